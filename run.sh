@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Set-up, build and run on a fresh Debian 12 machine (as root or with sudo).
+#   ./run.sh demo    install what is missing, build, and run the demo
+#   ./run.sh test    install what is missing, build, and run every test through CTest
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build pkg-config python3 libgtest-dev libgmock-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation libcairo2-dev libpng-dev libjpeg-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ -z "${W16_APT_UPDATED:-}" ]; then "${sudo[@]}" apt-get update; fi
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(nproc)"
+}
+
+case "${1:-}" in
+  demo)
+    install_missing
+    build
+    build/bin/w16 build/test-bin/W16DEMO.EXE "hello from run.sh"
+    ;;
+  test)
+    install_missing
+    build
+    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 demo|test" >&2
+    exit 2
+    ;;
+esac

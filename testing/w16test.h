@@ -1,0 +1,11 @@
+// Helpers every test may use: where the session's drive C: lies on the host, and the host paths
+// of built modules.
+#pragma once
+
+#include <string>
+
+// Host directory of drive C: of the test session.
+const std::string& w16test_root();
+// Host path of a deliverable in build/bin, and of a test module in build/test-bin.
+std::string w16test_bin(const char* file);
+std::string w16test_test_bin(const char* file);
