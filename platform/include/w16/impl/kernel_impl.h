@@ -1,0 +1,78 @@
+// What the kernel family offers the rest of w16, the module stub, the launcher and the tests:
+// module registration, local heaps, the DOS path map and global-memory book-keeping. Code of the
+// system itself never includes this header.
+#pragma once
+
+#include <string>
+#include "../kernel.h"
+#include "../module.h"
+
+struct W16MODULE;
+struct W16LOCALHEAP;
+
+// ---- modules (called by the stub of each module) ----
+// Registers a module the dynamic loader has just mapped; addr is any address inside it.
+W16EXPORT W16MODULE* w16_module_register(const W16MODULEDEF* def, const void* addr);
+// Unregisters it as the loader unmaps it, calling WEP first when that has not run yet.
+W16EXPORT void w16_module_unregister(W16MODULE* m);
+W16EXPORT HINSTANCE w16_module_instance(W16MODULE* m);
+W16EXPORT W16LOCALHEAP* w16_module_heap(W16MODULE* m);
+// Runs LibMain of every registered module that has not been initialised yet, in load order.
+W16EXPORT void w16_module_init_pending(void);
+W16EXPORT const W16MODULEDEF* w16_module_def_of(HINSTANCE h);
+
+// ---- local heaps ----
+W16EXPORT HLOCAL w16_local_alloc(W16LOCALHEAP* heap, UINT flags, UINT size);
+W16EXPORT HLOCAL w16_local_realloc(W16LOCALHEAP* heap, HLOCAL h, UINT size, UINT flags);
+W16EXPORT HLOCAL w16_local_free(W16LOCALHEAP* heap, HLOCAL h);
+W16EXPORT void* w16_local_lock(W16LOCALHEAP* heap, HLOCAL h);
+W16EXPORT BOOL w16_local_unlock(W16LOCALHEAP* heap, HLOCAL h);
+W16EXPORT UINT w16_local_size(W16LOCALHEAP* heap, HLOCAL h);
+W16EXPORT UINT w16_local_flags(W16LOCALHEAP* heap, HLOCAL h);
+W16EXPORT HLOCAL w16_local_handle(W16LOCALHEAP* heap, const void* p);
+W16EXPORT UINT w16_local_compact(W16LOCALHEAP* heap, UINT wanted);
+// Bytes in use in the heap, its block overhead included.
+W16EXPORT UINT w16_local_used(W16LOCALHEAP* heap);
+
+// ---- DOS paths ----
+// Turns a DOS path into a full, normalised DOS path ("C:\DIR\FILE.EXT") against the current drive
+// and directory. Answers 0, or a DOS error code (DOSERR_INVALID_DRIVE, DOSERR_PATH_NOT_FOUND).
+W16API int w16_dos_fullpath(const char* dos, std::string* full);
+// Maps a DOS path to the host path of that file, matching each existing component without regard
+// to case; components that do not exist keep the spelling given. Answers 0 or a DOS error code.
+W16API int w16_dos_to_host(const char* dos, std::string* host);
+// Maps a host path to a DOS path on the drive whose root holds it (Z: for anything else).
+W16API std::string w16_host_to_dos(const std::string& host);
+// Whether w16 refuses to create, write or delete at the DOS path: a read-only setting covers it.
+W16API bool w16_dos_readonly(const std::string& full);
+// Whether the host file is a loaded module or a running task's program (it cannot be deleted or
+// overwritten while it is).
+W16API bool w16_file_in_use(const std::string& host);
+// The host directory that stands for drive letter 'A' to 'Z', or "" when the drive is not mapped.
+W16API std::string w16_drive_root(char letter);
+
+// ---- session ----
+typedef struct tagW16SESSIONOPTS {
+    const char* root; // host directory of drive C:, NULL for the W16_ROOT setting or its default
+} W16SESSIONOPTS;
+
+// Starts the session: maps the drives, makes the Windows directory and its INI files when they are
+// missing, creates the first task and runs LibMain of the modules already loaded.
+W16EXPORT int w16_session_begin(const W16SESSIONOPTS* opts);
+W16EXPORT void w16_session_end(void);
+W16EXPORT int w16_session_active(void);
+// The host environment value of a w16 setting (W16_ROOT, W16_DRIVE_A ...), or def.
+W16API std::string w16_setting(const char* name, const char* def);
+
+// ---- global memory book-keeping ----
+// Blocks alive and bytes they hold, for tests and leak checks.
+W16EXPORT DWORD w16_global_count(void);
+W16EXPORT DWORD w16_global_bytes(void);
+// Registers borrowed memory (resource data) as a global block that is never freed.
+W16EXPORT HGLOBAL w16_global_borrow(const void* data, DWORD size);
+
+// ---- programs ----
+// Loads a program module (DOS or host path) into the current task and calls its WinMain with the
+// command line; answers WinMain's result, or minus the LoadLibrary error (-2 not found, -11 no
+// program). The launcher build/bin/w16 runs one program this way.
+W16EXPORT int w16_run_program(const char* path, const char* cmdline, int show);

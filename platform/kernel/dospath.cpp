@@ -1,0 +1,247 @@
+// The DOS path map: drive letters stand for host directories (C: the W16_ROOT setting, Z: the host
+// root, others by W16_DRIVE_x settings), paths are normalised against the current drive and
+// directory, ".." never climbs above a drive's root, and look-ups ignore case.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "kernel_private.h"
+
+namespace {
+
+struct PathState {
+    std::string roots[26]; // host directory of each drive, "" when unmapped
+    std::string cwd[26];   // current directory of each drive, without drive and leading '\'
+    int drive = 2;         // current drive, 0 = A:
+    std::vector<std::string> readonly; // full DOS paths, upper case
+};
+
+PathState& ps() {
+    static PathState* s = new PathState;
+    return *s;
+}
+
+std::string upper(const std::string& s) {
+    std::string r = s;
+    for (auto& c : r) c = (char)w16_ansi_upper((unsigned char)c);
+    return r;
+}
+
+std::string real_or_same(const std::string& p) {
+    char buf[PATH_MAX];
+    return realpath(p.c_str(), buf) ? std::string(buf) : p;
+}
+
+void split(const std::string& s, std::vector<std::string>* parts) {
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t j = s.find_first_of("\\/", i);
+        if (j == std::string::npos) j = s.size();
+        if (j > i) parts->push_back(s.substr(i, j - i));
+        i = j + 1;
+    }
+}
+
+// Finds the host entry of dir that matches the ANSI name without regard to case.
+bool match_entry(const std::string& dir, const std::string& ansi, std::string* host_name) {
+    std::string exact = w16_ansi_to_utf8(ansi);
+    struct stat st;
+    if (lstat((dir + "/" + exact).c_str(), &st) == 0) {
+        *host_name = exact;
+        return true;
+    }
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (struct dirent* e = readdir(d)) {
+        std::string a;
+        if (!w16_utf8_to_ansi(e->d_name, &a)) continue;
+        if (w16_ansi_compare_nocase(a.c_str(), ansi.c_str()) == 0) {
+            *host_name = e->d_name;
+            found = true;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+} // namespace
+
+// Sets up the drive map from the settings; root is the host directory of C:.
+void w16_paths_init(const std::string& root) {
+    PathState& s = ps();
+    for (int i = 0; i < 26; ++i) {
+        s.roots[i].clear();
+        s.cwd[i].clear();
+    }
+    s.roots[2] = real_or_same(root);
+    s.roots[25] = "/";
+    for (int i = 0; i < 26; ++i) {
+        char name[] = "W16_DRIVE_A";
+        name[10] = (char)('A' + i);
+        std::string v = w16_setting(name, "");
+        if (!v.empty()) s.roots[i] = real_or_same(v);
+    }
+    s.readonly.clear();
+    std::string ro = w16_setting("W16_READONLY", "");
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= ro.size() && !ro.empty()) {
+        size_t j = ro.find(';', i);
+        if (j == std::string::npos) j = ro.size();
+        std::string one = ro.substr(i, j - i);
+        std::string full;
+        if (!one.empty() && w16_dos_fullpath(one.c_str(), &full) == 0)
+            s.readonly.push_back(upper(full));
+        i = j + 1;
+    }
+    // The current directory starts where the host process stands, on the drive that holds it.
+    char here[PATH_MAX];
+    s.drive = 2;
+    if (getcwd(here, sizeof here)) {
+        std::string dos = w16_host_to_dos(here);
+        s.drive = dos[0] - 'A';
+        s.cwd[s.drive] = dos.size() > 3 ? dos.substr(3) : "";
+    }
+}
+
+W16API std::string w16_drive_root(char letter) {
+    letter = (char)w16_ansi_upper((unsigned char)letter);
+    if (letter < 'A' || letter > 'Z') return "";
+    return ps().roots[letter - 'A'];
+}
+
+W16API int w16_dos_fullpath(const char* dos, std::string* full) {
+    PathState& s = ps();
+    if (!dos) return DOSERR_PATH_NOT_FOUND;
+    int drive = s.drive;
+    const char* p = dos;
+    if (p[0] && p[1] == ':') {
+        unsigned char l = w16_ansi_upper((unsigned char)p[0]);
+        if (l < 'A' || l > 'Z') return DOSERR_INVALID_DRIVE;
+        drive = l - 'A';
+        p += 2;
+    }
+    if (s.roots[drive].empty()) return DOSERR_INVALID_DRIVE;
+    std::vector<std::string> parts, out;
+    if (*p != '\\' && *p != '/') split(s.cwd[drive], &parts);
+    split(p, &parts);
+    for (auto& c : parts) {
+        if (c == ".") continue;
+        if (c == "..") {
+            if (!out.empty()) out.pop_back();
+            continue;
+        }
+        for (char ch : c)
+            if ((unsigned char)ch < 0x20 || strchr("<>|\"", ch)) return DOSERR_PATH_NOT_FOUND;
+        out.push_back(c);
+    }
+    std::string r(1, (char)('A' + drive));
+    r += ":\\";
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (i) r += '\\';
+        r += out[i];
+    }
+    *full = r;
+    return 0;
+}
+
+W16API int w16_dos_to_host(const char* dos, std::string* host) {
+    std::string full;
+    int err = w16_dos_fullpath(dos, &full);
+    if (err) return err;
+    std::string h = ps().roots[full[0] - 'A'];
+    std::vector<std::string> parts;
+    split(full.substr(3), &parts);
+    bool exists = true;
+    for (auto& c : parts) {
+        std::string name;
+        if (exists && match_entry(h, c, &name)) {
+            h = (h == "/" ? "" : h) + "/" + name;
+        } else {
+            exists = false;
+            h = (h == "/" ? "" : h) + "/" + w16_ansi_to_utf8(c);
+        }
+    }
+    *host = h;
+    return 0;
+}
+
+W16API std::string w16_host_to_dos(const std::string& host) {
+    PathState& s = ps();
+    std::string h = real_or_same(host);
+    int best = -1;
+    size_t best_len = 0;
+    for (int i = 0; i < 26; ++i) {
+        const std::string& r = s.roots[i];
+        if (r.empty() || r == "/" || i == 25) continue;
+        if ((h == r ||
+             (h.size() > r.size() && h.compare(0, r.size(), r) == 0 && h[r.size()] == '/')) &&
+            r.size() > best_len) {
+            best = i;
+            best_len = r.size();
+        }
+    }
+    std::string rest;
+    if (best >= 0) {
+        rest = h.substr(best_len);
+    } else {
+        best = 25;
+        rest = s.roots[25] == "/" ? h
+                                  : (h.compare(0, s.roots[25].size(), s.roots[25]) == 0
+                                         ? h.substr(s.roots[25].size())
+                                         : h);
+    }
+    std::string ansi;
+    w16_utf8_to_ansi(rest, &ansi);
+    std::string dos(1, (char)('A' + best));
+    dos += ':';
+    for (char c : ansi) dos += c == '/' ? '\\' : c;
+    if (dos.size() == 2 || dos[2] != '\\') dos.insert(2, "\\");
+    return dos;
+}
+
+W16API bool w16_dos_readonly(const std::string& full) {
+    std::string u = upper(full);
+    for (auto& r : ps().readonly) {
+        if (u == r) return true;
+        std::string prefix = r.back() == '\\' ? r : r + "\\";
+        if (u.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
+W16API bool w16_file_in_use(const std::string& host) {
+    return w16_module_file_loaded(host);
+}
+
+// Current drive and directory, as DOS keeps them per drive.
+int w16_current_drive() {
+    return ps().drive;
+}
+
+int w16_set_current_drive(int drive) {
+    if (drive < 0 || drive > 25 || ps().roots[drive].empty()) return DOSERR_INVALID_DRIVE;
+    ps().drive = drive;
+    return 0;
+}
+
+std::string w16_current_dir(int drive) {
+    if (drive < 0 || drive > 25) return "";
+    return std::string(1, (char)('A' + drive)) + ":\\" + ps().cwd[drive];
+}
+
+int w16_set_current_dir(const char* dos) {
+    std::string full, host;
+    int err = w16_dos_fullpath(dos, &full);
+    if (err) return err;
+    w16_dos_to_host(full.c_str(), &host);
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DOSERR_PATH_NOT_FOUND;
+    ps().cwd[full[0] - 'A'] = full.substr(3);
+    return 0;
+}

@@ -1,0 +1,40 @@
+// Kernel-internal helpers shared between the files of platform/kernel, visible to the w16 tests.
+#pragma once
+
+#include <string>
+#include <w16/impl/kernel_impl.h>
+
+W16API W16LOCALHEAP* w16_local_heap_new(UINT limit);
+W16API void w16_local_heap_delete(W16LOCALHEAP* heap);
+
+// The program module of the current task (for the LoadLibrary and OpenFile search order).
+W16API std::string w16_task_program_dir();
+// Module look-up for the file-in-use rule.
+W16API bool w16_module_file_loaded(const std::string& host);
+
+// Windows ANSI (1252) to UTF-8 and back, for host file names; '?' for what 1252 cannot hold.
+W16API std::string w16_ansi_to_utf8(const std::string& s);
+W16API bool w16_utf8_to_ansi(const std::string& s, std::string* out);
+// Case folding of the Windows ANSI character set.
+W16API unsigned char w16_ansi_upper(unsigned char c);
+W16API unsigned char w16_ansi_lower(unsigned char c);
+// Case-insensitive comparison of ANSI strings; answers <0, 0, >0.
+W16API int w16_ansi_compare_nocase(const char* a, const char* b);
+
+// The drive map (dospath.cpp): set up at session start; current drive (0 = A:) and directories.
+W16API void w16_paths_init(const std::string& root);
+W16API int w16_current_drive();
+W16API int w16_set_current_drive(int drive);
+// "X:\DIR" of the drive's current directory.
+W16API std::string w16_current_dir(int drive);
+W16API int w16_set_current_dir(const char* dos);
+
+// Modules (module.cpp): WEP of every live module at session end; the DOS path of a module.
+W16API void w16_modules_exit();
+W16API std::string w16_module_dos_path(HINSTANCE h);
+
+// Files (file.cpp): closes every DOS handle still open at session end.
+W16API void w16_files_close_all();
+// Tasks (task.cpp): the session's first task.
+W16API void w16_tasks_begin();
+W16API void w16_tasks_end();

@@ -1,0 +1,29 @@
+// build/bin/w16 PROGRAM.EXE [arguments]: starts a session and runs the program module as its
+// first task; the exit status is the program's WinMain result.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <w16/impl/kernel_impl.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: w16 PROGRAM.EXE [arguments]\n");
+        return 2;
+    }
+    if (w16_session_begin(nullptr) != 0) return 1;
+    // A host path is turned into the DOS path of the drive that holds it; a DOS path stays.
+    std::string program = argv[1];
+    char resolved[PATH_MAX];
+    if (program.find('\\') == std::string::npos && realpath(argv[1], resolved))
+        program = w16_host_to_dos(resolved);
+    std::string cmdline;
+    for (int i = 2; i < argc; ++i) {
+        if (i > 2) cmdline += ' ';
+        cmdline += argv[i];
+    }
+    int rc = w16_run_program(program.c_str(), cmdline.c_str(), 1);
+    if (rc < 0) fprintf(stderr, "w16: cannot run %s (error %d)\n", argv[1], -rc);
+    w16_session_end();
+    return rc < 0 ? 1 : rc;
+}
