@@ -1,0 +1,6 @@
+// Everything the system's own code includes to reach w16: one header per family.
+#pragma once
+
+#include "types.h"
+#include "kernel.h"
+#include "module.h"
