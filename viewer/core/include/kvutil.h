@@ -4,6 +4,7 @@
 
 #include <w16/w16.h>
 #include "kvio.h"
+#include "kvlists.h"
 #include "kvlocal.h"
 
 // ---- bail-out ----
