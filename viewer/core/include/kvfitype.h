@@ -13,7 +13,9 @@ typedef WORD FITYPEID;
 // Families by number range. Each family constant is the first id of its range, so FIT_UNKNOWN,
 // FIT_VIEWAS and FIT_INTERNAL are ids as well as families.
 #define FIT_WP 1000
-#define FIT_WP_LAST 1101
+// The named word-processor ids end at 1101; the range reaches 1105 because identification also
+// answers the unnamed word-processor ids 1102 and 1105.
+#define FIT_WP_LAST 1105
 #define FIT_DB 1200
 #define FIT_DB_LAST 1221
 #define FIT_SS 1400
