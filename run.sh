@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config python3 libgtest-dev libgmock-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation libcairo2-dev libpng-dev libjpeg-dev libgsf-bin)
+  libfreetype-dev libfontconfig-dev fonts-liberation libcairo2-dev libpng-dev libjpeg-dev libgsf-bin
+  netpbm zip)
 
 install_missing() {
   local missing=()
