@@ -5,9 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config python3 libgtest-dev libgmock-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation libcairo2-dev libpng-dev libjpeg-dev libgsf-bin
-  netpbm zip)
+mapfile -t PACKAGES < <(grep -v -e "^#" -e "^$" .ci/packages)
+=======
+  libfreetype-dev libfontconfig-dev fonts-liberation libcairo2-dev libpng-dev libjpeg-dev poppler-utils)
+>>>>>>> gdi
 
 install_missing() {
   local missing=()
