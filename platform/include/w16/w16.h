@@ -4,3 +4,5 @@
 #include "types.h"
 #include "kernel.h"
 #include "module.h"
+#include "user.h"
+#include "toolhelp.h"
