@@ -6,9 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mapfile -t PACKAGES < <(grep -v -e "^#" -e "^$" .ci/packages)
-=======
-  libfreetype-dev libfontconfig-dev fonts-liberation libcairo2-dev libpng-dev libjpeg-dev poppler-utils)
->>>>>>> gdi
 
 install_missing() {
   local missing=()

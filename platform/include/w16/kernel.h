@@ -220,6 +220,10 @@ W16EXPORT DWORD GetWinFlags(void);
 W16EXPORT UINT SetErrorMode(UINT mode);
 W16EXPORT HTASK GetCurrentTask(void);
 W16EXPORT HINSTANCE GetTaskInstance(HTASK task);
+W16EXPORT BOOL IsTask(HTASK task);
+W16EXPORT UINT GetNumTasks(void);
+W16EXPORT void Yield(void);
+W16EXPORT HINSTANCE WinExec(LPCSTR cmdline, UINT show);
 
 // ---- Catch and Throw ----
 // A catch buffer names one catch point. Throw unwinds to it as a C++ exception of the one type

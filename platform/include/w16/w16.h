@@ -6,3 +6,5 @@
 #include "module.h"
 #include "rect.h"
 #include "gdi.h"
+#include "user.h"
+#include "toolhelp.h"
