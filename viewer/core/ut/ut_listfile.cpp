@@ -63,7 +63,8 @@ LSERR read_list(IOOBJ io, LSLIST* out) {
         if (list) GlobalFree(list);
         return LSERR_NOMEMORY;
     }
-    if (io->Seek(io, IOSEEK_SET, k_file_header) != 0 || !read_all(io, p, bytes)) {
+    if (io->Seek(io, IOSEEK_SET, k_file_header) != 0 || !read_all(io, p, UT_LIST_HEADER) ||
+        !read_all(io, p + UT_LIST_ELEMENTS, (DWORD)body)) {
         GlobalUnlock(list);
         GlobalFree(list);
         return LSERR_READ;
@@ -93,7 +94,7 @@ W16EXPORT LSERR LSWRITELIST(LSLIST list) {
         } else {
             bool ok = io->Seek(io, IOSEEK_SET, 0) == 0 && write_all(io, h, sizeof h) &&
                       write_all(io, p, UT_LIST_HEADER) &&
-                      write_all(io, p + UT_LIST_HEADER, hdr.count * hdr.element_size);
+                      write_all(io, p + UT_LIST_ELEMENTS, hdr.count * hdr.element_size);
             io->Close(io);
             if (!ok) r = LSERR_WRITE;
         }
