@@ -42,8 +42,10 @@ bool read_all(IOOBJ io, LPVOID buf, DWORD count) {
     return io->Read(io, buf, count, &got) == 0 && got == count;
 }
 
-// Reads the list of an open list file; the size of the file bounds what is allocated.
-LSERR read_list(IOOBJ io, LSLIST* out) {
+// Reads the list of an open list file; the size of the file bounds what is allocated. The list
+// keeps the name it was opened by, so that writing it back goes to the same file whatever name
+// the file itself carries.
+LSERR read_list(IOOBJ io, LOSTRINGID name, LSLIST* out) {
     BYTE h[k_file_header], lh[UT_LIST_HEADER];
     DWORD size = 0;
     if (io->Seek(io, IOSEEK_END, 0) != 0 || io->Tell(io, &size) != 0 ||
@@ -70,6 +72,7 @@ LSERR read_list(IOOBJ io, LSLIST* out) {
         return LSERR_READ;
     }
     hdr.capacity = hdr.count;
+    hdr.name = name;
     ut_list_put(p, &hdr);
     GlobalUnlock(list);
     *out = list;
@@ -109,7 +112,7 @@ W16EXPORT LSERR LSOPENLIST(LOSTRINGID name, DWORD, LSLIST* out) {
     if (!(HIWORD(name) & LSOPEN_READ)) return LSERR_NOTREAD;
     IOOBJ io = nullptr;
     if (UTOPENSTORAGE(&io, HIWORD(name), LOWORD(name)) != 0) return LSERR_NOFILE;
-    LSERR r = read_list(io, out);
+    LSERR r = read_list(io, name, out);
     io->Close(io);
     return r;
 }
