@@ -19,14 +19,18 @@ const std::string& w16test_root() {
     return g_root;
 }
 
-std::string w16test_bin(const char* file) {
-    const char* dir = getenv("W16_BIN");
-    return std::string(dir ? dir : "") + "/" + file;
+// A directory named by the setting, or by default the build directory's one beside tests/.
+std::string build_dir(const char* setting, const char* fallback) {
+    if (const char* dir = getenv(setting)) return dir;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path().parent_path() / fallback).string();
 }
 
+std::string w16test_bin(const char* file) { return build_dir("W16_BIN", "bin") + "/" + file; }
+
 std::string w16test_test_bin(const char* file) {
-    const char* dir = getenv("W16_TEST_BIN");
-    return std::string(dir ? dir : "") + "/" + file;
+    return build_dir("W16_TEST_BIN", "test-bin") + "/" + file;
 }
 
 int main(int argc, char** argv) {

@@ -25,12 +25,6 @@ PathState& ps() {
     return *s;
 }
 
-std::string upper(const std::string& s) {
-    std::string r = s;
-    for (auto& c : r) c = (char)w16_ansi_upper((unsigned char)c);
-    return r;
-}
-
 std::string real_or_same(const std::string& p) {
     char buf[PATH_MAX];
     return realpath(p.c_str(), buf) ? std::string(buf) : p;
@@ -97,7 +91,7 @@ void w16_paths_init(const std::string& root) {
         std::string one = ro.substr(i, j - i);
         std::string full;
         if (!one.empty() && w16_dos_fullpath(one.c_str(), &full) == 0)
-            s.readonly.push_back(upper(full));
+            s.readonly.push_back(w16_dos_upper(full));
         i = j + 1;
     }
     // The current directory starts where the host process stands, on the drive that holds it.
@@ -207,7 +201,7 @@ W16API std::string w16_host_to_dos(const std::string& host) {
 }
 
 W16API bool w16_dos_readonly(const std::string& full) {
-    std::string u = upper(full);
+    std::string u = w16_dos_upper(full);
     for (auto& r : ps().readonly) {
         if (u == r) return true;
         std::string prefix = r.back() == '\\' ? r : r + "\\";

@@ -1,7 +1,9 @@
 // Kernel-internal helpers shared between the files of platform/kernel, visible to the w16 tests.
 #pragma once
 
+#include <ctime>
 #include <string>
+#include <vector>
 #include <w16/impl/kernel_impl.h>
 
 W16API W16LOCALHEAP* w16_local_heap_new(UINT limit);
@@ -50,3 +52,30 @@ W16API int w16_tasks_run(DWORD timeout_ms, bool auto_clock, bool (*stop)(HTASK),
 // Session end (session.cpp): whether an end was asked for, and carrying it out from the host.
 W16API bool w16_session_end_pending();
 W16API void w16_session_finish_end();
+
+// DOS file services (file.cpp), shared with the DOS services of platform/dos.
+// The DOS error code for a host errno value.
+W16API int w16_dos_error(int err);
+// A DOS name or path in upper case, as DOS stores and shows it (ANSI case folding).
+W16API std::string w16_dos_upper(const std::string& s);
+// Full upper-case DOS path (at most 127 characters, no wildcards) and host path of a DOS path;
+// answers 0 or a DOS error code.
+W16API int w16_file_resolve(const char* dos, std::string* full, std::string* host);
+// Resolves a DOS path and stats its host file; answers 0, DOSERR_FILE_NOT_FOUND when only the
+// file is missing, DOSERR_PATH_NOT_FOUND when its directory is missing too, or a path error.
+W16API int w16_file_stat(const char* dos, std::string* full, std::string* host, struct stat* st);
+// Whether the file may be created, written or deleted: 0, DOSERR_ACCESS_DENIED under a read-only
+// setting, DOSERR_SHARING_VIOLATION for a loaded module or a running program.
+W16API int w16_file_change_check(const std::string& full, const std::string& host);
+// Whether a host file mode has no write permission bit, which DOS shows as read-only.
+W16API bool w16_mode_readonly(unsigned mode);
+// Deletes a file as DOS does (never a directory or a read-only file); answers 0 or a DOS error.
+W16API int w16_file_delete_at(const std::string& full, const std::string& host);
+// The host descriptor behind a DOS file handle, and its full DOS path; -1 for a dead handle.
+W16API int w16_file_fd(HFILE h, std::string* full);
+// A host time as DOS date and time words in local time (held to 1980..2107), and back (false
+// for words that name no moment).
+W16API void w16_dos_datetime(time_t t, WORD* date, WORD* time);
+W16API bool w16_dos_to_time(WORD date, WORD time, time_t* out);
+// The directories searched for a plain file or module name, in Windows order (file.cpp).
+W16API std::vector<std::string> w16_search_dirs();

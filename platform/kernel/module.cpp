@@ -42,11 +42,6 @@ ModuleState& ms() {
     return *s;
 }
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = (char)w16_ansi_upper((unsigned char)c);
-    return s;
-}
-
 // The part of a path after its last '\', '/' or ':'.
 std::string base_name(const std::string& path) {
     size_t p = path.find_last_of("\\/:");
@@ -111,32 +106,15 @@ bool is_file(const std::string& host) {
     return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Finds the host file of a module by the Windows search order: the current directory, the Windows
-// directory, the system directory, the program's directory, then the directories of PATH.
 } // namespace
 
+// Finds the host file of a module by the Windows search order.
 bool w16_module_search(const std::string& name, std::string* host) {
     std::vector<std::string> candidates;
     if (name.find_first_of("\\/:") != std::string::npos) {
         candidates.push_back(name);
     } else {
-        char dir[260];
-        candidates.push_back(name);
-        GetWindowsDirectory(dir, sizeof dir);
-        candidates.push_back(std::string(dir) + "\\" + name);
-        GetSystemDirectory(dir, sizeof dir);
-        candidates.push_back(std::string(dir) + "\\" + name);
-        std::string prog = w16_task_program_dir();
-        if (!prog.empty()) candidates.push_back(prog + "\\" + name);
-        std::string path = w16_setting("W16_PATH", "");
-        size_t start = 0;
-        while (start <= path.size() && !path.empty()) {
-            size_t end = path.find(';', start);
-            std::string d = path.substr(start, end == std::string::npos ? end : end - start);
-            if (!d.empty()) candidates.push_back(d + "\\" + name);
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        for (auto& dir : w16_search_dirs()) candidates.push_back(dir + "\\" + name);
     }
     for (auto& c : candidates) {
         std::string h;
@@ -165,9 +143,9 @@ W16EXPORT W16MODULE* w16_module_register(const W16MODULEDEF* def, const void* ad
     }
     auto* m = new W16MODULE;
     m->def = def;
-    m->name = upper(def->name ? def->name : strip_ext(base_name(host)));
+    m->name = w16_dos_upper(def->name ? def->name : strip_ext(base_name(host)));
     m->host = real_host(host);
-    m->file = upper(base_name(m->host));
+    m->file = w16_dos_upper(base_name(m->host));
     m->base = info.dli_fbase;
     m->heap = w16_local_heap_new(def->heapsize ? def->heapsize : 0xFFFF);
     m->hinst = s.table.add(m);
@@ -260,7 +238,7 @@ W16EXPORT HINSTANCE LoadLibrary(LPCSTR name) {
         file += ".DLL";
         want += ".DLL";
     }
-    std::string modname = upper(strip_ext(file));
+    std::string modname = w16_dos_upper(strip_ext(file));
     std::string host;
     W16MODULE* m = nullptr;
     if (want.find_first_of("\\/:") == std::string::npos) {
@@ -324,8 +302,8 @@ W16EXPORT HMODULE GetModuleHandle(LPCSTR name) {
         W16MODULE* m = s.table.get(LOWORD((uintptr_t)name));
         return m ? m->hinst : 0;
     }
-    std::string file = upper(base_name(name));
-    std::string mod = upper(strip_ext(file));
+    std::string file = w16_dos_upper(base_name(name));
+    std::string mod = w16_dos_upper(strip_ext(file));
     for (W16MODULE* m : s.order) {
         if (m->wep_done) continue;
         if (m->name == file || m->file == file ||

@@ -173,7 +173,7 @@ W16EXPORT void w16_session_end(void) {
     if (!s.active) return;
     w16_tasks_stop();
     w16_modules_exit();
-    // FILESCALL
+    w16_files_close_all();
     w16_tasks_end();
     s.active = false;
 }

@@ -49,7 +49,25 @@ def scan(root):
     return faults
 
 
+def self_test():
+    """The check must catch a host call and a host header, and pass tests and members."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as d:
+        root = pathlib.Path(d)
+        (root / "viewer/x/tests").mkdir(parents=True)
+        (root / "viewer/x/bad.cpp").write_text('#include <unistd.h>\nint f() { return open("a", 0); }\n')
+        (root / "viewer/x/good.cpp").write_text('// open() in a comment\nint g(IO* io) { return io->read(1) + x.close(); }\n')
+        (root / "viewer/x/tests/t.cpp").write_text('#include <cstdio>\nint h() { return fopen("a", "r") != 0; }\n')
+        faults = scan(root)
+    expected = ["host header unistd.h", "host call open()"]
+    ok = len(faults) == 2 and all(any(e in f for f in faults) for e in expected)
+    print("self-test", "passed" if ok else f"failed: expected {expected}, got {faults}")
+    return 0 if ok else 1
+
+
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     faults = scan(root)
     for f in faults:

@@ -1,0 +1,98 @@
+// The faults identification is built without: a recognizer score that wraps into a false match,
+// and reads that run past the end of a short file into bytes that are not the file's.
+#include <gtest/gtest.h>
+#include <string>
+#include "fi_ident.h"
+#include "ident_helpers.h"
+#include "sample.h"
+
+// A WordPerfect 4.2 scan whose score is 0 when a D7 run passes the 3,072-position limit loses 2
+// points: the score is -2, below 6, and the plain text is not WordPerfect. A byte score would be
+// 254 there and pass as a document.
+TEST(ScoreWrap, RunPastTheLimitDoesNotWrapIntoAMatch) {
+    struct ROW {
+        const char* what;
+        std::string lead;
+    } rows[] = {
+        {"score 0", "Plain"},
+        {"score 1", std::string("Pl") + "\xCD"
+                                        "a"
+                                        "\xCD"
+                                        "in"},
+    };
+    for (const ROW& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<BYTE> data(r.lead.begin(), r.lead.end());
+        data.push_back(0xD7);
+        data.resize(data.size() + 3200, 'a');
+        FITYPEID id = identify(data);
+        EXPECT_NE(id, 1023) << "a wrapped score made plain text WordPerfect 4.2";
+        EXPECT_EQ(id, FIT_UNKNOWN);
+    }
+}
+
+// A word test whose high byte lies past the end of the file fails; it is not made up from the
+// end-of-file value (which would give FFxx, outside 0..6, and a JustWrite 2 match).
+TEST(ShortFile, WordTestNeedsBothBytes) {
+    EXPECT_EQ(identify(sample("0:'FFFFIIII' 07 00")), 1069);
+    FITYPEID id = identify(sample("0:'FFFFIIII' 07"));
+    EXPECT_NE(id, 1069) << "a truncated word was read past the end";
+}
+
+// The fax test searches only the bytes its read delivered: after a fax file, a short file must
+// not match on what the read buffer held before.
+TEST(ShortFile, FaxSearchStopsAtTheBytesRead) {
+    std::vector<BYTE> fax = sample("0:00 28 9B 00 28 9B", 2048);
+    ASSERT_EQ(identify(fax), 1505);
+    EXPECT_EQ(identify(sample("0:'Abc'")), FIT_UNKNOWN);
+    std::vector<BYTE> head(fax.begin(), fax.begin() + 4);
+    EXPECT_EQ(identify(head), FIT_UNKNOWN) << "half a fax pattern is no fax";
+}
+
+// The Volkswriter trailer needs all three of its bytes; a file that ends after one of them is
+// not Volkswriter, even though the end-of-file value is "at most 2".
+TEST(ShortFile, VolkswriterTrailerNeedsThreeBytes) {
+    std::string pad(104, '\x1A');
+    std::vector<BYTE> data = sample("0:'AAAAAAAAAA' 1A 1A 'LAYOUT 000' 0D 0A", 0);
+    data.insert(data.end(), pad.begin(), pad.end());
+    data.push_back('A');
+    ASSERT_EQ(data.size(), 129u);
+    EXPECT_EQ(identify(data), FIT_UNKNOWN);
+}
+
+// Any number of reads past the end of the file keeps answering end-of-file at the end: the count
+// of bytes left never wraps into a pointer past the reader's window.
+TEST(ShortFile, ReaderStaysAtTheEndForEver) {
+    MEMIO m(sample("0:01 02 03"));
+    VWBUFREADER* r = VWIOBUFOPEN(m.obj());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(VWIOGETC(r), 1);
+    EXPECT_EQ(VWIOGETC(r), 2);
+    EXPECT_EQ(VWIOGETC(r), 3);
+    for (int i = 0; i < 70000; ++i) {
+        int c = VWIOGETC(r);
+        if (c != -1) {
+            ADD_FAILURE() << "read " << i << " past the end: expected -1, got " << c;
+            break;
+        }
+    }
+    EXPECT_EQ(VWIOBUFTELL(r), 3u);
+    EXPECT_EQ(VWIOBUFSEEK(r, 1, 0), 0);
+    EXPECT_EQ(VWIOGETC(r), 2);
+    EXPECT_EQ(VWIOBUFCLOSE(r), m.obj());
+}
+
+// Every read of the reader stays inside the file: a seek far past the end, a seek before the
+// start and an end-relative seek all end in a clean end-of-file or failure.
+TEST(ShortFile, ReaderSeeksOutsideTheFile) {
+    MEMIO m(sample("0:41 42 43 44"));
+    VWBUFREADER* r = VWIOBUFOPEN(m.obj());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(VWIOBUFSEEK(r, 0x7FFFFFF0, 0), 0);
+    EXPECT_EQ(VWIOGETC(r), -1);
+    EXPECT_EQ(VWIOBUFSEEK(r, -2, 2), 0);
+    EXPECT_EQ(VWIOGETC(r), 0x43);
+    EXPECT_EQ(VWIOBUFSEEK(r, -10, 2), -1);
+    EXPECT_EQ(VWIOGETC(r), 0x44) << "a failed end-relative seek leaves the reader in place";
+    VWIOBUFCLOSE(r);
+}

@@ -1,0 +1,27 @@
+// The module definition of KV89UT: the ordinals its importers use; every other export is reached
+// by name.
+#include "ut_private.h"
+
+W16EXPORT IOERR IOCLOSERANGE(IOOBJ io);
+W16EXPORT IOERR IOREADRANGE(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done);
+W16EXPORT IOERR IOWRITERANGE(IOOBJ io, LPCVOID buf, DWORD count, LPDWORD done);
+W16EXPORT IOERR IOSEEKRANGE(IOOBJ io, WORD origin, LONG offset);
+W16EXPORT IOERR IOTELLRANGE(IOOBJ io, LPDWORD pos);
+W16EXPORT IOERR IOGETINFORANGE(IOOBJ io, WORD zero, WORD type, LPVOID out);
+
+namespace {
+const W16ORDINAL k_ordinals[] = {
+    {100, "EXCEPTIONHANDLER", W16_PROC(EXCEPTIONHANDLER)},
+    {200, "IOCREATE", W16_PROC(IOCREATE)},
+    {201, "IOOPEN", W16_PROC(IOOPEN)},
+    {208, "IOREADRANGE", W16_PROC(IOREADRANGE)},
+    {209, "IOWRITERANGE", W16_PROC(IOWRITERANGE)},
+    {210, "IOSEEKRANGE", W16_PROC(IOSEEKRANGE)},
+    {211, "IOTELLRANGE", W16_PROC(IOTELLRANGE)},
+    {212, "IOCLOSERANGE", W16_PROC(IOCLOSERANGE)},
+    {213, "IOGETINFORANGE", W16_PROC(IOGETINFORANGE)},
+    {0, nullptr, nullptr},
+};
+} // namespace
+
+W16_MODULE_DEF = {"KV89UT", k_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
