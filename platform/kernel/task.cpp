@@ -285,9 +285,21 @@ W16API void w16_task_wait(void) {
     w16_task_checkpoint();
     s.cur->ready = false;
     W16TASK* next = pick(s.cur);
-    if (next == s.cur) s.cur->ready = true; // the host with nothing else to run
-    switch_to(next);
     s.cur->ready = true;
+    if (next != s.cur) {
+        switch_to(next);
+        return;
+    }
+    // The host waits (a modal loop of its own) and no other task can run: a script of the test
+    // API may give it input, or time passes to the next timer; otherwise nothing ever will.
+    if (w16_task_run_hooks_idle()) return;
+    DWORD due = w16_clock_next_due();
+    if (due != 0xFFFFFFFF) {
+        DWORD now = w16_clock_now();
+        w16_clock_advance(due > now ? due - now : 0);
+        return;
+    }
+    throw W16TaskAbort("w16: the host waits for input and none is coming");
 }
 
 W16API void w16_task_wake(HTASK task) {

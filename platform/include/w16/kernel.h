@@ -225,6 +225,17 @@ W16EXPORT UINT GetNumTasks(void);
 W16EXPORT void Yield(void);
 W16EXPORT HINSTANCE WinExec(LPCSTR cmdline, UINT show);
 
+// ---- atoms ----
+W16EXPORT ATOM GlobalAddAtom(LPCSTR name);
+W16EXPORT ATOM GlobalFindAtom(LPCSTR name);
+W16EXPORT ATOM GlobalDeleteAtom(ATOM atom);
+W16EXPORT UINT GlobalGetAtomName(ATOM atom, LPSTR out, int size);
+W16EXPORT ATOM AddAtom(LPCSTR name);
+W16EXPORT ATOM FindAtom(LPCSTR name);
+W16EXPORT ATOM DeleteAtom(ATOM atom);
+W16EXPORT UINT GetAtomName(ATOM atom, LPSTR out, int size);
+W16EXPORT BOOL InitAtomTable(int size);
+
 // ---- Catch and Throw ----
 // A catch buffer names one catch point. Throw unwinds to it as a C++ exception of the one type
 // below, whose type information lives in w16 alone so that every module catches the same type.
