@@ -20,7 +20,7 @@ void fuzz_session_begin() {
     char tmpl[] = "/tmp/w16fuzz-XXXXXX";
     if (!mkdtemp(tmpl)) abort();
     g_root = tmpl;
-    W16SESSIONOPTS opts{tmpl};
+    W16SESSIONOPTS opts{tmpl, 0};
     if (w16_session_begin(&opts) != 0) abort();
     atexit(fuzz_session_end);
 }
