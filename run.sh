@@ -2,6 +2,8 @@
 # Set-up, build and run on a fresh Debian 12 machine (as root or with sudo).
 #   ./run.sh demo    install what is missing, build, and run the demo
 #   ./run.sh test    install what is missing, build, and run every test through CTest
+#   ./run.sh test --sanitize
+#                    the same with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,6 +26,13 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
+# The sanitizer build lives beside the normal one; any finding fails its test.
+build_sanitize() {
+  CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DW16_SANITIZE=ON >/dev/null
+  cmake --build build-sanitize -j "$(nproc)"
+}
+
 case "${1:-}" in
   demo)
     install_missing
@@ -32,8 +41,16 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    if [ "${2:-}" = "--sanitize" ]; then
+      build_sanitize
+      export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+      export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+      export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp
+      ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+    else
+      build
+      ctest --test-dir build --output-on-failure -j "$(nproc)"
+    fi
     ;;
   *)
     echo "usage: $0 demo|test" >&2
