@@ -11,7 +11,11 @@ namespace {
 uint32_t convert(const W16SURFACE* src, uint32_t v, const W16SURFACE* dst, uint32_t fg, uint32_t bg,
                  uint32_t src_bk) {
     if (src->bits == 1 && dst->bits != 1) return v ? bg : fg;
-    if (dst->bits == 1 && src->bits != 1) return v == src_bk ? 0xFFFFFF : 0;
+    if (dst->bits == 1 && src->bits != 1) {
+        // DIB sources (no source DC) turn white by brightness, DC sources by their background.
+        if (src_bk == 0xFFFFFFFF) return gdi_colour_value(dst, gdi_colorref_of(v & 0xFFFFFF));
+        return v == src_bk ? 0xFFFFFF : 0;
+    }
     if (src->indexed() && dst->indexed() && src->pal == dst->pal) return v;
     if (!src->indexed() && !dst->indexed()) return v;
     uint32_t rgb = src->indexed() ? src->pal[v & src->mask()] : v;
@@ -39,8 +43,10 @@ void sample_map(int n, int m, int s0, bool mirror, std::vector<int>* from, std::
 
 } // namespace
 
-// Transfers src pixels (sx, sy, sw, sh: source pixels, negative extents mirror) onto the device
-// rectangle (dx, dy, dw, dh) of dst under rop; src_bk is the source DC's background value.
+// Transfers src pixels (sx, sy, sw, sh: source pixels) onto the device rectangle (dx, dy, dw, dh)
+// of dst under rop; src_bk is the source DC's background value. A rectangle lies between its
+// corners (x, y) and (x + w, y + h), so a negative extent reaches back from x; when the signs of
+// the two extents differ the image is mirrored.
 bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, int sx, int sy,
              int sw, int sh, uint32_t src_bk, DWORD rop, int stretch_mode) {
     W16SURFACE* d = dst->surf;

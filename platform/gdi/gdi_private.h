@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include <w16/gdi.h>
+#include <w16/kernel.h>
 #include <w16/impl/handles.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/gdi_impl.h>
@@ -40,6 +41,12 @@ W16SURFACE* gdi_screen();
 int gdi_screen_dpi();
 uint32_t* gdi_system_palette();
 bool* gdi_system_palette_used();
+bool* gdi_system_palette_static();
+uint32_t* gdi_system_palette_before();
+// Shows a change of the system palette: every indexed surface on it takes its new colours.
+void gdi_system_palette_changed();
+// Calls fn for every bitmap's surface.
+void gdi_each_bitmap_surface(void (*fn)(W16SURFACE*));
 int gdi_nearest_index(const uint32_t* pal, const bool* used, int n, uint32_t rgb);
 // The raster value of a logical colour on the surface: a nearest colour or palette index.
 uint32_t gdi_colour_value(const W16SURFACE* s, COLORREF c);
@@ -69,7 +76,16 @@ bool rgn_contains(const W16REGION& r, int x, int y);
 void rgn_from_rows(W16REGION* r, int top, const std::vector<std::vector<int>>& rows);
 
 // ---- objects ----
-enum GdiKind { GK_PEN = 1, GK_BRUSH, GK_FONT, GK_BITMAP, GK_REGION, GK_PALETTE, GK_METAFILE };
+enum GdiKind {
+    GK_PEN = 1,
+    GK_BRUSH,
+    GK_FONT,
+    GK_BITMAP,
+    GK_REGION,
+    GK_PALETTE,
+    GK_METAFILE,
+    GK_ICON
+};
 
 struct W16FONTREAL;
 struct W16DC;
@@ -84,11 +100,13 @@ struct W16GDIOBJ {
     LOGFONT font{};
     std::vector<W16FONTREAL*> reals; // the font's realisations at the sizes it was used at
     bool delete_pending = false;     // deleted while selected: freed when no DC holds it
-    W16SURFACE* surf = nullptr;      // bitmaps
+    W16SURFACE* surf = nullptr;      // bitmaps; the image of icons
+    W16SURFACE* mask = nullptr;      // icons: white where the screen shows through
     W16DC* selected_in = nullptr;
     SIZE dimension{};
     W16REGION rgn;
     std::vector<PALETTEENTRY> palette;
+    std::vector<int> palmap;   // realised: the system palette index of each entry
     std::vector<uint8_t> data; // metafiles: the records
     std::string path;          // disk metafiles
 };
@@ -235,6 +253,9 @@ void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode,
 uint32_t gdi_dc_value(W16DC* dc, COLORREF c);
 // The system palette index a realised logical palette entry stands for on an indexed surface.
 bool gdi_palette_index_value(W16DC* dc, int index, uint32_t* v);
+bool gdi_palette_rgb_value(W16DC* dc, COLORREF c, uint32_t* v);
+// Makes an ordered dither for a solid colour the palette surface does not hold.
+bool gdi_dither_brush(W16DC* dc, COLORREF c, W16RBRUSH* out);
 // Fills spans: rows[i] holds [x0, x1) pairs of row top + i, surface coordinates.
 void gdi_fill_rows(W16DC* dc, int top, const std::vector<std::vector<int>>& rows,
                    const W16RBRUSH& b, int rop2);
@@ -242,6 +263,27 @@ void gdi_fill_rows(W16DC* dc, int top, const std::vector<std::vector<int>>& rows
 // Transfers source pixels onto a device rectangle of dst (see blt.cpp).
 bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, int sx, int sy,
              int sw, int sh, uint32_t src_bk, DWORD rop, int stretch_mode);
+
+// ---- DIBs (dib.cpp) ----
+struct W16DIBINFO {
+    int w = 0, h = 0;
+    bool topdown = false;
+    int bits = 0, compression = 0, ncolors = 0;
+    uint32_t colors[256]{}; // 0x00RRGGBB
+    size_t header_size = 0; // header and colour table
+    size_t stride = 0;      // bytes of a BI_RGB row
+    size_t image_size = 0;  // bytes of the image
+};
+// Bytes readable from p: to the end of its global block, or SIZE_MAX when w16 did not allocate it.
+size_t gdi_avail(const void* p);
+// Reads and checks a BITMAPINFO or BITMAPCOREHEADER of at most avail bytes; DIB_PAL_COLORS
+// tables go through the DC's palette.
+bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBINFO* di);
+// Decodes the first rows rows of the image (all of it for RLE) into a top-down 24-bit surface.
+bool gdi_dib_decode(const W16DIBINFO& di, const void* bits, size_t avail, int rows, W16SURFACE* s);
+int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table);
+void gdi_dib_encode_row(const uint32_t* px, int w, int bits, const uint32_t* table, int n,
+                        uint8_t* row);
 
 // ---- fonts (font.cpp) ----
 struct W16GLYPH {

@@ -96,6 +96,7 @@ void free_obj(W16GDIOBJ* o) {
     for (W16FONTREAL* f : o->reals) gdi_font_free(f);
     delete o->pattern;
     delete o->surf;
+    delete o->mask;
     delete o;
 }
 
@@ -141,6 +142,12 @@ void gdi_release_pending(HGDIOBJ h) {
     W16GDIOBJ* o = os().table.get(h);
     if (!o || !o->delete_pending || gdi_dc_uses(h)) return;
     free_obj(os().table.remove(h));
+}
+
+void gdi_each_bitmap_surface(void (*fn)(W16SURFACE*)) {
+    os().table.each([&](uint16_t, W16GDIOBJ* o) {
+        if (o->kind == GK_BITMAP && o->surf) fn(o->surf);
+    });
 }
 
 W16API int w16_gdi_object_count() {
@@ -198,6 +205,7 @@ W16EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb) return 0;
     switch (lb->lbStyle) {
     case BS_PATTERN: return CreatePatternBrush((HBITMAP)lb->lbHatch);
+    case BS_DIBPATTERN: return CreateDIBPatternBrush((HGLOBAL)lb->lbHatch, LOWORD(lb->lbColor));
     case BS_HATCHED:
         if (lb->lbHatch < HS_HORIZONTAL || lb->lbHatch > HS_DIAGCROSS) return 0;
         break;

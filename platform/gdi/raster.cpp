@@ -96,7 +96,10 @@ void gdi_realise_brush(W16DC* dc, HBRUSH h, W16RBRUSH* out) {
     out->orgx = dc->st.brushorg.x;
     out->orgy = dc->st.brushorg.y;
     switch (o->brush.lbStyle) {
-    case BS_SOLID: *out = gdi_solid(gdi_dc_value(dc, o->brush.lbColor)); return;
+    case BS_SOLID:
+        if (gdi_dither_brush(dc, o->brush.lbColor, out)) return;
+        *out = gdi_solid(gdi_dc_value(dc, o->brush.lbColor));
+        return;
     case BS_HATCHED: {
         out->null = false;
         out->solid = false;

@@ -12,7 +12,9 @@ struct ScreenState {
     W16SURFACE* surf = nullptr;
     int dpi = 96;
     uint32_t syspal[256]{};
-    bool used[256]{};
+    bool used[256]{};       // entries holding a static colour or a realised palette's colour
+    bool statics[256]{};    // the static colours plain RGB colours map onto
+    uint32_t before[256]{}; // the system palette before its last change (for UpdateColors)
 };
 
 ScreenState& scr() {
@@ -51,18 +53,18 @@ void make_screen(int w, int h, int bits, int dpi) {
     n->px.assign((size_t)w * h, 0);
     for (int i = 0; i < 256; ++i) {
         s.syspal[i] = 0;
-        s.used[i] = false;
+        s.used[i] = s.statics[i] = false;
     }
     if (bits == 4) {
         for (int i = 0; i < 16; ++i) {
             s.syspal[i] = k_vga[i];
-            s.used[i] = true;
+            s.used[i] = s.statics[i] = true;
         }
     } else if (bits == 8) {
         for (int i = 0; i < 10; ++i) {
             s.syspal[i] = k_static_low[i];
             s.syspal[246 + i] = k_static_high[i];
-            s.used[i] = s.used[246 + i] = true;
+            s.used[i] = s.used[246 + i] = s.statics[i] = s.statics[246 + i] = true;
         }
     }
     if (bits != 24) {
@@ -106,6 +108,16 @@ uint32_t* gdi_system_palette() {
 bool* gdi_system_palette_used() {
     gdi_screen();
     return scr().used;
+}
+
+bool* gdi_system_palette_static() {
+    gdi_screen();
+    return scr().statics;
+}
+
+uint32_t* gdi_system_palette_before() {
+    gdi_screen();
+    return scr().before;
 }
 
 W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi) {
@@ -155,7 +167,7 @@ uint32_t gdi_colour_value(const W16SURFACE* s, COLORREF c) {
         return r * 30 + g * 59 + b * 11 >= 12800 ? 0xFFFFFF : 0;
     }
     if (s->indexed())
-        return (uint32_t)gdi_nearest_index(s->pal, s->pal == scr().syspal ? scr().used : nullptr,
+        return (uint32_t)gdi_nearest_index(s->pal, s->pal == scr().syspal ? scr().statics : nullptr,
                                            s->npal, rgb);
     return rgb;
 }
@@ -179,5 +191,7 @@ uint32_t gdi_dc_value(W16DC* dc, COLORREF c) {
             c = 0;
         }
     }
+    if ((c >> 24) == 2)
+        if (uint32_t v; gdi_palette_rgb_value(dc, c, &v)) return v;
     return gdi_colour_value(s, c & 0xFFFFFF);
 }

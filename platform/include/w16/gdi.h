@@ -546,6 +546,17 @@ W16EXPORT BOOL DestroyIcon(HICON icon);
 #define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
 #define IDI_ASTERISK MAKEINTRESOURCE(32516)
 
+// ---- palettes ----
+W16EXPORT HPALETTE CreatePalette(const LOGPALETTE* lp);
+W16EXPORT HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL background);
+W16EXPORT UINT RealizePalette(HDC hdc);
+W16EXPORT UINT GetPaletteEntries(HPALETTE pal, UINT start, UINT n, LPPALETTEENTRY out);
+W16EXPORT UINT SetPaletteEntries(HPALETTE pal, UINT start, UINT n, const PALETTEENTRY* in);
+W16EXPORT void AnimatePalette(HPALETTE pal, UINT start, UINT n, const PALETTEENTRY* in);
+W16EXPORT UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF c);
+W16EXPORT UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT n, LPPALETTEENTRY out);
+W16EXPORT int UpdateColors(HDC hdc);
+
 // ---- fonts and text ----
 #define FW_DONTCARE 0
 #define FW_THIN 100

@@ -16,6 +16,8 @@ W16API int w16_save_png_screen(const RECT* area, const char* host_path);
 // Makes a new screen (for tests of other formats): the pixels are cleared to black and every DC
 // made before draws on nothing until made again. bits is 4, 8 or 24.
 W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi);
+// Frees every system palette entry but the static colours (tests start from a clean palette).
+W16API void w16_gdi_reset_system_palette();
 // Live GDI objects and DCs, for leak checks.
 W16API int w16_gdi_object_count();
 W16API int w16_gdi_dc_count();

@@ -31,10 +31,16 @@ W16API void w16_gdi_set_window_area_proc(W16WINDOWAREAPROC proc);
 // A DC that draws on the window (hwnd 0: the whole screen), clipped to its visible part and, when
 // nclip > 0, further to the given screen rectangles (BeginPaint passes the update region). USER's
 // GetDC, GetWindowDC, BeginPaint build on it; ReleaseDC and EndPaint give it back.
-W16API HDC w16_gdi_window_dc(HWND hwnd, BOOL client, BOOL clip_children, const RECT* clip, int nclip);
+W16API HDC w16_gdi_window_dc(HWND hwnd, BOOL client, BOOL clip_children, const RECT* clip,
+                             int nclip);
 W16API int w16_gdi_release_window_dc(HDC hdc);
 // The window a DC was made for (0 for the screen or a DC that is not a window's).
 W16API HWND w16_gdi_dc_window(HDC hdc);
 // USER calls this when a window moves, changes size or stacking, or shows or hides (hwnd 0: any
 // window): DCs made for it ask the window area again before they next draw.
 W16API void w16_gdi_window_moved(HWND hwnd);
+
+// USER registers this to hear that a DC's RealizePalette changed the system palette (it then
+// sends WM_PALETTECHANGED naming the window, 0 for a DC that is not a window's).
+typedef void (*W16PALETTECHANGEDPROC)(HWND realizing);
+W16API void w16_gdi_set_palette_changed_proc(W16PALETTECHANGEDPROC proc);
