@@ -11,6 +11,7 @@ void session_begin() {
     user_focus_session_begin();
     user_messages_session_begin();
     user_timers_session_begin();
+    user_paint_session_begin();
     user_windows_session_begin();
     user_controls_session_begin();
 }
@@ -26,6 +27,7 @@ void session_end() {
     user_menus_session_end();
     user_messages_session_end();
     user_classes_session_end();
+    user_paint_session_end();
 }
 
 const W16TASKHOOKS k_user_hooks = {session_begin, session_end, task_end, nullptr, user_test_idle};

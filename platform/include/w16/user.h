@@ -4,6 +4,7 @@
 #pragma once
 
 #include "types.h"
+#include "rect.h"
 
 // ---- the end of the session ----
 #define EW_RESTARTWINDOWS 0x0042
@@ -566,6 +567,16 @@ W16EXPORT void InvalidateRect(HWND hwnd, LPCRECT rc, BOOL erase);
 W16EXPORT void ValidateRect(HWND hwnd, LPCRECT rc);
 W16EXPORT BOOL GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase);
 W16EXPORT void UpdateWindow(HWND hwnd);
+W16EXPORT void InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+W16EXPORT void ValidateRgn(HWND hwnd, HRGN rgn);
+W16EXPORT int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+W16EXPORT int ExcludeUpdateRgn(HDC hdc, HWND hwnd);
+W16EXPORT HDC GetDC(HWND hwnd);
+W16EXPORT HDC GetWindowDC(HWND hwnd);
+W16EXPORT int ReleaseDC(HWND hwnd, HDC hdc);
+W16EXPORT HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+W16EXPORT void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+W16EXPORT void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip);
 
 // ---- timers ----
 W16EXPORT UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
