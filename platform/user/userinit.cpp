@@ -2,6 +2,7 @@
 // task leaves behind when it ends (its windows, timers and queue), and the end of the session.
 #include "user_private.h"
 #include <w16/impl/task.h>
+#include <w16/impl/dde_impl.h>
 
 namespace {
 
@@ -14,6 +15,7 @@ void session_begin() {
     user_paint_session_begin();
     user_windows_session_begin();
     user_controls_session_begin();
+    w16_shell_start();
 }
 
 void task_end(HTASK task) {
@@ -25,6 +27,7 @@ void task_end(HTASK task) {
 void session_end() {
     user_windows_session_end();
     user_menus_session_end();
+    user_clipboard_session_end();
     user_messages_session_end();
     user_classes_session_end();
     user_paint_session_end();

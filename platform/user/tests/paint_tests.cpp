@@ -13,26 +13,9 @@ uint32_t pixel(int x, int y) {
     return w16_screen_pixels()[y * w16_screen_width() + x];
 }
 
-class Paint : public testing::Test {
+class Paint : public RecorderTest {
   protected:
-    void SetUp() override {
-        rec_take();
-        rec_only({WM_PAINT, WM_NCPAINT, WM_ERASEBKGND, WM_TIMER, WM_USER});
-        rec_hook(nullptr);
-    }
-    void TearDown() override {
-        rec_hook(nullptr);
-        rec_only({});
-        EnumTaskWindows(
-            GetCurrentTask(),
-            [](HWND h, LPARAM) -> BOOL {
-                DestroyWindow(h);
-                return TRUE;
-            },
-            0);
-        rec_pump();
-        rec_take();
-    }
+    Paint() : RecorderTest({WM_PAINT, WM_NCPAINT, WM_ERASEBKGND, WM_TIMER, WM_USER}) {}
 };
 
 TEST_F(Paint, AShownWindowIsFramedErasedAndPainted) {
