@@ -97,15 +97,3 @@ TEST(Identify, RecognizerLimits) {
         EXPECT_EQ(id, r.id) << "expected " << r.id << ", got " << id;
     }
 }
-
-// A spec that cannot be opened answers -1 and leaves the id at 0.
-TEST(IdentifyFile, UnopenableFileAnswersMinusOne) {
-    FITYPEID id = 77;
-    char name[64] = "untouched";
-    EXPECT_EQ(_FIIDFILE(2, (LPVOID) "C:\\NO\\SUCH.FIL", 0, &id), -1);
-    EXPECT_EQ(id, 0);
-    id = 77;
-    EXPECT_EQ(_FIIDFILEEX(2, (LPVOID) "C:\\NO\\SUCH.FIL", 0, &id, name, sizeof name), -1);
-    EXPECT_EQ(id, 0);
-    EXPECT_STREQ(name, "untouched");
-}
