@@ -55,7 +55,7 @@ TEST(Identify, EarlierRuleBeatsExtension) {
 
 // The same object twice gives the same id, and the object is back at 0 each time.
 TEST(Identify, RepeatableOnOneObject) {
-    MEMIO m(sample("0:'GIF89a'"));
+    KvMemIo m = kvmemio_kept(sample("0:'GIF89a'"));
     EXPECT_EQ(identify(m), 1503);
     EXPECT_EQ(identify(m), 1503);
 }

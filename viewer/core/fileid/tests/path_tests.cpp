@@ -9,7 +9,6 @@
 #include <w16/dos.h>
 #include <w16/kernel.h>
 #include "fi_exports.h"
-#include "memio.h"
 #include "sample.h"
 
 namespace {
@@ -27,7 +26,7 @@ void write_dos_file(const char* dir, const char* path, const std::vector<BYTE>& 
 
 std::vector<BYTE> excel_book() {
     KvCfbOptions opt;
-    clsid_from("{00020810-0000-0000-C000-000000000046}", opt.root_clsid);
+    kvcfb_clsid("{00020810-0000-0000-C000-000000000046}", opt.root_clsid);
     KvCfbNode book;
     book.name = "Book";
     book.data = std::vector<BYTE>(600, 1);
