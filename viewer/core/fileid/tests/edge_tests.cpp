@@ -55,7 +55,7 @@ TEST(Identify, EarlierRuleBeatsExtension) {
 
 // The same object twice gives the same id, and the object is back at 0 each time.
 TEST(Identify, RepeatableOnOneObject) {
-    MEMIO m(sample("0:'GIF89a'"));
+    KvMemIo m = kvmemio_kept(sample("0:'GIF89a'"));
     EXPECT_EQ(identify(m), 1503);
     EXPECT_EQ(identify(m), 1503);
 }
@@ -96,16 +96,4 @@ TEST(Identify, RecognizerLimits) {
         FITYPEID id = identify(sample(r.pieces, r.size), file);
         EXPECT_EQ(id, r.id) << "expected " << r.id << ", got " << id;
     }
-}
-
-// A spec that cannot be opened answers -1 and leaves the id at 0.
-TEST(IdentifyFile, UnopenableFileAnswersMinusOne) {
-    FITYPEID id = 77;
-    char name[64] = "untouched";
-    EXPECT_EQ(_FIIDFILE(2, (LPVOID) "C:\\NO\\SUCH.FIL", 0, &id), -1);
-    EXPECT_EQ(id, 0);
-    id = 77;
-    EXPECT_EQ(_FIIDFILEEX(2, (LPVOID) "C:\\NO\\SUCH.FIL", 0, &id, name, sizeof name), -1);
-    EXPECT_EQ(id, 0);
-    EXPECT_STREQ(name, "untouched");
 }

@@ -2,6 +2,7 @@
 // _FIIDHANDLE on a memory object: each sample is written so that only its own rule holds, and
 // table order settles the rest.
 #include <gtest/gtest.h>
+#include <kvcfbwriter.h>
 #include "ident_helpers.h"
 #include "sample.h"
 
@@ -276,17 +277,17 @@ TEST(Identify, MinimalSampleOfEveryFormat) {
 TEST(Identify, CompoundFilesByClassId) {
     for (const CLASSROW& c : k_classes) {
         SCOPED_TRACE(c.clsid);
-        MEMIO m(sample("0:D0 CF 11 E0 A1 B1 1A E1", 512));
+        KvMemIo m = kvmemio_kept(sample("0:D0 CF 11 E0 A1 B1 1A E1", 512));
         m.storage = true;
-        clsid_from(c.clsid, m.clsid);
+        kvcfb_clsid(c.clsid, m.clsid);
         FITYPEID id = identify(m);
         EXPECT_EQ(id, c.id) << "expected " << c.id << ", got " << id;
     }
-    MEMIO other(sample("0:'PK' 03 04"));
+    KvMemIo other = kvmemio_kept(sample("0:'PK' 03 04"));
     other.storage = true;
-    clsid_from("{11111111-2222-3333-4444-555555555555}", other.clsid);
+    kvcfb_clsid("{11111111-2222-3333-4444-555555555555}", other.clsid);
     EXPECT_EQ(identify(other), 1802);
-    MEMIO plain(sample("0:'PK' 03 04"));
+    KvMemIo plain = kvmemio_kept(sample("0:'PK' 03 04"));
     EXPECT_EQ(identify(plain), 1802) << "a null class id counts only for a storage";
 }
 

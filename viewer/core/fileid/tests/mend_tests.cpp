@@ -63,8 +63,8 @@ TEST(ShortFile, VolkswriterTrailerNeedsThreeBytes) {
 // Any number of reads past the end of the file keeps answering end-of-file at the end: the count
 // of bytes left never wraps into a pointer past the reader's window.
 TEST(ShortFile, ReaderStaysAtTheEndForEver) {
-    MEMIO m(sample("0:01 02 03"));
-    VWBUFREADER* r = VWIOBUFOPEN(m.obj());
+    KvMemIo m = kvmemio_kept(sample("0:01 02 03"));
+    VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(&m));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(VWIOGETC(r), 1);
     EXPECT_EQ(VWIOGETC(r), 2);
@@ -79,14 +79,14 @@ TEST(ShortFile, ReaderStaysAtTheEndForEver) {
     EXPECT_EQ(VWIOBUFTELL(r), 3u);
     EXPECT_EQ(VWIOBUFSEEK(r, 1, 0), 0);
     EXPECT_EQ(VWIOGETC(r), 2);
-    EXPECT_EQ(VWIOBUFCLOSE(r), m.obj());
+    EXPECT_EQ(VWIOBUFCLOSE(r), kvmemio_obj(&m));
 }
 
 // Every read of the reader stays inside the file: a seek far past the end, a seek before the
 // start and an end-relative seek all end in a clean end-of-file or failure.
 TEST(ShortFile, ReaderSeeksOutsideTheFile) {
-    MEMIO m(sample("0:41 42 43 44"));
-    VWBUFREADER* r = VWIOBUFOPEN(m.obj());
+    KvMemIo m = kvmemio_kept(sample("0:41 42 43 44"));
+    VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(&m));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(VWIOBUFSEEK(r, 0x7FFFFFF0, 0), 0);
     EXPECT_EQ(VWIOGETC(r), -1);
