@@ -11,6 +11,8 @@ constexpr DWORD k_ctl3d_all = 0xFFFF;
 
 // Loads CTL3DV2 and takes its three entry points; any part missing leaves the plain look.
 void lo_ctl3d_load() {
+    OFSTRUCT of;
+    if (OpenFile("CTL3DV2.DLL", &of, OF_EXIST) == HFILE_ERROR) return;
     HINSTANCE lib = LoadLibrary("CTL3DV2.DLL");
     if (lib <= 32) return;
     auto reg = reinterpret_cast<LOCTL3DREGPROC>(GetProcAddress(lib, "Ctl3dRegister"));

@@ -27,6 +27,11 @@ LONG ut_spec_length(DWORD type, LPCVOID spec) {
     }
 }
 
+// Spec types served by the native file kind (which refuses all but the DOS and ANSI paths).
+bool native_type(DWORD type) {
+    return (type >= IOSPEC_DOSPATH && type <= IOSPEC_RECORD) || type == IOSPEC_SLASHPATH;
+}
+
 } // namespace
 
 void* ut_obj_new(DWORD size, HGLOBAL* self) {
@@ -124,10 +129,19 @@ W16EXPORT IOERR IOOPEN(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     if (!out) return IOERR_BADSPEC;
     *out = nullptr;
     if (HIWORD(type)) return IOERR_BADSPEC;
+    if (native_type(type)) {
+        IOERR r = ut_native_open(out, type, spec, flags, false);
+        if (r) return r;
+        ut_cfb_adopt(out);
+        return 0;
+    }
     switch (type) {
     case IOSPEC_RANGE:
         if (!spec) return IOERR_BADSPEC;
         return ut_range_open(out, (const IOSPECRANGE*)spec);
+    case IOSPEC_SIBLING:
+        if (!spec) return IOERR_BADSPEC;
+        return ut_sibling_open(out, (const IOSPECNAMED*)spec, flags);
     case IOSPEC_SUBSTREAM:
     case IOSPEC_SUBSTORAGE: {
         if (!spec) return IOERR_BADSPEC;
@@ -155,10 +169,8 @@ W16EXPORT IOERR IOOPEN(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
 W16EXPORT IOERR IOCREATE(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     if (!out) return IOERR_BADSPEC;
     *out = nullptr;
-    (void)flags;
-    if (HIWORD(type)) return IOERR_BADSPEC;
-    (void)spec;
-    return IOERR_BADSPEC;
+    if (native_type(type)) return ut_native_open(out, type, spec, flags, true);
+    return type == IOSPEC_TEMPFILE ? ut_temp_create(out, spec, flags) : IOERR_BADSPEC;
 }
 
 bool ut_has_cfb_signature(IOOBJ io) {

@@ -34,6 +34,22 @@ UT_HIDDEN bool ut_has_cfb_signature(IOOBJ io);
 UT_HIDDEN void ut_cfb_adopt(IOOBJ* io);
 
 // ---- object kinds ----
+// The routines of native files and ranges, exported by ordinal.
+W16EXPORT IOERR IOCLOSERANGE(IOOBJ io);
+W16EXPORT IOERR IOREADRANGE(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done);
+W16EXPORT IOERR IOWRITERANGE(IOOBJ io, LPCVOID buf, DWORD count, LPDWORD done);
+W16EXPORT IOERR IOSEEKRANGE(IOOBJ io, WORD origin, LONG offset);
+W16EXPORT IOERR IOTELLRANGE(IOOBJ io, LPDWORD pos);
+W16EXPORT IOERR IOGETINFORANGE(IOOBJ io, WORD zero, WORD type, LPVOID out);
+W16EXPORT IOERR IOCLOSENP(IOOBJ io);
+W16EXPORT IOERR IOREADNP(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done);
+W16EXPORT IOERR IOWRITENP(IOOBJ io, LPCVOID buf, DWORD count, LPDWORD done);
+W16EXPORT IOERR IOSEEKNP(IOOBJ io, WORD origin, LONG offset);
+W16EXPORT IOERR IOTELLNP(IOOBJ io, LPDWORD pos);
+W16EXPORT IOERR IOGETINFONP(IOOBJ io, WORD zero, WORD type, LPVOID out);
+UT_HIDDEN IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool create);
+UT_HIDDEN IOERR ut_temp_create(IOOBJ* out, LPCVOID spec, DWORD flags);
+UT_HIDDEN IOERR ut_sibling_open(IOOBJ* out, const IOSPECNAMED* spec, DWORD flags);
 UT_HIDDEN IOERR ut_range_open(IOOBJ* out, const IOSPECRANGE* spec);
 UT_HIDDEN IOERR ut_redirect_open(IOOBJ* out, IOOBJ caller);
 UT_HIDDEN IOERR ut_cfb_open_child(IOOBJ* out, DWORD type, const IOSPECNAMED* spec, DWORD flags,
