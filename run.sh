@@ -5,8 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config python3 libgtest-dev libgmock-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation libcairo2-dev libpng-dev libjpeg-dev libgsf-bin)
+mapfile -t PACKAGES < <(grep -v -e "^#" -e "^$" .ci/packages)
 
 install_missing() {
   local missing=()

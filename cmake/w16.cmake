@@ -1,7 +1,7 @@
 # One function declares every deliverable, so the 51 of them read alike.
 #
 # w16_deliverable(NAME
-#   KIND dll | program | dos | test-dll | test-program
+#   KIND dll | program | dos | test-dll | test-program | test-dos
 #   [FILE file-name]          file name in bin/ (default NAME.DLL, or NAME.EXE for programs)
 #   SOURCES ...               the module's own sources
 #   [ORDINALS file]           the module definition: name, ordinal table, entry points
@@ -16,8 +16,8 @@
 #
 # dll and program build as ELF shared objects named NAME.DLL / NAME.EXE with that SONAME and
 # rpath $ORIGIN, carrying the module stub (local heap, registration, LibMain/WEP). dos builds
-# a native executable with main. test-dll and test-program go to test-bin/, never beside the
-# deliverables.
+# a native executable with main. test-dll, test-program and test-dos go to test-bin/, never
+# beside the deliverables.
 function(w16_deliverable NAME)
   cmake_parse_arguments(D "" "KIND;FILE;ORDINALS"
     "SOURCES;RESOURCES;IMPORTS;LIBS;TESTS;TEST_IMPORTS;TEST_DEPENDS;TEST_LIBS" ${ARGN})
@@ -36,7 +36,7 @@ function(w16_deliverable NAME)
     endif()
   endif()
 
-  if(D_KIND STREQUAL "dos")
+  if(D_KIND MATCHES "dos$")
     add_executable(${NAME} ${D_SOURCES})
     target_link_libraries(${NAME} PRIVATE w16 ${D_IMPORTS} ${D_LIBS})
   else()

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/w16test-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
     g_root = tmpl;
-    W16SESSIONOPTS opts{tmpl};
+    W16SESSIONOPTS opts{tmpl, 0};
     if (w16_session_begin(&opts) != 0) return 1;
     int rc = RUN_ALL_TESTS();
     w16_session_end();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 #include "kernel_private.h"
+#include <w16/impl/task.h>
 
 namespace {
 
@@ -210,7 +211,9 @@ W16API bool w16_dos_readonly(const std::string& full) {
 }
 
 W16API bool w16_file_in_use(const std::string& host) {
-    return w16_module_file_loaded(host);
+    char buf[PATH_MAX];
+    std::string real = realpath(host.c_str(), buf) ? std::string(buf) : host;
+    return w16_module_file_loaded(real) || w16_task_program_running(real);
 }
 
 // Current drive and directory, as DOS keeps them per drive.

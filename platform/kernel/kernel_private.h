@@ -33,13 +33,25 @@ W16API int w16_set_current_dir(const char* dos);
 
 // Modules (module.cpp): WEP of every live module at session end; the DOS path of a module.
 W16API void w16_modules_exit();
+W16API void w16_modules_restart();
 W16API std::string w16_module_dos_path(HINSTANCE h);
+// Finds a module's (or a DOS program's) host file by the Windows search order.
+W16API bool w16_module_search(const std::string& name, std::string* host);
 
 // Files (file.cpp): closes every DOS handle still open at session end.
 W16API void w16_files_close_all();
-// Tasks (task.cpp): the session's first task.
+// Tasks (task.cpp): the session's first task (the host); w16_tasks_stop ends every other task and
+// the host's share of the session, w16_tasks_end the host itself.
 W16API void w16_tasks_begin();
+W16API void w16_tasks_stop();
 W16API void w16_tasks_end();
+W16API void w16_task_run_hooks_clock(DWORD now);
+W16API bool w16_task_run_hooks_idle();
+// Runs the session from the host until stop(arg) holds or every task waits (impl/task.h).
+W16API int w16_tasks_run(DWORD timeout_ms, bool auto_clock, bool (*stop)(HTASK), HTASK arg);
+// Session end (session.cpp): whether an end was asked for, and carrying it out from the host.
+W16API bool w16_session_end_pending();
+W16API void w16_session_finish_end();
 
 // DOS file services (file.cpp), shared with the DOS services of platform/dos.
 // The DOS error code for a host errno value.

@@ -11,6 +11,7 @@
 #include <vector>
 #include "kernel_private.h"
 #include <w16/impl/handles.h>
+#include <w16/impl/task.h>
 
 struct W16MODULE {
     HINSTANCE hinst;
@@ -105,8 +106,10 @@ bool is_file(const std::string& host) {
     return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+} // namespace
+
 // Finds the host file of a module by the Windows search order.
-bool search_module(const std::string& name, std::string* host) {
+bool w16_module_search(const std::string& name, std::string* host) {
     std::vector<std::string> candidates;
     if (name.find_first_of("\\/:") != std::string::npos) {
         candidates.push_back(name);
@@ -122,8 +125,6 @@ bool search_module(const std::string& name, std::string* host) {
     }
     return false;
 }
-
-} // namespace
 
 W16EXPORT W16MODULE* w16_module_register(const W16MODULEDEF* def, const void* addr) {
     ModuleState& s = ms();
@@ -183,6 +184,14 @@ W16EXPORT void w16_module_init_pending(void) {
     }
 }
 
+// A new session in the same process: modules still in use get LibMain again.
+void w16_modules_restart() {
+    ModuleState& s = ms();
+    s.exiting = false;
+    for (W16MODULE* m : s.order)
+        if (m->wep_done && m->usage > 0) m->initialised = false;
+}
+
 // Ends the session's modules: WEP of every live module, last loaded first.
 void w16_modules_exit() {
     ModuleState& s = ms();
@@ -192,6 +201,26 @@ void w16_modules_exit() {
 
 bool w16_module_file_loaded(const std::string& host) {
     return by_host(real_host(host)) != nullptr;
+}
+
+W16API HINSTANCE w16_module_next(HINSTANCE prev) {
+    ModuleState& s = ms();
+    bool take = prev == 0;
+    for (W16MODULE* m : s.order) {
+        if (take && !m->wep_done) return m->hinst;
+        if (m->hinst == prev) take = true;
+    }
+    return 0;
+}
+
+W16API std::string w16_module_name(HINSTANCE h) {
+    W16MODULE* m = ms().table.get(h);
+    return m ? m->name : std::string();
+}
+
+W16API std::string w16_module_host_path(HINSTANCE h) {
+    W16MODULE* m = ms().table.get(h);
+    return m ? m->host : std::string();
 }
 
 std::string w16_module_dos_path(HINSTANCE h) {
@@ -218,7 +247,7 @@ W16EXPORT HINSTANCE LoadLibrary(LPCSTR name) {
     }
     if (m) {
         host = m->host;
-    } else if (!search_module(want, &host)) {
+    } else if (!w16_module_search(want, &host)) {
         return 2;
     }
     void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -232,6 +261,7 @@ W16EXPORT HINSTANCE LoadLibrary(LPCSTR name) {
         return 11;
     }
     m->refs.push_back(handle);
+    w16_task_note_library(m->hinst, true);
     bool first = !m->initialised || m->wep_done;
     m->usage = first ? 1 : m->usage + 1;
     if (first) m->initialised = false;
@@ -249,6 +279,7 @@ W16EXPORT void FreeLibrary(HINSTANCE h) {
     W16MODULE* m = ms().table.get(h);
     if (!m || m->usage <= 0) return;
     --m->usage;
+    w16_task_note_library(h, false);
     void* handle = nullptr;
     if (!m->refs.empty()) {
         handle = m->refs.back();

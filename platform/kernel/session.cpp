@@ -1,19 +1,28 @@
 // The session: settings, the drive map and the Windows directory with its INI files, the version
-// and flags the system asks for, the tick count, the error mode, and Catch/Throw.
+// and flags the system asks for, the session clock, the error mode, Catch/Throw, and the end of a
+// session with the DOS program ExitWindowsExec runs before the next one.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include "kernel_private.h"
+#include <w16/impl/task.h>
 
 namespace {
 
 struct SessionState {
     bool active = false;
     UINT error_mode = 0;
-    uint64_t start_ms = 0;
+    DWORD clock = 0;
+    W16NEXTDUEPROC next_due = nullptr;
+    std::string root; // host directory of C:, kept for the next session
+    bool end_pending = false, restart = false;
+    std::string exec, exec_args;
 };
 
 SessionState& ss() {
@@ -21,11 +30,8 @@ SessionState& ss() {
     return *s;
 }
 
-uint64_t now_ms() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (uint64_t)t.tv_sec * 1000 + (uint64_t)t.tv_nsec / 1000000;
-}
+// The clock starts as if Windows had been running for a little while.
+const DWORD k_clock_start = 10000;
 
 bool make_dirs(const std::string& host) {
     std::string part;
@@ -80,6 +86,53 @@ const char* const k_win_ini[] = {"[windows]",
 const char* const k_system_ini[] = {"[boot]", "shell=progman.exe", "", "[386Enh]", nullptr};
 const char* const k_control_ini[] = {"[MMCPL]", nullptr};
 
+// Starts each program of a WIN.INI [windows] list (load= or run=), separated by spaces or commas.
+void start_programs(const char* key, UINT show) {
+    char list[512];
+    GetProfileString("windows", key, "", list, sizeof list);
+    std::string item;
+    for (const char* p = list;; ++p) {
+        if (*p == ' ' || *p == ',' || *p == '\t' || !*p) {
+            if (!item.empty()) WinExec(item.c_str(), show);
+            item.clear();
+            if (!*p) break;
+        } else {
+            item += *p;
+        }
+    }
+}
+
+// Runs a native program with its DOS command-line arguments and waits for it; it sees drive C:
+// through the W16_ROOT setting.
+void run_native(const std::string& host, const std::string& args, const std::string& root) {
+    std::vector<std::string> parts{host};
+    std::string word;
+    for (size_t i = 0; i <= args.size(); ++i) {
+        if (i == args.size() || args[i] == ' ') {
+            if (!word.empty()) parts.push_back(word);
+            word.clear();
+        } else {
+            word += args[i];
+        }
+    }
+    std::vector<char*> argv;
+    for (auto& p : parts) argv.push_back(p.data());
+    argv.push_back(nullptr);
+    fflush(stdout);
+    fflush(stderr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("W16_ROOT", root.c_str(), 1);
+        execv(host.c_str(), argv.data());
+        _exit(127);
+    }
+    if (pid > 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
 } // namespace
 
 W16API std::string w16_setting(const char* name, const char* def) {
@@ -103,15 +156,22 @@ W16EXPORT int w16_session_begin(const W16SESSIONOPTS* opts) {
     ensure_file(win + "/SYSTEM.INI", k_system_ini);
     ensure_file(win + "/CONTROL.INI", k_control_ini);
     s.active = true;
-    s.start_ms = now_ms();
+    s.root = root;
+    s.clock = k_clock_start;
+    s.end_pending = false;
+    if (opts && opts->dos) return 0;
+    w16_modules_restart();
     w16_tasks_begin();
     w16_module_init_pending();
+    start_programs("load", 7); // SW_SHOWMINNOACTIVE
+    start_programs("run", 1);  // SW_SHOWNORMAL
     return 0;
 }
 
 W16EXPORT void w16_session_end(void) {
     SessionState& s = ss();
     if (!s.active) return;
+    w16_tasks_stop();
     w16_modules_exit();
     w16_files_close_all();
     w16_tasks_end();
@@ -132,9 +192,58 @@ W16EXPORT UINT GetSystemDirectory(LPSTR out, UINT size) {
     return 17;
 }
 
-// Milliseconds since the session began.
+// Milliseconds of the session clock, which moves only when it is advanced (see impl/task.h).
 W16EXPORT DWORD GetTickCount(void) {
-    return (DWORD)(now_ms() - ss().start_ms);
+    return ss().clock;
+}
+
+W16API DWORD w16_clock_now(void) {
+    return ss().clock;
+}
+
+W16API void w16_clock_advance(DWORD ms) {
+    ss().clock += ms;
+    w16_task_run_hooks_clock(ss().clock);
+}
+
+W16API void w16_clock_set_next_due(W16NEXTDUEPROC proc) {
+    ss().next_due = proc;
+}
+
+W16API DWORD w16_clock_next_due(void) {
+    return ss().next_due ? ss().next_due() : 0xFFFFFFFF;
+}
+
+W16API void w16_session_request_end(const char* exec, const char* args, bool restart) {
+    SessionState& s = ss();
+    s.end_pending = true;
+    s.restart = restart || (exec && *exec);
+    s.exec = exec ? exec : "";
+    s.exec_args = args ? args : "";
+    if (GetCurrentTask() == w16_task_host() && w16_task_fiber() == w16_task_host())
+        w16_session_finish_end();
+}
+
+bool w16_session_end_pending() {
+    return ss().end_pending;
+}
+
+// Ends the session whose end was asked for; runs the DOS program natively, then starts the next
+// session on the same drive C: when a restart was asked for.
+void w16_session_finish_end() {
+    SessionState& s = ss();
+    if (!s.end_pending) return;
+    std::string exec = s.exec, args = s.exec_args, root = s.root;
+    bool restart = s.restart;
+    std::string host;
+    bool found = !exec.empty() && w16_module_search(exec, &host);
+    w16_session_end();
+    s.end_pending = false;
+    if (found) run_native(host, args, root);
+    if (restart) {
+        W16SESSIONOPTS opts{root.c_str(), 0};
+        w16_session_begin(&opts);
+    }
 }
 
 W16EXPORT DWORD GetCurrentTime(void) {

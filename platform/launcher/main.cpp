@@ -1,10 +1,12 @@
 // build/bin/w16 PROGRAM.EXE [arguments]: starts a session and runs the program module as its
-// first task; the exit status is the program's WinMain result.
+// first task, then the session until every task it started has ended (the session clock moving
+// to the next timer whenever all wait); the exit status is the program's WinMain result.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <w16/impl/kernel_impl.h>
+#include <w16/impl/task.h>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -23,7 +25,11 @@ int main(int argc, char** argv) {
         cmdline += argv[i];
     }
     int rc = w16_run_program(program.c_str(), cmdline.c_str(), 1);
-    if (rc < 0) fprintf(stderr, "w16: cannot run %s (error %d)\n", argv[1], -rc);
+    if (rc < -1) fprintf(stderr, "w16: cannot run %s (error %d)\n", argv[1], -rc);
+    if (!w16_session_error().empty()) fprintf(stderr, "%s\n", w16_session_error().c_str());
+    if (rc >= -1 && w16_session_active() && w16_session_run(0, true, true) == W16RUN_IDLE &&
+        w16_session_app_tasks() > 0)
+        fprintf(stderr, "w16: every task waits for input and none is coming; the session ends\n");
     w16_session_end();
     return rc < 0 ? 1 : rc;
 }

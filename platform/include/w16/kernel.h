@@ -220,6 +220,21 @@ W16EXPORT DWORD GetWinFlags(void);
 W16EXPORT UINT SetErrorMode(UINT mode);
 W16EXPORT HTASK GetCurrentTask(void);
 W16EXPORT HINSTANCE GetTaskInstance(HTASK task);
+W16EXPORT BOOL IsTask(HTASK task);
+W16EXPORT UINT GetNumTasks(void);
+W16EXPORT void Yield(void);
+W16EXPORT HINSTANCE WinExec(LPCSTR cmdline, UINT show);
+
+// ---- atoms ----
+W16EXPORT ATOM GlobalAddAtom(LPCSTR name);
+W16EXPORT ATOM GlobalFindAtom(LPCSTR name);
+W16EXPORT ATOM GlobalDeleteAtom(ATOM atom);
+W16EXPORT UINT GlobalGetAtomName(ATOM atom, LPSTR out, int size);
+W16EXPORT ATOM AddAtom(LPCSTR name);
+W16EXPORT ATOM FindAtom(LPCSTR name);
+W16EXPORT ATOM DeleteAtom(ATOM atom);
+W16EXPORT UINT GetAtomName(ATOM atom, LPSTR out, int size);
+W16EXPORT BOOL InitAtomTable(int size);
 
 // ---- Catch and Throw ----
 // A catch buffer names one catch point. Throw unwinds to it as a C++ exception of the one type

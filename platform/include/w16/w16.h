@@ -4,3 +4,7 @@
 #include "types.h"
 #include "kernel.h"
 #include "module.h"
+#include "rect.h"
+#include "gdi.h"
+#include "user.h"
+#include "toolhelp.h"

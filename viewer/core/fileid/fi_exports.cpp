@@ -12,7 +12,7 @@ SHORT _FIIDHANDLE(IOOBJ io, FITYPEID* id) {
     return 0;
 }
 
-// Opens the spec for reading, identifies it and closes it; -1 (id 0) when it cannot be opened.
+// Opens the file spec for reading, identifies it and closes it; -1 (id 0) when it cannot be opened.
 SHORT _FIIDFILE(DWORD spectype, LPVOID spec, DWORD, FITYPEID* id) {
     *id = FIT_NONE;
     IOOBJ io = nullptr;

@@ -20,6 +20,11 @@ W16EXPORT W16LOCALHEAP* w16_module_heap(W16MODULE* m);
 // Runs LibMain of every registered module that has not been initialised yet, in load order.
 W16EXPORT void w16_module_init_pending(void);
 W16EXPORT const W16MODULEDEF* w16_module_def_of(HINSTANCE h);
+// Modules in load order: 0 gives the first, then each one's successor; 0 at the end.
+W16API HINSTANCE w16_module_next(HINSTANCE prev);
+// The upper-case module name and the resolved host path of a module ("" for none).
+W16API std::string w16_module_name(HINSTANCE h);
+W16API std::string w16_module_host_path(HINSTANCE h);
 
 // ---- local heaps ----
 W16EXPORT HLOCAL w16_local_alloc(W16LOCALHEAP* heap, UINT flags, UINT size);
@@ -54,10 +59,12 @@ W16API std::string w16_drive_root(char letter);
 // ---- session ----
 typedef struct tagW16SESSIONOPTS {
     const char* root; // host directory of drive C:, NULL for the W16_ROOT setting or its default
+    int dos;          // a DOS program's session: drives and files only, no tasks, no programs
 } W16SESSIONOPTS;
 
 // Starts the session: maps the drives, makes the Windows directory and its INI files when they are
-// missing, creates the first task and runs LibMain of the modules already loaded.
+// missing, creates the first task, runs LibMain of the modules already loaded, then starts the
+// programs of WIN.INI [windows] load= and run=.
 W16EXPORT int w16_session_begin(const W16SESSIONOPTS* opts);
 W16EXPORT void w16_session_end(void);
 W16EXPORT int w16_session_active(void);
@@ -72,7 +79,9 @@ W16EXPORT DWORD w16_global_bytes(void);
 W16EXPORT HGLOBAL w16_global_borrow(const void* data, DWORD size);
 
 // ---- programs ----
-// Loads a program module (DOS or host path) into the current task and calls its WinMain with the
-// command line; answers WinMain's result, or minus the LoadLibrary error (-2 not found, -11 no
-// program). The launcher build/bin/w16 runs one program this way.
+// Starts a program module (DOS or host path) as a new task with the command line and runs the
+// session until that task has ended (the clock moving to the next timer whenever every task
+// waits; a session where every task waits with no timer ends the task). Answers WinMain's result,
+// -1 for a task that was ended, or minus the LoadLibrary error (-2 not found, -11 no program).
+// Called by the host only; the launcher build/bin/w16 runs its program this way.
 W16EXPORT int w16_run_program(const char* path, const char* cmdline, int show);

@@ -35,3 +35,6 @@ W16API HDC w16_gdi_window_dc(HWND hwnd, BOOL client, BOOL clip_children, const R
 W16API int w16_gdi_release_window_dc(HDC hdc);
 // The window a DC was made for (0 for the screen or a DC that is not a window's).
 W16API HWND w16_gdi_dc_window(HDC hdc);
+// USER calls this when a window moves, changes size or stacking, or shows or hides (hwnd 0: any
+// window): DCs made for it ask the window area again before they next draw.
+W16API void w16_gdi_window_moved(HWND hwnd);

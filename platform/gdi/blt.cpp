@@ -1,0 +1,173 @@
+// Block transfers: BitBlt and StretchBlt through one routine that samples the source, converts
+// it to the destination's format (monochrome to colour by the destination's text and background
+// colours, colour to monochrome by the source's background colour) and applies any ROP3 code.
+// Shrinking follows the stretch mode; negative extents mirror.
+#include <cstdlib>
+#include "gdi_private.h"
+
+namespace {
+
+// The destination value of a source pixel.
+uint32_t convert(const W16SURFACE* src, uint32_t v, const W16SURFACE* dst, uint32_t fg, uint32_t bg,
+                 uint32_t src_bk) {
+    if (src->bits == 1 && dst->bits != 1) return v ? bg : fg;
+    if (dst->bits == 1 && src->bits != 1) return v == src_bk ? 0xFFFFFF : 0;
+    if (src->indexed() && dst->indexed() && src->pal == dst->pal) return v;
+    if (!src->indexed() && !dst->indexed()) return v;
+    uint32_t rgb = src->indexed() ? src->pal[v & src->mask()] : v;
+    return gdi_colour_value(dst, gdi_colorref_of(rgb));
+}
+
+// Source positions [from[i], to[i]) that make up destination position i of n, for a source span
+// of m pixels starting at s0, mirrored when asked.
+void sample_map(int n, int m, int s0, bool mirror, std::vector<int>* from, std::vector<int>* to) {
+    from->resize((size_t)n);
+    to->resize((size_t)n);
+    for (int i = 0; i < n; ++i) {
+        int a = (int)((int64_t)i * m / n), b = (int)((int64_t)(i + 1) * m / n);
+        if (b <= a) b = a + 1;
+        if (n >= m) a = (int)(((int64_t)2 * i + 1) * m / (2 * n)), b = a + 1;
+        if (mirror) {
+            int t = m - b;
+            b = m - a;
+            a = t;
+        }
+        (*from)[(size_t)i] = s0 + a;
+        (*to)[(size_t)i] = s0 + b;
+    }
+}
+
+} // namespace
+
+// Transfers src pixels (sx, sy, sw, sh: source pixels, negative extents mirror) onto the device
+// rectangle (dx, dy, dw, dh) of dst under rop; src_bk is the source DC's background value.
+bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, int sx, int sy,
+             int sw, int sh, uint32_t src_bk, DWORD rop, int stretch_mode) {
+    W16SURFACE* d = dst->surf;
+    if (!d || !dw || !dh) return true;
+    bool uses_src = gdi_rop3_uses_src(rop);
+    if (uses_src && (!src || !sw || !sh)) return false;
+    bool mx = uses_src && ((dw < 0) != (sw < 0)), my = uses_src && ((dh < 0) != (sh < 0));
+    if (dw < 0) {
+        dx += dw;
+        dw = -dw;
+    }
+    if (dh < 0) {
+        dy += dh;
+        dh = -dh;
+    }
+    if (sw < 0) {
+        sx += sw;
+        sw = -sw;
+    }
+    if (sh < 0) {
+        sy += sh;
+        sh = -sh;
+    }
+    if ((int64_t)dw * dh > 256ll * 1024 * 1024) return false;
+    RECT dr{dx + dst->origin.x, dy + dst->origin.y, dx + dst->origin.x + dw,
+            dy + dst->origin.y + dh};
+    W16RBRUSH pat;
+    bool uses_pat = gdi_rop3_uses_pat(rop);
+    if (uses_pat) gdi_realise_brush(dst, dst->st.brush, &pat);
+    if (uses_pat && pat.null) pat = gdi_solid(0);
+    uint32_t m = d->mask();
+    if (!uses_src) {
+        gdi_fill_rect(dst, dr, uses_pat ? pat : gdi_solid(0), gdi_rop3_to_rop2(rop));
+        return true;
+    }
+    uint32_t fg = gdi_dc_value(dst, dst->st.text), bg = gdi_dc_value(dst, dst->st.bk);
+    std::vector<int> fx, tx, fy, ty;
+    sample_map(dw, sw, sx, mx, &fx, &tx);
+    sample_map(dh, sh, sy, my, &fy, &ty);
+    // The converted source is gathered first, so a transfer within one surface reads the pixels
+    // as they were before it.
+    std::vector<uint32_t> buf((size_t)dw * dh);
+    std::vector<uint8_t> ok((size_t)dw * dh, 0);
+    for (int j = 0; j < dh; ++j) {
+        for (int i = 0; i < dw; ++i) {
+            uint32_t acc = 0;
+            bool any = false;
+            int y0 = fy[(size_t)j], y1 = ty[(size_t)j], x0 = fx[(size_t)i], x1 = tx[(size_t)i];
+            if (stretch_mode == COLORONCOLOR || (y1 - y0 == 1 && x1 - x0 == 1)) {
+                y1 = y0 + 1;
+                x1 = x0 + 1;
+            }
+            for (int y = y0; y < y1 && y < y0 + 64; ++y) {
+                if (y < 0 || y >= src->h) continue;
+                for (int x = x0; x < x1 && x < x0 + 64; ++x) {
+                    if (x < 0 || x >= src->w) continue;
+                    uint32_t v = src->get((size_t)y * src->w + x);
+                    if (!any)
+                        acc = v;
+                    else if (stretch_mode == WHITEONBLACK)
+                        acc |= v;
+                    else
+                        acc &= v;
+                    any = true;
+                }
+            }
+            if (!any) continue;
+            buf[(size_t)j * dw + i] = convert(src, acc, d, fg, bg, src_bk);
+            ok[(size_t)j * dw + i] = 1;
+        }
+    }
+    bool plain = (rop == SRCCOPY);
+    for (const RECT& c : gdi_dc_clip(dst)) {
+        RECT x;
+        if (!IntersectRect(&x, &c, &dr)) continue;
+        for (int y = x.top; y < x.bottom; ++y) {
+            size_t row = (size_t)y * d->w;
+            size_t b = (size_t)(y - dr.top) * dw;
+            int py = ((y - pat.orgy) & 7) * 8;
+            for (int xx = x.left; xx < x.right; ++xx) {
+                size_t k = b + (size_t)(xx - dr.left);
+                if (!ok[k]) continue;
+                if (plain) {
+                    d->put(row + xx, buf[k]);
+                    continue;
+                }
+                uint32_t p = 0;
+                if (uses_pat) p = pat.solid ? pat.v : pat.pat[py + ((xx - pat.orgx) & 7)];
+                d->put(row + xx, gdi_rop3(rop, p, buf[k], d->get(row + xx), m));
+            }
+        }
+    }
+    return true;
+}
+
+W16EXPORT BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws,
+                          int hs, DWORD rop) {
+    W16DC* dst = gdi_dc(hdst);
+    if (!dst) return FALSE;
+    POINT d0 = gdi_lp_to_dp(dst, POINT{x, y}), d1 = gdi_lp_to_dp(dst, POINT{x + w, y + h});
+    if (!gdi_rop3_uses_src(rop))
+        return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, nullptr, 0, 0, 0, 0, 0, rop,
+                       dst->st.stretch);
+    W16DC* src = gdi_dc(hsrc);
+    if (!src || !src->surf) return FALSE;
+    POINT s0 = gdi_lp_to_dp(src, POINT{xs, ys}), s1 = gdi_lp_to_dp(src, POINT{xs + ws, ys + hs});
+    s0.x += src->origin.x;
+    s0.y += src->origin.y;
+    s1.x += src->origin.x;
+    s1.y += src->origin.y;
+    // A window DC reads only its own visible pixels; a memory DC reads its whole bitmap.
+    return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, src->surf, s0.x, s0.y, s1.x - s0.x,
+                   s1.y - s0.y, gdi_dc_value(src, src->st.bk), rop, dst->st.stretch);
+}
+
+W16EXPORT BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, DWORD rop) {
+    W16DC* dst = gdi_dc(hdst);
+    W16DC* src = hsrc ? gdi_dc(hsrc) : nullptr;
+    if (!dst) return FALSE;
+    // The source keeps the destination's size in device pixels, whatever its own mapping.
+    POINT d0 = gdi_lp_to_dp(dst, POINT{x, y}), d1 = gdi_lp_to_dp(dst, POINT{x + w, y + h});
+    if (!gdi_rop3_uses_src(rop))
+        return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, nullptr, 0, 0, 0, 0, 0, rop,
+                       COLORONCOLOR);
+    if (!src || !src->surf) return FALSE;
+    POINT s0 = gdi_lp_to_dp(src, POINT{xs, ys});
+    int dw = d1.x - d0.x, dh = d1.y - d0.y;
+    return gdi_blt(dst, d0.x, d0.y, dw, dh, src->surf, s0.x + src->origin.x, s0.y + src->origin.y,
+                   dw, dh, gdi_dc_value(src, src->st.bk), rop, COLORONCOLOR);
+}

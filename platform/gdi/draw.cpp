@@ -1,0 +1,197 @@
+// Lines and rectangles: MoveTo/LineTo/Polyline, Rectangle, FillRect, FrameRect, InvertRect,
+// DrawFocusRect, PatBlt and single pixels, with the Windows pixel rules: the right and bottom
+// edges are outside a rectangle, a line leaves out its last pixel, and a shape drawn without a
+// pen is one pixel smaller.
+#include "gdi_private.h"
+
+namespace {
+
+POINT to_surface(W16DC* dc, int x, int y) {
+    POINT p = gdi_lp_to_dp(dc, POINT{x, y});
+    return POINT{p.x + dc->origin.x, p.y + dc->origin.y};
+}
+
+// Draws the frame between outer and inner (inner inside outer) once per pixel.
+void frame_between(W16DC* dc, RECT o, RECT in, const W16RBRUSH& b, int rop2) {
+    if (IsRectEmpty(&in)) {
+        gdi_fill_rect(dc, o, b, rop2);
+        return;
+    }
+    gdi_fill_rect(dc, RECT{o.left, o.top, o.right, in.top}, b, rop2);
+    gdi_fill_rect(dc, RECT{o.left, in.bottom, o.right, o.bottom}, b, rop2);
+    gdi_fill_rect(dc, RECT{o.left, in.top, in.left, in.bottom}, b, rop2);
+    gdi_fill_rect(dc, RECT{in.right, in.top, o.right, in.bottom}, b, rop2);
+}
+
+} // namespace
+
+// Draws the outline of a surface rectangle with the DC's pen and answers the interior left for
+// the brush: the frame for a width-w pen is centred on the outline (inside it for
+// PS_INSIDEFRAME); without a pen the interior loses the right column and bottom row.
+RECT gdi_draw_frame(W16DC* dc, RECT r) {
+    W16RPEN pen;
+    gdi_realise_pen(dc, &pen);
+    int rop2 = dc->st.rop2;
+    if (pen.null) return RECT{r.left, r.top, r.right - 1, r.bottom - 1};
+    if (pen.width <= 1 && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
+        int pos = 0;
+        int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+        gdi_line(dc, l, t, rr, t, pen, rop2, &pos);
+        gdi_line(dc, rr, t, rr, b, pen, rop2, &pos);
+        gdi_line(dc, rr, b, l, b, pen, rop2, &pos);
+        gdi_line(dc, l, b, l, t, pen, rop2, &pos);
+        return RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    }
+    int w = pen.width;
+    RECT o = r;
+    if (pen.style != PS_INSIDEFRAME) {
+        o.left -= w / 2;
+        o.top -= w / 2;
+        o.right += (w - 1) / 2;
+        o.bottom += (w - 1) / 2;
+    }
+    RECT in{o.left + w, o.top + w, o.right - w, o.bottom - w};
+    frame_between(dc, o, in, gdi_solid(pen.v), rop2);
+    return in;
+}
+
+W16EXPORT BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc) return FALSE;
+    if (old) *old = dc->st.cur;
+    dc->st.cur = POINT{x, y};
+    return TRUE;
+}
+
+// Answers the old current position.
+W16EXPORT DWORD MoveTo(HDC hdc, int x, int y) {
+    POINT old{};
+    if (!MoveToEx(hdc, x, y, &old)) return 0;
+    return (DWORD)MAKELONG(old.x, old.y);
+}
+
+W16EXPORT DWORD GetCurrentPosition(HDC hdc) {
+    W16DC* dc = gdi_dc(hdc);
+    return dc ? (DWORD)MAKELONG(dc->st.cur.x, dc->st.cur.y) : 0;
+}
+
+W16EXPORT BOOL LineTo(HDC hdc, int x, int y) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc) return FALSE;
+    W16RPEN pen;
+    gdi_realise_pen(dc, &pen);
+    POINT a = to_surface(dc, dc->st.cur.x, dc->st.cur.y), b = to_surface(dc, x, y);
+    gdi_line(dc, a.x, a.y, b.x, b.y, pen, dc->st.rop2, nullptr);
+    dc->st.cur = POINT{x, y};
+    return TRUE;
+}
+
+// Connects the points without touching the current position; the pen's style runs on across
+// the corners.
+W16EXPORT BOOL Polyline(HDC hdc, const POINT* pts, int count) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !pts || count < 2) return FALSE;
+    W16RPEN pen;
+    gdi_realise_pen(dc, &pen);
+    int pos = 0;
+    for (int i = 1; i < count; ++i) {
+        POINT a = to_surface(dc, pts[i - 1].x, pts[i - 1].y),
+              b = to_surface(dc, pts[i].x, pts[i].y);
+        gdi_line(dc, a.x, a.y, b.x, b.y, pen, dc->st.rop2, &pos);
+    }
+    return TRUE;
+}
+
+W16EXPORT BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc) return FALSE;
+    RECT r = gdi_lrect_to_surface(dc, left, top, right, bottom);
+    if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+    RECT in = gdi_draw_frame(dc, r);
+    W16RBRUSH b;
+    gdi_realise_brush(dc, dc->st.brush, &b);
+    if (!IsRectEmpty(&in)) gdi_fill_rect(dc, in, b, dc->st.rop2);
+    return TRUE;
+}
+
+// Fills with the brush (as PATCOPY, whatever the DC's raster operation).
+W16EXPORT int FillRect(HDC hdc, LPCRECT r, HBRUSH brush) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !r || !gdi_obj(brush, GK_BRUSH)) return 0;
+    W16RBRUSH b;
+    gdi_realise_brush(dc, brush, &b);
+    gdi_fill_rect(dc, gdi_lrect_to_surface(dc, r->left, r->top, r->right, r->bottom), b,
+                  R2_COPYPEN);
+    return 1;
+}
+
+// A one-pixel frame in the brush just inside the rectangle.
+W16EXPORT int FrameRect(HDC hdc, LPCRECT r, HBRUSH brush) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !r || !gdi_obj(brush, GK_BRUSH)) return 0;
+    RECT s = gdi_lrect_to_surface(dc, r->left, r->top, r->right, r->bottom);
+    if (IsRectEmpty(&s)) return 1;
+    W16RBRUSH b;
+    gdi_realise_brush(dc, brush, &b);
+    frame_between(dc, s, RECT{s.left + 1, s.top + 1, s.right - 1, s.bottom - 1}, b, R2_COPYPEN);
+    return 1;
+}
+
+W16EXPORT void InvertRect(HDC hdc, LPCRECT r) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !r) return;
+    gdi_fill_rect(dc, gdi_lrect_to_surface(dc, r->left, r->top, r->right, r->bottom), gdi_solid(0),
+                  R2_NOT);
+}
+
+// A dotted frame drawn by inverting every other pixel, the dots fixed to the surface (so the
+// same call twice restores the pixels, and adjacent rectangles' dots line up).
+W16EXPORT void DrawFocusRect(HDC hdc, LPCRECT r) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !r || !dc->surf) return;
+    RECT s = gdi_lrect_to_surface(dc, r->left, r->top, r->right, r->bottom);
+    if (IsRectEmpty(&s)) return;
+    W16RBRUSH b;
+    b.null = false;
+    b.solid = false;
+    b.opaque = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (((x + y) & 1) == 0) b.opaque |= 1ull << (y * 8 + x);
+    frame_between(dc, s, RECT{s.left + 1, s.top + 1, s.right - 1, s.bottom - 1}, b, R2_NOT);
+}
+
+// Paints a rectangle with the brush under a raster operation that takes no source.
+W16EXPORT BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || gdi_rop3_uses_src(rop)) return FALSE;
+    RECT r = gdi_lrect_to_surface(dc, x, y, x + w, y + h);
+    W16RBRUSH b;
+    if (gdi_rop3_uses_pat(rop)) {
+        gdi_realise_brush(dc, dc->st.brush, &b);
+        if (b.null) return TRUE;
+    } else {
+        b = gdi_solid(0);
+    }
+    gdi_fill_rect(dc, r, b, gdi_rop3_to_rop2(rop));
+    return TRUE;
+}
+
+// Answers the colour the pixel got, or -1 when it lies outside the clip region.
+W16EXPORT COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !dc->surf) return CLR_INVALID;
+    POINT p = to_surface(dc, x, y);
+    if (!gdi_in_clip(dc, p.x, p.y)) return CLR_INVALID;
+    uint32_t v = gdi_dc_value(dc, color);
+    dc->surf->put((size_t)p.y * dc->surf->w + p.x, v);
+    return gdi_value_colour(dc->surf, v);
+}
+
+W16EXPORT COLORREF GetPixel(HDC hdc, int x, int y) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !dc->surf) return CLR_INVALID;
+    POINT p = to_surface(dc, x, y);
+    if (!gdi_in_clip(dc, p.x, p.y)) return CLR_INVALID;
+    return gdi_value_colour(dc->surf, dc->surf->get((size_t)p.y * dc->surf->w + p.x));
+}

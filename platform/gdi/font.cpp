@@ -1,0 +1,371 @@
+// Fonts: CreateFont(Indirect), the table that maps the Windows faces onto installed fonts found
+// through fontconfig, and the realisation of a logical font at a device size as a FreeType face
+// with its TEXTMETRIC and one-bit glyphs (hinted for monochrome, no anti-aliasing).
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_GLYPH_H
+#include <fontconfig/fontconfig.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <w16/kernel.h>
+#include <strings.h>
+#include "gdi_private.h"
+
+namespace {
+
+enum Look { LOOK_SANS, LOOK_SERIF, LOOK_MONO };
+
+struct FaceMap {
+    const char* windows;
+    Look look;
+};
+
+// The Windows faces the system asks for, and the kind of installed face that stands in for each.
+const FaceMap k_faces[] = {
+    {"Times New Roman", LOOK_SERIF},
+    {"Tms Rmn", LOOK_SERIF},
+    {"Times", LOOK_SERIF},
+    {"MS Serif", LOOK_SERIF},
+    {"Roman", LOOK_SERIF},
+    {"Symbol", LOOK_SERIF},
+    {"Arial", LOOK_SANS},
+    {"Helv", LOOK_SANS},
+    {"Helvetica", LOOK_SANS},
+    {"MS Sans Serif", LOOK_SANS},
+    {"System", LOOK_SANS},
+    {"Small Fonts", LOOK_SANS},
+    {"Wingdings", LOOK_SANS},
+    {"Courier New", LOOK_MONO},
+    {"Courier", LOOK_MONO},
+    {"Fixedsys", LOOK_MONO},
+    {"Terminal", LOOK_MONO},
+    {"Modern", LOOK_MONO},
+};
+
+const char* k_family[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+// What GetTextFace answers for a face that is not in the table.
+const char* k_fallback_name[] = {"Arial", "Times New Roman", "Courier New"};
+
+FT_Library ft() {
+    static FT_Library lib = nullptr;
+    if (!lib && FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+}
+
+// Finds the file of the installed face through fontconfig; answers false when there is none.
+bool find_file(Look look, bool bold, bool italic, std::string* path, int* index) {
+    static bool inited = false;
+    if (!inited) inited = FcInit();
+    if (!inited) return false;
+    FcPattern* p = FcPatternCreate();
+    FcPatternAddString(p, FC_FAMILY, (const FcChar8*)k_family[look]);
+    FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult res;
+    FcPattern* m = FcFontMatch(nullptr, p, &res);
+    FcPatternDestroy(p);
+    if (!m) return false;
+    FcChar8* file = nullptr;
+    int idx = 0;
+    bool ok = FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch;
+    if (ok) {
+        *path = (const char*)file;
+        FcPatternGetInteger(m, FC_INDEX, 0, &idx);
+        *index = idx;
+    }
+    FcPatternDestroy(m);
+    return ok;
+}
+
+int round_div(int64_t a, int64_t b) {
+    if (b == 0) return 0;
+    return (int)(a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b));
+}
+
+// Code page 437 (the OEM character set) above 0x7F, as Unicode.
+const uint16_t k_cp437[128] = {
+    0xC7,   0xFC,   0xE9,   0xE2,   0xE4,   0xE0,   0xE5,   0xE7,   0xEA,   0xEB,   0xE8,   0xEF,
+    0xEE,   0xEC,   0xC4,   0xC5,   0xC9,   0xE6,   0xC6,   0xF4,   0xF6,   0xF2,   0xFB,   0xF9,
+    0xFF,   0xD6,   0xDC,   0xA2,   0xA3,   0xA5,   0x20A7, 0x192,  0xE1,   0xED,   0xF3,   0xFA,
+    0xF1,   0xD1,   0xAA,   0xBA,   0xBF,   0x2310, 0xAC,   0xBD,   0xBC,   0xA1,   0xAB,   0xBB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x3B1,  0xDF,   0x393,  0x3C0,  0x3A3,  0x3C3,  0xB5,   0x3C4,  0x3A6,  0x398,  0x3A9,  0x3B4,
+    0x221E, 0x3C6,  0x3B5,  0x2229, 0x2261, 0xB1,   0x2265, 0x2264, 0x2320, 0x2321, 0xF7,   0x2248,
+    0xB0,   0x2219, 0xB7,   0x221A, 0x207F, 0xB2,   0x25A0, 0xA0};
+// Windows ANSI (1252) from 0x80 to 0x9F, as Unicode (0 where 1252 has no character).
+const uint16_t k_cp1252[32] = {0x20AC, 0,      0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                               0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0,      0x17D,  0,
+                               0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                               0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0,      0x17E,  0x178};
+// The Symbol character set's letters are Greek: A..Z and a..z as Unicode.
+const uint16_t k_symbol_upper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
+                                     0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
+                                     0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
+
+} // namespace
+
+uint32_t gdi_char_code(int charset, unsigned char c) {
+    if (charset == OEM_CHARSET) return c < 0x80 ? c : k_cp437[c - 0x80];
+    if (charset == SYMBOL_CHARSET) {
+        if (c >= 'A' && c <= 'Z') return k_symbol_upper[c - 'A'];
+        if (c >= 'a' && c <= 'z') {
+            uint32_t u = k_symbol_upper[c - 'a'];
+            return u == 0x3C2 ? 0x3D6 : u == 0x3D1 ? 0x3C6 : u + 0x20;
+        }
+        return c;
+    }
+    if (c >= 0x80 && c < 0xA0) return k_cp1252[c - 0x80];
+    return c;
+}
+
+W16EXPORT HFONT CreateFontIndirect(const LOGFONT* lf) {
+    if (!lf) return 0;
+    W16GDIOBJ* o = new W16GDIOBJ;
+    o->kind = GK_FONT;
+    o->font = *lf;
+    o->font.lfFaceName[LF_FACESIZE - 1] = 0;
+    return gdi_add(o);
+}
+
+W16EXPORT HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
+                           BYTE italic, BYTE underline, BYTE strikeout, BYTE charset,
+                           BYTE outprecision, BYTE clipprecision, BYTE quality, BYTE pitchandfamily,
+                           LPCSTR face) {
+    LOGFONT lf{height,    width,   escapement,   orientation,   weight,  italic,         underline,
+               strikeout, charset, outprecision, clipprecision, quality, pitchandfamily, {}};
+    if (face) strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+// Makes the realisation of lf at device height h (cell height when > 0, character height when
+// < 0, a default when 0) and device width w (0: the face's own proportions).
+static W16FONTREAL* realise(const LOGFONT& lf, int h, int w, int dpi) {
+    W16FONTREAL* f = new W16FONTREAL;
+    f->key_h = h;
+    f->key_w = w;
+    Look look = LOOK_SANS;
+    const char* name = nullptr;
+    for (const FaceMap& m : k_faces)
+        if (!strcasecmp(m.windows, lf.lfFaceName)) {
+            look = m.look;
+            name = m.windows;
+        }
+    if (!name) {
+        int family = lf.lfPitchAndFamily & 0xF0;
+        if (family == FF_ROMAN)
+            look = LOOK_SERIF;
+        else if (family == FF_MODERN || (lf.lfPitchAndFamily & 3) == FIXED_PITCH)
+            look = LOOK_MONO;
+        name = k_fallback_name[look];
+    }
+    f->face_name = name;
+    f->charset = lf.lfCharSet;
+    if (!strcasecmp(name, "Symbol")) f->charset = SYMBOL_CHARSET;
+    if (!strcasecmp(name, "Terminal")) f->charset = OEM_CHARSET;
+    f->escapement = lf.lfEscapement;
+    bool bold = lf.lfWeight >= 600, italic = lf.lfItalic != 0;
+    if (h == 0) h = round_div((int64_t)16 * dpi, 96);
+    std::string path;
+    int index = 0;
+    FT_Face face = nullptr;
+    if (ft() && find_file(look, bold, italic, &path, &index))
+        if (FT_New_Face(ft(), path.c_str(), index, &face) != 0) face = nullptr;
+    TEXTMETRIC& tm = f->tm;
+    tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    tm.tmItalic = italic;
+    tm.tmUnderlined = lf.lfUnderline != 0;
+    tm.tmStruckOut = lf.lfStrikeOut != 0;
+    tm.tmFirstChar = 0x1E;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = 0x1F;
+    tm.tmBreakChar = 0x20;
+    tm.tmCharSet = (BYTE)f->charset;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = dpi;
+    int family = look == LOOK_SERIF ? FF_ROMAN : look == LOOK_MONO ? FF_MODERN : FF_SWISS;
+    // TMPF_FIXED_PITCH set means a variable-pitch font, as in Windows.
+    tm.tmPitchAndFamily =
+        (BYTE)(family | TMPF_TRUETYPE | TMPF_VECTOR | (look == LOOK_MONO ? 0 : TMPF_FIXED_PITCH));
+    int asc_u = 0, desc_u = 0, upem = 2048, avg_u = 0, gap_u = 0;
+    if (face) {
+        upem = face->units_per_EM ? face->units_per_EM : 2048;
+        TT_OS2* os2 = (TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2);
+        TT_HoriHeader* hh = (TT_HoriHeader*)FT_Get_Sfnt_Table(face, FT_SFNT_HHEA);
+        if (os2 && os2->version != 0xFFFF) {
+            asc_u = os2->usWinAscent;
+            desc_u = os2->usWinDescent;
+            avg_u = os2->xAvgCharWidth;
+        }
+        if (asc_u + desc_u <= 0) {
+            asc_u = face->ascender;
+            desc_u = -face->descender;
+        }
+        if (hh) gap_u = hh->Ascender - hh->Descender + hh->Line_Gap - (asc_u + desc_u);
+        if (gap_u < 0) gap_u = 0;
+    }
+    if (asc_u + desc_u <= 0) {
+        asc_u = 1854;
+        desc_u = 434;
+        upem = 2048;
+    }
+    if (h > 0) {
+        tm.tmHeight = h;
+        tm.tmAscent = round_div((int64_t)h * asc_u, asc_u + desc_u);
+        tm.tmDescent = h - tm.tmAscent;
+        f->ppem = round_div((int64_t)h * upem, asc_u + desc_u);
+    } else {
+        f->ppem = -h;
+        tm.tmAscent = round_div((int64_t)f->ppem * asc_u, upem);
+        tm.tmDescent = round_div((int64_t)f->ppem * desc_u, upem);
+        tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    }
+    if (f->ppem < 1) f->ppem = 1;
+    tm.tmInternalLeading = tm.tmHeight - f->ppem;
+    if (tm.tmInternalLeading < 0) tm.tmInternalLeading = 0;
+    tm.tmExternalLeading = round_div((int64_t)gap_u * f->ppem, upem);
+    int natural_avg = round_div((int64_t)avg_u * f->ppem, upem);
+    int xppem = f->ppem;
+    if (w > 0 && natural_avg > 0) xppem = round_div((int64_t)f->ppem * w, natural_avg);
+    if (xppem < 1) xppem = 1;
+    tm.tmAveCharWidth = w > 0 ? w : natural_avg;
+    if (face) {
+        FT_Set_Pixel_Sizes(face, (FT_UInt)xppem, (FT_UInt)f->ppem);
+        bool face_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+        bool face_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+        if (bold && !face_bold) f->synth_bold = 1;
+        f->synth_italic = italic && !face_italic;
+        FT_Matrix mtx{0x10000, 0, 0, 0x10000};
+        if (f->synth_italic) mtx.xy = 0x5000;
+        if (f->escapement) {
+            double a = f->escapement * M_PI / 1800.0;
+            FT_Matrix rot{(FT_Fixed)(cos(a) * 0x10000), (FT_Fixed)(-sin(a) * 0x10000),
+                          (FT_Fixed)(sin(a) * 0x10000), (FT_Fixed)(cos(a) * 0x10000)};
+            FT_Matrix_Multiply(&rot, &mtx);
+        }
+        FT_Set_Transform(face, &mtx, nullptr);
+        f->underline_pos = round_div(-(int64_t)face->underline_position * f->ppem, upem);
+        f->underline_thick = round_div((int64_t)face->underline_thickness * f->ppem, upem);
+    } else {
+        f->underline_pos = 1;
+    }
+    if (f->underline_pos < 1) f->underline_pos = 1;
+    if (f->underline_thick < 1) f->underline_thick = 1;
+    f->strike_pos = round_div((int64_t)tm.tmAscent * 3, 10);
+    f->face = face;
+    tm.tmOverhang = f->synth_bold + (f->synth_italic ? (tm.tmHeight - 1) / 4 : 0);
+    int maxw = 0;
+    for (int c = 0x20; c < 256; ++c) {
+        int a = gdi_glyph(f, (unsigned char)c).advance;
+        if (a > maxw) maxw = a;
+    }
+    tm.tmMaxCharWidth = maxw;
+    if (tm.tmAveCharWidth <= 0) tm.tmAveCharWidth = gdi_glyph(f, 'x').advance;
+    return f;
+}
+
+void gdi_font_free(W16FONTREAL* f) {
+    if (f && f->face) FT_Done_Face((FT_Face)f->face);
+    delete f;
+}
+
+// Renders the glyph once and keeps it: its advance rounded to whole pixels and its one-bit image.
+const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c) {
+    W16GLYPH& g = f->glyphs[c];
+    if (g.loaded) return g;
+    g.loaded = true;
+    FT_Face face = (FT_Face)f->face;
+    if (!face) {
+        g.advance = (f->tm.tmHeight + 1) / 2;
+        return g;
+    }
+    FT_UInt gi = FT_Get_Char_Index(face, gdi_char_code(f->charset, c));
+    if (FT_Load_Glyph(face, gi, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return g;
+    FT_GlyphSlot slot = face->glyph;
+    // The advance along the baseline, before the escapement's rotation.
+    g.advance = (int)((slot->metrics.horiAdvance + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
+    FT_Bitmap& bm = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.w = (int)bm.width;
+    g.h = (int)bm.rows;
+    g.pitch = (g.w + 7) / 8 + (f->synth_bold ? 1 : 0);
+    int pitch = g.pitch;
+    g.bits.assign((size_t)pitch * g.h, 0);
+    for (int y = 0; y < g.h; ++y) {
+        const uint8_t* src = bm.buffer + (ptrdiff_t)y * bm.pitch;
+        for (int x = 0; x < g.w; ++x)
+            if ((src[x >> 3] >> (7 - (x & 7))) & 1) {
+                g.bits[(size_t)y * pitch + (x >> 3)] |= (uint8_t)(0x80 >> (x & 7));
+                // Emboldening repeats each pixel one to the right, as Windows' simulated bold does.
+                if (f->synth_bold)
+                    g.bits[(size_t)y * pitch + ((x + 1) >> 3)] |= (uint8_t)(0x80 >> ((x + 1) & 7));
+            }
+    }
+    if (f->synth_bold) {
+        g.w += 1;
+        g.advance += 1;
+    }
+    return g;
+}
+
+// The realisation for the DC's font at the DC's current scale, made on first use and kept with
+// the font (a few sizes at most).
+W16FONTREAL* gdi_dc_font(W16DC* dc) {
+    W16GDIOBJ* o = gdi_obj(dc->st.font, GK_FONT);
+    if (!o) o = gdi_stock(SYSTEM_FONT);
+    int h = o->font.lfHeight, w = o->font.lfWidth;
+    int dh = gdi_ly_to_dy_len(dc, h < 0 ? -h : h);
+    if (h < 0) dh = -dh;
+    int dw = gdi_lx_to_dx_len(dc, w < 0 ? -w : w);
+    if (h != 0 && dh == 0) dh = h < 0 ? -1 : 1;
+    for (W16FONTREAL* f : o->reals)
+        if (f->key_h == dh && f->key_w == dw) return f;
+    if (o->reals.size() >= 8) {
+        gdi_font_free(o->reals.front());
+        o->reals.erase(o->reals.begin());
+    }
+    W16FONTREAL* f = realise(o->font, dh, dw, dc->dpi_y);
+    o->reals.push_back(f);
+    return f;
+}
+
+W16EXPORT BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !tm) return FALSE;
+    TEXTMETRIC t = gdi_dc_font(dc)->tm;
+    // Metrics are answered in logical units.
+    auto ly = [&](int v) {
+        return gdi_dp_to_lp(dc, POINT{0, v}).y - gdi_dp_to_lp(dc, POINT{0, 0}).y;
+    };
+    auto lx = [&](int v) {
+        return gdi_dp_to_lp(dc, POINT{v, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x;
+    };
+    if (dc->st.mapmode != MM_TEXT) {
+        t.tmHeight = std::abs(ly(t.tmHeight));
+        t.tmAscent = std::abs(ly(t.tmAscent));
+        t.tmDescent = std::abs(ly(t.tmDescent));
+        t.tmInternalLeading = std::abs(ly(t.tmInternalLeading));
+        t.tmExternalLeading = std::abs(ly(t.tmExternalLeading));
+        t.tmAveCharWidth = std::abs(lx(t.tmAveCharWidth));
+        t.tmMaxCharWidth = std::abs(lx(t.tmMaxCharWidth));
+        t.tmOverhang = std::abs(lx(t.tmOverhang));
+    }
+    *tm = t;
+    return TRUE;
+}
+
+W16EXPORT int GetTextFace(HDC hdc, int size, LPSTR out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out || size <= 0) return 0;
+    const std::string& n = gdi_dc_font(dc)->face_name;
+    lstrcpyn(out, n.c_str(), size);
+    return (int)strlen(out);
+}

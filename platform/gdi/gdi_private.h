@@ -1,0 +1,274 @@
+// What the files of the GDI family share: surfaces (the screen and bitmaps), regions as banded
+// rectangle lists, the object and DC records of the handle tables, realised pens and brushes, and
+// the raster core's entry points. Device coordinates here are those of the DC; "surface
+// coordinates" are pixels of the surface the DC draws on (the screen for a window's DC).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <w16/gdi.h>
+#include <w16/impl/handles.h>
+#include <w16/impl/screen.h>
+#include <w16/impl/gdi_impl.h>
+
+// ---- surfaces ----
+// Pixels are held as 0x00RRGGBB; a surface with a palette (a 4- or 8-bit screen) also holds the
+// index of every pixel, and raster operations then work on the indices as the hardware did.
+struct W16SURFACE {
+    int w = 0, h = 0;
+    int bits = 24;                 // 1, 4, 8 or 24 (the format GetBitmapBits and DIBs see)
+    std::vector<uint32_t> px;      // w * h colours
+    std::vector<uint8_t> idx;      // w * h palette indices, empty on a direct-colour surface
+    const uint32_t* pal = nullptr; // 0x00RRGGBB of each index when idx is used
+    int npal = 0;
+    uint32_t mask() const { return !idx.empty() ? (uint32_t)npal - 1 : 0xFFFFFFu; }
+    bool indexed() const { return !idx.empty(); }
+    // The raster value (index or colour) of a pixel.
+    uint32_t get(size_t i) const { return indexed() ? idx[i] : px[i]; }
+    void put(size_t i, uint32_t v) {
+        if (indexed()) {
+            idx[i] = (uint8_t)v;
+            px[i] = pal[v];
+        } else {
+            px[i] = v;
+        }
+    }
+};
+
+W16SURFACE* gdi_screen();
+int gdi_screen_dpi();
+uint32_t* gdi_system_palette();
+bool* gdi_system_palette_used();
+int gdi_nearest_index(const uint32_t* pal, const bool* used, int n, uint32_t rgb);
+// The raster value of a logical colour on the surface: a nearest colour or palette index.
+uint32_t gdi_colour_value(const W16SURFACE* s, COLORREF c);
+// The logical colour a raster value shows.
+COLORREF gdi_value_colour(const W16SURFACE* s, uint32_t v);
+// 0x00BBGGRR from 0x00RRGGBB and back.
+inline uint32_t gdi_rgb_of(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF gdi_colorref_of(uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+// ---- regions ----
+// Disjoint rectangles in bands: sorted by top, then left; all rectangles of one band share top
+// and bottom, no two in a band touch, and bands never overlap.
+struct W16REGION {
+    std::vector<RECT> rects;
+};
+void rgn_set_rect(W16REGION* r, int l, int t, int rr, int b);
+void rgn_combine(W16REGION* dst, const W16REGION& a, const W16REGION& b, int mode);
+void rgn_offset(W16REGION* r, int dx, int dy);
+void rgn_box(const W16REGION& r, RECT* box);
+int rgn_type(const W16REGION& r);
+bool rgn_contains(const W16REGION& r, int x, int y);
+// A region from spans: rows[y - top] holds sorted disjoint [x0, x1) pairs for that row.
+void rgn_from_rows(W16REGION* r, int top, const std::vector<std::vector<int>>& rows);
+
+// ---- objects ----
+enum GdiKind { GK_PEN = 1, GK_BRUSH, GK_FONT, GK_BITMAP, GK_REGION, GK_PALETTE, GK_METAFILE };
+
+struct W16FONTREAL;
+struct W16DC;
+
+struct W16GDIOBJ {
+    int kind = 0;
+    bool stock = false;
+    LOGPEN pen{};
+    LOGBRUSH brush{};
+    W16SURFACE* pattern = nullptr; // pattern brushes: an 8 x 8 (or larger) copy of the bitmap
+    bool pattern_mono = false;
+    LOGFONT font{};
+    std::vector<W16FONTREAL*> reals; // the font's realisations at the sizes it was used at
+    bool delete_pending = false;     // deleted while selected: freed when no DC holds it
+    W16SURFACE* surf = nullptr;      // bitmaps
+    W16DC* selected_in = nullptr;
+    SIZE dimension{};
+    W16REGION rgn;
+    std::vector<PALETTEENTRY> palette;
+    std::vector<uint8_t> data; // metafiles: the records
+    std::string path;          // disk metafiles
+};
+
+// The object behind a handle when it is of the kind (0: any kind), else nullptr.
+W16GDIOBJ* gdi_obj(HGDIOBJ h, int kind);
+HGDIOBJ gdi_add(W16GDIOBJ* o);
+HBITMAP gdi_new_bitmap(int w, int h, int bits);
+// A bitmap of the format; 4- and 8-bit ones hold system palette indices.
+HBITMAP gdi_make_bitmap(int w, int h, int bits);
+W16GDIOBJ* gdi_stock(int index);
+// Frees an object whose deletion waited for it to leave every DC.
+void gdi_release_pending(HGDIOBJ h);
+// Whether any DC has the object selected, now or in a saved state.
+bool gdi_dc_uses(HGDIOBJ h);
+// The default 1 x 1 monochrome bitmap of new memory DCs.
+HBITMAP gdi_default_bitmap();
+
+// ---- device contexts ----
+enum DcKind { DC_WINDOW = 1, DC_MEMORY, DC_INFO, DC_PRINTER, DC_METAFILE };
+
+// What SaveDC keeps and RestoreDC puts back.
+struct W16DCSTATE {
+    HPEN pen;
+    HBRUSH brush;
+    HFONT font;
+    HBITMAP bitmap;
+    HPALETTE palette;
+    COLORREF text, bk;
+    int bkmode, rop2, polyfill, stretch, mapmode;
+    POINT wo, vo;
+    SIZE we, ve;
+    POINT cur;
+    POINT brushorg;
+    UINT textalign;
+    int charextra;
+    int break_extra, break_count, break_err;
+    bool has_clip;
+    W16REGION clip; // device coordinates
+};
+
+struct W16DC {
+    int kind = 0;
+    HDC handle = 0;
+    HWND hwnd = 0;
+    BOOL client = FALSE, clip_children = FALSE;
+    std::vector<RECT> paint_clip; // screen rectangles the window DC is further limited to
+    bool vis_stale = false;
+    W16SURFACE* surf = nullptr;
+    POINT origin{}; // surface position of device point (0, 0)
+    W16REGION vis;  // surface coordinates
+    W16DCSTATE st{};
+    std::vector<W16DCSTATE> saved;
+    std::vector<RECT> eff; // vis and clip together, surface coordinates
+    bool eff_dirty = true;
+    // device resolution (printers differ from the screen)
+    int dpi_x = 96, dpi_y = 96;
+    int dev_w = 0, dev_h = 0;
+    void* ext = nullptr; // printer or metafile record of the DC
+};
+
+W16DC* gdi_dc(HDC h);
+// The clip rectangles in surface coordinates, brought up to date.
+const std::vector<RECT>& gdi_dc_clip(W16DC* dc);
+void gdi_dc_clip_changed(W16DC* dc);
+// Logical to device (and surface) coordinates.
+POINT gdi_lp_to_dp(const W16DC* dc, POINT p);
+POINT gdi_dp_to_lp(const W16DC* dc, POINT p);
+int gdi_lx_to_dx_len(const W16DC* dc, int len);
+int gdi_ly_to_dy_len(const W16DC* dc, int len);
+RECT gdi_lrect_to_surface(const W16DC* dc, int l, int t, int r, int b);
+
+// ---- the raster core ----
+// A pen or brush made ready for one DC: raster values and, for patterns, a transparent mask.
+struct W16RBRUSH {
+    bool null = true;
+    bool solid = true;
+    uint32_t v = 0;
+    uint32_t pat[64]{};
+    uint64_t opaque = ~0ull; // bit y * 8 + x set where the pattern draws
+    int orgx = 0, orgy = 0;  // surface position of the pattern's origin
+};
+struct W16RPEN {
+    bool null = true;
+    uint32_t v = 0;
+    int style = PS_SOLID;
+    int width = 1; // device pixels
+    uint32_t bkv = 0;
+    bool bk_opaque = false;
+};
+
+void gdi_realise_brush(W16DC* dc, HBRUSH h, W16RBRUSH* out);
+void gdi_realise_pen(W16DC* dc, W16RPEN* out);
+// A solid brush of one colour value.
+W16RBRUSH gdi_solid(uint32_t v);
+
+// Applies a binary raster operation (R2_*) to pen p and destination d, within the mask.
+inline uint32_t gdi_rop2(int rop2, uint32_t p, uint32_t d, uint32_t m) {
+    uint32_t r = 0, code = (uint32_t)(rop2 - 1) & 15;
+    if (code & 1) r |= ~p & ~d;
+    if (code & 2) r |= ~p & d;
+    if (code & 4) r |= p & ~d;
+    if (code & 8) r |= p & d;
+    return r & m;
+}
+// Applies a ternary raster operation (the high byte of a ROP3 code) to pattern, source, dest.
+inline uint32_t gdi_rop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d, uint32_t m) {
+    uint32_t r = 0, code = (rop >> 16) & 0xFF;
+    for (int i = 0; i < 8; ++i) {
+        if (!(code & (1u << i))) continue;
+        uint32_t t = (i & 4) ? p : ~p;
+        t &= (i & 2) ? s : ~s;
+        t &= (i & 1) ? d : ~d;
+        r |= t;
+    }
+    return r & m;
+}
+// The binary operation equal to a ROP3 that does not use the source.
+int gdi_rop3_to_rop2(DWORD rop);
+bool gdi_rop3_uses_src(DWORD rop);
+bool gdi_rop3_uses_pat(DWORD rop);
+
+// Fills [x0, x1) of row y (surface coordinates) with the brush under rop2, within the DC's clip.
+void gdi_span(W16DC* dc, int y, int x0, int x1, const W16RBRUSH& b, int rop2);
+// Fills a surface rectangle (right and bottom excluded).
+void gdi_fill_rect(W16DC* dc, RECT r, const W16RBRUSH& b, int rop2);
+// Sets one surface pixel under rop2 when it lies in the clip.
+void gdi_plot(W16DC* dc, int x, int y, uint32_t v, int rop2);
+bool gdi_in_clip(W16DC* dc, int x, int y);
+// A line in surface coordinates with the pen, its last pixel left out.
+void gdi_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int rop2,
+              int* style_pos);
+// Spans gathered row by row before they are drawn once (so overlaps are not drawn twice).
+struct W16ROWS {
+    int top = 0;
+    std::vector<std::vector<int>> rows;
+};
+void gdi_rows_add(W16ROWS* r, int y, int x0, int x1);
+// Sorts and merges each row's spans.
+void gdi_rows_normalise(W16ROWS* r);
+// The raster value of a logical colour in the DC (PALETTEINDEX through its palette).
+uint32_t gdi_dc_value(W16DC* dc, COLORREF c);
+// The system palette index a realised logical palette entry stands for on an indexed surface.
+bool gdi_palette_index_value(W16DC* dc, int index, uint32_t* v);
+// Fills spans: rows[i] holds [x0, x1) pairs of row top + i, surface coordinates.
+void gdi_fill_rows(W16DC* dc, int top, const std::vector<std::vector<int>>& rows,
+                   const W16RBRUSH& b, int rop2);
+
+// Transfers source pixels onto a device rectangle of dst (see blt.cpp).
+bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, int sx, int sy,
+             int sw, int sh, uint32_t src_bk, DWORD rop, int stretch_mode);
+
+// ---- fonts (font.cpp) ----
+struct W16GLYPH {
+    int advance = 0;
+    int left = 0, top = 0; // bitmap offset from the pen position on the baseline
+    int w = 0, h = 0, pitch = 0;
+    std::vector<uint8_t> bits; // one bit a pixel, MSB first
+    bool loaded = false;
+};
+struct W16FONTREAL {
+    int key_h = 0, key_w = 0; // the device height and width it was made for
+    void* face = nullptr;     // FT_Face
+    TEXTMETRIC tm{};
+    std::string face_name;
+    int ppem = 0;
+    int synth_bold = 0; // extra pixels of emboldening
+    bool synth_italic = false;
+    int underline_pos = 0, underline_thick = 1, strike_pos = 0;
+    int charset = ANSI_CHARSET;
+    int escapement = 0; // tenths of a degree, counter-clockwise
+    W16GLYPH glyphs[256];
+};
+// The realisation of the DC's font at the DC's resolution.
+W16FONTREAL* gdi_dc_font(W16DC* dc);
+const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c);
+// The Unicode character a byte of the font's character set stands for.
+uint32_t gdi_char_code(int charset, unsigned char c);
+void gdi_font_free(W16FONTREAL* f);
+
+// ---- text (text.cpp) ----
+// Width of a run with the DC's extra spacing, as GetTextExtent measures it.
+int gdi_text_width(W16DC* dc, const char* s, int n);

@@ -1,0 +1,309 @@
+// The raster core: pens and brushes realised for a DC, spans and pixels drawn through the DC's
+// clip rectangles under the 16 binary raster operations, and lines that leave out their last pixel.
+// Patterns are anchored to the surface at the brush origin, as display drivers anchored them.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include "gdi_private.h"
+
+namespace {
+
+// Rows of the six hatch styles: bit x of row y set where the hatch line runs.
+const uint8_t k_hatch[6][8] = {
+    {0xFF, 0, 0, 0, 0, 0, 0, 0},                      // HS_HORIZONTAL
+    {0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, // HS_VERTICAL
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // HS_FDIAGONAL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // HS_BDIAGONAL
+    {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}, // HS_CROSS
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // HS_DIAGCROSS
+};
+
+// On and off runs of the styled pens, in pixels, starting with a run that draws.
+const int k_dash[] = {18, 6};
+const int k_dot[] = {3, 3};
+const int k_dashdot[] = {9, 6, 3, 6};
+const int k_dashdotdot[] = {9, 3, 3, 3, 3, 3};
+
+// Whether position pos of the style's pattern draws with the pen (else it is a gap).
+bool style_on(int style, int pos) {
+    const int* runs;
+    int n;
+    switch (style) {
+    case PS_DASH:
+        runs = k_dash;
+        n = 2;
+        break;
+    case PS_DOT:
+        runs = k_dot;
+        n = 2;
+        break;
+    case PS_DASHDOT:
+        runs = k_dashdot;
+        n = 4;
+        break;
+    case PS_DASHDOTDOT:
+        runs = k_dashdotdot;
+        n = 6;
+        break;
+    default: return true;
+    }
+    int total = 0;
+    for (int i = 0; i < n; ++i) total += runs[i];
+    pos %= total;
+    for (int i = 0; i < n; ++i) {
+        if (pos < runs[i]) return (i & 1) == 0;
+        pos -= runs[i];
+    }
+    return true;
+}
+
+// Draws [x0, x1) of row y (already clipped) with the brush.
+void row_op(W16SURFACE* s, int y, int x0, int x1, const W16RBRUSH& b, int rop2) {
+    size_t base = (size_t)y * s->w;
+    uint32_t m = s->mask();
+    if (b.solid) {
+        if (rop2 == R2_COPYPEN && !s->indexed()) {
+            std::fill(s->px.begin() + (long)(base + x0), s->px.begin() + (long)(base + x1), b.v);
+            return;
+        }
+        if (rop2 == R2_NOP) return;
+        for (int x = x0; x < x1; ++x) s->put(base + x, gdi_rop2(rop2, b.v, s->get(base + x), m));
+        return;
+    }
+    int py = ((y - b.orgy) & 7) * 8;
+    for (int x = x0; x < x1; ++x) {
+        int k = py + ((x - b.orgx) & 7);
+        if (!((b.opaque >> k) & 1)) continue;
+        s->put(base + x, gdi_rop2(rop2, b.pat[k], s->get(base + x), m));
+    }
+}
+
+} // namespace
+
+W16RBRUSH gdi_solid(uint32_t v) {
+    W16RBRUSH b;
+    b.null = false;
+    b.solid = true;
+    b.v = v;
+    return b;
+}
+
+void gdi_realise_brush(W16DC* dc, HBRUSH h, W16RBRUSH* out) {
+    *out = W16RBRUSH();
+    W16GDIOBJ* o = gdi_obj(h, GK_BRUSH);
+    if (!o || !dc->surf) return;
+    W16SURFACE* s = dc->surf;
+    out->orgx = dc->st.brushorg.x;
+    out->orgy = dc->st.brushorg.y;
+    switch (o->brush.lbStyle) {
+    case BS_SOLID: *out = gdi_solid(gdi_dc_value(dc, o->brush.lbColor)); return;
+    case BS_HATCHED: {
+        out->null = false;
+        out->solid = false;
+        uint32_t fg = gdi_dc_value(dc, o->brush.lbColor), bg = gdi_dc_value(dc, dc->st.bk);
+        const uint8_t* rows = k_hatch[o->brush.lbHatch % 6];
+        out->opaque = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool on = (rows[y] >> (7 - x)) & 1;
+                out->pat[y * 8 + x] = on ? fg : bg;
+                if (on || dc->st.bkmode == OPAQUE) out->opaque |= 1ull << (y * 8 + x);
+            }
+        return;
+    }
+    case BS_PATTERN:
+    case BS_DIBPATTERN: {
+        if (!o->pattern || o->pattern->w <= 0 || o->pattern->h <= 0) return;
+        out->null = false;
+        out->solid = false;
+        uint32_t fg = gdi_dc_value(dc, dc->st.text), bg = gdi_dc_value(dc, dc->st.bk);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                uint32_t c =
+                    o->pattern
+                        ->px[(size_t)(y % o->pattern->h) * o->pattern->w + (x % o->pattern->w)];
+                // A monochrome pattern draws its black bits in the text colour and its white
+                // bits in the background colour.
+                if (o->pattern_mono)
+                    out->pat[y * 8 + x] = c ? bg : fg;
+                else
+                    out->pat[y * 8 + x] = gdi_colour_value(s, gdi_colorref_of(c));
+            }
+        return;
+    }
+    default: return;
+    }
+}
+
+void gdi_realise_pen(W16DC* dc, W16RPEN* out) {
+    *out = W16RPEN();
+    W16GDIOBJ* o = gdi_obj(dc->st.pen, GK_PEN);
+    if (!o || o->pen.lopnStyle == PS_NULL || !dc->surf) return;
+    out->null = false;
+    out->v = gdi_dc_value(dc, o->pen.lopnColor);
+    out->width = o->pen.lopnWidth.x <= 1 ? 1 : gdi_lx_to_dx_len(dc, o->pen.lopnWidth.x);
+    if (out->width < 1) out->width = 1;
+    out->style = o->pen.lopnStyle;
+    // Styled pens are one pixel wide; wider ones draw solid, as in Windows.
+    if (out->width > 1 && out->style != PS_INSIDEFRAME) out->style = PS_SOLID;
+    out->bkv = gdi_dc_value(dc, dc->st.bk);
+    out->bk_opaque = dc->st.bkmode == OPAQUE;
+}
+
+bool gdi_in_clip(W16DC* dc, int x, int y) {
+    for (const RECT& r : gdi_dc_clip(dc)) {
+        if (r.top > y) break;
+        if (y < r.bottom && x >= r.left && x < r.right) return true;
+    }
+    return false;
+}
+
+void gdi_span(W16DC* dc, int y, int x0, int x1, const W16RBRUSH& b, int rop2) {
+    if (b.null || x0 >= x1 || !dc->surf) return;
+    for (const RECT& r : gdi_dc_clip(dc)) {
+        if (r.top > y) break;
+        if (y >= r.bottom) continue;
+        int a = x0 > r.left ? x0 : r.left, e = x1 < r.right ? x1 : r.right;
+        if (a < e) row_op(dc->surf, y, a, e, b, rop2);
+    }
+}
+
+void gdi_fill_rect(W16DC* dc, RECT r, const W16RBRUSH& b, int rop2) {
+    if (b.null || !dc->surf) return;
+    for (const RECT& c : gdi_dc_clip(dc)) {
+        RECT x;
+        if (!IntersectRect(&x, &c, &r)) continue;
+        for (int y = x.top; y < x.bottom; ++y) row_op(dc->surf, y, x.left, x.right, b, rop2);
+    }
+}
+
+void gdi_plot(W16DC* dc, int x, int y, uint32_t v, int rop2) {
+    if (!dc->surf || !gdi_in_clip(dc, x, y)) return;
+    W16SURFACE* s = dc->surf;
+    size_t i = (size_t)y * s->w + x;
+    s->put(i, gdi_rop2(rop2, v, s->get(i), s->mask()));
+}
+
+void gdi_fill_rows(W16DC* dc, int top, const std::vector<std::vector<int>>& rows,
+                   const W16RBRUSH& b, int rop2) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t k = 0; k + 1 < rows[i].size(); k += 2)
+            gdi_span(dc, top + (int)i, rows[i][k], rows[i][k + 1], b, rop2);
+}
+
+void gdi_rows_add(W16ROWS* r, int y, int x0, int x1) {
+    if (x0 >= x1) return;
+    if (r->rows.empty()) r->top = y;
+    if (y < r->top) {
+        r->rows.insert(r->rows.begin(), (size_t)(r->top - y), std::vector<int>());
+        r->top = y;
+    }
+    if ((size_t)(y - r->top) >= r->rows.size()) r->rows.resize((size_t)(y - r->top) + 1);
+    std::vector<int>& row = r->rows[(size_t)(y - r->top)];
+    row.push_back(x0);
+    row.push_back(x1);
+}
+
+void gdi_rows_normalise(W16ROWS* r) {
+    for (std::vector<int>& row : r->rows) {
+        std::vector<std::pair<int, int>> iv;
+        for (size_t k = 0; k + 1 < row.size(); k += 2) iv.push_back({row[k], row[k + 1]});
+        std::sort(iv.begin(), iv.end());
+        row.clear();
+        for (auto& p : iv) {
+            if (!row.empty() && p.first <= row.back()) {
+                if (p.second > row.back()) row.back() = p.second;
+            } else {
+                row.push_back(p.first);
+                row.push_back(p.second);
+            }
+        }
+    }
+}
+
+// The pixels of a line from (x0, y0) towards (x1, y1), the end left out, one call per pixel in
+// order. The major axis steps one pixel at a time; the minor one follows the nearest integer,
+// halves rounded towards the start.
+template <class F> static void walk_line(int x0, int y0, int x1, int y1, F&& fn) {
+    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    if (dx >= dy) {
+        int err = dx / 2;
+        for (int i = 0, y = y0, x = x0; i < dx; ++i, x += sx) {
+            fn(x, y);
+            err -= dy;
+            if (err < 0) {
+                y += sy;
+                err += dx;
+            }
+        }
+    } else {
+        int err = dy / 2;
+        for (int i = 0, x = x0, y = y0; i < dy; ++i, y += sy) {
+            fn(x, y);
+            err -= dx;
+            if (err < 0) {
+                x += sx;
+                err += dy;
+            }
+        }
+    }
+}
+
+void gdi_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int rop2,
+              int* style_pos) {
+    if (pen.null || !dc->surf) return;
+    if (pen.width <= 1) {
+        int local = 0;
+        int* pos = style_pos ? style_pos : &local;
+        walk_line(x0, y0, x1, y1, [&](int x, int y) {
+            if (style_on(pen.style, (*pos)++))
+                gdi_plot(dc, x, y, pen.v, rop2);
+            else if (pen.bk_opaque)
+                gdi_plot(dc, x, y, pen.bkv, rop2);
+        });
+        return;
+    }
+    // A wide line: a disc of the pen's width swept along it, ends included, drawn once per pixel.
+    W16ROWS rows;
+    int w = pen.width, lo = -(w / 2);
+    double cc = lo + (w - 1) / 2.0, rr = w / 2.0;
+    std::vector<int> from(w), to(w);
+    for (int i = 0; i < w; ++i) {
+        from[i] = 1;
+        to[i] = 0;
+        double dy = lo + i - cc;
+        for (int k = 0; k < w; ++k) {
+            double dx = lo + k - cc;
+            if (dx * dx + dy * dy > rr * rr) continue;
+            if (from[i] > to[i]) from[i] = lo + k;
+            to[i] = lo + k;
+        }
+    }
+    auto stamp = [&](int x, int y) {
+        for (int i = 0; i < w; ++i)
+            if (from[i] <= to[i]) gdi_rows_add(&rows, y + lo + i, x + from[i], x + to[i] + 1);
+    };
+    walk_line(x0, y0, x1, y1, stamp);
+    stamp(x1, y1);
+    gdi_rows_normalise(&rows);
+    gdi_fill_rows(dc, rows.top, rows.rows, gdi_solid(pen.v), rop2);
+}
+
+int gdi_rop3_to_rop2(DWORD rop) {
+    uint32_t code = (rop >> 16) & 0xFF, r2 = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int d = 0; d < 2; ++d)
+            if ((code >> (p * 4 + d)) & 1) r2 |= 1u << (p * 2 + d);
+    return (int)r2 + 1;
+}
+
+bool gdi_rop3_uses_src(DWORD rop) {
+    uint32_t code = (rop >> 16) & 0xFF;
+    return ((code >> 2) & 0x33) != (code & 0x33);
+}
+
+bool gdi_rop3_uses_pat(DWORD rop) {
+    uint32_t code = (rop >> 16) & 0xFF;
+    return ((code >> 4) & 0x0F) != (code & 0x0F);
+}

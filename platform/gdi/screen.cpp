@@ -1,0 +1,183 @@
+// The session's screen framebuffer (size, depth and resolution from the settings), the system
+// palette of the 4- and 8-bit screens, and the mapping of logical colours onto raster values of a
+// surface: nearest palette index, black or white on monochrome bitmaps, the colour itself at 24
+// bits.
+#include <cstdlib>
+#include <w16/impl/kernel_impl.h>
+#include "gdi_private.h"
+
+namespace {
+
+struct ScreenState {
+    W16SURFACE* surf = nullptr;
+    int dpi = 96;
+    uint32_t syspal[256]{};
+    bool used[256]{};
+};
+
+ScreenState& scr() {
+    static ScreenState* s = new ScreenState;
+    return *s;
+}
+
+// The twenty static colours of an 8-bit screen: the first ten at the bottom of the palette and the
+// last ten at the top, so that an index and its complement show complementary colours.
+const uint32_t k_static_low[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                   0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
+const uint32_t k_static_high[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                    0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+// The sixteen colours of a 4-bit screen in their hardware order.
+const uint32_t k_vga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                            0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                            0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+int parse_int(const std::string& s, int def) {
+    if (s.empty()) return def;
+    char* end = nullptr;
+    long v = strtol(s.c_str(), &end, 10);
+    return end && *end == 0 && v > 0 && v < 100000 ? (int)v : def;
+}
+
+void make_screen(int w, int h, int bits, int dpi) {
+    ScreenState& s = scr();
+    if (w < 1 || w > 8192) w = 1024;
+    if (h < 1 || h > 8192) h = 768;
+    if (bits != 4 && bits != 8) bits = 24;
+    if (dpi < 24 || dpi > 1200) dpi = 96;
+    W16SURFACE* n = new W16SURFACE;
+    n->w = w;
+    n->h = h;
+    n->bits = bits;
+    n->px.assign((size_t)w * h, 0);
+    for (int i = 0; i < 256; ++i) {
+        s.syspal[i] = 0;
+        s.used[i] = false;
+    }
+    if (bits == 4) {
+        for (int i = 0; i < 16; ++i) {
+            s.syspal[i] = k_vga[i];
+            s.used[i] = true;
+        }
+    } else if (bits == 8) {
+        for (int i = 0; i < 10; ++i) {
+            s.syspal[i] = k_static_low[i];
+            s.syspal[246 + i] = k_static_high[i];
+            s.used[i] = s.used[246 + i] = true;
+        }
+    }
+    if (bits != 24) {
+        n->idx.assign((size_t)w * h, 0);
+        n->pal = s.syspal;
+        n->npal = bits == 4 ? 16 : 256;
+    }
+    // The old surface stays allocated: DCs made on it keep a valid (if unseen) target.
+    s.surf = n;
+    s.dpi = dpi;
+}
+
+} // namespace
+
+W16SURFACE* gdi_screen() {
+    ScreenState& s = scr();
+    if (!s.surf) {
+        std::string size = w16_setting("W16_SCREEN", "1024x768");
+        int w = 1024, h = 768;
+        size_t x = size.find('x');
+        if (x != std::string::npos) {
+            w = parse_int(size.substr(0, x), 1024);
+            h = parse_int(size.substr(x + 1), 768);
+        }
+        make_screen(w, h, parse_int(w16_setting("W16_SCREEN_BITS", "24"), 24),
+                    parse_int(w16_setting("W16_SCREEN_DPI", "96"), 96));
+    }
+    return s.surf;
+}
+
+int gdi_screen_dpi() {
+    gdi_screen();
+    return scr().dpi;
+}
+
+uint32_t* gdi_system_palette() {
+    gdi_screen();
+    return scr().syspal;
+}
+
+bool* gdi_system_palette_used() {
+    gdi_screen();
+    return scr().used;
+}
+
+W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi) {
+    make_screen(width, height, bits, dpi);
+}
+
+W16API int w16_screen_width() {
+    return gdi_screen()->w;
+}
+
+W16API int w16_screen_height() {
+    return gdi_screen()->h;
+}
+
+W16API int w16_screen_bits() {
+    return gdi_screen()->bits;
+}
+
+W16API uint32_t* w16_screen_pixels() {
+    return gdi_screen()->px.data();
+}
+
+// The index of the used palette entry closest to rgb (squared distance, lowest index on ties).
+int gdi_nearest_index(const uint32_t* pal, const bool* used, int n, uint32_t rgb) {
+    int best = 0;
+    long bestd = -1;
+    int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    for (int i = 0; i < n; ++i) {
+        if (used && !used[i]) continue;
+        int dr = r - (int)((pal[i] >> 16) & 0xFF), dg = g - (int)((pal[i] >> 8) & 0xFF),
+            db = b - (int)(pal[i] & 0xFF);
+        long d = (long)dr * dr + (long)dg * dg + (long)db * db;
+        if (bestd < 0 || d < bestd) {
+            bestd = d;
+            best = i;
+            if (d == 0) break;
+        }
+    }
+    return best;
+}
+
+// Monochrome surfaces take white for colours at least half as bright as white.
+uint32_t gdi_colour_value(const W16SURFACE* s, COLORREF c) {
+    uint32_t rgb = gdi_rgb_of(c & 0xFFFFFF);
+    if (s->bits == 1) {
+        int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+        return r * 30 + g * 59 + b * 11 >= 12800 ? 0xFFFFFF : 0;
+    }
+    if (s->indexed())
+        return (uint32_t)gdi_nearest_index(s->pal, s->pal == scr().syspal ? scr().used : nullptr,
+                                           s->npal, rgb);
+    return rgb;
+}
+
+COLORREF gdi_value_colour(const W16SURFACE* s, uint32_t v) {
+    if (s->indexed()) return gdi_colorref_of(s->pal[v & s->mask()]);
+    return gdi_colorref_of(v & 0xFFFFFF);
+}
+
+// PALETTEINDEX names an entry of the DC's logical palette; other colours map onto the surface.
+uint32_t gdi_dc_value(W16DC* dc, COLORREF c) {
+    W16SURFACE* s = dc->surf ? dc->surf : gdi_screen();
+    if ((c >> 24) == 1) {
+        W16GDIOBJ* pal = gdi_obj(dc->st.palette, GK_PALETTE);
+        DWORD i = c & 0xFFFF;
+        if (pal && i < pal->palette.size()) {
+            if (uint32_t v; gdi_palette_index_value(dc, (int)i, &v)) return v;
+            const PALETTEENTRY& e = pal->palette[i];
+            c = RGB(e.peRed, e.peGreen, e.peBlue);
+        } else {
+            c = 0;
+        }
+    }
+    return gdi_colour_value(s, c & 0xFFFFFF);
+}

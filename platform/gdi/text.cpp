@@ -1,0 +1,273 @@
+// Text output and measurement: TextOut, ExtTextOut, TabbedTextOut, GetTextExtent, GetCharWidth
+// and GetTabbedTextExtent. Every glyph is placed at the integer advance that the measuring calls
+// report (plus the character extra and the justification), so what is measured is what is drawn.
+#include <cmath>
+#include <cstdlib>
+#include "gdi_private.h"
+
+namespace {
+
+// Device advances of a run: widths from dx (logical) when given, else the glyph advances with the
+// character extra and, when justify, the justification's share at each break character.
+std::vector<int> advances(W16DC* dc, W16FONTREAL* f, const char* s, int n, const int* dx,
+                          bool justify) {
+    std::vector<int> adv((size_t)n);
+    int brk = dc->st.break_err;
+    int q = 0, r = 0;
+    if (justify && dc->st.break_count > 0) {
+        q = dc->st.break_extra / dc->st.break_count;
+        r = dc->st.break_extra % dc->st.break_count;
+    }
+    for (int i = 0; i < n; ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (dx) {
+            adv[(size_t)i] = gdi_lx_to_dx_len(dc, dx[i]) * (dx[i] < 0 ? -1 : 1);
+            continue;
+        }
+        int a = gdi_glyph(f, c).advance + dc->st.charextra;
+        if (justify && dc->st.break_count > 0 && c == f->tm.tmBreakChar) {
+            a += q + (brk < (r < 0 ? -r : r) ? (r < 0 ? -1 : 1) : 0);
+            ++brk;
+        }
+        adv[(size_t)i] = a;
+    }
+    return adv;
+}
+
+// Draws one-bit image rows at surface position (x, y) in value v, within the DC's clip and the
+// optional surface rectangle lim.
+void draw_bits(W16DC* dc, int x, int y, const W16GLYPH& g, uint32_t v, const RECT* lim) {
+    if (g.w <= 0 || g.h <= 0) return;
+    RECT box{x, y, x + g.w, y + g.h};
+    if (lim && !IntersectRect(&box, &box, lim)) return;
+    W16SURFACE* s = dc->surf;
+    for (const RECT& c : gdi_dc_clip(dc)) {
+        RECT b;
+        if (!IntersectRect(&b, &c, &box)) continue;
+        for (int yy = b.top; yy < b.bottom; ++yy) {
+            const uint8_t* row = g.bits.data() + (size_t)(yy - y) * g.pitch;
+            size_t base = (size_t)yy * s->w;
+            for (int xx = b.left; xx < b.right; ++xx) {
+                int bx = xx - x;
+                if ((row[bx >> 3] >> (7 - (bx & 7))) & 1) s->put(base + xx, v);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int gdi_text_width(W16DC* dc, const char* s, int n) {
+    W16FONTREAL* f = gdi_dc_font(dc);
+    int w = 0;
+    for (int a : advances(dc, f, s, n, nullptr, true)) w += a;
+    return w;
+}
+
+// Draws a run at logical (x, y) by the DC's alignment; answers its device width. opaque_rect
+// and clip_rect are logical rectangles of ExtTextOut.
+static int text_out(W16DC* dc, int x, int y, UINT options, const RECT* rect, const char* s, int n,
+                    const int* dx) {
+    W16FONTREAL* f = gdi_dc_font(dc);
+    const TEXTMETRIC& tm = f->tm;
+    UINT align = dc->st.textalign;
+    POINT ref = (align & TA_UPDATECP) ? dc->st.cur : POINT{x, y};
+    POINT p = gdi_lp_to_dp(dc, ref);
+    p.x += dc->origin.x;
+    p.y += dc->origin.y;
+    std::vector<int> adv = advances(dc, f, s, n, dx, dx == nullptr);
+    int width = 0;
+    for (int a : adv) width += a;
+    RECT lim{};
+    if (rect) lim = gdi_lrect_to_surface(dc, rect->left, rect->top, rect->right, rect->bottom);
+    if (dc->surf && rect && (options & ETO_OPAQUE))
+        gdi_fill_rect(dc, lim, gdi_solid(gdi_dc_value(dc, dc->st.bk)), R2_COPYPEN);
+    // Offsets of the run's start and of its top from the reference point, along the baseline.
+    int ox = 0, oy = 0;
+    switch (align & TA_CENTER) {
+    case TA_RIGHT: ox = -width; break;
+    case TA_CENTER: ox = -width / 2; break;
+    default: break;
+    }
+    switch (align & TA_BASELINE) {
+    case TA_BASELINE: oy = -tm.tmAscent; break;
+    case TA_BOTTOM: oy = -tm.tmHeight; break;
+    default: break;
+    }
+    if (dc->surf) {
+        double a = f->escapement * M_PI / 1800.0, ca = cos(a), sa = sin(a);
+        // A point (u along the baseline, v down from the run's top) on the surface.
+        auto at = [&](double u, double v) {
+            return POINT{p.x + (int)lround(u * ca + v * sa), p.y + (int)lround(-u * sa + v * ca)};
+        };
+        const RECT* clip = rect && (options & ETO_CLIPPED) ? &lim : nullptr;
+        uint32_t fg = gdi_dc_value(dc, dc->st.text);
+        if (dc->st.bkmode == OPAQUE && f->escapement == 0) {
+            RECT bg{p.x + ox, p.y + oy, p.x + ox + width, p.y + oy + tm.tmHeight};
+            if (clip) IntersectRect(&bg, &bg, clip);
+            gdi_fill_rect(dc, bg, gdi_solid(gdi_dc_value(dc, dc->st.bk)), R2_COPYPEN);
+        }
+        int pen = 0;
+        for (int i = 0; i < n; ++i) {
+            const W16GLYPH& g = gdi_glyph(f, (unsigned char)s[i]);
+            POINT o = at(ox + pen, oy + tm.tmAscent);
+            draw_bits(dc, o.x + g.left, o.y - g.top, g, fg, clip);
+            pen += adv[(size_t)i];
+        }
+        // Underline and strike-out run the length of the text, below and through the baseline.
+        auto rule = [&](int v0, int thick) {
+            for (int t = 0; t < thick; ++t) {
+                POINT a0 = at(ox, oy + tm.tmAscent + v0 + t),
+                      a1 = at(ox + width, oy + tm.tmAscent + v0 + t);
+                if (f->escapement == 0) {
+                    RECT r{a0.x, a0.y, a1.x, a0.y + 1};
+                    if (clip) IntersectRect(&r, &r, clip);
+                    gdi_fill_rect(dc, r, gdi_solid(fg), R2_COPYPEN);
+                } else {
+                    W16RPEN rp;
+                    rp.null = false;
+                    rp.v = fg;
+                    gdi_line(dc, a0.x, a0.y, a1.x, a1.y, rp, R2_COPYPEN, nullptr);
+                }
+            }
+        };
+        if (tm.tmUnderlined) rule(f->underline_pos, f->underline_thick);
+        if (tm.tmStruckOut) rule(-f->strike_pos, f->underline_thick);
+    }
+    if (dx == nullptr && dc->st.break_count > 0)
+        for (int i = 0; i < n; ++i)
+            if ((unsigned char)s[i] == tm.tmBreakChar) ++dc->st.break_err;
+    if (align & TA_UPDATECP) {
+        int lw = gdi_dp_to_lp(dc, POINT{width, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x;
+        if ((align & TA_CENTER) == TA_LEFT)
+            dc->st.cur.x += lw;
+        else if ((align & TA_CENTER) == TA_RIGHT)
+            dc->st.cur.x -= lw;
+    }
+    return width;
+}
+
+W16EXPORT BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || count < 0 || (!text && count)) return FALSE;
+    text_out(dc, x, y, 0, nullptr, text, count, nullptr);
+    return TRUE;
+}
+
+W16EXPORT BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, LPCRECT r, LPCSTR text, UINT count,
+                          const int* dx) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || (!text && count)) return FALSE;
+    text_out(dc, x, y, options, r, text ? text : "", (int)count, dx);
+    return TRUE;
+}
+
+// Width (low word) and height (high word) of the text in logical units.
+W16EXPORT DWORD GetTextExtent(HDC hdc, LPCSTR text, int count) {
+    SIZE sz;
+    if (!GetTextExtentPoint(hdc, text, count, &sz)) return 0;
+    return (DWORD)MAKELONG(sz.cx, sz.cy);
+}
+
+W16EXPORT BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !size || count < 0 || (!text && count)) return FALSE;
+    W16FONTREAL* f = gdi_dc_font(dc);
+    int w = count ? gdi_text_width(dc, text, count) : 0;
+    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, f->tm.tmHeight});
+    size->cx = std::abs(b.x - a.x);
+    size->cy = std::abs(b.y - a.y);
+    return TRUE;
+}
+
+// The advance widths of the characters first to last, in logical units.
+W16EXPORT BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !widths || first > last || last > 255) return FALSE;
+    W16FONTREAL* f = gdi_dc_font(dc);
+    for (UINT c = first; c <= last; ++c) {
+        int w = gdi_glyph(f, (unsigned char)c).advance;
+        widths[c - first] =
+            std::abs(gdi_dp_to_lp(dc, POINT{w, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x);
+    }
+    return TRUE;
+}
+
+// Walks a run with tabs: calls seg(start, length, device x of the piece) for each piece between
+// tabs and answers the device width. Tab stops are logical positions from tab_origin: none given
+// means every eight average character widths, one means that spacing, more are the stops.
+template <class F>
+static int walk_tabs(W16DC* dc, const char* s, int n, int ntabs, const int* tabs, F&& seg) {
+    W16FONTREAL* f = gdi_dc_font(dc);
+    std::vector<int> stops;
+    for (int i = 0; tabs && i < ntabs; ++i) stops.push_back(gdi_lx_to_dx_len(dc, tabs[i]));
+    int every = 8 * f->tm.tmAveCharWidth;
+    if (ntabs == 1 && !stops.empty()) every = stops[0];
+    if (every <= 0) every = 1;
+    bool list = ntabs > 1 && tabs;
+    int x = 0, i = 0;
+    while (i <= n) {
+        int j = i;
+        while (j < n && s[j] != '\t') ++j;
+        int w = j > i ? gdi_text_width(dc, s + i, j - i) : 0;
+        seg(i, j - i, x, w);
+        x += w;
+        if (j >= n) break;
+        int next = -1;
+        if (list) {
+            for (int t : stops)
+                if (t > x) {
+                    next = t;
+                    break;
+                }
+            if (next < 0) next = x + gdi_glyph(f, ' ').advance;
+        } else {
+            next = (x / every + 1) * every;
+        }
+        seg(j, 0, x, next - x);
+        x = next;
+        i = j + 1;
+    }
+    return x;
+}
+
+W16EXPORT DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int ntabs, const int* tabs) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || count < 0 || (!text && count)) return 0;
+    int w = walk_tabs(dc, text, count, ntabs, tabs, [](int, int, int, int) {});
+    int h = gdi_dc_font(dc)->tm.tmHeight;
+    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, h});
+    return (DWORD)MAKELONG(std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// Draws the pieces at their tab stops (left-aligned from tab_origin, a logical x) and fills the
+// gaps with the background colour in OPAQUE mode; answers the extent like GetTabbedTextExtent.
+W16EXPORT LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int ntabs,
+                             const int* tabs, int tab_origin) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || count < 0 || (!text && count)) return 0;
+    W16FONTREAL* f = gdi_dc_font(dc);
+    POINT o = gdi_lp_to_dp(dc, POINT{tab_origin, y});
+    POINT start = gdi_lp_to_dp(dc, POINT{x, y});
+    int shift = start.x - o.x;
+    UINT align = dc->st.textalign;
+    dc->st.textalign = align & ~(UINT)(TA_UPDATECP | TA_CENTER);
+    int w = walk_tabs(dc, text, count, ntabs, tabs, [&](int i, int n, int px, int pw) {
+        POINT lp = gdi_dp_to_lp(dc, POINT{o.x + shift + px, start.y});
+        if (n > 0) {
+            text_out(dc, lp.x, y, 0, nullptr, text + i, n, nullptr);
+        } else if (pw > 0 && dc->st.bkmode == OPAQUE && dc->surf) {
+            int top = start.y + dc->origin.y;
+            if ((align & TA_BASELINE) == TA_BASELINE)
+                top -= f->tm.tmAscent;
+            else if ((align & TA_BASELINE) == TA_BOTTOM)
+                top -= f->tm.tmHeight;
+            int left = o.x + shift + px + dc->origin.x;
+            gdi_fill_rect(dc, RECT{left, top, left + pw, top + f->tm.tmHeight},
+                          gdi_solid(gdi_dc_value(dc, dc->st.bk)), R2_COPYPEN);
+        }
+    });
+    dc->st.textalign = align;
+    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, f->tm.tmHeight});
+    return MAKELONG(std::abs(b.x - a.x), std::abs(b.y - a.y));
+}

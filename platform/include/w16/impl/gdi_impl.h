@@ -1,0 +1,21 @@
+// What the GDI family offers hosts and tests beyond the Windows calls: saving what a DC, a bitmap
+// or the screen shows as a PNG file, and resetting the screen's format. Code of the system itself
+// never includes this header.
+#pragma once
+
+#include "../gdi.h"
+
+// Saves the pixels a DC draws on as PNG at a host path: a memory DC's bitmap, a window DC's window
+// (or client area), the whole screen for the screen DC; area (device coordinates of the DC) limits
+// it when not NULL. Answers 0, or -1 when the DC has no pixels or the file cannot be written.
+W16API int w16_save_png_dc(HDC hdc, const RECT* area, const char* host_path);
+W16API int w16_save_png_bitmap(HBITMAP bitmap, const char* host_path);
+// area NULL: the whole screen.
+W16API int w16_save_png_screen(const RECT* area, const char* host_path);
+
+// Makes a new screen (for tests of other formats): the pixels are cleared to black and every DC
+// made before draws on nothing until made again. bits is 4, 8 or 24.
+W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi);
+// Live GDI objects and DCs, for leak checks.
+W16API int w16_gdi_object_count();
+W16API int w16_gdi_dc_count();

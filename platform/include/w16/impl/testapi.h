@@ -1,0 +1,66 @@
+// The test API of w16, for tests and hosts only (never for the system's own code): run a
+// session's tasks until they all wait, advance the session clock, feed keyboard and mouse input,
+// answer the next message box, dialog or popup menu from a script, and read what a window shows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+#include "../types.h"
+#include "task.h"
+
+// The session itself is started with w16_session_begin (impl/kernel_impl.h) and ended with
+// w16_session_end; test executables run inside one already.
+
+// Runs every task but the host until all wait for input. A task still running after timeout_ms
+// of wall-clock time is ended and the run answers W16RUN_TIMEOUT, w16_test_error telling which
+// task. W16RUN_ENDED when the session ended or restarted during the run.
+W16API int w16_test_run(DWORD timeout_ms = 5000);
+// The error of the last run ("" after a run that ended normally).
+W16API std::string w16_test_error(void);
+// Advances the session clock by ms, stopping at each moment a timer falls due and running the
+// tasks until they wait there, so every timer fires as often as the time allows.
+W16API int w16_test_advance(DWORD ms, DWORD timeout_ms = 5000);
+
+// ---- input ----
+// A key goes down or up, to the focus window (as a system key when Alt is down or nothing has the
+// focus); scan is the scan-code byte of lParam.
+W16API void w16_test_key(UINT vk, BOOL down, BYTE scan = 0);
+W16API void w16_test_press(UINT vk);
+// Types the text: each character as key-down and key-up messages that TranslateMessage turns
+// into WM_CHAR (capitals with Shift); '\n' is Enter, '\t' Tab.
+W16API void w16_test_type(const char* text);
+// A mouse event at a screen point: WM_MOUSEMOVE or a button message such as WM_LBUTTONDOWN,
+// routed to the capture or to the window under the point.
+W16API void w16_test_mouse(UINT msg, int x, int y);
+W16API void w16_test_click(int x, int y);
+
+// ---- what the session recorded ----
+// WinHelp requests as "FILE command data", and MessageBeep calls, in order.
+W16API std::vector<std::string> w16_test_help_requests(void);
+W16API std::vector<UINT> w16_test_beeps(void);
+// The caret: answers whether one exists.
+W16API BOOL w16_test_caret(HWND* owner, POINT* pos, SIZE* size, BOOL* shown);
+
+// ---- answers for what would wait for a user ----
+// The next TrackPopupMenu picks this command (0: none).
+W16API void w16_test_answer_popup(UINT id);
+// Chooses a command of the window's menu bar, with the messages a user's choice sends.
+W16API BOOL w16_test_menu_command(HWND hwnd, UINT id);
+
+// A script for the next modal loop (dialog box, message loop of a modal window): it runs, on the
+// host's stack, with the modal window when every task waits and that loop is the innermost one.
+W16API void w16_test_on_modal(std::function<void(HWND)> script);
+// The window of the innermost modal loop, or 0.
+W16API HWND w16_test_modal_window(void);
+// Message boxes are headless: each is recorded, and answered by the next answer given here, or
+// by the W16_MSGBOX setting (a button id), or by its default button.
+typedef struct tagW16MSGBOXRECORD {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+} W16MSGBOXRECORD;
+W16API void w16_test_answer_message_box(int result);
+W16API std::vector<W16MSGBOXRECORD> w16_test_message_boxes(void);

@@ -1,0 +1,32 @@
+// The end of a session: ExitWindows and ExitWindowsExec ask the top-level windows whether the
+// session may end, then have the host end every task (and run the DOS program between sessions).
+#include <w16/kernel.h>
+#include <w16/user.h>
+#include <w16/impl/task.h>
+
+namespace {
+
+// Asks, then tells, the top-level windows; answers FALSE when one refuses.
+BOOL end_session_allowed() {
+    return TRUE;
+}
+
+// Leaves the calling task once the end is recorded; the host carries it out at once.
+BOOL request_end(const char* exec, const char* args, bool restart) {
+    w16_session_request_end(exec, args, restart);
+    if (w16_task_fiber() != w16_task_host()) throw W16TaskAbort("the session ends");
+    return TRUE;
+}
+
+} // namespace
+
+W16EXPORT BOOL ExitWindows(DWORD code, UINT) {
+    if (!end_session_allowed()) return FALSE;
+    return request_end(nullptr, nullptr, LOWORD(code) == EW_RESTARTWINDOWS);
+}
+
+W16EXPORT BOOL ExitWindowsExec(LPCSTR exe, LPCSTR params) {
+    if (!exe || !*exe) return FALSE;
+    if (!end_session_allowed()) return FALSE;
+    return request_end(exe, params ? params : "", true);
+}

@@ -1,0 +1,287 @@
+// Input: the keyboard and mouse input the test API injects (routed to the focus, the capture or
+// the window under the mouse, with WM_NCHITTEST, WM_MOUSEACTIVATE and WM_SETCURSOR as Windows
+// sends them), the cursor, the caret, MessageBeep and WinHelp, which are recorded.
+#include <cctype>
+#include "user_private.h"
+#include <w16/impl/testapi.h>
+
+namespace {
+
+struct InputState {
+    POINT cursor{0, 0};
+    HCURSOR current = 0;
+    int show_count = 0;
+    // the caret
+    HWND caret_owner = 0;
+    int caret_cx = 0, caret_cy = 0;
+    POINT caret_pos{0, 0};
+    int caret_hidden = 1; // ShowCaret must be called once after CreateCaret
+    UINT blink = 500;
+    std::vector<std::string> help;
+    std::vector<UINT> beeps;
+};
+
+InputState& is() {
+    static InputState* s = new InputState;
+    return *s;
+}
+
+bool key_down(int vk) {
+    return GetAsyncKeyState(vk) < 0;
+}
+
+UINT mouse_keys() {
+    UINT k = 0;
+    if (key_down(VK_LBUTTON)) k |= MK_LBUTTON;
+    if (key_down(VK_RBUTTON)) k |= MK_RBUTTON;
+    if (key_down(VK_MBUTTON)) k |= MK_MBUTTON;
+    if (key_down(VK_SHIFT)) k |= MK_SHIFT;
+    if (key_down(VK_CONTROL)) k |= MK_CONTROL;
+    return k;
+}
+
+bool is_button_down(UINT msg) {
+    return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+}
+
+} // namespace
+
+void user_key_set_async(UINT vk, bool down);
+
+DWORD user_now() {
+    return GetTickCount();
+}
+
+POINT user_cursor_pos() {
+    return is().cursor;
+}
+
+void user_input_session_begin() {
+    InputState& s = is();
+    s = InputState{};
+    s.cursor = POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+}
+
+// A key goes to the focus window, or as a system key to the active window when nothing has the
+// focus or Alt is down.
+W16API void w16_test_key(UINT vk, BOOL down, BYTE scan) {
+    user_key_set_async(vk, down);
+    UWND* w = user_focus();
+    bool alt = key_down(VK_MENU) && vk != VK_MENU;
+    bool sys = alt || !w || vk == VK_F10;
+    if (!w) w = user_active();
+    if (!w) return;
+    UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM lp = 1 | ((LPARAM)scan << 16) | (alt ? 0x20000000 : 0) | (down ? 0 : 0xC0000000);
+    user_post(w, 0, msg, vk, lp, true);
+}
+
+W16API void w16_test_press(UINT vk) {
+    w16_test_key(vk, TRUE, 0);
+    w16_test_key(vk, FALSE, 0);
+}
+
+// Types the characters: letters and digits as their keys (capitals with Shift), the rest as a key
+// whose character TranslateMessage takes from the scan-code byte.
+W16API void w16_test_type(const char* text) {
+    for (const unsigned char* p = (const unsigned char*)text; p && *p; ++p) {
+        unsigned char c = *p;
+        if (isalpha(c) && c < 0x80) {
+            bool upper = isupper(c);
+            if (upper) w16_test_key(VK_SHIFT, TRUE, 0);
+            w16_test_key((UINT)toupper(c), TRUE, c);
+            w16_test_key((UINT)toupper(c), FALSE, c);
+            if (upper) w16_test_key(VK_SHIFT, FALSE, 0);
+        } else if ((c >= '0' && c <= '9') || c == ' ') {
+            w16_test_key(c == ' ' ? VK_SPACE : c, TRUE, c);
+            w16_test_key(c == ' ' ? VK_SPACE : c, FALSE, c);
+        } else if (c == '\r' || c == '\n') {
+            w16_test_press(VK_RETURN);
+        } else if (c == '\t') {
+            w16_test_press(VK_TAB);
+        } else {
+            w16_test_key(0xDF, TRUE, c);
+            w16_test_key(0xDF, FALSE, c);
+        }
+    }
+}
+
+// A mouse event at the screen point: msg is WM_MOUSEMOVE or a button message.
+W16API void w16_test_mouse(UINT msg, int x, int y) {
+    InputState& s = is();
+    s.cursor = POINT{x, y};
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP)
+        user_key_set_async(VK_LBUTTON, msg == WM_LBUTTONDOWN);
+    if (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP)
+        user_key_set_async(VK_RBUTTON, msg == WM_RBUTTONDOWN);
+    if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP)
+        user_key_set_async(VK_MBUTTON, msg == WM_MBUTTONDOWN);
+    UWND* w = user_capture();
+    LRESULT hit = HTCLIENT;
+    if (!w) {
+        HWND h = WindowFromPoint(s.cursor);
+        w = user_wnd(h);
+        if (!w || w == user_desktop()) return;
+        hit = SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+        if (!(w = user_wnd(h))) return;
+        UWND* top = user_top_level(w);
+        if (top->style & WS_DISABLED) {
+            if (is_button_down(msg)) MessageBeep(0);
+            return;
+        }
+        if (is_button_down(msg) && top != user_active()) {
+            LRESULT ma = SendMessage(h, WM_MOUSEACTIVATE, top->hwnd, MAKELPARAM(hit, msg));
+            if (!(w = user_wnd(h))) return;
+            if (ma != MA_NOACTIVATE) user_activate(top, WA_CLICKACTIVE);
+            if (!(w = user_wnd(h)) || ma == MA_ACTIVATEANDEAT) return;
+        }
+        SendMessage(h, WM_SETCURSOR, h, MAKELPARAM(hit, msg));
+        if (!(w = user_wnd(h))) return;
+    }
+    if (hit == HTCLIENT) {
+        user_post(w, 0, msg, mouse_keys(), MAKELPARAM(x - w->client.left, y - w->client.top), true);
+    } else {
+        user_post(w, 0, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, (WPARAM)hit, MAKELPARAM(x, y), true);
+    }
+}
+
+W16API void w16_test_click(int x, int y) {
+    w16_test_mouse(WM_LBUTTONDOWN, x, y);
+    w16_test_mouse(WM_LBUTTONUP, x, y);
+}
+
+W16API std::vector<std::string> w16_test_help_requests(void) {
+    return is().help;
+}
+
+W16API std::vector<UINT> w16_test_beeps(void) {
+    return is().beeps;
+}
+
+// Cursors are handles of their own that only SetCursor and GetCursor look at.
+W16EXPORT HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
+    if (!name) return 0;
+    return IS_INTRESOURCE(name) ? (HCURSOR)(0x7F00 | (LOWORD((uintptr_t)name) & 0xFF))
+                                : (HCURSOR)0x7F00;
+}
+
+W16EXPORT HICON LoadIcon(HINSTANCE, LPCSTR name) {
+    if (!name) return 0;
+    return IS_INTRESOURCE(name) ? (HICON)(0x7E00 | (LOWORD((uintptr_t)name) & 0xFF))
+                                : (HICON)0x7E00;
+}
+
+W16EXPORT BOOL DestroyCursor(HCURSOR) {
+    return TRUE;
+}
+
+W16EXPORT BOOL DestroyIcon(HICON) {
+    return TRUE;
+}
+
+W16EXPORT HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR old = is().current;
+    is().current = cursor;
+    return old;
+}
+
+W16EXPORT HCURSOR GetCursor(void) {
+    return is().current;
+}
+
+W16EXPORT void GetCursorPos(LPPOINT pt) {
+    if (pt) *pt = is().cursor;
+}
+
+// Moves the cursor; the window under it gets WM_MOUSEMOVE as for a real move.
+W16EXPORT void SetCursorPos(int x, int y) {
+    w16_test_mouse(WM_MOUSEMOVE, x, y);
+}
+
+W16EXPORT int ShowCursor(BOOL show) {
+    return is().show_count += show ? 1 : -1;
+}
+
+W16EXPORT void MessageBeep(UINT type) {
+    is().beeps.push_back(type);
+}
+
+W16EXPORT BOOL WinHelp(HWND, LPCSTR file, UINT cmd, DWORD_PTR data) {
+    std::string r = std::string(file ? file : "") + " " + std::to_string(cmd);
+    if (cmd == HELP_KEY || cmd == HELP_PARTIALKEY || cmd == HELP_COMMAND)
+        r += std::string(" ") + (data ? (const char*)data : "");
+    else
+        r += " " + std::to_string((unsigned long)data);
+    is().help.push_back(r);
+    return TRUE;
+}
+
+// ---- the caret: one per session, owned by one window ----
+W16EXPORT void CreateCaret(HWND hwnd, HBITMAP, int cx, int cy) {
+    InputState& s = is();
+    if (!user_wnd(hwnd)) return;
+    DestroyCaret();
+    s.caret_owner = hwnd;
+    s.caret_cx = cx > 0 ? cx : GetSystemMetrics(SM_CXBORDER);
+    s.caret_cy = cy > 0 ? cy : GetSystemMetrics(SM_CYBORDER);
+    s.caret_pos = POINT{0, 0};
+    s.caret_hidden = 1;
+}
+
+W16EXPORT void DestroyCaret(void) {
+    InputState& s = is();
+    if (!s.caret_owner) return;
+    if (s.caret_hidden == 0) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+    s.caret_owner = 0;
+    s.caret_hidden = 1;
+}
+
+W16EXPORT void ShowCaret(HWND hwnd) {
+    InputState& s = is();
+    if (!s.caret_owner || (hwnd && hwnd != s.caret_owner) || s.caret_hidden == 0) return;
+    if (--s.caret_hidden == 0) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+}
+
+W16EXPORT void HideCaret(HWND hwnd) {
+    InputState& s = is();
+    if (!s.caret_owner || (hwnd && hwnd != s.caret_owner)) return;
+    if (s.caret_hidden++ == 0) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+}
+
+W16EXPORT void SetCaretPos(int x, int y) {
+    InputState& s = is();
+    if (!s.caret_owner) return;
+    bool shown = s.caret_hidden == 0;
+    if (shown) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+    s.caret_pos = POINT{x, y};
+    if (shown) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+}
+
+W16EXPORT void GetCaretPos(LPPOINT pt) {
+    if (pt) *pt = is().caret_pos;
+}
+
+W16EXPORT void SetCaretBlinkTime(UINT ms) {
+    is().blink = ms;
+}
+
+W16EXPORT UINT GetCaretBlinkTime(void) {
+    return is().blink;
+}
+
+// The caret's owner, position, size and whether it is shown, for the tests.
+W16API BOOL w16_test_caret(HWND* owner, POINT* pos, SIZE* size, BOOL* shown) {
+    InputState& s = is();
+    if (owner) *owner = s.caret_owner;
+    if (pos) *pos = s.caret_pos;
+    if (size) *size = SIZE{s.caret_cx, s.caret_cy};
+    if (shown) *shown = s.caret_owner && s.caret_hidden == 0;
+    return s.caret_owner != 0;
+}
+
+void user_caret_window_gone(HWND hwnd) {
+    if (is().caret_owner == hwnd) {
+        is().caret_owner = 0;
+        is().caret_hidden = 1;
+    }
+}

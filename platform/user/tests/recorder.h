@@ -1,0 +1,27 @@
+// A message recorder for the USER tests: a window class whose procedure logs each message as
+// "name:MESSAGE" (the window's text names it) and answers as a script says, otherwise as
+// DefWindowProc does.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+#include <w16/w16.h>
+
+// The log of recorded messages since the last take.
+std::vector<std::string>& rec_log();
+std::string rec_take(); // joined with spaces, and cleared
+// The message's name ("WM_CREATE"), or its number in hex.
+std::string rec_name(UINT msg);
+// Registers the class "Recorder" (once) for the test module's instance.
+const char* rec_class();
+// Only messages in this list are logged, when it is not empty.
+void rec_only(std::vector<UINT> msgs);
+// Answers the message for windows named name before DefWindowProc would (return true to answer).
+using RecHook = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT*)>;
+void rec_hook(RecHook hook);
+// A recorder window: top-level when parent is 0.
+HWND rec_window(const char* name, DWORD style, HWND parent, int x = 10, int y = 10, int cx = 200,
+                int cy = 100, UINT id = 0);
+// Runs the host's own message loop until its queue holds nothing more (PM_NOYIELD).
+void rec_pump();

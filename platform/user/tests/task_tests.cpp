@@ -1,0 +1,215 @@
+// The session's tasks: WinExec and the first give-way, the order tasks run in, task end with its
+// modules freed, TerminateApp, a task that never waits, TOOLHELP's walks, the file-in-use rule,
+// ExitWindowsExec between two sessions, and the launcher.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <w16/w16.h>
+#include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
+#include "w16test.h"
+
+namespace {
+
+std::string host_file(const char* name) {
+    return w16test_root() + "/" + name;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// What the test program's tasks have logged since the last call.
+std::string take_log() {
+    std::string s = slurp(host_file("TASKS.LOG"));
+    remove(host_file("TASKS.LOG").c_str());
+    return s;
+}
+
+std::string program() {
+    return w16_host_to_dos(w16test_test_bin("W16TASKP.EXE"));
+}
+
+HINSTANCE exec(const std::string& args) {
+    return WinExec((program() + " " + args).c_str(), 1);
+}
+
+// The first task running the test program, or 0.
+HTASK find_task() {
+    TASKENTRY te{};
+    te.dwSize = sizeof te;
+    for (BOOL ok = TaskFirst(&te); ok; ok = TaskNext(&te))
+        if (std::string(te.szModule) == "TASKPROG") return te.hTask;
+    return 0;
+}
+
+class Tasks : public testing::Test {
+  protected:
+    void SetUp() override { take_log(); }
+    void TearDown() override {
+        EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+        EXPECT_EQ(find_task(), 0) << "a task of the test program is left";
+    }
+};
+
+TEST_F(Tasks, WinExecReturnsWhenTheNewTaskFirstGivesWay) {
+    HINSTANCE h = exec("a yield yield");
+    ASSERT_GT(h, 32) << "WinExec answered " << h;
+    EXPECT_EQ(take_log(), "a start\n");
+    HTASK t = find_task();
+    EXPECT_TRUE(IsTask(t));
+    EXPECT_EQ(GetTaskInstance(t), h);
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_EQ(take_log(), "a yield\na yield\na end\n");
+    EXPECT_FALSE(IsTask(t)) << "the task ends when WinMain returns";
+    EXPECT_EQ(GetModuleHandle("TASKPROG"), 0) << "its program module is freed";
+}
+
+TEST_F(Tasks, WinExecErrors) {
+    struct Case {
+        const char* name;
+        std::string line;
+        HINSTANCE expected;
+    } cases[] = {
+        {"missing program", "C:\\NOSUCH.EXE", 2},
+        {"bare name not found", "NOSUCH", 2},
+        {"a library is no program", w16_host_to_dos(w16test_test_bin("W16TEST.DLL")), 11},
+        {"empty line", "   ", 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WinExec(c.line.c_str(), 1), c.expected);
+    }
+    EXPECT_EQ(GetModuleHandle("W16TEST"), 0) << "a refused library is not left loaded";
+}
+
+TEST_F(Tasks, TasksTakeTurnsAtEachYield) {
+    exec("a yield yield");
+    exec("b yield yield");
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    // A step is logged when its Yield comes back, so each task logs "yield" a turn late.
+    EXPECT_EQ(take_log(), "a start\nb start (second instance)\na yield\nb yield\na yield\na end\n"
+                          "b yield\nb end\n");
+}
+
+TEST_F(Tasks, SecondInstanceSeesItsPredecessor) {
+    exec("a yield");
+    exec("b yield");
+    EXPECT_EQ(take_log(), "a start\nb start (second instance)\n");
+}
+
+TEST_F(Tasks, WinExecFromATaskRunsTheChildUntilItGivesWay) {
+    exec("p exec yield");
+    // p's WinExec of the child is not yet p giving way: the host gets back at p's Yield.
+    EXPECT_EQ(take_log(), "p start\nchild start (second instance)\np exec ok\np exec\n");
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_EQ(take_log(), "p yield\np end\nchild yield\nchild yield\nchild end\n");
+}
+
+TEST_F(Tasks, TaskEndFreesTheLibrariesItLoaded) {
+    exec("l loadlib yield");
+    EXPECT_NE(GetModuleHandle("W16TEST"), 0);
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_EQ(take_log(), "l start\nl loaded\nl loadlib\nl yield\nl end\n");
+    EXPECT_EQ(GetModuleHandle("W16TEST"), 0) << "the task's library outlived it";
+}
+
+TEST_F(Tasks, TerminateAppEndsTheCallerOrAnotherTask) {
+    exec("self terminate");
+    EXPECT_EQ(take_log(), "self start\n") << "nothing after TerminateApp(0) runs";
+    EXPECT_EQ(find_task(), 0);
+    exec("other yield yield");
+    HTASK t = find_task();
+    ASSERT_NE(t, 0);
+    TerminateApp(t, NO_UAE_BOX);
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_EQ(take_log(), "other start\n");
+    EXPECT_FALSE(IsTask(t));
+}
+
+TEST_F(Tasks, ATaskThatNeverWaitsIsEndedByTheRunTimeOut) {
+    exec("z spin");
+    EXPECT_EQ(w16_test_run(200), W16RUN_TIMEOUT);
+    EXPECT_NE(w16_test_error().find("TASKPROG"), std::string::npos) << w16_test_error();
+    EXPECT_NE(w16_test_error().find("time-out"), std::string::npos) << w16_test_error();
+    EXPECT_EQ(find_task(), 0) << "the spinning task was not ended";
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE) << "the session goes on";
+    EXPECT_EQ(w16_test_error(), "");
+}
+
+TEST_F(Tasks, ToolhelpWalksTasksAndModules) {
+    exec("w yield");
+    TASKENTRY te{};
+    EXPECT_FALSE(TaskFirst(&te)) << "dwSize must be set";
+    te.dwSize = sizeof te;
+    std::string names;
+    for (BOOL ok = TaskFirst(&te); ok; ok = TaskNext(&te)) names += std::string(te.szModule) + " ";
+    EXPECT_NE(names.find("HOST "), std::string::npos) << names;
+    EXPECT_NE(names.find("TASKPROG "), std::string::npos) << names;
+    ASSERT_TRUE(TaskFindHandle(&te, find_task()));
+    EXPECT_EQ(te.hTaskParent, GetCurrentTask());
+    EXPECT_EQ(te.hInst, GetModuleHandle("TASKPROG"));
+
+    MODULEENTRY me{};
+    me.dwSize = sizeof me;
+    bool found = false;
+    for (BOOL ok = ModuleFirst(&me); ok; ok = ModuleNext(&me)) {
+        if (std::string(me.szModule) != "TASKPROG") continue;
+        found = true;
+        EXPECT_EQ(me.wcUsage, 1);
+        EXPECT_EQ(std::string(me.szExePath), program());
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ModuleFindName(&me, "TASKPROG"), GetModuleHandle("TASKPROG"));
+}
+
+TEST_F(Tasks, ARunningProgramIsAFileInUse) {
+    std::string host = w16test_test_bin("W16TASKP.EXE");
+    exec("u yield");
+    EXPECT_TRUE(w16_file_in_use(host));
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_FALSE(w16_file_in_use(host)) << "the program of an ended task is free again";
+}
+
+TEST(Session, ExitWindowsExecRunsTheProgramThenANewSession) {
+    take_log();
+    remove(host_file("EXECLOG.TXT").c_str());
+    WriteProfileString("windows", "run", program().c_str());
+    HTASK before = GetCurrentTask();
+    exec("e exitexec");
+    EXPECT_EQ(w16_test_run(), W16RUN_ENDED);
+    EXPECT_TRUE(w16_session_active());
+    EXPECT_NE(GetCurrentTask(), before) << "the host is a task of the new session";
+    EXPECT_EQ(slurp(host_file("EXECLOG.TXT")), "ONE TWO");
+    EXPECT_EQ(take_log(), "e start\nnoargs start\nnoargs end\n")
+        << "the new session ran WIN.INI run=";
+    WriteProfileString("windows", "run", "");
+}
+
+TEST(Session, ExitWindowsEndsEveryTask) {
+    take_log();
+    exec("a yield yield yield");
+    exec("b exit");
+    EXPECT_EQ(w16_test_run(), W16RUN_ENDED);
+    EXPECT_FALSE(w16_session_active());
+    EXPECT_EQ(take_log(), "a start\nb start (second instance)\n");
+    W16SESSIONOPTS opts{w16test_root().c_str(), 0};
+    ASSERT_EQ(w16_session_begin(&opts), 0);
+    EXPECT_EQ(find_task(), 0);
+}
+
+TEST(Launcher, RunsTheProgramAndAnswersItsResult) {
+    std::string cmd = "W16_ROOT=" + w16test_root() + " " + w16test_bin("w16") + " " +
+                      w16test_test_bin("W16TASKP.EXE") + " x yield ret:7";
+    int status = system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(take_log(), "x start\nx yield\nx end\n");
+}
+
+} // namespace

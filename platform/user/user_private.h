@@ -1,0 +1,180 @@
+// USER-internal records shared between the files of platform/user: classes, windows (kept in
+// screen coordinates, children in z-order with the topmost first), the message queue of each
+// task, and the helpers the files call one another through.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+#include <w16/kernel.h>
+#include <w16/user.h>
+
+struct UCLASS {
+    ATOM atom = 0;
+    std::string name;      // as registered
+    WNDCLASS wc{};         // lpszClassName and lpszMenuName point into the strings here
+    std::string menu_name; // "" for none or an integer id in menu_id
+    UINT menu_id = 0;
+    std::vector<BYTE> extra;
+    bool system = false; // the built-in classes of every session
+};
+
+struct USCROLL {
+    int min = 0, max = 0, pos = 0;
+    bool shown = false;
+    UINT disabled = 0; // ESB_ flags
+};
+
+struct UWND {
+    HWND hwnd = 0;
+    UCLASS* cls = nullptr;
+    HINSTANCE inst = 0;
+    HTASK task = 0;
+    UWND* parent = nullptr;      // nullptr only for the desktop
+    HWND owner = 0;              // of a top-level window
+    std::vector<UWND*> children; // z-order, topmost first
+    DWORD style = 0, exstyle = 0;
+    UINT id = 0;          // a child's id
+    HMENU menu = 0;       // a top-level window's menu bar
+    RECT win{}, client{}; // screen coordinates
+    RECT normal{};        // the restored rectangle, relative to the parent's client area
+    std::string text;
+    WNDPROC proc = nullptr;
+    std::vector<BYTE> extra;
+    std::vector<std::pair<std::string, HANDLE>> props;
+    std::vector<RECT> update; // screen coordinates, disjoint
+    bool erase = false;       // WM_ERASEBKGND owed at the next BeginPaint
+    bool ncpaint = false;     // WM_NCPAINT owed at the next BeginPaint
+    bool destroyed = false;   // WM_DESTROY has been sent
+    bool redraw = true;       // WM_SETREDRAW
+    USCROLL scroll[2];        // SB_HORZ, SB_VERT
+    HFONT font = 0;
+    HWND last_active = 0; // the owned popup last active, for GetLastActivePopup
+};
+
+struct UQUEUE {
+    HTASK task = 0;
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quit = false;
+    int quit_code = 0;
+    MSG last{}; // the message GetMessage last answered (time, position)
+    bool in_modal = false;
+};
+
+// ---- windows (window.cpp) ----
+UWND* user_wnd(HWND hwnd);     // a live window, nullptr for anything else (0: nullptr)
+UWND* user_desktop();          // the desktop window
+UWND* user_top_level(UWND* w); // the ancestor that is a child of the desktop
+bool user_is_descendant(UWND* ancestor, UWND* w);
+void user_destroy_task_windows(HTASK task);
+void user_windows_session_begin();
+void user_windows_session_end();
+// Calls the window's procedure, across tasks when it belongs to another (SendMessage's call).
+LRESULT user_call(UWND* w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Every top-level window, topmost first.
+std::vector<HWND> user_top_windows();
+
+// ---- classes (class.cpp) ----
+UCLASS* user_find_class(LPCSTR name, HINSTANCE inst);
+void user_classes_session_begin();
+void user_classes_session_end();
+// Registers a class of the session (the controls, dialogs, MDI client): never unregistered.
+ATOM user_register_system_class(const WNDCLASS* wc);
+
+// ---- geometry (winpos.cpp) ----
+// The client rectangle for a window rectangle and style, as WM_NCCALCSIZE's default answers.
+RECT user_nc_client(UWND* w, const RECT& win);
+void user_offset_tree(UWND* w, int dx, int dy);
+bool user_really_visible(UWND* w);
+void user_winpos_session_begin();
+LRESULT user_nc_hittest(UWND* w, POINT pt);
+// The window under a screen point among the children of parent (top to bottom), descending into
+// children; hidden and, unless wanted, disabled windows are skipped.
+UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled);
+
+// The visible part of a window or its client area: the answer USER gives GDI (screen.h).
+struct tagW16WINDOWAREA;
+BOOL user_window_area(HWND hwnd, BOOL client, BOOL clip_children, tagW16WINDOWAREA* area);
+
+// ---- painting (paint.cpp) ----
+// Adds the screen rectangle (nullptr: the whole window) to the window's update region, and to
+// its children's when children is set (a window without WS_CLIPCHILDREN paints under them).
+void user_invalidate_window(UWND* w, const RECT* screen, bool erase, bool children, bool frame);
+// Invalidates what the screen rectangle shows of every window but except and its children.
+void user_invalidate_screen(const RECT& screen, UWND* except);
+// Takes the screen rectangle (nullptr: everything) out of the window's update region.
+void user_validate(UWND* w, const RECT* screen);
+// Sends WM_ERASEBKGND now, on a DC clipped to the update region (once GDI draws).
+void user_erase_now(UWND* w);
+// Repaints part of the desktop at once, as Windows does.
+void user_desktop_paint(const RECT& screen);
+// DefWindowProc's painting: the class brush, BeginPaint/EndPaint, the frame, control colours.
+LRESULT user_default_erase(UWND* w, HDC hdc);
+void user_default_paint(UWND* w);
+void user_default_ncpaint(UWND* w);
+LRESULT user_default_ctlcolor(HDC hdc, UINT type);
+
+// ---- focus, activation and capture (focus.cpp) ----
+void user_activate(UWND* w, UINT how);
+void user_focus_lost_window(UWND* w); // w is going away: focus, activation, capture move on
+UWND* user_focus();
+UWND* user_active();
+UWND* user_capture();
+void user_key_set(UINT vk, bool down); // the key state GetKeyState answers
+void user_focus_session_begin();
+
+// ---- messages (message.cpp) ----
+UQUEUE* user_queue(HTASK task); // made on first use
+void user_post(UWND* w, HTASK task, UINT msg, WPARAM wParam, LPARAM lParam, bool input);
+void user_remove_window_messages(HWND hwnd);
+void user_queues_task_end(HTASK task);
+void user_messages_session_begin();
+void user_messages_session_end();
+// The task's next pending WM_PAINT window, for GetMessage (paint.cpp).
+UWND* user_paint_candidate(HTASK task, HWND filter);
+
+// ---- timers (timer.cpp) ----
+// Takes a due WM_TIMER for the task's windows (filter 0: any) into *msg; answers whether it did.
+bool user_timer_take(HTASK task, HWND filter, bool remove, MSG* msg);
+void user_timers_window_gone(HWND hwnd);
+void user_timers_task_end(HTASK task);
+void user_timers_session_begin();
+
+// ---- menus (menu.cpp) ----
+void user_menus_session_end();
+
+// ---- modal loops and the test API's answers (testapi.cpp) ----
+// A modal loop (dialog, message box, popup menu) waits on this window; the test API's next
+// script for it runs when every task waits.
+void user_modal_push(HWND hwnd);
+void user_modal_pop(HWND hwnd);
+// The idle hook: runs the next script of the test API; answers whether it gave a task work.
+bool user_test_idle();
+
+// ---- the session's own classes (controls, dialogs, MDI) ----
+void user_controls_session_begin();
+
+// ---- end of session (window.cpp) ----
+bool user_query_end_session();
+
+// ---- rectangles (rects.cpp) ----
+bool user_rect_empty(const RECT& r);
+bool user_rect_intersect(RECT* out, const RECT& a, const RECT& b);
+bool user_pt_in(const RECT& r, POINT pt);
+RECT user_rect_offset(const RECT& r, int dx, int dy);
+// Removes cut from the disjoint rectangles of list, keeping them disjoint.
+void user_rects_subtract(std::vector<RECT>* list, const RECT& cut);
+// Adds r to the disjoint rectangles of list, keeping them disjoint.
+void user_rects_add(std::vector<RECT>* list, const RECT& r);
+void user_rects_clip(std::vector<RECT>* list, const RECT& clip);
+RECT user_rects_bounds(const std::vector<RECT>& list);
+
+// Inverts the caret's rectangle in the owner's client area (drawing it or taking it away).
+void user_caret_draw(HWND owner, POINT pos, int cx, int cy);
+
+// ---- input and the test API's records (input.cpp) ----
+void user_caret_window_gone(HWND hwnd);
+POINT user_cursor_pos();
+void user_input_session_begin();
+DWORD user_now();
