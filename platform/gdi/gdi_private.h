@@ -229,6 +229,8 @@ struct W16ROWS {
 void gdi_rows_add(W16ROWS* r, int y, int x0, int x1);
 // Sorts and merges each row's spans.
 void gdi_rows_normalise(W16ROWS* r);
+// Scan-converts polygons in surface coordinates into spans (polygon.cpp).
+void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode, W16ROWS* out);
 // The raster value of a logical colour in the DC (PALETTEINDEX through its palette).
 uint32_t gdi_dc_value(W16DC* dc, COLORREF c);
 // The system palette index a realised logical palette entry stands for on an indexed surface.

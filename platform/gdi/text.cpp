@@ -106,6 +106,15 @@ static int text_out(W16DC* dc, int x, int y, UINT options, const RECT* rect, con
             RECT bg{p.x + ox, p.y + oy, p.x + ox + width, p.y + oy + tm.tmHeight};
             if (clip) IntersectRect(&bg, &bg, clip);
             gdi_fill_rect(dc, bg, gdi_solid(gdi_dc_value(dc, dc->st.bk)), R2_COPYPEN);
+        } else if (dc->st.bkmode == OPAQUE) {
+            // Rotated text: the background is the turned cell, filled as a polygon.
+            POINT q[4] = {at(ox, oy), at(ox + width, oy), at(ox + width, oy + tm.tmHeight),
+                          at(ox, oy + tm.tmHeight)};
+            int four = 4;
+            W16ROWS rows;
+            gdi_polygon_rows(q, &four, 1, ALTERNATE, &rows);
+            gdi_fill_rows(dc, rows.top, rows.rows, gdi_solid(gdi_dc_value(dc, dc->st.bk)),
+                          R2_COPYPEN);
         }
         int pen = 0;
         for (int i = 0; i < n; ++i) {

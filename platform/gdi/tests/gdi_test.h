@@ -37,9 +37,7 @@ struct MemDC {
                                  int y1 = -1) const {
         if (x1 < 0) x1 = w;
         if (y1 < 0) y1 = h;
-        // Read past any clip region the test set up.
-        SaveDC(dc);
-        SelectClipRgn(dc, 0);
+        raw();
         std::vector<std::string> rows;
         for (int y = y0; y < y1; ++y) {
             std::string r;
@@ -49,10 +47,20 @@ struct MemDC {
         RestoreDC(dc, -1);
         return rows;
     }
+    // Reads in pixels, past any clip region and mapping the test set up, until RestoreDC.
+    void raw() const {
+        SaveDC(dc);
+        SelectClipRgn(dc, 0);
+        SetMapMode(dc, MM_TEXT);
+        SetWindowOrg(dc, 0, 0);
+        SetViewportOrg(dc, 0, 0);
+    }
     int count(COLORREF c) const {
+        raw();
         int n = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) n += GetPixel(dc, x, y) == c;
+        RestoreDC(dc, -1);
         return n;
     }
 };

@@ -1,0 +1,296 @@
+// Curved shapes: Ellipse, Arc, Pie, Chord, RoundRect and the elliptic and round regions. A shape
+// is first a set of pixels inside its bounding box (right and bottom edges excluded, the ellipse
+// tested in exact integer arithmetic on pixel centres); the pen draws the shape's boundary
+// pixels, the brush what lies within, and arcs keep the boundary pixels of their sweep, which
+// runs counter-clockwise from the start radial to the end radial.
+#include <cmath>
+#include <cstdlib>
+#include "gdi_private.h"
+
+namespace {
+
+enum ShapeKind { SH_ELLIPSE, SH_PIE, SH_CHORD, SH_ROUNDRECT };
+
+struct Shape {
+    int kind = SH_ELLIPSE;
+    RECT box{};            // surface pixels, right and bottom excluded
+    double a0 = 0, a1 = 0; // sweep of pies, chords and arcs, radians counter-clockwise
+    bool full = true;      // the sweep is the whole turn
+    int rw = 0, rh = 0;    // corner ellipse of a round rectangle
+};
+
+// [x0, x1) of the ellipse inscribed in the w x h box at row i, as offsets in the box; empty when
+// x0 >= x1. Pixel centres are tested in doubled coordinates, so the test is exact.
+void ellipse_row(int w, int h, int i, int* x0, int* x1) {
+    int64_t W = w, H = h, dy = 2 * i + 1 - H;
+    int64_t lim = W * W * H * H - dy * dy * W * W;
+    *x0 = *x1 = 0;
+    if (w <= 0 || h <= 0 || lim < 0) return;
+    // The widest doubled offset m from the centre with m^2 * H^2 <= lim.
+    int64_t m = (int64_t)std::sqrt((double)lim / (double)(H * H));
+    while (m > 0 && m * m * H * H > lim) --m;
+    while ((m + 1) * (m + 1) * H * H <= lim) ++m;
+    // Pixel j has doubled offset 2j + 1 - W from the centre: inside when |2j + 1 - W| <= m.
+    int64_t lo = W - 1 - m, hi = W - 1 + m;
+    int64_t jlo = lo >= 0 ? (lo + 1) / 2 : -((-lo) / 2);
+    int64_t jhi = hi >= 0 ? hi / 2 : -((-hi + 1) / 2);
+    if (jlo < 0) jlo = 0;
+    if (jhi > W - 1) jhi = W - 1;
+    if (jlo > jhi) return;
+    *x0 = (int)jlo;
+    *x1 = (int)jhi + 1;
+}
+
+// Angle of the point from the box centre, counter-clockwise from the positive x axis (y up).
+double angle_of(const RECT& b, double x, double y) {
+    double cx = (b.left + b.right) / 2.0, cy = (b.top + b.bottom) / 2.0;
+    double a = std::atan2(-(y - cy), x - cx);
+    return a < 0 ? a + 2 * M_PI : a;
+}
+
+bool in_sweep(const Shape& s, double a) {
+    if (s.full) return true;
+    double span = s.a1 - s.a0;
+    if (span <= 0) span += 2 * M_PI;
+    double d = a - s.a0;
+    if (d < 0) d += 2 * M_PI;
+    return d <= span;
+}
+
+// The pixels of the shape.
+W16REGION shape_region(const Shape& s) {
+    int w = s.box.right - s.box.left, h = s.box.bottom - s.box.top;
+    W16ROWS rows;
+    if (w <= 0 || h <= 0) return W16REGION();
+    rows.top = s.box.top;
+    rows.rows.resize((size_t)h);
+    double cx = (s.box.left + s.box.right) / 2.0, cy = (s.box.top + s.box.bottom) / 2.0;
+    // The chord's line joins the ellipse's points on the two radials; the chord keeps the side
+    // of it where the middle of the sweep lies.
+    double ra = w / 2.0, rb = h / 2.0;
+    auto on_ellipse = [&](double a, double* x, double* y) {
+        double c = std::cos(a), n = std::sin(a);
+        double r = 1.0 / std::sqrt(c * c / (ra * ra) + n * n / (rb * rb));
+        *x = cx + r * c;
+        *y = cy - r * n;
+    };
+    double ex0, ey0, ex1, ey1, mx, my;
+    on_ellipse(s.a0, &ex0, &ey0);
+    on_ellipse(s.a1, &ex1, &ey1);
+    double span = s.a1 - s.a0;
+    if (span <= 0) span += 2 * M_PI;
+    on_ellipse(s.a0 + span / 2, &mx, &my);
+    auto side = [&](double x, double y) {
+        return (ex1 - ex0) * (y - ey0) - (ey1 - ey0) * (x - ex0);
+    };
+    double mside = side(mx, my);
+    for (int i = 0; i < h; ++i) {
+        int x0, x1;
+        if (s.kind == SH_ROUNDRECT) {
+            int rw = s.rw > w ? w : s.rw, rh = s.rh > h ? h : s.rh;
+            x0 = 0;
+            x1 = w;
+            int ci = -1;
+            if (i < rh / 2)
+                ci = i;
+            else if (h - 1 - i < rh / 2)
+                ci = rh - (h - i);
+            if (ci >= 0 && rw > 0 && rh > 0) {
+                int e0, e1;
+                ellipse_row(rw, rh, ci, &e0, &e1);
+                if (e0 >= e1) continue;
+                x0 = e0;
+                x1 = w - (rw - e1);
+            }
+        } else {
+            ellipse_row(w, h, i, &x0, &x1);
+        }
+        if (x0 >= x1) continue;
+        std::vector<int>& row = rows.rows[(size_t)i];
+        if (s.kind == SH_ELLIPSE || s.kind == SH_ROUNDRECT || s.full) {
+            row = {s.box.left + x0, s.box.left + x1};
+            continue;
+        }
+        double y = s.box.top + i + 0.5;
+        int run = -1;
+        for (int x = x0; x <= x1; ++x) {
+            bool in = false;
+            if (x < x1) {
+                double px = s.box.left + x + 0.5;
+                if (s.kind == SH_PIE) {
+                    in = in_sweep(s, angle_of(s.box, px, y));
+                } else {
+                    double ps = side(px, y);
+                    in = ps == 0 || (ps > 0) == (mside > 0);
+                }
+            }
+            if (in && run < 0) run = x;
+            if (!in && run >= 0) {
+                row.push_back(s.box.left + run);
+                row.push_back(s.box.left + x);
+                run = -1;
+            }
+        }
+    }
+    W16REGION r;
+    rgn_from_rows(&r, rows.top, rows.rows);
+    return r;
+}
+
+// The pixels of r that have a 4-neighbour outside r.
+W16REGION boundary(const W16REGION& r) {
+    W16REGION in = r, t;
+    const int off[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto& o : off) {
+        t = r;
+        rgn_offset(&t, o[0], o[1]);
+        rgn_combine(&in, in, t, RGN_AND);
+    }
+    W16REGION out;
+    rgn_combine(&out, r, in, RGN_DIFF);
+    return out;
+}
+
+void fill_region(W16DC* dc, const W16REGION& r, const W16RBRUSH& b, int rop2) {
+    for (const RECT& x : r.rects) gdi_fill_rect(dc, x, b, rop2);
+}
+
+// Sets up the sweep from the start and end radials (logical points).
+void set_sweep(W16DC* dc, Shape* s, int xs, int ys, int xe, int ye) {
+    POINT a = gdi_lp_to_dp(dc, POINT{xs, ys}), e = gdi_lp_to_dp(dc, POINT{xe, ye});
+    a.x += dc->origin.x;
+    a.y += dc->origin.y;
+    e.x += dc->origin.x;
+    e.y += dc->origin.y;
+    s->a0 = angle_of(s->box, a.x, a.y);
+    s->a1 = angle_of(s->box, e.x, e.y);
+    s->full = std::fabs(s->a0 - s->a1) < 1e-12;
+}
+
+// Draws a closed shape: the boundary with the pen (a ring of the pen's width), the rest with the
+// brush; without a pen the shape loses its right column and bottom row.
+BOOL draw_shape(HDC hdc, Shape s, int l, int t, int r, int b, bool arc_only, const POINT* radials) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc) return FALSE;
+    s.box = gdi_lrect_to_surface(dc, l, t, r, b);
+    if (radials) set_sweep(dc, &s, radials[0].x, radials[0].y, radials[1].x, radials[1].y);
+    W16RPEN pen;
+    gdi_realise_pen(dc, &pen);
+    W16RBRUSH br;
+    gdi_realise_brush(dc, dc->st.brush, &br);
+    int rop2 = dc->st.rop2;
+    if (pen.null) {
+        if (arc_only) return TRUE;
+        s.box.right -= 1;
+        s.box.bottom -= 1;
+        fill_region(dc, shape_region(s), br, rop2);
+        return TRUE;
+    }
+    W16REGION outer, ring;
+    int w = pen.width;
+    Shape o = s;
+    if (w > 1 && pen.style != PS_INSIDEFRAME) {
+        o.box.left -= w / 2;
+        o.box.top -= w / 2;
+        o.box.right += (w - 1) / 2;
+        o.box.bottom += (w - 1) / 2;
+    }
+    outer = shape_region(o);
+    // The ring is what w rounds of peeling off the boundary take away, so straight edges
+    // (the radials of a pie, a chord's line) are as thick as the curve.
+    W16REGION core = outer;
+    for (int k = 0; k < w && !core.rects.empty(); ++k) {
+        W16REGION edge = boundary(core);
+        rgn_combine(&core, core, edge, RGN_DIFF);
+    }
+    rgn_combine(&ring, outer, core, RGN_DIFF);
+    if (arc_only) {
+        // An arc keeps the ring's pixels within its sweep.
+        Shape full = o;
+        full.kind = SH_ELLIPSE;
+        full.full = true;
+        W16REGION e = w > 1 ? ring : boundary(shape_region(full));
+        W16ROWS keep;
+        for (const RECT& x : e.rects)
+            for (int y = x.top; y < x.bottom; ++y)
+                for (int xx = x.left; xx < x.right; ++xx)
+                    if (in_sweep(s, angle_of(s.box, xx + 0.5, y + 0.5)))
+                        gdi_rows_add(&keep, y, xx, xx + 1);
+        gdi_rows_normalise(&keep);
+        gdi_fill_rows(dc, keep.top, keep.rows, gdi_solid(pen.v), rop2);
+        return TRUE;
+    }
+    W16REGION inside;
+    rgn_combine(&inside, outer, ring, RGN_DIFF);
+    fill_region(dc, inside, br, rop2);
+    fill_region(dc, ring, gdi_solid(pen.v), rop2);
+    return TRUE;
+}
+
+HRGN region_of(const Shape& s) {
+    W16GDIOBJ* o = new W16GDIOBJ;
+    o->kind = GK_REGION;
+    o->rgn = shape_region(s);
+    return gdi_add(o);
+}
+
+} // namespace
+
+W16EXPORT BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+    return draw_shape(hdc, Shape(), left, top, right, bottom, false, nullptr);
+}
+
+W16EXPORT BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int w, int h) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc) return FALSE;
+    Shape s;
+    s.kind = SH_ROUNDRECT;
+    s.rw = gdi_lx_to_dx_len(dc, w);
+    s.rh = gdi_ly_to_dy_len(dc, h);
+    return draw_shape(hdc, s, left, top, right, bottom, false, nullptr);
+}
+
+W16EXPORT BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
+                   int ye) {
+    POINT rad[2] = {{xs, ys}, {xe, ye}};
+    return draw_shape(hdc, Shape(), left, top, right, bottom, true, rad);
+}
+
+W16EXPORT BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
+                   int ye) {
+    Shape s;
+    s.kind = SH_PIE;
+    POINT rad[2] = {{xs, ys}, {xe, ye}};
+    return draw_shape(hdc, s, left, top, right, bottom, false, rad);
+}
+
+W16EXPORT BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
+                     int ye) {
+    Shape s;
+    s.kind = SH_CHORD;
+    POINT rad[2] = {{xs, ys}, {xe, ye}};
+    return draw_shape(hdc, s, left, top, right, bottom, false, rad);
+}
+
+// The region holds the same pixels as the shape Ellipse draws in that box with a pen.
+W16EXPORT HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    Shape s;
+    s.box = RECT{left < right ? left : right, top < bottom ? top : bottom,
+                 left < right ? right : left, top < bottom ? bottom : top};
+    return region_of(s);
+}
+
+W16EXPORT HRGN CreateEllipticRgnIndirect(LPCRECT r) {
+    if (!r) return 0;
+    return CreateEllipticRgn(r->left, r->top, r->right, r->bottom);
+}
+
+W16EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int w, int h) {
+    Shape s;
+    s.kind = SH_ROUNDRECT;
+    s.box = RECT{left < right ? left : right, top < bottom ? top : bottom,
+                 left < right ? right : left, top < bottom ? bottom : top};
+    s.rw = w < 0 ? -w : w;
+    s.rh = h < 0 ? -h : h;
+    return region_of(s);
+}
