@@ -1,0 +1,215 @@
+// The display-engine protocol: the one routine every engine exports (DEPROC, ordinal 100), its
+// messages and queries, the display block header the view window fills for the engine, the draw
+// record, the font request and font-cache entry, and the callbacks an engine reaches through the
+// header. Engines include this header and nothing else of the view window.
+#pragma once
+
+#include <w16/w16.h>
+
+// The ordinal under which every engine exports DEPROC.
+#define DEPROC_ORDINAL 100
+
+struct tagDEDISPLAYHDR;
+typedef struct tagDEDISPLAYHDR DEDISPLAYHDR, *LPDEDISPLAYHDR;
+
+// DEPROC(message, wParam, lParam, display block). For the registry queries the block is a far
+// pointer to the 16-bit type-entry index asked about, or null; for the load notes it is null.
+typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
+
+// ---- messages to DEPROC ----
+#define DEM_NOFILEQUERY 1324 // answered 1 by the display window while no engine runs
+#define DEM_OPENDISPLAY 1325
+#define DEM_CLOSEDISPLAY 1328
+#define DEM_SECTIONGREW 1329
+#define DEM_CLOSEAFTERERROR 1333
+#define DEM_GETINFO 1334
+#define DEM_ENGINELOADED 1339
+#define DEM_ENGINEUNLOADED 1340
+#define DEM_PAINT 1376
+#define DEM_SIZE 1377
+#define DEM_IDLE 1378
+#define DEM_RENDERCLIP 1381
+#define DEM_PRINTBEGIN 1384
+#define DEM_PRINTLAYOUT 1385
+#define DEM_PRINTPAGE 1386
+#define DEM_OPTIONCHANGED 1387
+#define DEM_PRINTEND 1391
+#define DEM_FOCUS 1392
+#define DEM_ANNOREMOVED 1393
+// The extent, scroll origin and band drawing of a display; numbers of this protocol's own
+// choosing, after the last one the view window sends.
+#define DEM_GETEXTENT 1394
+#define DEM_GETORIGIN 1395
+#define DEM_DRAWTODC 1396
+// Messages a host sends that the view window passes to the engine as they are.
+#define DEM_ANNOADDED 2066
+#define DEM_CANCOPY 2037
+#define DEM_FIND 2041
+#define DEM_FINDNEXT 2042
+#define DEM_SELECTALL 2052
+#define DEM_SAVERTF 2054
+#define DEM_QUERYPOSITION 2087
+#define DEM_SETSELECTION 2089
+#define DEM_GOTOPOSITION 2090
+#define DEM_RENDERRANGE 2091
+
+// ---- DEM_GETINFO queries (wParam) ----
+#define DEINFO_LEVEL 1
+#define DEINFO_HEADERSIZE 2
+#define DEINFO_BLOCKSIZE 3
+#define DEINFO_TYPEKEY 4
+#define DEINFO_CAPS 6
+#define DEINFO_7 7
+#define DEINFO_KINDNAME 8
+#define DEINFO_TYPECOUNT 9
+#define DEINFO_PAGESTATESIZE 10
+
+#define DE_PROTOCOL_LEVEL 128
+#define DECAPS_COPY 1
+#define DECAPS_PRINT 2
+
+// Kinds named by DEINFO_KINDNAME (low word; the high word is the localization table 1).
+#define DEKIND_SPREADSHEET 1
+#define DEKIND_DATABASE 2
+#define DEKIND_DOCUMENT 3
+#define DEKIND_BITMAP 4
+#define DEKIND_ARCHIVE 5
+#define DEKIND_HEX 6
+#define DEKIND_DRAWING 7
+
+// File classes of an open display.
+#define VWCLASS_NONE 0
+#define VWCLASS_FILTER 1
+#define VWCLASS_HEX 3
+#define VWCLASS_MEDIA 4
+
+// Output and format kinds of the draw record.
+#define VWOUT_DEVICE 1
+#define VWOUT_SCREEN 2
+#define VWOUT_METAFILE 3
+#define VWFMT_PRINTER 1
+#define VWFMT_SCREEN 2
+
+// Flags of the draw record.
+#define VWDRF_OWNDC 1    // the output DC was fetched by _VWBEGINDRAW
+#define VWDRF_PAINTING 2 // inside DEM_PAINT
+
+// The drawing context an engine draws with. One lives in each view instance; painting, printing
+// and page rendering point the header at a copy or at their own. Field order of the system's
+// 70-byte record, at native width (it never leaves memory).
+typedef struct tagVWDRAWREC {
+    LONG screen_res;  // LOGPIXELSX of the display
+    LONG layout_res;  // the printer's with format kind 1, else the screen's
+    RECT layout_rect; // the printer's text area, else a copy of the output rectangle
+    RECT out_rect;    // output rectangle
+    WORD out_kind;    // VWOUT_*
+    WORD format_kind; // VWFMT_*
+    HDC out_dc;       // 0 while nothing draws
+    HDC layout_ic;    // information context for layout
+    HDC display_ic;   // display information context
+    WORD nesting;     // nesting count of _VWBEGINDRAW
+    BYTE paint[64];   // PAINTSTRUCT of the paint in progress (see vw_paint in the view window)
+    WORD flags;       // VWDRF_*
+} VWDRAWREC, *LPVWDRAWREC;
+
+// The font request: what an engine asks the font cache for (also the font options' layout).
+//   offset  size  field
+//   0       40    face name, NUL-terminated; empty = "Arial"; 31 characters are used
+//   40      2     size in half points
+//   42      2     style: 1 underline, 2 italic, 4 bold, 8 strikeout
+//   44      2     attributes: 0x1000 low byte is pitch and family; 0x10 low five bits a charset
+#pragma pack(push, 1)
+typedef struct tagVWFONTREQ {
+    char face[40];
+    WORD size;
+    WORD style;
+    WORD attrs;
+} VWFONTREQ, *LPVWFONTREQ;
+#pragma pack(pop)
+static_assert(sizeof(VWFONTREQ) == 46, "the font request is 46 bytes");
+
+#define VWFONT_UNDERLINE 1
+#define VWFONT_ITALIC 2
+#define VWFONT_BOLD 4
+#define VWFONT_STRIKEOUT 8
+#define VWFONTATTR_CHARSET 0x10
+#define VWFONTATTR_PITCH 0x1000
+
+#define VWFONTKIND_LAYOUT 1
+
+// An entry of the font cache as engines read it: metrics and widths first, then the cache's own
+// fields. Engines read only the fields up to widths.
+typedef struct tagVWFONTENTRY {
+    WORD kind; // 1 made for the layout device, else for the screen
+    WORD overhang;
+    WORD line_height; // height + external leading
+    WORD ascent;      // ascent + external leading
+    WORD descent;
+    WORD avg_width;
+    WORD widths[256]; // characters 0 to 255, the overhang subtracted
+    VWFONTREQ req;    // the request it was made for
+    struct tagVWFONTENTRY* self;
+    HFONT font;
+    WORD kind_copy;
+    LONG log_height; // minus the pixel height
+    WORD in_use;
+    WORD uses;
+    struct tagVWFONTENTRY* next; // most-recently-used order
+} VWFONTENTRY, *LPVWFONTENTRY;
+
+// ---- callbacks reached through the header ----
+typedef LPVWFONTENTRY (*VWGETFONTFN)(LPDEDISPLAYHDR block, WORD kind, LPVWFONTREQ req);
+typedef void (*VWRELEASEFONTFN)(LPDEDISPLAYHDR block, LPVWFONTENTRY entry);
+typedef HFONT (*VWSELECTFONTFN)(LPDEDISPLAYHDR block, LPVWFONTENTRY entry);
+typedef void (*VWDRAWFN)(LPDEDISPLAYHDR block);
+typedef void (*VWREADMEAHEADFN)(LPDEDISPLAYHDR block);
+typedef LONG (*VWDEOPTIONFN)(LPDEDISPLAYHDR block, DWORD id, DWORD zero, LPVOID value);
+typedef WORD (*VWANNOTRACKFN)(LPDEDISPLAYHDR block, DWORD pos, LPVOID track);
+typedef WORD (*VWENDANNOTRACKFN)(LPDEDISPLAYHDR block);
+typedef WORD (*VWANNOEVENTFN)(LPDEDISPLAYHDR block, DWORD event, WORD element, LPDWORD pos);
+typedef WORD (*VWGETBASEPOSFN)(LPDEDISPLAYHDR block, LPDWORD out);
+
+// Flags of the header's flag word.
+#define DEHDR_PRINTING 1
+
+// The common header of every display block, in the field order of the system's 220-byte header at
+// native width: the view window fills it, the engine reads it; the engine's own state follows.
+struct tagDEDISPLAYHDR {
+    HGLOBAL filter;    // filter record handle (the chunker's file handle)
+    WORD section;      // section shown
+    WORD type_id;      // file-type id
+    WORD one;          // always 1
+    WORD section_type; // section type
+    WORD file_class;   // VWCLASS_*
+    DEPROCFN deproc;
+    VWGETFONTFN get_font;
+    VWRELEASEFONTFN release_font;
+    VWSELECTFONTFN select_font;
+    VWDRAWFN begin_draw;
+    VWDRAWFN end_draw;
+    VWREADMEAHEADFN read_me_ahead;
+    VWDEOPTIONFN get_option;
+    VWDEOPTIONFN set_option;
+    VWANNOTRACKFN start_anno_track;
+    VWANNOTRACKFN track_anno;
+    VWENDANNOTRACKFN end_anno_track;
+    VWANNOEVENTFN anno_event;
+    VWGETBASEPOSFN get_base_position;
+    LPVOID file;      // the file object (IOOBJ)
+    WORD read_ended;  // set by _VWREADMEAHEAD
+    LPVWDRAWREC draw; // draw record in use
+    LPBYTE options;   // option block in use (VWOPTIONBLOCK)
+    LPVOID instance;  // the view instance, refreshed on every message of the view window
+    HWND display;
+    HWND hscroll;
+    HWND vscroll;
+    WORD flags; // DEHDR_*
+    WORD zero;
+    WORD reserved96;
+    WORD depth; // message depth of the display window
+    BYTE reserved100[18];
+    HMENU popup;       // engine popup menu of the view window
+    WORD command_base; // command base + 1000
+    BYTE reserved122[96];
+    HRGN update_rgn; // update region of the paint in progress
+};

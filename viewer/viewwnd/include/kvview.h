@@ -1,0 +1,238 @@
+// The view window as a host sees it: the class "KVXVIEWER89", the messages a host sends, the
+// notifications the view window sends its parent, the records that cross between them, the
+// option ids and the result codes.
+#pragma once
+
+#include <w16/w16.h>
+
+#define VWM_DISPLAYERROR 1428 // from the display window: wParam the bail-out code
+#define VWM_CLOSEFILE 2025
+#define VWM_COPY 2028
+#define VWM_SETNOFILEBITMAP 2029
+#define VWM_GETFILEINFO 2034
+#define VWM_CANCOPY 2037
+#define VWM_FIND 2041
+#define VWM_FINDNEXT 2042
+#define VWM_GETDISPLAYINFO 2043
+#define VWM_MENUCOMMAND 2046
+#define VWM_PRINT 2049
+#define VWM_PRINTSETUP 2050
+#define VWM_SELECTALL 2052
+#define VWM_SAVERTF 2054
+#define VWM_FINDDIALOG 2055
+#define VWM_SETCOMMANDBASE 2056
+#define VWM_PRINTEX 2064
+#define VWM_SETDISPLAYNAME 2065
+#define VWM_ADDANNO 2066
+#define VWM_REMOVEANNO 2067
+#define VWM_GOTOANNO 2068
+#define VWM_SETOPTION 2074
+#define VWM_GETOPTION 2075
+#define VWM_VIEWFILE 2076
+#define VWM_DRAWPAGE 2077
+#define VWM_BEGINPAGES 2078
+#define VWM_ENDPAGES 2081
+#define VWM_DODIALOG 2082
+#define VWM_IDLE 2083
+#define VWM_SAVEDEFAULTS 2084
+#define VWM_GETTEXT 2085
+#define VWM_FINDANNO 2086
+#define VWM_QUERYPOSITION 2087
+#define VWM_CONVERTPOSITION 2088
+#define VWM_SETSELECTION 2089
+#define VWM_GOTOPOSITION 2090
+#define VWM_RENDERRANGE 2091
+#define VWM_ADDOBJECT 2092
+#define VWM_HSCROLL 2093
+#define VWM_VSCROLL 2094
+#define VWM_COMPAREPOSITIONS 2095
+
+// Codes of VWM_HSCROLL and VWM_VSCROLL (wParam).
+#define VWSCROLL_LINEUP 3
+#define VWSCROLL_LINEDOWN 4
+#define VWSCROLL_PAGEUP 5
+#define VWSCROLL_PAGEDOWN 6
+#define VWSCROLL_THUMB 7
+
+// Notifications to the parent (wParam = the view window).
+#define VWN_SELECTIONCHANGED 2129
+#define VWN_DISPLAYCHANGED 2131
+#define VWN_TEMPFILE 2133
+#define VWN_FILECHANGED 2134
+#define VWN_TEXTAVAILABLE 2135
+#define VWN_ANNOEVENT 2136
+#define VWN_OPTIONCHANGED 2137
+#define VWN_HELP 2138
+#define VWN_CONTEXTMENU 2139
+#define VWN_MODAL 2140
+#define VWN_VSCROLLPOS 2141
+#define VWN_VSCROLLPAGE 2142
+#define VWN_VSCROLLRANGE 2143
+#define VWN_VSCROLLENABLE 2144
+#define VWN_HSCROLLPOS 2145
+#define VWN_HSCROLLPAGE 2146
+#define VWN_HSCROLLRANGE 2147
+#define VWN_HSCROLLENABLE 2148
+#define VWN_KEYDOWN 2149
+
+// A parent's answer to VWN_MODAL and VWN_TEMPFILE meaning "handled by me".
+#define VWN_PARENTHANDLES 24
+
+// Results.
+#define VWMERR_OK 0
+#define VWMERR_BADARG 15
+#define VWMERR_NOFILE 16
+#define VWMERR_CANCELLED 20
+#define VWMERR_DIALOG 18
+
+// Display types of VWDISPLAYINFO.
+#define VWDT_NONE 1
+#define VWDT_OTHER 2
+#define VWDT_DOCUMENT 3
+#define VWDT_SPREADSHEET 4
+#define VWDT_DATABASE 5
+#define VWDT_HEX 6
+#define VWDT_BITMAP 7
+#define VWDT_ARCHIVE 8
+#define VWDT_DRAWING 9
+
+// Records a host hands over start with their size and a zero word. Wire layouts, so packed;
+// pointers are native.
+#pragma pack(push, 1)
+// VWM_VIEWFILE: size 72 on the 16-bit wire; here the spec pointer is native.
+//   offset  field
+//   0       size;  2 zero;  4 I/O spec type;  8 spec (far pointer)
+//   12      file-type id: 0 identify; bit 15 = identify, the low 15 bits the fallback
+//   16      display name given;  18 display name (40);  58 delete the file on close
+typedef struct tagVWVIEWFILE {
+    WORD size;
+    WORD zero;
+    DWORD spec_type;
+    LPVOID spec;
+    WORD type_id;
+    WORD reserved14;
+    WORD has_name;
+    char name[40];
+    WORD delete_on_close;
+    BYTE reserved60[12];
+} VWVIEWFILE, *LPVWVIEWFILE;
+
+#define VWVIEW_FALLBACK 0x8000
+
+// VWM_GETFILEINFO: 0 size; 2 zero; 4 display name (40); 44 file-type id (32); 48 file-type name
+// (80); 128 full path while a file is open (256).
+typedef struct tagVWFILEINFO {
+    WORD size;
+    WORD zero;
+    char name[40];
+    DWORD type_id;
+    char type_name[80];
+    char path[256];
+} VWFILEINFO, *LPVWFILEINFO;
+static_assert(sizeof(VWFILEINFO) == 384, "VWFILEINFO is 384 bytes");
+
+// VWM_GETDISPLAYINFO: 0 size; 2 zero; 4 kind name (128); 132 popup menu (16, then 0);
+// 136 capability flags; 140 display type.
+typedef struct tagVWDISPLAYINFO {
+    WORD size;
+    WORD zero;
+    char kind_name[128];
+    WORD popup;
+    WORD zero2;
+    DWORD caps;
+    DWORD display_type;
+} VWDISPLAYINFO, *LPVWDISPLAYINFO;
+static_assert(sizeof(VWDISPLAYINFO) == 144, "VWDISPLAYINFO is 144 bytes");
+
+// VWM_SETOPTION and VWM_GETOPTION: 0 size; 2 zero; 4 MAKELONG(option id, category);
+// 8 flags (1 shared defaults, 2 this window); 12 pointer to the value.
+typedef struct tagVWOPTIONREC {
+    WORD size;
+    WORD zero;
+    DWORD id;
+    DWORD flags;
+    LPVOID value;
+} VWOPTIONREC, *LPVWOPTIONREC;
+#pragma pack(pop)
+
+#define VWOPTREC_DEFAULTS 1
+#define VWOPTREC_WINDOW 2
+
+// The one option category.
+#define VWOPT_CATEGORY 5
+#define VWOPTID(id) ((DWORD)MAKELONG((id), VWOPT_CATEGORY))
+
+#define VWOPT_DISPLAYFONT 10100
+#define VWOPT_PRINTHEADER 10101
+#define VWOPT_PRINTMARGINS 10102
+#define VWOPT_PRINTFONT 10103
+#define VWOPT_HEADERFONT 10104
+#define VWOPT_UNKNOWNTYPE 10105
+#define VWOPT_PRINTERCHANGED 10106
+#define VWOPT_JOBNAME 10107
+#define VWOPT_PRINTRANGE 10108
+#define VWOPT_PRINTFROM 10109
+#define VWOPT_PRINTTO 10110
+#define VWOPT_COLLATE 10111
+#define VWOPT_COPIES 10112
+#define VWOPT_HASSELECTION 10113
+#define VWOPT_WPDISPLAYMODE 10201
+#define VWOPT_BMPROTATION 10300
+#define VWOPT_BMPPRINTSIZE 10310
+#define VWOPT_BMPPRINTBORDER 10311
+#define VWOPT_BMPDITHER 10312
+#define VWOPT_BMPSIZEMODE 10313
+#define VWOPT_BMPZOOMRECT 10314
+#define VWOPT_BMPFULLSCREEN 10315
+#define VWOPT_BMPZOOM 10316
+#define VWOPT_BMPDITHERAVAIL 10317
+#define VWOPT_DRWPRINTSIZE 10401
+#define VWOPT_DRWPRINTBORDER 10402
+#define VWOPT_DRWSIZEMODE 10403
+#define VWOPT_DRWZOOMRECT 10404
+#define VWOPT_DRWFULLSCREEN 10405
+#define VWOPT_DRWZOOM 10406
+#define VWOPT_SSGRIDLINES 10501
+#define VWOPT_SSPRINTGRID 10502
+#define VWOPT_SSPRINTHEADINGS 10503
+#define VWOPT_SSCLIPMODE 10504
+#define VWOPT_DBGRIDLINES 10601
+#define VWOPT_DBPRINTGRID 10602
+#define VWOPT_DBPRINTNAMES 10603
+#define VWOPT_DBCLIPMODE 10604
+#define VWOPT_DBCLIPNAMES 10605
+#define VWOPT_CLIPFORMATS 10701
+#define VWOPT_CLIPFONT 10702
+#define VWOPT_UIFLAGS 10801
+#define VWOPT_VIEWFLAGS 10802
+#define VWOPT_UNITS 10803
+#define VWOPT_LAYOUTFLAGS 10804
+#define VWOPT_ARCCOMMAND 10901
+#define VWOPT_ARCSORT 10902
+#define VWOPT_INTL 11001
+#define VWOPT_DAYNAMES 11002
+#define VWOPT_MONTHNAMES 11003
+
+// Values of VWOPT_VIEWFLAGS.
+#define VWVIEW_NOTIMER 2
+#define VWVIEW_KEEPOPTIONS 4
+#define VWVIEW_READCURRENT 8
+// Values of VWOPT_LAYOUTFLAGS.
+#define VWLAYOUT_NOHSCROLL 1
+#define VWLAYOUT_NOVSCROLL 8
+
+// The option block: its size, and the offset of the option values after the change notes.
+#define VWOPTIONBLOCK_SIZE 1276
+#define VWOPTION_MAXNOTES 20
+
+// Dialog requests: MAKELONG(dialog id, 8).
+#define VWDLG_CATEGORY 8
+#define LODLG_PRINTOPTIONS 15002
+#define LODLG_DISPLAYOPTIONS 15005
+#define LODLG_PRINTSETUP 15008
+#define LODLG_FIND 15009
+#define LODLG_CLIPBOARDOPTIONS 15010
+
+// Exports of KV89VW that hosts and the localization library call.
+W16EXPORT LONG VWGETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);
+W16EXPORT LONG VWSETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);

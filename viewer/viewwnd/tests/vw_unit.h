@@ -1,0 +1,42 @@
+// Helpers of the view window unit tests: a user directory of the test's own on drive C:, host
+// paths of files there, and whole-file reads and writes.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <w16/w16.h>
+#include <w16/dos.h>
+#include "w16test.h"
+
+// Makes C:\<dir> the user directory through KVX.INI and empties it.
+inline void vwtest_user_dir(const char* dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(w16test_root() + "/" + dir, ec);
+    std::filesystem::create_directories(w16test_root() + "/" + dir);
+    std::string dos = std::string("C:\\") + dir;
+    WritePrivateProfileString("KVXVIEWER89", "USERDIR", dos.c_str(), "KVX.INI");
+}
+
+inline std::string vwtest_host(const std::string& rel) {
+    return w16test_root() + "/" + rel;
+}
+
+inline std::vector<BYTE> vwtest_read(const std::string& host) {
+    std::ifstream f(host, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void vwtest_write(const std::string& host, const std::vector<BYTE>& bytes) {
+    std::ofstream f(host, std::ios::binary | std::ios::trunc);
+    f.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+inline WORD vwtest_get16(const std::vector<BYTE>& b, size_t at) {
+    return (WORD)(b[at] | b[at + 1] << 8);
+}
+inline DWORD vwtest_get32(const std::vector<BYTE>& b, size_t at) {
+    return vwtest_get16(b, at) | (DWORD)vwtest_get16(b, at + 2) << 16;
+}
