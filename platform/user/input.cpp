@@ -165,17 +165,7 @@ W16EXPORT HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
                                 : (HCURSOR)0x7F00;
 }
 
-W16EXPORT HICON LoadIcon(HINSTANCE, LPCSTR name) {
-    if (!name) return 0;
-    return IS_INTRESOURCE(name) ? (HICON)(0x7E00 | (LOWORD((uintptr_t)name) & 0xFF))
-                                : (HICON)0x7E00;
-}
-
 W16EXPORT BOOL DestroyCursor(HCURSOR) {
-    return TRUE;
-}
-
-W16EXPORT BOOL DestroyIcon(HICON) {
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 
 #include "types.h"
 #include "rect.h"
+// Icons (LoadIcon, DrawIcon, the IDI_ system icons) are GDI objects: see gdi.h.
 
 // ---- the end of the session ----
 #define EW_RESTARTWINDOWS 0x0042
@@ -697,20 +698,13 @@ W16EXPORT int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #define IDC_SIZENESW MAKEINTRESOURCE(32643)
 #define IDC_SIZEWE MAKEINTRESOURCE(32644)
 #define IDC_SIZENS MAKEINTRESOURCE(32645)
-#define IDI_APPLICATION MAKEINTRESOURCE(32512)
-#define IDI_HAND MAKEINTRESOURCE(32513)
-#define IDI_QUESTION MAKEINTRESOURCE(32514)
-#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
-#define IDI_ASTERISK MAKEINTRESOURCE(32516)
 W16EXPORT HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name);
-W16EXPORT HICON LoadIcon(HINSTANCE inst, LPCSTR name);
 W16EXPORT HCURSOR SetCursor(HCURSOR cursor);
 W16EXPORT HCURSOR GetCursor(void);
 W16EXPORT void GetCursorPos(LPPOINT pt);
 W16EXPORT void SetCursorPos(int x, int y);
 W16EXPORT int ShowCursor(BOOL show);
 W16EXPORT BOOL DestroyCursor(HCURSOR cursor);
-W16EXPORT BOOL DestroyIcon(HICON icon);
 W16EXPORT void CreateCaret(HWND hwnd, HBITMAP bitmap, int cx, int cy);
 W16EXPORT void DestroyCaret(void);
 W16EXPORT void ShowCaret(HWND hwnd);
