@@ -80,11 +80,11 @@ TEST_F(EngineList, CapsAndCountsTypeEntries) {
     for (DWORD i = 0; i < 2; ++i) {
         VWENGINEENTRY e = entry(i);
         if (lstrcmp(e.name, "KD89MANY.DLL") == 0) {
-            EXPECT_EQ(e.type_count, 10) << "12 type entries are capped at the 10 it holds";
-            EXPECT_EQ(e.types[9].key, (DWORD)MAKELONG(9, 1));
+            EXPECT_EQ((int)e.type_count, 10) << "12 type entries are capped at the 10 it holds";
+            EXPECT_EQ((DWORD)e.types[9].key, (DWORD)MAKELONG(9, 1));
         } else {
-            EXPECT_EQ(e.type_count, 1) << "a type count of 0 counts as 1";
-            EXPECT_EQ(e.types[0].key, (DWORD)MAKELONG(9, 1));
+            EXPECT_EQ((int)e.type_count, 1) << "a type count of 0 counts as 1";
+            EXPECT_EQ((DWORD)e.types[0].key, (DWORD)MAKELONG(9, 1));
         }
     }
 }
@@ -98,7 +98,7 @@ TEST_F(EngineList, FileWithTooManyTypeEntriesIsCappedOnRead) {
     f[k_elements_at + 29] = 0x00;
     vwtest_write(vwtest_host("ENGUSER/KV89ENG.BIN"), f);
     ASSERT_TRUE(vw_engines_open());
-    EXPECT_EQ(entry(0).type_count, 10);
+    EXPECT_EQ(+entry(0).type_count, 10);
     SHORT eng = -1, type = -1;
     EXPECT_FALSE(vw_engine_find(200, 1, &eng, &type)) << "no key is read beyond the element";
     EXPECT_TRUE(vw_engine_find(0, 1, &eng, &type));
@@ -114,7 +114,7 @@ TEST_F(EngineList, ReusedWhileFilesAreUnchangedAndRebuiltWhenTheyChange) {
     f[k_elements_at + 38] = 0x55;
     vwtest_write(vwtest_host("ENGUSER/KV89ENG.BIN"), f);
     ASSERT_TRUE(vw_engines_open());
-    EXPECT_EQ(entry(0).types[0].info7, 0x55u) << "an unchanged directory keeps the list";
+    EXPECT_EQ(+entry(0).types[0].info7, 0x55u) << "an unchanged directory keeps the list";
     vw_engines_close();
 
     const struct {
@@ -135,7 +135,7 @@ TEST_F(EngineList, ReusedWhileFilesAreUnchangedAndRebuiltWhenTheyChange) {
         c.change(this);
         ASSERT_TRUE(vw_engines_open());
         EXPECT_EQ(vw_engine_count(), c.count);
-        EXPECT_EQ(entry(0).types[0].info7, 100u) << "expected the list rebuilt";
+        EXPECT_EQ(+entry(0).types[0].info7, 100u) << "expected the list rebuilt";
         vw_engines_close();
     }
 }
@@ -183,16 +183,16 @@ TEST_F(EngineList, SlotsShareALoadedEngineUntilBothLetGo) {
     DEPROCFN p2 = vw_slot_choose(&two, 0, 1, nullptr, nullptr);
     ASSERT_NE(p1, nullptr);
     EXPECT_EQ(p1, p2);
-    EXPECT_EQ(entry(0).uses, 2);
+    EXPECT_EQ(+entry(0).uses, 2);
     EXPECT_EQ(counted("loaded", "KD89A.DLL"), 1u) << "loaded once for two slots";
     EXPECT_EQ(vw_slot_choose(&one, 5, 5, nullptr, nullptr), nullptr);
     EXPECT_EQ(one.engine, 0) << "a key nobody serves leaves the slot as it was";
     vw_slot_release(&one, nullptr, nullptr);
-    EXPECT_EQ(entry(0).uses, 1);
+    EXPECT_EQ(+entry(0).uses, 1);
     EXPECT_EQ(counted("unloaded", "KD89A.DLL"), 0u);
     vw_slot_release(&two, nullptr, nullptr);
-    EXPECT_EQ(entry(0).uses, 0);
-    EXPECT_EQ(entry(0).module, 0);
+    EXPECT_EQ(+entry(0).uses, 0);
+    EXPECT_EQ(+entry(0).module, 0);
     EXPECT_EQ(counted("unloaded", "KD89A.DLL"), 1u);
     EXPECT_EQ(two.engine, -1);
 }
