@@ -4,6 +4,8 @@
 #   ./run.sh test    install what is missing, build, and run every test through CTest
 #   ./run.sh test --sanitize
 #                    the same with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./run.sh fuzz [SECONDS]
+#                    every libFuzzer driver of tools/fuzz for SECONDS each (default 15)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,11 +28,30 @@ build() {
   cmake --build build -j "$(nproc)"
 }
 
-# The sanitizer build lives beside the normal one; any finding fails its test.
+# The sanitizer build lives beside the normal one; any finding fails its test. It also builds the
+# libFuzzer drivers, so the fuzz runs need no build of their own.
 build_sanitize() {
   CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DW16_SANITIZE=ON >/dev/null
+    -DW16_FUZZ=ON >/dev/null
   cmake --build build-sanitize -j "$(nproc)"
+}
+
+# Builds the libFuzzer drivers and runs each from its generated seeds; a finding stops the run.
+fuzz() {
+  local seconds=${1:-15}
+  build_sanitize
+  export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp
+  local driver name corpus
+  for driver in $(find build-sanitize/tools/fuzz -maxdepth 1 -name '*_fuzz' -type f -executable | sort); do
+    name=$(basename "$driver" _fuzz)
+    corpus=build-sanitize/corpus/$name
+    mkdir -p "$corpus"
+    "build-sanitize/tools/fuzz/${name}_seeds" "$corpus" >/dev/null
+    echo "fuzzing $name for ${seconds}s"
+    "$driver" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-sanitize/crash-$name-" \
+      "$corpus" 2>&1 | tail -n 12
+    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz driver $name found a fault" >&2; return 1; }
+  done
 }
 
 case "${1:-}" in
@@ -52,8 +73,12 @@ case "${1:-}" in
       ctest --test-dir build --output-on-failure -j "$(nproc)"
     fi
     ;;
+  fuzz)
+    install_missing
+    fuzz "${2:-15}"
+    ;;
   *)
-    echo "usage: $0 demo|test" >&2
+    echo "usage: $0 demo|test [--sanitize]|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
