@@ -6,6 +6,7 @@
 #                    the same with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./run.sh fuzz [SECONDS]
 #                    every libFuzzer driver of tools/fuzz for SECONDS each (default 15)
+#   ./run.sh bench   install what is missing, build, and run every benchmark (tools/bench/run)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -77,8 +78,13 @@ case "${1:-}" in
     install_missing
     fuzz "${2:-15}"
     ;;
+  bench)
+    install_missing
+    build
+    tools/bench/run build
+    ;;
   *)
-    echo "usage: $0 demo|test [--sanitize]|fuzz [SECONDS]" >&2
+    echo "usage: $0 demo|test [--sanitize]|fuzz [SECONDS]|bench" >&2
     exit 2
     ;;
 esac

@@ -8,7 +8,7 @@
 #include <w16/kernel.h>
 #include "fi_exports.h"
 #include "kvmemio.h"
-#include "sample.h"
+#include <kvidsamples.h>
 
 namespace {
 
@@ -26,11 +26,11 @@ TEST(IdentifyFile, SpecsWithTheirNames) {
         FITYPEID id;
         const char* name;
     } rows[] = {
-        {"PIC.GIF", sample("0:'GIF89a'"), 1503, "Compuserve GIF"},
-        {"DOC.RTF", sample("0:'{\\rtf1\\ansi}'"), 1028, "Rich Text Format"},
+        {"PIC.GIF", kvsample("0:'GIF89a'"), 1503, "Compuserve GIF"},
+        {"DOC.RTF", kvsample("0:'{\\rtf1\\ansi}'"), 1028, "Rich Text Format"},
         {"EMPTY.TGA", {}, 1512, "Targa"},
-        {"NOTES.TXT", sample("0:'plain words'"), 1999, "Unknown format"},
-        {"AUTO.DWG", sample("0:'AutoCAD DXB 1.0' 0D 0A 1A 00"), 1545, "xxxQRZxxx"},
+        {"NOTES.TXT", kvsample("0:'plain words'"), 1999, "Unknown format"},
+        {"AUTO.DWG", kvsample("0:'AutoCAD DXB 1.0' 0D 0A 1A 00"), 1545, "xxxQRZxxx"},
     };
     for (const ROW& r : rows) {
         SCOPED_TRACE(r.file);

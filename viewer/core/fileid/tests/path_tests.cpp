@@ -9,7 +9,7 @@
 #include <w16/dos.h>
 #include <w16/kernel.h>
 #include "fi_exports.h"
-#include "sample.h"
+#include <kvidsamples.h>
 
 namespace {
 
@@ -50,11 +50,11 @@ TEST(IdentifyPath, FilesOnDriveC) {
         const char* name;
     } rows[] = {
         {"gif by dos path", nullptr, "C:\\PIC.GIF", IOSPEC_DOSPATH, "C:\\PIC.GIF",
-         sample("0:'GIF89a'"), 1503, "Compuserve GIF"},
+         kvsample("0:'GIF89a'"), 1503, "Compuserve GIF"},
         {"rtf by ansi path in a directory", "C:\\DOCS", "C:\\DOCS\\LETTER.RTF", IOSPEC_ANSIPATH,
-         "C:\\DOCS\\LETTER.RTF", sample("0:'{\\rtf1\\ansi}'"), 1028, "Rich Text Format"},
+         "C:\\DOCS\\LETTER.RTF", kvsample("0:'{\\rtf1\\ansi}'"), 1028, "Rich Text Format"},
         {"extension of a lower-case dos path", "C:\\PLOTS", "C:\\PLOTS\\MAP.PGL", IOSPEC_DOSPATH,
-         "c:\\plots\\map.pgl", sample("0:'hello'"), 1522, "HP Graphics Language"},
+         "c:\\plots\\map.pgl", kvsample("0:'hello'"), 1522, "HP Graphics Language"},
         {"empty file by extension",
          nullptr,
          "C:\\EMPTY.TGA",
@@ -63,12 +63,12 @@ TEST(IdentifyPath, FilesOnDriveC) {
          {},
          1512,
          "Targa"},
-        {"relative path", nullptr, "C:\\RUN.COM", IOSPEC_DOSPATH, "RUN.COM", sample("0:'hello'"),
+        {"relative path", nullptr, "C:\\RUN.COM", IOSPEC_DOSPATH, "RUN.COM", kvsample("0:'hello'"),
          1801, ".COM File"},
         {"compound file by class id", nullptr, "C:\\BOOK.XLS", IOSPEC_DOSPATH, "C:\\BOOK.XLS",
          excel_book(), 1424, "Microsoft Excel 5.0"},
         {"unknown text", nullptr, "C:\\README.TXT", IOSPEC_ANSIPATH, "C:\\README.TXT",
-         sample("0:'plain words' 0A"), 1999, "Unknown format"},
+         kvsample("0:'plain words' 0A"), 1999, "Unknown format"},
     };
     DosSetDrive(2);
     DosSetCurDir("C:\\");
@@ -94,7 +94,7 @@ TEST(IdentifyPath, FilesOnDriveC) {
 // A DOS path is in the OEM character set and an ANSI path in the ANSI one: the same file is
 // found by both spellings of its name.
 TEST(IdentifyPath, OemAndAnsiSpellingsOfOneName) {
-    write_dos_file(nullptr, "C:\\CAF\xC9.GIF", sample("0:'GIF87a'"));
+    write_dos_file(nullptr, "C:\\CAF\xC9.GIF", kvsample("0:'GIF87a'"));
     FITYPEID id = 0;
     EXPECT_EQ(_FIIDFILE(IOSPEC_ANSIPATH, (LPVOID) "C:\\CAF\xC9.GIF", 0, &id), 0);
     EXPECT_EQ(id, 1503);
