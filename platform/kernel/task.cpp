@@ -31,6 +31,8 @@ struct W16TASK {
     HTASK acting = 0;    // the task this fiber runs a window procedure of
     std::vector<HINSTANCE> libs;
     W16FIBER* fiber = nullptr;
+    W16WINMAIN entry = nullptr; // a built-in program (a stand-in of the shell), instead of a module
+    std::string name;           // its module name
 };
 
 struct TaskState {
@@ -130,12 +132,13 @@ void task_entry() {
     try {
         if (t->abort) throw W16TaskAbort(t->abort_why);
         const W16MODULEDEF* def = w16_module_def_of(t->program);
+        W16WINMAIN main = t->entry ? t->entry : def ? def->winmain : nullptr;
         HINSTANCE prev = 0;
         for (W16TASK* o : s.order)
             if (o != t && alive(o) && o->program == t->program) prev = o->program;
         char line[256];
         lstrcpyn(line, t->cmdline.c_str(), sizeof line);
-        if (def && def->winmain) rc = def->winmain(t->program, prev, line, t->show);
+        if (main) rc = main(t->program, prev, line, t->show);
     } catch (const W16TaskAbort&) {
         rc = -1;
     } catch (const W16ThrowException&) {
@@ -263,6 +266,16 @@ W16API HTASK w16_task_create(HINSTANCE program, const char* cmdline, int show, b
     return t->htask;
 }
 
+W16API HTASK w16_task_create_proc(W16WINMAIN entry, const char* name, const char* cmdline,
+                                  bool system) {
+    HTASK h = w16_task_create(0, cmdline, 1, system);
+    W16TASK* t = ts().table.get(h);
+    if (!t) return 0;
+    t->entry = entry;
+    t->name = name ? name : "";
+    return h;
+}
+
 W16API void w16_task_run_first(HTASK task) {
     TaskState& s = ts();
     W16TASK* t = s.table.get(task);
@@ -285,11 +298,12 @@ W16API void w16_task_wait(void) {
     w16_task_checkpoint();
     s.cur->ready = false;
     W16TASK* next = pick(s.cur);
-    s.cur->ready = true;
     if (next != s.cur) {
         switch_to(next);
+        s.cur->ready = true;
         return;
     }
+    s.cur->ready = true;
     // The host waits (a modal loop of its own) and no other task can run: a script of the test
     // API may give it input, or time passes to the next timer; otherwise nothing ever will.
     if (w16_task_run_hooks_idle()) return;
@@ -382,6 +396,7 @@ W16API std::string w16_task_module_name(HTASK task) {
     W16TASK* t = ts().table.get(task);
     if (!t) return "";
     if (t->host) return "HOST";
+    if (t->entry) return t->name;
     return w16_module_name(t->program);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "user_private.h"
 #include <w16/impl/kernel_impl.h>
+#include <w16/impl/screen.h>
 
 namespace {
 
@@ -31,24 +32,6 @@ COLORREF g_colors[COLOR_BTNHIGHLIGHT + 1] = {
     0x000000, // COLOR_INACTIVECAPTIONTEXT
     0xFFFFFF, // COLOR_BTNHIGHLIGHT
 };
-
-// The session screen's size: the W16_SCREEN setting "WxH", 1024 x 768 by default.
-void screen_size(int* cx, int* cy) {
-    static int w = 0, h = 0;
-    if (!w) {
-        std::string s = w16_setting("W16_SCREEN", "");
-        w = 1024;
-        h = 768;
-        int a = 0, b = 0;
-        if (sscanf(s.c_str(), "%dx%d", &a, &b) == 2 && a >= 64 && b >= 64 && a <= 8192 &&
-            b <= 8192) {
-            w = a;
-            h = b;
-        }
-    }
-    *cx = w;
-    *cy = h;
-}
 
 LRESULT set_text(UWND* w, LPCSTR text) {
     w->text = text ? text : "";
@@ -154,7 +137,8 @@ W16EXPORT LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 
 W16EXPORT int GetSystemMetrics(int index) {
     int cx, cy;
-    screen_size(&cx, &cy);
+    cx = w16_screen_width();
+    cy = w16_screen_height();
     switch (index) {
     case SM_CXSCREEN: return cx;
     case SM_CYSCREEN: return cy;

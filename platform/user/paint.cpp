@@ -124,27 +124,3 @@ W16EXPORT BOOL GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
 W16EXPORT void UpdateWindow(HWND hwnd) {
     if (UWND* w = user_wnd(hwnd)) update_now(w);
 }
-
-void user_erase_now(UWND* w) {
-    w->erase = false;
-}
-
-void user_desktop_paint(const RECT&) {}
-
-LRESULT user_default_erase(UWND*, HDC) {
-    return 0;
-}
-
-void user_default_paint(UWND* w) {
-    user_validate(w, nullptr);
-}
-
-void user_default_ncpaint(UWND* w) {
-    w->ncpaint = false;
-}
-
-LRESULT user_default_ctlcolor(HDC, UINT) {
-    return 0;
-}
-
-void user_caret_draw(HWND, POINT, int, int) {}

@@ -115,6 +115,19 @@ void user_default_paint(UWND* w);
 void user_default_ncpaint(UWND* w);
 LRESULT user_default_ctlcolor(HDC hdc, UINT type);
 
+// System colour brushes (kept by USER, never deleted by callers), a class's background brush.
+HBRUSH user_sys_brush(int index);
+HBRUSH user_class_brush(UWND* w);
+void user_paint_session_begin();
+void user_paint_session_end();
+// Tells GDI that window areas changed, so DCs ask again.
+void user_geometry_changed(HWND hwnd);
+// Drawing pieces of the 3.1 look (ncpaint.cpp).
+void user_draw_raised(HDC hdc, RECT r, bool pressed);
+void user_draw_arrow(HDC hdc, RECT r, int dir, int color);
+void user_draw_scrollbar(HDC hdc, RECT rc, bool vertical, const USCROLL& s, bool enabled);
+void user_scrollbar_rects(UWND* w, RECT* horz, RECT* vert);
+
 // ---- focus, activation and capture (focus.cpp) ----
 void user_activate(UWND* w, UINT how);
 void user_focus_lost_window(UWND* w); // w is going away: focus, activation, capture move on
@@ -143,6 +156,7 @@ void user_timers_session_begin();
 
 // ---- menus (menu.cpp) ----
 void user_menus_session_end();
+void user_clipboard_session_end();
 
 // ---- modal loops and the test API's answers (testapi.cpp) ----
 // A modal loop (dialog, message box, popup menu) waits on this window; the test API's next

@@ -2,6 +2,7 @@
 // task leaves behind when it ends (its windows, timers and queue), and the end of the session.
 #include "user_private.h"
 #include <w16/impl/task.h>
+#include <w16/impl/dde_impl.h>
 
 namespace {
 
@@ -11,8 +12,10 @@ void session_begin() {
     user_focus_session_begin();
     user_messages_session_begin();
     user_timers_session_begin();
+    user_paint_session_begin();
     user_windows_session_begin();
     user_controls_session_begin();
+    w16_shell_start();
 }
 
 void task_end(HTASK task) {
@@ -24,8 +27,10 @@ void task_end(HTASK task) {
 void session_end() {
     user_windows_session_end();
     user_menus_session_end();
+    user_clipboard_session_end();
     user_messages_session_end();
     user_classes_session_end();
+    user_paint_session_end();
 }
 
 const W16TASKHOOKS k_user_hooks = {session_begin, session_end, task_end, nullptr, user_test_idle};

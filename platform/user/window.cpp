@@ -80,6 +80,7 @@ void free_window(HWND h) {
     for (UWND* c : w->children) c->parent = nullptr;
     ws().table.remove(h);
     delete w;
+    user_geometry_changed(h);
 }
 
 // The default position and size of an overlapped window, cascading down the screen.

@@ -195,6 +195,7 @@ W16EXPORT BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy,
     if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
     bool now_visible = user_really_visible(w);
+    user_geometry_changed(hwnd);
     if (!(flags & SWP_NOREDRAW)) {
         if (was_visible && (moved || sized || !now_visible || !(flags & SWP_NOZORDER)))
             user_invalidate_screen(old, w);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "types.h"
+#include "rect.h"
 
 // ---- the end of the session ----
 #define EW_RESTARTWINDOWS 0x0042
@@ -566,6 +567,16 @@ W16EXPORT void InvalidateRect(HWND hwnd, LPCRECT rc, BOOL erase);
 W16EXPORT void ValidateRect(HWND hwnd, LPCRECT rc);
 W16EXPORT BOOL GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase);
 W16EXPORT void UpdateWindow(HWND hwnd);
+W16EXPORT void InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+W16EXPORT void ValidateRgn(HWND hwnd, HRGN rgn);
+W16EXPORT int GetUpdateRgn(HWND hwnd, HRGN rgn, BOOL erase);
+W16EXPORT int ExcludeUpdateRgn(HDC hdc, HWND hwnd);
+W16EXPORT HDC GetDC(HWND hwnd);
+W16EXPORT HDC GetWindowDC(HWND hwnd);
+W16EXPORT int ReleaseDC(HWND hwnd, HDC hdc);
+W16EXPORT HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps);
+W16EXPORT void EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+W16EXPORT void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT clip);
 
 // ---- timers ----
 W16EXPORT UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);
@@ -795,3 +806,39 @@ W16EXPORT HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 W16EXPORT HMENU LoadMenu(HINSTANCE inst, LPCSTR name);
 // The template is a W16MENUITEMDEF table ending with the MF_END item of the top level.
 W16EXPORT HMENU LoadMenuIndirect(const void* menu_template);
+
+// ---- clipboard ----
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_METAFILEPICT 3
+#define CF_SYLK 4
+#define CF_DIF 5
+#define CF_TIFF 6
+#define CF_OEMTEXT 7
+#define CF_DIB 8
+#define CF_PALETTE 9
+#define CF_PENDATA 10
+#define CF_RIFF 11
+#define CF_WAVE 12
+#define CF_OWNERDISPLAY 0x0080
+#define CF_DSPTEXT 0x0081
+#define CF_DSPBITMAP 0x0082
+#define CF_DSPMETAFILEPICT 0x0083
+#define CF_PRIVATEFIRST 0x0200
+#define CF_PRIVATELAST 0x02FF
+#define CF_GDIOBJFIRST 0x0300
+#define CF_GDIOBJLAST 0x03FF
+W16EXPORT BOOL OpenClipboard(HWND hwnd);
+W16EXPORT BOOL CloseClipboard(void);
+W16EXPORT BOOL EmptyClipboard(void);
+// Global handles for data formats, GDI objects for CF_BITMAP and CF_PALETTE, a global block
+// holding a METAFILEPICT for CF_METAFILEPICT; 0 asks for delayed rendering (WM_RENDERFORMAT).
+W16EXPORT HANDLE SetClipboardData(UINT format, HANDLE data);
+W16EXPORT HANDLE GetClipboardData(UINT format);
+W16EXPORT BOOL IsClipboardFormatAvailable(UINT format);
+W16EXPORT int CountClipboardFormats(void);
+W16EXPORT UINT EnumClipboardFormats(UINT format);
+W16EXPORT UINT RegisterClipboardFormat(LPCSTR name);
+W16EXPORT int GetClipboardFormatName(UINT format, LPSTR out, int size);
+W16EXPORT HWND GetClipboardOwner(void);
+W16EXPORT HWND GetOpenClipboardWindow(void);

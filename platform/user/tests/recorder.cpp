@@ -128,3 +128,23 @@ void rec_pump() {
         DispatchMessage(&m);
     }
 }
+
+void RecorderTest::SetUp() {
+    rec_take();
+    rec_only(only_);
+    rec_hook(nullptr);
+}
+
+void RecorderTest::TearDown() {
+    rec_hook(nullptr);
+    rec_only({});
+    EnumTaskWindows(
+        GetCurrentTask(),
+        [](HWND h, LPARAM) -> BOOL {
+            DestroyWindow(h);
+            return TRUE;
+        },
+        0);
+    rec_pump();
+    rec_take();
+}

@@ -3,6 +3,7 @@
 // DefWindowProc does.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,3 +26,15 @@ HWND rec_window(const char* name, DWORD style, HWND parent, int x = 10, int y = 
                 int cy = 100, UINT id = 0);
 // Runs the host's own message loop until its queue holds nothing more (PM_NOYIELD).
 void rec_pump();
+
+// A fixture that starts each test with an empty log and no hook, logging only the messages
+// given, and destroys the host's windows afterwards.
+class RecorderTest : public testing::Test {
+  protected:
+    explicit RecorderTest(std::vector<UINT> only = {}) : only_(std::move(only)) {}
+    void SetUp() override;
+    void TearDown() override;
+
+  private:
+    std::vector<UINT> only_;
+};

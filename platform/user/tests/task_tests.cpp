@@ -64,7 +64,7 @@ TEST_F(Tasks, WinExecReturnsWhenTheNewTaskFirstGivesWay) {
     HTASK t = find_task();
     EXPECT_TRUE(IsTask(t));
     EXPECT_EQ(GetTaskInstance(t), h);
-    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE) << w16_test_error();
     EXPECT_EQ(take_log(), "a yield\na yield\na end\n");
     EXPECT_FALSE(IsTask(t)) << "the task ends when WinMain returns";
     EXPECT_EQ(GetModuleHandle("TASKPROG"), 0) << "its program module is freed";

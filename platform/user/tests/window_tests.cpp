@@ -8,26 +8,7 @@
 
 namespace {
 
-class Windows : public testing::Test {
-  protected:
-    void SetUp() override {
-        rec_take();
-        rec_only({});
-        rec_hook(nullptr);
-    }
-    void TearDown() override {
-        rec_hook(nullptr);
-        rec_only({});
-        EnumTaskWindows(
-            GetCurrentTask(),
-            [](HWND h, LPARAM) -> BOOL {
-                DestroyWindow(h);
-                return TRUE;
-            },
-            0);
-        rec_take();
-    }
-};
+class Windows : public RecorderTest {};
 
 TEST_F(Windows, CreationMessagesComeInWindowsOrder) {
     struct Case {

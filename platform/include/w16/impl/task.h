@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include "../types.h"
+#include "../module.h"
 
 // Thrown inside a task that is being ended (TerminateApp, ExitWindows, a run that timed out); it
 // unwinds the task's stack to its entry, where the task ends. Declared once, with default
@@ -20,6 +21,10 @@ struct W16API W16TaskAbort : std::runtime_error {
 // session alive. Answers the task handle, 0 when the table is full. The task first runs at the
 // next switch.
 W16API HTASK w16_task_create(HINSTANCE program, const char* cmdline, int show, bool system);
+// Starts a task that runs a built-in program (a stand-in such as the Program Manager) under the
+// module name given.
+W16API HTASK w16_task_create_proc(W16WINMAIN entry, const char* name, const char* cmdline,
+                                  bool system);
 // Runs the new task at once until it first gives way, then comes back: WinExec's rule.
 W16API void w16_task_run_first(HTASK task);
 // The current task gives way and stays ready (Yield, PeekMessage).

@@ -64,3 +64,6 @@ typedef struct tagW16MSGBOXRECORD {
 } W16MSGBOXRECORD;
 W16API void w16_test_answer_message_box(int result);
 W16API std::vector<W16MSGBOXRECORD> w16_test_message_boxes(void);
+
+// The text (CF_TEXT) the session's clipboard holds, "" when none.
+W16API std::string w16_test_clipboard_text(void);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <w16/w16.h>
+#include <w16/dde.h>
 #include <w16/impl/kernel_impl.h>
 
 namespace {
@@ -17,6 +18,57 @@ void note(const std::string& tag, const std::string& what) {
     if (!f) return;
     fprintf(f, "%s %s\n", tag.c_str(), what.c_str());
     fclose(f);
+}
+
+LRESULT client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DDE_ACK && !GetProp(hwnd, "Server")) {
+        // The answer to WM_DDE_INITIATE comes as a sent message: keep the first server.
+        SetProp(hwnd, "Server", (HANDLE)wParam);
+        GlobalDeleteAtom(LOWORD(lParam));
+        GlobalDeleteAtom(HIWORD(lParam));
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// One DDE conversation with the Program Manager: initiate, execute the commands, terminate.
+// Answers the ACK status of the execute, or -1 when no server answered.
+int dde_execute(HINSTANCE self, const char* commands) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = client_proc;
+    wc.hInstance = self;
+    wc.lpszClassName = "DdeClient";
+    RegisterClass(&wc);
+    HWND me = CreateWindow("DdeClient", "", WS_POPUP, 0, 0, 1, 1, 0, 0, self, nullptr);
+    ATOM app = GlobalAddAtom("PROGMAN"), topic = GlobalAddAtom("PROGMAN");
+    SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, me, MAKELPARAM(app, topic));
+    GlobalDeleteAtom(app);
+    GlobalDeleteAtom(topic);
+    HWND server = GetProp(me, "Server");
+    if (!server) {
+        DestroyWindow(me);
+        return -1;
+    }
+    HGLOBAL cmd = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (DWORD)strlen(commands) + 1);
+    strcpy((char*)GlobalLock(cmd), commands);
+    GlobalUnlock(cmd);
+    PostMessage(server, WM_DDE_EXECUTE, me, MAKELPARAM(0, cmd));
+    MSG m;
+    int status = -1;
+    while (GetMessage(&m, 0, 0, 0)) {
+        if (m.message == WM_DDE_ACK && m.hwnd == me) {
+            status = LOWORD(m.lParam);
+            GlobalFree(HIWORD(m.lParam));
+            break;
+        }
+        DispatchMessage(&m);
+    }
+    PostMessage(server, WM_DDE_TERMINATE, me, 0);
+    while (GetMessage(&m, 0, 0, 0))
+        if (m.message == WM_DDE_TERMINATE && m.hwnd == me) break;
+    RemoveProp(me, "Server");
+    DestroyWindow(me);
+    return status;
 }
 
 // Runs one step; answers false to end WinMain with *rc.
@@ -42,6 +94,18 @@ bool step(HINSTANCE self, const std::string& tag, const std::string& w, int* rc)
     } else if (w == "exit") {
         ExitWindows(EW_REBOOTSYSTEM, 0);
         note(tag, "still here");
+    } else if (w == "peekspin") {
+        MSG m;
+        for (;;) PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD);
+    } else if (w == "ddegroup" || w == "ddeitem" || w == "ddebad") {
+        const char* cmds =
+            w == "ddegroup"  ? "[CreateGroup(Orvanel 3)][AddItem(C:\\ORV\\ORV.EXE,Orvanel,"
+                               "C:\\ORV\\ORV.EXE,0)][AddItem(C:\\ORV\\README.TXT,\"Read Me\")]"
+            : w == "ddeitem" ? "[ShowGroup(Orvanel 3,1)][AddItem(C:\\ORV\\VWPREP.EXE,Prepare)]"
+                               "[DeleteItem(Read Me)]"
+                             : "[ShowGroup(No Such Group,1)]";
+        int status = dde_execute(self, cmds);
+        note(tag, status < 0 ? "no server" : (status & DDE_FACK) ? "dde ack" : "dde nack");
     } else if (w.compare(0, 4, "ret:") == 0) {
         *rc = atoi(w.c_str() + 4);
         return false;
