@@ -2,6 +2,7 @@
 # Set-up, build and run on a fresh Debian 12 machine (as root or with sudo).
 #   ./run.sh demo    install what is missing, build, and run the demo
 #   ./run.sh test    install what is missing, build, and run every test through CTest
+#   ./run.sh bench   install what is missing, build, and run every benchmark (tools/bench/run)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -35,8 +36,13 @@ case "${1:-}" in
     build
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     ;;
+  bench)
+    install_missing
+    build
+    tools/bench/run build
+    ;;
   *)
-    echo "usage: $0 demo|test" >&2
+    echo "usage: $0 demo|test|bench" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 // stream, mini FAT, directory, FAT and DIF; the FAT size is found by iterating to a fixed point.
 #include "kvcfbwriter.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -258,4 +259,15 @@ std::vector<BYTE> kvcfb_write(const std::vector<KvCfbNode>& top, const KvCfbOpti
     for (auto& s : sectors) f.insert(f.end(), s.begin(), s.end());
     if (layout) *layout = lay;
     return f;
+}
+
+// The sixteen bytes of a class id in registry form: three little-endian numbers, eight bytes.
+void kvcfb_clsid(const char* reg, BYTE out[16]) {
+    unsigned d1 = 0, d2 = 0, d3 = 0, b[8] = {};
+    sscanf(reg, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1], &b[2],
+           &b[3], &b[4], &b[5], &b[6], &b[7]);
+    for (int i = 0; i < 4; ++i) out[i] = (BYTE)(d1 >> (8 * i));
+    out[4] = (BYTE)d2, out[5] = (BYTE)(d2 >> 8);
+    out[6] = (BYTE)d3, out[7] = (BYTE)(d3 >> 8);
+    for (int i = 0; i < 8; ++i) out[8 + i] = (BYTE)b[i];
 }

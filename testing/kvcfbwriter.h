@@ -50,5 +50,9 @@ std::vector<BYTE> kvcfb_pattern(DWORD size, BYTE seed);
 // Compound-file order of two names: length first, then letters compared in upper case.
 bool kvcfb_name_less(const std::string& a, const std::string& b);
 
+// A class id from its registry form "{00020810-0000-0000-C000-000000000046}", in the byte order
+// a directory entry stores it.
+void kvcfb_clsid(const char* reg, BYTE out[16]);
+
 void kvcfb_put32(std::vector<BYTE>& f, DWORD off, DWORD v, bool big_endian = false);
 DWORD kvcfb_get32(const std::vector<BYTE>& f, DWORD off, bool big_endian = false);

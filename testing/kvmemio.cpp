@@ -3,6 +3,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <w16/kernel.h>
 
 namespace {
 
@@ -11,8 +13,10 @@ KvMemIo* mem(IOOBJ io) {
 }
 
 IOERR mem_close(IOOBJ io) {
-    if (mem(io)->closed) *mem(io)->closed = true;
-    delete mem(io);
+    KvMemIo* m = mem(io);
+    m->closes++;
+    if (m->closed) *m->closed = true;
+    if (!m->keep) delete m;
     return 0;
 }
 
@@ -45,7 +49,7 @@ IOERR mem_seek(IOOBJ io, WORD origin, LONG offset) {
     ++m->seeks;
     long long base = origin == 0 ? 0 : origin == 1 ? m->pos : (long long)m->data.size();
     long long t = base + offset;
-    if (origin > 2 || t < 0) return IOERR_IO;
+    if (origin > 2 || t < 0 || t > 0xFFFFFFFFll) return IOERR_IO;
     m->pos = (DWORD)t;
     return 0;
 }
@@ -55,13 +59,22 @@ IOERR mem_tell(IOOBJ io, LPDWORD pos) {
     return 0;
 }
 
-IOERR mem_getinfo(IOOBJ io, WORD, WORD type, LPVOID out) {
-    if (type == IOINFO_SIZE) {
-        *(LPDWORD)out = (DWORD)mem(io)->data.size();
+IOERR mem_getinfo(IOOBJ io, WORD zero, WORD type, LPVOID out) {
+    KvMemIo* m = mem(io);
+    if (zero) return IOERR_BADINFO;
+    switch (type) {
+    case IOINFO_SIZE: *(LPDWORD)out = (DWORD)m->data.size(); return 0;
+    case IOINFO_ISSTORAGE: return m->storage ? 0 : IOERR_NOTSTORAGE;
+    case IOINFO_CLSID:
+        if (!m->storage) return IOERR_BADINFO;
+        memcpy(out, m->clsid, sizeof m->clsid);
         return 0;
+    case IOINFO_FILENAME:
+        if (m->name.empty()) return IOERR_BADINFO;
+        lstrcpyn((LPSTR)out, m->name.c_str(), IOSPEC_MAXPATH);
+        return 0;
+    default: return IOERR_BADINFO;
     }
-    if (type == IOINFO_ISSTORAGE) return IOERR_NOTSTORAGE;
-    return IOERR_BADINFO;
 }
 
 } // namespace
@@ -70,6 +83,16 @@ KvMemIo* kvmemio_new(const std::vector<BYTE>& bytes) {
     auto* m = new KvMemIo;
     m->rtns = {mem_close, mem_read, mem_write, mem_seek, mem_tell, mem_getinfo, nullptr};
     m->data = bytes;
+    return m;
+}
+
+// A memory object by value, named, that Close leaves alone.
+KvMemIo kvmemio_kept(std::vector<BYTE> bytes, std::string name) {
+    KvMemIo m;
+    m.rtns = {mem_close, mem_read, mem_write, mem_seek, mem_tell, mem_getinfo, nullptr};
+    m.data = std::move(bytes);
+    m.name = std::move(name);
+    m.keep = true;
     return m;
 }
 

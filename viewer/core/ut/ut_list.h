@@ -10,8 +10,10 @@
 //   8      4    capacity in elements
 //   12     2    dirty
 //   14     4    element size
-//   18          the elements
+// In memory the elements start at offset 32, so that an element locked in place is aligned for
+// any field; in the file they follow the header at once.
 #define UT_LIST_HEADER 18
+#define UT_LIST_ELEMENTS 32
 #define UT_LIST_GROWTH 10
 
 typedef struct tagUTLISTHDR {

@@ -42,8 +42,10 @@ bool read_all(IOOBJ io, LPVOID buf, DWORD count) {
     return io->Read(io, buf, count, &got) == 0 && got == count;
 }
 
-// Reads the list of an open list file; the size of the file bounds what is allocated.
-LSERR read_list(IOOBJ io, LSLIST* out) {
+// Reads the list of an open list file; the size of the file bounds what is allocated. The list
+// keeps the name it was opened by, so that writing it back goes to the same file whatever name
+// the file itself carries.
+LSERR read_list(IOOBJ io, LOSTRINGID name, LSLIST* out) {
     BYTE h[k_file_header], lh[UT_LIST_HEADER];
     DWORD size = 0;
     if (io->Seek(io, IOSEEK_END, 0) != 0 || io->Tell(io, &size) != 0 ||
@@ -63,12 +65,14 @@ LSERR read_list(IOOBJ io, LSLIST* out) {
         if (list) GlobalFree(list);
         return LSERR_NOMEMORY;
     }
-    if (io->Seek(io, IOSEEK_SET, k_file_header) != 0 || !read_all(io, p, bytes)) {
+    if (io->Seek(io, IOSEEK_SET, k_file_header) != 0 || !read_all(io, p, UT_LIST_HEADER) ||
+        !read_all(io, p + UT_LIST_ELEMENTS, (DWORD)body)) {
         GlobalUnlock(list);
         GlobalFree(list);
         return LSERR_READ;
     }
     hdr.capacity = hdr.count;
+    hdr.name = name;
     ut_list_put(p, &hdr);
     GlobalUnlock(list);
     *out = list;
@@ -93,7 +97,7 @@ W16EXPORT LSERR LSWRITELIST(LSLIST list) {
         } else {
             bool ok = io->Seek(io, IOSEEK_SET, 0) == 0 && write_all(io, h, sizeof h) &&
                       write_all(io, p, UT_LIST_HEADER) &&
-                      write_all(io, p + UT_LIST_HEADER, hdr.count * hdr.element_size);
+                      write_all(io, p + UT_LIST_ELEMENTS, hdr.count * hdr.element_size);
             io->Close(io);
             if (!ok) r = LSERR_WRITE;
         }
@@ -108,7 +112,7 @@ W16EXPORT LSERR LSOPENLIST(LOSTRINGID name, DWORD, LSLIST* out) {
     if (!(HIWORD(name) & LSOPEN_READ)) return LSERR_NOTREAD;
     IOOBJ io = nullptr;
     if (UTOPENSTORAGE(&io, HIWORD(name), LOWORD(name)) != 0) return LSERR_NOFILE;
-    LSERR r = read_list(io, out);
+    LSERR r = read_list(io, name, out);
     io->Close(io);
     return r;
 }

@@ -42,7 +42,7 @@ void ut_list_put(BYTE* p, const UTLISTHDR* h) {
 }
 
 DWORD ut_list_bytes(DWORD capacity, DWORD element_size) {
-    unsigned long long n = UT_LIST_HEADER + (unsigned long long)capacity * element_size;
+    unsigned long long n = UT_LIST_ELEMENTS + (unsigned long long)capacity * element_size;
     return n > k_block_max ? 0 : (DWORD)n;
 }
 
@@ -80,7 +80,7 @@ W16EXPORT LSERR LSADDELEMENT(LSLIST* list, LPCVOID element) {
         if (!p) return LSERR_NOMEMORY;
         h.capacity = grown;
     }
-    hmemcpy(p + UT_LIST_HEADER + (unsigned long long)h.count * h.element_size, element,
+    hmemcpy(p + UT_LIST_ELEMENTS + (unsigned long long)h.count * h.element_size, element,
             h.element_size);
     ++h.count;
     h.dirty = 1;
@@ -122,7 +122,7 @@ W16EXPORT LSERR LSGETELEMENTBYINDEX(LSLIST list, DWORD index, LPVOID out) {
     if (!p) return LSERR_RANGE;
     LSERR r = LSERR_RANGE;
     if (index < h.count) {
-        hmemcpy(out, p + UT_LIST_HEADER + (unsigned long long)index * h.element_size,
+        hmemcpy(out, p + UT_LIST_ELEMENTS + (unsigned long long)index * h.element_size,
                 h.element_size);
         r = 0;
     }
@@ -141,7 +141,7 @@ W16EXPORT LSERR LSLOCKELEMENTBYINDEX(LSLIST list, DWORD index, LPVOID* out) {
         GlobalUnlock(list);
         return LSERR_RANGE;
     }
-    *out = p + UT_LIST_HEADER + (unsigned long long)index * h.element_size;
+    *out = p + UT_LIST_ELEMENTS + (unsigned long long)index * h.element_size;
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "fi_ident.h"
 #include "ident_helpers.h"
-#include "sample.h"
+#include <kvidsamples.h>
 
 // The extension is the up to three characters after the last '.', lower-case ASCII raised.
 TEST(Extension, TakenFromTheLastDot) {
@@ -48,14 +48,14 @@ TEST(Identify, EmptyFileByExtensionAlone) {
 
 // The earliest rule wins: bytes matched before the extension rule keep their id.
 TEST(Identify, EarlierRuleBeatsExtension) {
-    EXPECT_EQ(identify(sample("0:'BM'|14:28 00 00 00"), "PIC.TGA"), 1500);
-    EXPECT_EQ(identify(sample("0:'MZ'", 64), "RUN.COM"), 1800);
-    EXPECT_EQ(identify(sample("0:'[ver]' 0D 0A"), "NOTE.pwp"), 1061) << "extension raised";
+    EXPECT_EQ(identify(kvsample("0:'BM'|14:28 00 00 00"), "PIC.TGA"), 1500);
+    EXPECT_EQ(identify(kvsample("0:'MZ'", 64), "RUN.COM"), 1800);
+    EXPECT_EQ(identify(kvsample("0:'[ver]' 0D 0A"), "NOTE.pwp"), 1061) << "extension raised";
 }
 
 // The same object twice gives the same id, and the object is back at 0 each time.
 TEST(Identify, RepeatableOnOneObject) {
-    MEMIO m(sample("0:'GIF89a'"));
+    KvMemIo m = kvmemio_kept(kvsample("0:'GIF89a'"));
     EXPECT_EQ(identify(m), 1503);
     EXPECT_EQ(identify(m), 1503);
 }
@@ -93,19 +93,7 @@ TEST(Identify, RecognizerLimits) {
     for (const ROW& r : rows) {
         SCOPED_TRACE(r.what);
         std::string file = strstr(r.what, "rbase") ? "DB.RBF" : "FILE";
-        FITYPEID id = identify(sample(r.pieces, r.size), file);
+        FITYPEID id = identify(kvsample(r.pieces, r.size), file);
         EXPECT_EQ(id, r.id) << "expected " << r.id << ", got " << id;
     }
-}
-
-// A spec that cannot be opened answers -1 and leaves the id at 0.
-TEST(IdentifyFile, UnopenableFileAnswersMinusOne) {
-    FITYPEID id = 77;
-    char name[64] = "untouched";
-    EXPECT_EQ(_FIIDFILE(2, (LPVOID) "C:\\NO\\SUCH.FIL", 0, &id), -1);
-    EXPECT_EQ(id, 0);
-    id = 77;
-    EXPECT_EQ(_FIIDFILEEX(2, (LPVOID) "C:\\NO\\SUCH.FIL", 0, &id, name, sizeof name), -1);
-    EXPECT_EQ(id, 0);
-    EXPECT_STREQ(name, "untouched");
 }

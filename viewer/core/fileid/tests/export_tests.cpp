@@ -7,8 +7,8 @@
 #include <kvcfbwriter.h>
 #include <w16/kernel.h>
 #include "fi_exports.h"
-#include "memio.h"
-#include "sample.h"
+#include "kvmemio.h"
+#include <kvidsamples.h>
 
 namespace {
 
@@ -26,27 +26,27 @@ TEST(IdentifyFile, SpecsWithTheirNames) {
         FITYPEID id;
         const char* name;
     } rows[] = {
-        {"PIC.GIF", sample("0:'GIF89a'"), 1503, "Compuserve GIF"},
-        {"DOC.RTF", sample("0:'{\\rtf1\\ansi}'"), 1028, "Rich Text Format"},
+        {"PIC.GIF", kvsample("0:'GIF89a'"), 1503, "Compuserve GIF"},
+        {"DOC.RTF", kvsample("0:'{\\rtf1\\ansi}'"), 1028, "Rich Text Format"},
         {"EMPTY.TGA", {}, 1512, "Targa"},
-        {"NOTES.TXT", sample("0:'plain words'"), 1999, "Unknown format"},
-        {"AUTO.DWG", sample("0:'AutoCAD DXB 1.0' 0D 0A 1A 00"), 1545, "xxxQRZxxx"},
+        {"NOTES.TXT", kvsample("0:'plain words'"), 1999, "Unknown format"},
+        {"AUTO.DWG", kvsample("0:'AutoCAD DXB 1.0' 0D 0A 1A 00"), 1545, "xxxQRZxxx"},
     };
     for (const ROW& r : rows) {
         SCOPED_TRACE(r.file);
-        MEMIO m(r.data, r.file);
+        KvMemIo m = kvmemio_kept(r.data, r.file);
         FITYPEID id = 0;
-        EXPECT_EQ(_FIIDFILE(IOSPEC_CALLEROBJ, m.obj(), 0, &id), 0);
+        EXPECT_EQ(_FIIDFILE(IOSPEC_CALLEROBJ, kvmemio_obj(&m), 0, &id), 0);
         EXPECT_EQ(id, r.id);
         EXPECT_EQ(m.closes, 1) << "the object opened for identification is closed again";
         char name[64] = "";
         id = 0;
-        EXPECT_EQ(_FIIDFILEEX(IOSPEC_CALLEROBJ, m.obj(), 0, &id, name, sizeof name), 0);
+        EXPECT_EQ(_FIIDFILEEX(IOSPEC_CALLEROBJ, kvmemio_obj(&m), 0, &id, name, sizeof name), 0);
         EXPECT_EQ(id, r.id);
         EXPECT_STREQ(name, r.name);
-        EXPECT_EQ(_FIIDFILEEX(IOSPEC_CALLEROBJ, m.obj(), 0, &id, nullptr, 0), 0);
+        EXPECT_EQ(_FIIDFILEEX(IOSPEC_CALLEROBJ, kvmemio_obj(&m), 0, &id, nullptr, 0), 0);
         char small[5];
-        EXPECT_EQ(_FIIDFILEEX(IOSPEC_CALLEROBJ, m.obj(), 0, &id, small, sizeof small), 0);
+        EXPECT_EQ(_FIIDFILEEX(IOSPEC_CALLEROBJ, kvmemio_obj(&m), 0, &id, small, sizeof small), 0);
         EXPECT_EQ(std::string(small), std::string(r.name).substr(0, 4));
     }
 }
@@ -54,17 +54,17 @@ TEST(IdentifyFile, SpecsWithTheirNames) {
 // A compound file opened by IOOPEN is a root storage, identified by its class id.
 TEST(IdentifyFile, CompoundFileByRootClassId) {
     KvCfbOptions opt;
-    clsid_from("{00020810-0000-0000-C000-000000000046}", opt.root_clsid);
+    kvcfb_clsid("{00020810-0000-0000-C000-000000000046}", opt.root_clsid);
     KvCfbNode book;
     book.name = "Book";
     book.data = std::vector<BYTE>(600, 1);
-    MEMIO xls(kvcfb_write({book}, opt), "BOOK.XLS");
+    KvMemIo xls = kvmemio_kept(kvcfb_write({book}, opt), "BOOK.XLS");
     FITYPEID id = 0;
-    ASSERT_EQ(_FIIDFILE(IOSPEC_CALLEROBJ, xls.obj(), 0, &id), 0);
+    ASSERT_EQ(_FIIDFILE(IOSPEC_CALLEROBJ, kvmemio_obj(&xls), 0, &id), 0);
     EXPECT_EQ(id, 1424) << "expected Excel 5 by class id, got " << id;
     KvCfbOptions null_id;
-    MEMIO ppt(kvcfb_write({book}, null_id), "SHOW.PPT");
-    ASSERT_EQ(_FIIDFILE(IOSPEC_CALLEROBJ, ppt.obj(), 0, &id), 0);
+    KvMemIo ppt = kvmemio_kept(kvcfb_write({book}, null_id), "SHOW.PPT");
+    ASSERT_EQ(_FIIDFILE(IOSPEC_CALLEROBJ, kvmemio_obj(&ppt), 0, &id), 0);
     EXPECT_EQ(id, 1538) << "a null root class id is PowerPoint 4";
 }
 

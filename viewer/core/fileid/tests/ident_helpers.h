@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "fi_exports.h"
-#include "memio.h"
+#include "kvmemio.h"
 
 // Identifies the bytes under the file name; fails the test when the object is not left at 0.
 FITYPEID identify(const std::vector<BYTE>& data, const std::string& name = "FILE");
-FITYPEID identify(MEMIO& m);
+FITYPEID identify(KvMemIo& m);

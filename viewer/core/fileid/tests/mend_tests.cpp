@@ -4,7 +4,7 @@
 #include <string>
 #include "fi_ident.h"
 #include "ident_helpers.h"
-#include "sample.h"
+#include <kvidsamples.h>
 
 // A WordPerfect 4.2 scan whose score is 0 when a D7 run passes the 3,072-position limit loses 2
 // points: the score is -2, below 6, and the plain text is not WordPerfect. A byte score would be
@@ -34,17 +34,17 @@ TEST(ScoreWrap, RunPastTheLimitDoesNotWrapIntoAMatch) {
 // A word test whose high byte lies past the end of the file fails; it is not made up from the
 // end-of-file value (which would give FFxx, outside 0..6, and a JustWrite 2 match).
 TEST(ShortFile, WordTestNeedsBothBytes) {
-    EXPECT_EQ(identify(sample("0:'FFFFIIII' 07 00")), 1069);
-    FITYPEID id = identify(sample("0:'FFFFIIII' 07"));
+    EXPECT_EQ(identify(kvsample("0:'FFFFIIII' 07 00")), 1069);
+    FITYPEID id = identify(kvsample("0:'FFFFIIII' 07"));
     EXPECT_NE(id, 1069) << "a truncated word was read past the end";
 }
 
 // The fax test searches only the bytes its read delivered: after a fax file, a short file must
 // not match on what the read buffer held before.
 TEST(ShortFile, FaxSearchStopsAtTheBytesRead) {
-    std::vector<BYTE> fax = sample("0:00 28 9B 00 28 9B", 2048);
+    std::vector<BYTE> fax = kvsample("0:00 28 9B 00 28 9B", 2048);
     ASSERT_EQ(identify(fax), 1505);
-    EXPECT_EQ(identify(sample("0:'Abc'")), FIT_UNKNOWN);
+    EXPECT_EQ(identify(kvsample("0:'Abc'")), FIT_UNKNOWN);
     std::vector<BYTE> head(fax.begin(), fax.begin() + 4);
     EXPECT_EQ(identify(head), FIT_UNKNOWN) << "half a fax pattern is no fax";
 }
@@ -53,7 +53,7 @@ TEST(ShortFile, FaxSearchStopsAtTheBytesRead) {
 // not Volkswriter, even though the end-of-file value is "at most 2".
 TEST(ShortFile, VolkswriterTrailerNeedsThreeBytes) {
     std::string pad(104, '\x1A');
-    std::vector<BYTE> data = sample("0:'AAAAAAAAAA' 1A 1A 'LAYOUT 000' 0D 0A", 0);
+    std::vector<BYTE> data = kvsample("0:'AAAAAAAAAA' 1A 1A 'LAYOUT 000' 0D 0A", 0);
     data.insert(data.end(), pad.begin(), pad.end());
     data.push_back('A');
     ASSERT_EQ(data.size(), 129u);
@@ -63,8 +63,8 @@ TEST(ShortFile, VolkswriterTrailerNeedsThreeBytes) {
 // Any number of reads past the end of the file keeps answering end-of-file at the end: the count
 // of bytes left never wraps into a pointer past the reader's window.
 TEST(ShortFile, ReaderStaysAtTheEndForEver) {
-    MEMIO m(sample("0:01 02 03"));
-    VWBUFREADER* r = VWIOBUFOPEN(m.obj());
+    KvMemIo m = kvmemio_kept(kvsample("0:01 02 03"));
+    VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(&m));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(VWIOGETC(r), 1);
     EXPECT_EQ(VWIOGETC(r), 2);
@@ -79,14 +79,14 @@ TEST(ShortFile, ReaderStaysAtTheEndForEver) {
     EXPECT_EQ(VWIOBUFTELL(r), 3u);
     EXPECT_EQ(VWIOBUFSEEK(r, 1, 0), 0);
     EXPECT_EQ(VWIOGETC(r), 2);
-    EXPECT_EQ(VWIOBUFCLOSE(r), m.obj());
+    EXPECT_EQ(VWIOBUFCLOSE(r), kvmemio_obj(&m));
 }
 
 // Every read of the reader stays inside the file: a seek far past the end, a seek before the
 // start and an end-relative seek all end in a clean end-of-file or failure.
 TEST(ShortFile, ReaderSeeksOutsideTheFile) {
-    MEMIO m(sample("0:41 42 43 44"));
-    VWBUFREADER* r = VWIOBUFOPEN(m.obj());
+    KvMemIo m = kvmemio_kept(kvsample("0:41 42 43 44"));
+    VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(&m));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(VWIOBUFSEEK(r, 0x7FFFFFF0, 0), 0);
     EXPECT_EQ(VWIOGETC(r), -1);

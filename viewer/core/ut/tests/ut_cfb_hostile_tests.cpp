@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <kvio.h>
+#include <w16/impl/kernel_impl.h>
 #include "kvcfbwriter.h"
 #include "kvmemio.h"
 #include "ut_test_io.h"
@@ -57,6 +58,7 @@ TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const DWORD blocks = w16_global_count();
         KvCfbLayout lay;
         std::vector<BYTE> f = kvcfb_write(sample(), KvCfbOptions(), &lay);
         c.damage(f, lay);
@@ -67,6 +69,7 @@ TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
         std::vector<BYTE> raw = kvio_read_all(io);
         EXPECT_EQ(raw, f) << "expected the raw bytes from offset 0";
         io->Close(io);
+        EXPECT_EQ(w16_global_count(), blocks) << "expected the failed root storage freed";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <kvio.h>
+#include <w16/impl/kernel_impl.h>
 #include "kvcfbwriter.h"
 #include "kvmemio.h"
 #include "ut_test_io.h"
@@ -67,6 +68,7 @@ TEST(CompoundFile, StreamsReadBackInEveryLayout) {
                               {"fragmented", 9, false, true}};
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.name);
+        const DWORD blocks = w16_global_count();
         KvCfbOptions opt;
         opt.sector_shift = l.shift;
         opt.big_endian = l.big_endian;
@@ -88,6 +90,7 @@ TEST(CompoundFile, StreamsReadBackInEveryLayout) {
         EXPECT_EQ(ut_test_stream_bytes(sub, "Deep"), kvcfb_pattern(9000, 5));
         sub->Close(sub);
         root->Close(root);
+        EXPECT_EQ(w16_global_count(), blocks) << "expected every block freed on close";
     }
 }
 

@@ -66,6 +66,10 @@ TEST(List, LockedElementPointsIntoTheListUntilUnlocked) {
     LPVOID p = nullptr;
     ASSERT_EQ(LSLOCKELEMENTBYINDEX(l, 2, &p), 0);
     EXPECT_EQ(GlobalFlags(l) & GMEM_LOCKCOUNT, 1);
+    LPVOID first = nullptr;
+    ASSERT_EQ(LSLOCKELEMENTBYINDEX(l, 0, &first), 0);
+    EXPECT_EQ((uintptr_t)first % 8, 0u) << "expected the elements aligned in memory";
+    LSUNLOCKELEMENTBYINDEX(l, 0);
     static_cast<Elem*>(p)->a = 777;
     ASSERT_EQ(LSUNLOCKELEMENTBYINDEX(l, 2), 0);
     EXPECT_EQ(GlobalFlags(l) & GMEM_LOCKCOUNT, 0) << "expected the lock released";

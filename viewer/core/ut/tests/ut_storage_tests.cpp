@@ -198,6 +198,23 @@ TEST_F(ListFile, OnlyChangedListsAreWritten) {
     LSCLOSELIST(l, 0);
 }
 
+// A list file that names another storage file is written back to the file it was read from.
+TEST_F(ListFile, ListIsWrittenBackToTheFileItWasReadFrom) {
+    LSLIST l = make_list(2);
+    ASSERT_EQ(LSCLOSELIST(l, 1), 0);
+    std::vector<BYTE> f = file_bytes(k_file);
+    f[28] = 115; // the name field now says "KV89PRF.BIN"
+    f[29] = 0;
+    write_bytes(k_file, f);
+    ASSERT_EQ(LSOPENLIST(k_read, 0, &l), 0);
+    Elem e{5, "x"};
+    ASSERT_EQ(LSADDELEMENT(&l, &e), 0);
+    ASSERT_EQ(LSCLOSELIST(l, 1), 0);
+    EXPECT_TRUE(file_bytes("C:\\USERS\\ME\\KV89PRF.BIN").empty())
+        << "expected the option file untouched";
+    EXPECT_EQ(file_bytes(k_file).size(), 46u + 3 * sizeof(Elem));
+}
+
 TEST_F(ListFile, DamagedFilesAreRefused) {
     LSLIST l = make_list(3);
     ASSERT_EQ(LSCLOSELIST(l, 1), 0);

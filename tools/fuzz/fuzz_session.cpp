@@ -1,0 +1,26 @@
+// The w16 session of the fuzz drivers: a temporary drive C: removed again at exit.
+#include "fuzz_session.h"
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <w16/impl/kernel_impl.h>
+
+namespace {
+std::string g_root;
+
+void fuzz_session_end() {
+    w16_session_end();
+    std::error_code ec;
+    std::filesystem::remove_all(g_root, ec);
+}
+} // namespace
+
+void fuzz_session_begin() {
+    if (!g_root.empty()) return;
+    char tmpl[] = "/tmp/w16fuzz-XXXXXX";
+    if (!mkdtemp(tmpl)) abort();
+    g_root = tmpl;
+    W16SESSIONOPTS opts{tmpl, 0};
+    if (w16_session_begin(&opts) != 0) abort();
+    atexit(fuzz_session_end);
+}
