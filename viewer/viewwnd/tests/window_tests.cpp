@@ -30,7 +30,7 @@ class ViewWindow : public testing::Test {
         wc.hInstance = w16_self_instance();
         wc.lpszClassName = "VWTESTPARENT";
         RegisterClass(&wc);
-        top = CreateWindow("VWTESTPARENT", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0,
+        top = CreateWindow("VWTESTPARENT", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 300, 0, 0,
                            w16_self_instance(), nullptr);
         ASSERT_NE(top, 0);
     }
@@ -38,7 +38,7 @@ class ViewWindow : public testing::Test {
         if (top) DestroyWindow(top);
     }
     HWND view() {
-        return CreateWindow("KVXVIEWER89", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, top, (HMENU)1,
+        return CreateWindow("KVXVIEWER89", "", WS_CHILD | WS_VISIBLE, 0, 0, 700, 300, top, (HMENU)1,
                             w16_self_instance(), nullptr);
     }
     static LRESULT view_file(HWND v, const char* dos, WORD id, WORD size = sizeof(VWVIEWFILE)) {
@@ -210,6 +210,55 @@ TEST_F(ViewWindow, FailedCreationLeavesNoWindowCounted) {
     DestroyWindow(again);
     EXPECT_TRUE(std::filesystem::exists(vwtest_host("VWUSER/KV89PRF.BIN")))
         << "the count went back to 0, so this window's end was the last one";
+}
+
+// The text of the dump lines, checked exactly: the display window's pixels equal those of the
+// expected lines drawn by the test in the same font at the same places.
+TEST_F(ViewWindow, HexLinesDrawExactlyTheirText) {
+    std::vector<BYTE> bytes = {'H', 'e', 'l', 'l', 'o',  ',',  ' ',  'w', 'o',
+                               'r', 'l', 'd', '!', 0x0D, 0x0A, 0x00, 0x7F};
+    vwtest_write(vwtest_host("H17.BIN"), bytes);
+    HWND v = view();
+    ASSERT_EQ(view_file(v, "C:\\H17.BIN", 4001), 0);
+    HWND display = 0;
+    for (HWND c = GetWindow(v, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[20] = {};
+        GetClassName(c, cls, sizeof cls);
+        if (lstrcmp(cls, "KVXDISPLAY89") == 0) display = c;
+    }
+    ASSERT_NE(display, 0);
+    UpdateWindow(display);
+    const char* lines[] = {
+        " 0000:   48 65 6C 6C 6F 2C 20 77 - 6F 72 6C 64 21 0D 0A 00   Hello, world!...",
+        " 0010:   7F                      -                           .               "};
+    RECT rc;
+    GetClientRect(display, &rc);
+    HDC win = GetDC(display);
+    HDC mem = CreateCompatibleDC(win);
+    HBITMAP bm = CreateCompatibleBitmap(win, rc.right, rc.bottom);
+    HGDIOBJ old_bm = SelectObject(mem, bm);
+    PatBlt(mem, 0, 0, rc.right, rc.bottom, WHITENESS);
+    HGDIOBJ old_font = SelectObject(mem, GetStockObject(OEM_FIXED_FONT));
+    SetBkMode(mem, TRANSPARENT);
+    TEXTMETRIC tm;
+    HDC ic = GetDC(display);
+    HGDIOBJ f = SelectObject(ic, GetStockObject(ANSI_FIXED_FONT));
+    GetTextMetrics(ic, &tm);
+    SelectObject(ic, f);
+    ReleaseDC(display, ic);
+    int line_h = tm.tmHeight + tm.tmExternalLeading;
+    for (int i = 0; i < 2; ++i) TextOut(mem, 0, i * line_h, lines[i], lstrlen(lines[i]));
+    int diff = 0;
+    for (int y = 0; y < 3 * line_h && y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            if (GetPixel(win, x, y) != GetPixel(mem, x, y)) ++diff;
+    EXPECT_EQ(diff, 0) << "expected the window to show exactly the two dump lines";
+    SelectObject(mem, old_font);
+    SelectObject(mem, old_bm);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(display, win);
+    DestroyWindow(v);
 }
 
 } // namespace
