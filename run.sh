@@ -59,7 +59,11 @@ case "${1:-}" in
   demo)
     install_missing
     build
-    build/bin/w16 build/test-bin/W16DEMO.EXE "hello from run.sh"
+    # The viewer's command-line host shows a sample text as a hex dump, saves the view as
+    # demo.png and prints what it viewed.
+    build/bin/kvxview --type 4001 --size 640x240 --png demo.png standins/kvxview/sample/LUMIVEX.TXT
+    echo "wrote demo.png"
+    build/bin/kvxview --type 4001 --info standins/kvxview/sample/LUMIVEX.TXT
     ;;
   test)
     install_missing

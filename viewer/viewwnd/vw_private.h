@@ -5,6 +5,7 @@
 #include <kvdeproto.h>
 #include <kvview.h>
 #include <kvutil.h>
+#include <kvfitype.h>
 
 typedef const BYTE* LPCBYTE;
 
@@ -91,10 +92,132 @@ typedef struct tagVWSTATE {
     WORD timer_uses;
     HTASK timer_task;
     LSLIST engines;
+    ATOM classes[2];                   // the view and display window classes
     BYTE defaults[VWOPTIONBLOCK_SIZE]; // the shared option defaults
 } VWSTATE;
 
 extern VWSTATE vw_state;
+
+// ---- view instance ----
+// State flags.
+#define VWF_FILEOPEN 0x01
+#define VWF_ENGINEOPEN 0x02
+#define VWF_CHUNKER 0x04
+#define VWF_READDONE 0x08
+#define VWF_TABS 0x10
+#define VWF_FILTER 0x20
+#define VWF_BOUND 0x40
+#define VWF_BLOCK 0x80
+// Second flags.
+#define VWF2_FALLBACK 0x01
+#define VWF2_MODAL 0x02
+// Third flags.
+#define VWF3_POPUP 0x20
+#define VWF3_TIMER 0x400
+
+// Window words of the view window (word 2 = 1 under an MDI client) and of the display window
+// (the display block handle, then the engine's DEPROC at native width).
+#define VWW_INSTANCE 0
+#define VWW_MDI 2
+#define VW_VIEW_EXTRA 4
+#define VWD_BLOCK 0
+#define VWD_PROC 2
+#define VW_DISPLAY_EXTRA (2 + (int)sizeof(LONG_PTR))
+// Child window ids.
+#define VWID_HSCROLL 1
+#define VWID_VSCROLL 2
+#define VWID_TABS 3
+#define VWID_DISPLAY 4
+
+// No screen message: title 16 of table 1 and text 0.
+#define VWSCREEN_NONE LOSTRING(LOTABLE_OWN, 16)
+
+// The view instance: one moveable global block per view window, locked while a message runs.
+typedef struct tagVWINSTANCE {
+    VWENGINESLOT slot; // the engine of the current section
+    WORD type_id;
+    IOOBJ file;
+    char name[40];
+    DEPROCFN active; // routine the display window calls; null while no engine runs
+    HGLOBAL block_mem;
+    LPDEDISPLAYHDR block;
+    WORD section_type;
+    WORD file_class;
+    LOSTRINGID screen_title;
+    LOSTRINGID screen_text;
+    HGLOBAL filter;
+    WORD section;
+    WORD sections_known;
+    VWENGINESLOT print_slot; // the engine of printing and page rendering
+    VWDRAWREC draw;
+    HWND hwnd;
+    BYTE flags;
+    BYTE flags2;
+    WORD flags3;
+    HWND hscroll;
+    HWND vscroll;
+    HWND display;
+    BYTE options[VWOPTIONBLOCK_SIZE];
+    WORD command_base;
+    LPCSTR nofile_bitmap;
+    HINSTANCE nofile_module;
+    WORD marker; // always 1, copied into the display block
+    HFONT ui_font;
+    WORD ui_height;
+    WORD ui_avg;
+    WORD ui_max;
+    HWND tabs;
+    SHORT splitter;
+    WORD splitter_active;
+    WORD splitter_drag;
+    HMENU popup;
+    WORD depth; // nesting of the messages being handled
+    HCURSOR arrow;
+    WORD fallback; // fallback id of the view-file record, 0 none
+} VWINSTANCE, *LPVWINSTANCE;
+
+// ---- windows and messages ----
+W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT LRESULT KVXVWNOFILEWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT void KVXVWTIMERFUNC(HWND hwnd, UINT msg, UINT id, DWORD time);
+bool vw_startup(HINSTANCE module);
+LRESULT vw_create(HWND hwnd, LPARAM lp);
+void vw_destroy(HWND hwnd);
+void vw_layout(LPVWINSTANCE vi);
+void vw_timer_start(LPVWINSTANCE vi);
+void vw_timer_stop(LPVWINSTANCE vi);
+LRESULT vw_default(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT vw_notify(LPVWINSTANCE vi, UINT msg, LPARAM lp);
+LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
+void vw_apply_options(LPVWINSTANCE vi);
+void vw_error_screen(LPVWINSTANCE vi, int code);
+bool vw_record_ok(LPARAM lp, WORD size);
+
+// ---- neighbouring libraries ----
+// Identification of an open object (KV89FI).
+W16EXPORT SHORT _FIIDHANDLE(IOOBJ io, FITYPEID* id);
+
+// ---- open document ----
+LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD keep_id);
+void vw_close_file(LPVWINSTANCE vi, bool keep);
+LRESULT vw_change_section(LPVWINSTANCE vi, WORD section);
+void vw_idle(LPVWINSTANCE vi);
+void vw_display_close(LPVWINSTANCE vi, bool after_error);
+W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block);
+
+// ---- display window and callbacks ----
+void vw_fill_header(LPVWINSTANCE vi, LPDEDISPLAYHDR h, DEPROCFN proc);
+LRESULT vw_to_engine(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT void _VWBEGINDRAW(LPDEDISPLAYHDR block);
+W16EXPORT void _VWENDDRAW(LPDEDISPLAYHDR block);
+W16EXPORT LONG _VWDEGETOPTION(LPDEDISPLAYHDR block, DWORD id, DWORD zero, LPVOID value);
+W16EXPORT LONG _VWDESETOPTION(LPDEDISPLAYHDR block, DWORD id, DWORD zero, LPVOID value);
+W16EXPORT WORD _VWSTARTANNOTRACK(LPDEDISPLAYHDR block, DWORD pos, LPVOID track);
+W16EXPORT WORD _VWTRACKANNO(LPDEDISPLAYHDR block, DWORD pos, LPVOID track);
+W16EXPORT WORD _VWENDANNOTRACK(LPDEDISPLAYHDR block);
+W16EXPORT WORD _VWANNOEVENT(LPDEDISPLAYHDR block, DWORD event, WORD element, LPDWORD pos);
+W16EXPORT WORD _VWGETBASEPOSITION(LPDEDISPLAYHDR block, LPDWORD out);
 
 // ---- options ----
 DWORD vw_option_note_count(LPCBYTE block);

@@ -53,6 +53,14 @@ typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block)
 #define DEM_GOTOPOSITION 2090
 #define DEM_RENDERRANGE 2091
 
+// Scroll codes of WM_HSCROLL and WM_VSCROLL as the engines get them (wParam).
+#define DESB_LINEUP 0
+#define DESB_LINEDOWN 1
+#define DESB_PAGEUP 2
+#define DESB_PAGEDOWN 3
+#define DESB_THUMBPOSITION 4
+#define DESB_THUMBTRACK 5
+
 // ---- DEM_GETINFO queries (wParam) ----
 #define DEINFO_LEVEL 1
 #define DEINFO_HEADERSIZE 2
@@ -98,18 +106,18 @@ typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block)
 // and page rendering point the header at a copy or at their own. Field order of the system's
 // 70-byte record, at native width (it never leaves memory).
 typedef struct tagVWDRAWREC {
-    LONG screen_res;  // LOGPIXELSX of the display
-    LONG layout_res;  // the printer's with format kind 1, else the screen's
-    RECT layout_rect; // the printer's text area, else a copy of the output rectangle
-    RECT out_rect;    // output rectangle
-    WORD out_kind;    // VWOUT_*
-    WORD format_kind; // VWFMT_*
-    HDC out_dc;       // 0 while nothing draws
-    HDC layout_ic;    // information context for layout
-    HDC display_ic;   // display information context
-    WORD nesting;     // nesting count of _VWBEGINDRAW
-    BYTE paint[64];   // PAINTSTRUCT of the paint in progress (see vw_paint in the view window)
-    WORD flags;       // VWDRF_*
+    LONG screen_res;   // LOGPIXELSX of the display
+    LONG layout_res;   // the printer's with format kind 1, else the screen's
+    RECT layout_rect;  // the printer's text area, else a copy of the output rectangle
+    RECT out_rect;     // output rectangle
+    WORD out_kind;     // VWOUT_*
+    WORD format_kind;  // VWFMT_*
+    HDC out_dc;        // 0 while nothing draws
+    HDC layout_ic;     // information context for layout
+    HDC display_ic;    // display information context
+    WORD nesting;      // nesting count of _VWBEGINDRAW
+    PAINTSTRUCT paint; // of the paint in progress
+    WORD flags;        // VWDRF_*
 } VWDRAWREC, *LPVWDRAWREC;
 
 // The font request: what an engine asks the font cache for (also the font options' layout).

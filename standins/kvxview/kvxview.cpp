@@ -1,0 +1,305 @@
+// kvxview: a command-line host of the view window, in place of the product's main program. It
+// starts a w16 session, makes a top-level window with a view window child, has it view a file,
+// runs idle, and then saves the view as PNG, prints the file and display information, or both.
+// When the view window shows an error screen the localized text goes to standard error and the
+// exit status is 3.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include <w16/w16.h>
+#include <w16/dos.h>
+#include <w16/impl/kernel_impl.h>
+#include <w16/impl/gdi_impl.h>
+#include <w16/impl/testapi.h>
+#include <kvlocal.h>
+#include <kvview.h>
+#include "sbar_standin.h"
+
+namespace {
+
+struct Options {
+    std::string file;
+    std::string png;
+    bool info = false;
+    int type = 0;
+    int section = 0;
+    int width = 640;
+    int height = 480;
+    std::vector<std::string> keys;
+};
+
+const char k_usage[] =
+    "usage: kvxview [options] FILE\n"
+    "Views FILE in a view window of the Lumivex viewer and shows the result.\n"
+    "  --png OUT       save the view window as a PNG image\n"
+    "  --info          print the file information and display information\n"
+    "  --type ID       view the file as file-type id ID (4001 gives the hex view)\n"
+    "  --section N     show section N of the file\n"
+    "  --size WxH      size of the view window in pixels (default 640x480)\n"
+    "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
+    "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
+    "  --help          show this text\n"
+    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
+
+struct KeyName {
+    const char* name;
+    UINT vk;
+};
+const KeyName k_keys[] = {{"PageDown", VK_NEXT}, {"PageUp", VK_PRIOR}, {"Home", VK_HOME},
+                          {"End", VK_END},       {"Up", VK_UP},        {"Down", VK_DOWN},
+                          {"Left", VK_LEFT},     {"Right", VK_RIGHT},  {"Tab", VK_TAB}};
+
+// The error text (string of table 1) of a view-file result.
+struct ResultText {
+    LRESULT result;
+    WORD text;
+};
+const ResultText k_results[] = {{2, 35},  {3, 32},  {4, 42},  {6, 32},  {7, 34},  {8, 39}, {9, 36},
+                                {10, 40}, {11, 37}, {12, 38}, {13, 32}, {14, 47}, {19, 49}};
+
+// Parses the command line; answers false (with a message) for a bad one.
+bool parse(int argc, char** argv, Options* o, bool* help) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) return false;
+            *out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            *help = true;
+            return true;
+        } else if (a == "--png") {
+            if (!value(&o->png)) return false;
+        } else if (a == "--info") {
+            o->info = true;
+        } else if (a == "--type") {
+            if (!value(&v)) return false;
+            o->type = atoi(v.c_str());
+            if (o->type <= 0 || o->type > 0x7FFF) return false;
+        } else if (a == "--section") {
+            if (!value(&v)) return false;
+            o->section = atoi(v.c_str());
+        } else if (a == "--size") {
+            if (!value(&v) || sscanf(v.c_str(), "%dx%d", &o->width, &o->height) != 2 ||
+                o->width < 1 || o->height < 1 || o->width > 4096 || o->height > 4096)
+                return false;
+        } else if (a == "--key") {
+            if (!value(&v)) return false;
+            o->keys.push_back(v);
+        } else if (!a.empty() && a[0] == '-') {
+            return false;
+        } else if (o->file.empty()) {
+            o->file = a;
+        } else {
+            return false;
+        }
+    }
+    return !o->file.empty();
+}
+
+// Delivers what waits in the host's queue.
+void pump() {
+    MSG m;
+    for (int guard = 0; guard < 100000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+// Presses one named key, with Ctrl+ and Shift+ held as given; false for an unknown name.
+bool press(const std::string& spec) {
+    std::string name = spec;
+    std::vector<UINT> held;
+    for (;;) {
+        if (name.rfind("Ctrl+", 0) == 0) {
+            held.push_back(VK_CONTROL);
+            name = name.substr(5);
+        } else if (name.rfind("Shift+", 0) == 0) {
+            held.push_back(VK_SHIFT);
+            name = name.substr(6);
+        } else {
+            break;
+        }
+    }
+    UINT vk = 0;
+    for (const KeyName& k : k_keys)
+        if (name == k.name) vk = k.vk;
+    if (!vk) return false;
+    for (UINT h : held) w16_test_key(h, TRUE);
+    w16_test_key(vk, TRUE);
+    w16_test_key(vk, FALSE);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) w16_test_key(*it, FALSE);
+    pump();
+    return true;
+}
+
+// The parent of the view window answers every notification with 0.
+LRESULT host_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg >= VWN_SELECTIONCHANGED && msg <= VWN_KEYDOWN) return 0;
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// A localization string.
+std::string text_of(WORD n) {
+    char buf[256];
+    LOGETSTRING(LOSTRING(LOTABLE_OWN, n), buf, sizeof buf, 0);
+    return buf;
+}
+
+const char* display_type_name(DWORD t) {
+    static const char* k_names[] = {"?",        "none", "other",  "document", "spreadsheet",
+                                    "database", "hex",  "bitmap", "archive",  "drawing"};
+    return t < 10 ? k_names[t] : "?";
+}
+
+// Prints the file information and display information records.
+void print_info(HWND view) {
+    VWFILEINFO fi;
+    memset(&fi, 0, sizeof fi);
+    fi.size = sizeof fi;
+    LRESULT r = SendMessage(view, VWM_GETFILEINFO, 0, (LPARAM)&fi);
+    printf("File information%s\n", r == VWMERR_NOFILE ? " (no file open)" : "");
+    printf("  display name:   %s\n", fi.name);
+    printf("  file-type id:   %u\n", (unsigned)fi.type_id);
+    printf("  file-type name: %s\n", fi.type_name);
+    printf("  full path:      %s\n", fi.path);
+    VWDISPLAYINFO di;
+    memset(&di, 0, sizeof di);
+    di.size = sizeof di;
+    SendMessage(view, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
+    printf("Display information\n");
+    printf("  engine kind:    %s\n", di.kind_name);
+    printf("  display type:   %u (%s)\n", (unsigned)di.display_type,
+           display_type_name(di.display_type));
+    printf("  capabilities:   %u%s%s\n", (unsigned)di.caps, (di.caps & 1) ? " copy" : "",
+           (di.caps & 2) ? " print" : "");
+    printf("  popup menu:     %s\n", di.popup ? "yes" : "no");
+}
+
+// The directory of this program, where the viewer's libraries lie.
+std::string own_dir() {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return ".";
+    exe[n] = 0;
+    std::string s = exe;
+    return s.substr(0, s.rfind('/'));
+}
+
+// Views the file and does what the options ask; answers the exit status.
+int run(const Options& o) {
+    char resolved[PATH_MAX];
+    if (!realpath(o.file.c_str(), resolved)) {
+        fprintf(stderr, "kvxview: %s: no such file\n", o.file.c_str());
+        return 1;
+    }
+    if (!kvsbar_standin_register()) return 1;
+    char dir[160];
+    if (!GetPrivateProfileString("KVXVIEWER89", "USERDIR", "", dir, sizeof dir, "KVX.INI")) {
+        DosMkDir("C:\\KVXVIEW");
+        WritePrivateProfileString("KVXVIEWER89", "USERDIR", "C:\\KVXVIEW", "KVX.INI");
+    }
+    std::string lib = w16_host_to_dos(own_dir() + "/KV89VW.DLL");
+    HINSTANCE vw = LoadLibrary(lib.c_str());
+    if (vw < 32) {
+        fprintf(stderr, "kvxview: cannot load %s (error %u)\n", lib.c_str(), (unsigned)vw);
+        return 1;
+    }
+    WNDCLASS wc;
+    memset(&wc, 0, sizeof wc);
+    wc.lpfnWndProc = host_proc;
+    wc.hInstance = w16_self_instance();
+    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    wc.lpszClassName = "KVXVIEWHOST";
+    RegisterClass(&wc);
+    HWND top = CreateWindow("KVXVIEWHOST", "kvxview", WS_POPUP | WS_VISIBLE, 0, 0, o.width,
+                            o.height, 0, 0, w16_self_instance(), nullptr);
+    HWND view = top ? CreateWindow("KVXVIEWER89", "", WS_CHILD | WS_VISIBLE, 0, 0, o.width,
+                                   o.height, top, (HMENU)1, w16_self_instance(), nullptr)
+                    : 0;
+    if (!view) {
+        fprintf(stderr, "kvxview: cannot create the view window\n");
+        if (top) DestroyWindow(top);
+        FreeLibrary(vw);
+        return 1;
+    }
+    pump();
+    std::string spec = w16_host_to_dos(resolved);
+    VWVIEWFILE rec;
+    memset(&rec, 0, sizeof rec);
+    rec.size = sizeof rec;
+    rec.spec_type = 2; // a path in the ANSI character set
+    rec.spec = (LPVOID)spec.c_str();
+    rec.type_id = (WORD)o.type;
+    LRESULT r = SendMessage(view, VWM_VIEWFILE, 0, (LPARAM)&rec);
+    pump();
+    int status = 0;
+    VWFILEINFO fi;
+    memset(&fi, 0, sizeof fi);
+    fi.size = sizeof fi;
+    bool open = SendMessage(view, VWM_GETFILEINFO, 0, (LPARAM)&fi) == 0;
+    if (r != 0 || !open) {
+        WORD text = 50;
+        for (const ResultText& t : k_results)
+            if (t.result == r) text = t.text;
+        fprintf(stderr, "%s\n", text_of(text).c_str());
+        status = 3;
+    }
+    if (status == 0) {
+        // Idle steps read the file ahead; a display that is no filter's has nothing to read.
+        for (int i = 0; i < 64; ++i) SendMessage(view, VWM_IDLE, 0, 0);
+        SetFocus(view);
+        pump();
+        for (int i = 0; i < o.section; ++i) press("Ctrl+PageDown");
+        for (const std::string& k : o.keys)
+            if (!press(k)) {
+                fprintf(stderr, "kvxview: unknown key %s\n", k.c_str());
+                status = 2;
+            }
+        UpdateWindow(view);
+        pump();
+    }
+    if (!o.png.empty()) {
+        HDC dc = GetDC(view);
+        if (w16_save_png_dc(dc, nullptr, o.png.c_str()) != 0) {
+            fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
+            if (status == 0) status = 1;
+        }
+        ReleaseDC(view, dc);
+    }
+    if (o.info) print_info(view);
+    DestroyWindow(top);
+    FreeLibrary(vw);
+    return status;
+}
+
+} // namespace
+
+W16_MODULE_DEF = {"KVXVIEW", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+
+int main(int argc, char** argv) {
+    Options o;
+    bool help = false;
+    if (!parse(argc, argv, &o, &help)) {
+        fprintf(stderr, "%s", k_usage);
+        return 2;
+    }
+    if (help) {
+        printf("%s", k_usage);
+        return 0;
+    }
+    if (w16_session_begin(nullptr) != 0) {
+        fprintf(stderr, "kvxview: cannot start a w16 session\n");
+        return 1;
+    }
+    int status = run(o);
+    fflush(stdout);
+    w16_session_end();
+    return status;
+}

@@ -1,0 +1,132 @@
+// Tests of kvxview as a user runs it: the hex view of a 17-byte file against a golden image, the
+// information it prints, its help, and the error text and status of a file it cannot view.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "w16test.h"
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb; // 3 bytes a pixel
+};
+
+// Reads a PNG as 8-bit RGB; false when it cannot be read.
+bool read_png(const std::string& path, Image* out) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    img.format = PNG_FORMAT_RGB;
+    out->w = (int)img.width;
+    out->h = (int)img.height;
+    out->rgb.resize(PNG_IMAGE_SIZE(img));
+    return png_image_finish_read(&img, nullptr, out->rgb.data(), 0, nullptr) != 0;
+}
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+// Runs kvxview with arguments in a session root of its own.
+ToolRun kvxview(const std::string& args) {
+    std::string dir = w16test_root() + "/run";
+    std::filesystem::create_directories(dir);
+    std::string cmd = "W16_ROOT='" + w16test_root() + "/kvxroot' '" + w16test_bin("kvxview") +
+                      "' " + args + " >'" + dir + "/out' 2>'" + dir + "/err'";
+    int rc = system(cmd.c_str());
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
+}
+
+std::string write_file(const char* name, const std::string& bytes) {
+    std::string path = w16test_root() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(Kvxview, HexViewOfSeventeenBytesMatchesTheGoldenImage) {
+    std::string file = write_file("h17.bin", std::string("Hello, world!\r\n\0\x7f", 17));
+    std::string png = w16test_root() + "/h17.png";
+    ToolRun r = kvxview("--type 4001 --size 640x48 --png '" + png + "' '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image got, want;
+    ASSERT_TRUE(read_png(png, &got));
+    std::string golden = std::string(getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".") +
+                         "/standins/kvxview/tests/golden/hex17.png";
+    ASSERT_TRUE(read_png(golden, &want)) << golden;
+    ASSERT_EQ(got.w, want.w);
+    ASSERT_EQ(got.h, want.h);
+    int differ = 0;
+    for (size_t i = 0; i < got.rgb.size(); i += 3) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(got.rgb[i + c] - want.rgb[i + c]));
+        if (d > 32) ++differ;
+    }
+    // A small tolerance: a few pixels of glyph rendering may move between font builds.
+    EXPECT_LE(differ, got.w * got.h / 200)
+        << "expected at most 0.5% of the pixels to differ, got " << differ;
+}
+
+TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {
+    std::string file = write_file("info.bin", "abc");
+    ToolRun r = kvxview("--type 4001 --info '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const char* want[] = {"display name:   info.bin", "file-type id:   4001", "engine kind:    Hex",
+                          "display type:   6 (hex)"};
+    for (const char* w : want)
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+}
+
+TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
+    std::string file = write_file("doc.txt", "plain words");
+    const struct {
+        const char* name;
+        std::string args;
+        const char* text;
+    } cases[] = {
+        {"media_without_engine", "--type 1700 '" + file + "'",
+         "The display engine for this format is not installed"},
+        {"filter_library_missing", "--type 1000 '" + file + "'",
+         "View window could not access the DLLs it needed to view the file"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun r = kvxview(c.args);
+        EXPECT_EQ(r.status, 3);
+        EXPECT_NE(r.err.find(c.text), std::string::npos) << "got: " << r.err;
+    }
+}
+
+TEST(Kvxview, KeysScrollTheDump) {
+    std::string file = write_file("big.bin", std::string(64 * 1024, 'x'));
+    std::string top = w16test_root() + "/top.png", end = w16test_root() + "/end.png";
+    ASSERT_EQ(kvxview("--type 4001 --png '" + top + "' '" + file + "'").status, 0);
+    ToolRun r = kvxview("--type 4001 --key End --png '" + end + "' '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image a, b;
+    ASSERT_TRUE(read_png(top, &a));
+    ASSERT_TRUE(read_png(end, &b));
+    EXPECT_NE(a.rgb, b.rgb) << "End shows the last lines";
+    EXPECT_EQ(kvxview("--key Nowhere --type 4001 '" + file + "'").status, 2);
+}
+
+TEST(Kvxview, HelpAndBadArguments) {
+    ToolRun help = kvxview("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* opt : {"--png", "--info", "--type", "--section", "--size", "--key"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+    EXPECT_EQ(kvxview("--size 0x0 x").status, 2);
+    EXPECT_EQ(kvxview("").status, 2);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// Tests of view windows driven through their host messages: record checks, no file, options per
+// window and as defaults down to KV89PRF.BIN, the hex view of a file, the screen of a file that
+// cannot be opened, and a creation that fails without leaving the window count raised.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <kvview.h>
+#include "sbar_standin.h"
+#include "vw_unit.h"
+#include <w16/impl/kernel_impl.h>
+
+namespace {
+
+LRESULT parent_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProc(h, m, w, l);
+}
+
+class ViewWindow : public testing::Test {
+  protected:
+    HWND top = 0;
+    static void SetUpTestSuite() {
+        // The library is loaded as a host loads it; its start-up registers the classes.
+        std::string dos = w16_host_to_dos(w16test_bin("KV89VW.DLL"));
+        ASSERT_GE(LoadLibrary(dos.c_str()), 32);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(kvsbar_standin_register());
+        vwtest_user_dir("VWUSER");
+        WNDCLASS wc{};
+        wc.lpfnWndProc = parent_proc;
+        wc.hInstance = w16_self_instance();
+        wc.lpszClassName = "VWTESTPARENT";
+        RegisterClass(&wc);
+        top = CreateWindow("VWTESTPARENT", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 300, 0, 0,
+                           w16_self_instance(), nullptr);
+        ASSERT_NE(top, 0);
+    }
+    void TearDown() override {
+        if (top) DestroyWindow(top);
+    }
+    HWND view() {
+        return CreateWindow("KVXVIEWER89", "", WS_CHILD | WS_VISIBLE, 0, 0, 700, 300, top, (HMENU)1,
+                            w16_self_instance(), nullptr);
+    }
+    static LRESULT view_file(HWND v, const char* dos, WORD id, WORD size = sizeof(VWVIEWFILE)) {
+        VWVIEWFILE rec{};
+        rec.size = size;
+        rec.spec_type = 2;
+        rec.spec = (LPVOID)dos;
+        rec.type_id = id;
+        return SendMessage(v, VWM_VIEWFILE, 0, (LPARAM)&rec);
+    }
+    static VWOPTIONREC option(DWORD id, DWORD flags, LPVOID value) {
+        VWOPTIONREC r{};
+        r.size = sizeof r;
+        r.id = id;
+        r.flags = flags;
+        r.value = value;
+        return r;
+    }
+};
+
+TEST_F(ViewWindow, BadRecordsAnswerBadArg) {
+    HWND v = view();
+    ASSERT_NE(v, 0);
+    VWVIEWFILE vf{};
+    vf.size = 70;
+    VWFILEINFO fi{};
+    fi.size = sizeof fi;
+    fi.zero = 1;
+    DWORD value = 0;
+    VWOPTIONREC opt = option(VWOPTID(VWOPT_COPIES), 2, &value);
+    opt.size = 12;
+    VWDISPLAYINFO di{};
+    di.size = 140;
+    const struct {
+        const char* name;
+        UINT msg;
+        LPARAM lp;
+    } cases[] = {
+        {"viewfile_size_70", VWM_VIEWFILE, (LPARAM)&vf},
+        {"viewfile_missing", VWM_VIEWFILE, 0},
+        {"fileinfo_second_word", VWM_GETFILEINFO, (LPARAM)&fi},
+        {"setoption_size_12", VWM_SETOPTION, (LPARAM)&opt},
+        {"getoption_size_12", VWM_GETOPTION, (LPARAM)&opt},
+        {"displayinfo_size_140", VWM_GETDISPLAYINFO, (LPARAM)&di},
+        {"dialog_category_7", VWM_DODIALOG, MAKELONG(15005, 7)},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SendMessage(v, c.msg, 0, c.lp), VWMERR_BADARG);
+    }
+    VWFILEINFO ok{};
+    ok.size = sizeof ok;
+    EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&ok), VWMERR_NOFILE)
+        << "a size-70 view-file record changed nothing";
+    DestroyWindow(v);
+}
+
+TEST_F(ViewWindow, NoFileAnswersNoFileWithNameAndType) {
+    HWND v = view();
+    SendMessage(v, VWM_SETDISPLAYNAME, 0, (LPARAM) "Report");
+    VWFILEINFO fi{};
+    fi.size = sizeof fi;
+    EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), VWMERR_NOFILE);
+    EXPECT_STREQ(fi.name, "Report");
+    EXPECT_STREQ(fi.path, "");
+    VWDISPLAYINFO di{};
+    di.size = sizeof di;
+    EXPECT_EQ(SendMessage(v, VWM_GETDISPLAYINFO, 0, (LPARAM)&di), 0);
+    EXPECT_EQ(di.display_type, (DWORD)VWDT_NONE);
+    EXPECT_EQ(SendMessage(v, VWM_VSCROLL, 7, 10), 0) << "scrolling without an engine does nothing";
+    EXPECT_EQ(SendMessage(v, VWM_PRINT, 0, 0), 3) << "printing without an engine";
+    DestroyWindow(v);
+}
+
+TEST_F(ViewWindow, HexFileOpensWithTheHexEngine) {
+    vwtest_write(vwtest_host("H17.BIN"), std::vector<BYTE>(17, 0x41));
+    HWND v = view();
+    ASSERT_EQ(view_file(v, "C:\\H17.BIN", 4001), 0);
+    VWFILEINFO fi{};
+    fi.size = sizeof fi;
+    ASSERT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), 0);
+    EXPECT_STREQ(fi.name, "H17.BIN");
+    EXPECT_EQ(fi.type_id, 4001u);
+    EXPECT_STREQ(fi.path, "C:\\H17.BIN");
+    VWDISPLAYINFO di{};
+    di.size = sizeof di;
+    SendMessage(v, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
+    EXPECT_EQ(di.display_type, (DWORD)VWDT_HEX);
+    EXPECT_STREQ(di.kind_name, "Hex");
+    EXPECT_EQ(SendMessage(v, VWM_CLOSEFILE, 0, 0), 0);
+    EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), VWMERR_NOFILE);
+    DestroyWindow(v);
+}
+
+TEST_F(ViewWindow, FilesThatCannotBeViewedAnswerTheirResult) {
+    vwtest_write(vwtest_host("DOC.TXT"), {'a', 'b', 'c'});
+    HWND v = view();
+    const struct {
+        const char* name;
+        const char* spec;
+        WORD id;
+        LRESULT want;
+    } cases[] = {
+        {"missing_file", "C:\\NOWHERE\\GONE.BIN", 0, 7},
+        {"media_has_no_engine", "C:\\DOC.TXT", 1700, 19},
+        {"filter_library_missing", "C:\\DOC.TXT", 1000, 2},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(view_file(v, c.spec, c.id), c.want);
+        VWFILEINFO fi{};
+        fi.size = sizeof fi;
+        EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), VWMERR_NOFILE)
+            << "a failed open leaves no file";
+    }
+    DestroyWindow(v);
+}
+
+TEST_F(ViewWindow, OptionsPerWindowAndAsDefaultsReachTheOptionFile) {
+    HWND a = view(), b = view();
+    DWORD copies = 7, got = 0;
+    VWOPTIONREC set = option(VWOPTID(VWOPT_COPIES), VWOPTREC_WINDOW, &copies);
+    ASSERT_EQ(SendMessage(a, VWM_SETOPTION, 0, (LPARAM)&set), 0);
+    VWOPTIONREC get = option(VWOPTID(VWOPT_COPIES), VWOPTREC_WINDOW, &got);
+    SendMessage(a, VWM_GETOPTION, 0, (LPARAM)&get);
+    EXPECT_EQ(got, 7u);
+    SendMessage(b, VWM_GETOPTION, 0, (LPARAM)&get);
+    EXPECT_EQ(got, 1u) << "another window keeps its own copy";
+    get.flags = VWOPTREC_DEFAULTS;
+    SendMessage(b, VWM_GETOPTION, 0, (LPARAM)&get);
+    EXPECT_EQ(got, 1u) << "the defaults are untouched by a window option";
+    DWORD bogus = 0;
+    VWOPTIONREC bad = option(VWOPTID(10099), 3, &bogus);
+    EXPECT_EQ(SendMessage(b, VWM_SETOPTION, 0, (LPARAM)&bad), VWMERR_BADARG);
+    DWORD margin = 720;
+    DWORD margins[4] = {margin, margin, margin, margin};
+    VWOPTIONREC defm = option(VWOPTID(VWOPT_PRINTMARGINS), VWOPTREC_DEFAULTS, margins);
+    ASSERT_EQ(SendMessage(b, VWM_SETOPTION, 0, (LPARAM)&defm), 0);
+    DWORD keep = VWVIEW_KEEPOPTIONS;
+    VWOPTIONREC k = option(VWOPTID(VWOPT_VIEWFLAGS), VWOPTREC_WINDOW, &keep);
+    SendMessage(b, VWM_SETOPTION, 0, (LPARAM)&k);
+    DestroyWindow(b); // keeps its options: the defaults stay as set
+    DestroyWindow(a); // the last window: its block becomes the defaults and is saved
+    std::vector<BYTE> file = vwtest_read(vwtest_host("VWUSER/KV89PRF.BIN"));
+    ASSERT_EQ(file.size(), 1276u);
+    EXPECT_EQ(vwtest_get32(file, 0), 1276u);
+    EXPECT_EQ(vwtest_get32(file, 4), 0u) << "no notes are saved";
+    EXPECT_EQ(vwtest_get32(file, 212), 7u) << "copies of the last window";
+    EXPECT_EQ(vwtest_get32(file, 584), 0u) << "view flags of the last window";
+    HWND c = view();
+    SendMessage(c, VWM_GETOPTION, 0, (LPARAM)&get);
+    EXPECT_EQ(got, 7u) << "a new first window loads the saved defaults";
+    DestroyWindow(c);
+}
+
+TEST_F(ViewWindow, FailedCreationLeavesNoWindowCounted) {
+    HWND first = view();
+    ASSERT_NE(first, 0);
+    DestroyWindow(first);
+    std::filesystem::remove(vwtest_host("VWUSER/KV89PRF.BIN"));
+    ASSERT_TRUE(UnregisterClass("SCROLLBAR", w16_self_instance()));
+    EXPECT_EQ(view(), 0) << "no scroll bar class, no view window";
+    EXPECT_TRUE(std::filesystem::exists(vwtest_host("VWUSER/KV89PRF.BIN")))
+        << "the failed first window's last-window work saved the options";
+    ASSERT_TRUE(kvsbar_standin_register());
+    std::filesystem::remove(vwtest_host("VWUSER/KV89PRF.BIN"));
+    HWND again = view();
+    ASSERT_NE(again, 0);
+    DestroyWindow(again);
+    EXPECT_TRUE(std::filesystem::exists(vwtest_host("VWUSER/KV89PRF.BIN")))
+        << "the count went back to 0, so this window's end was the last one";
+}
+
+// The text of the dump lines, checked exactly: the display window's pixels equal those of the
+// expected lines drawn by the test in the same font at the same places.
+TEST_F(ViewWindow, HexLinesDrawExactlyTheirText) {
+    std::vector<BYTE> bytes = {'H', 'e', 'l', 'l', 'o',  ',',  ' ',  'w', 'o',
+                               'r', 'l', 'd', '!', 0x0D, 0x0A, 0x00, 0x7F};
+    vwtest_write(vwtest_host("H17.BIN"), bytes);
+    HWND v = view();
+    ASSERT_EQ(view_file(v, "C:\\H17.BIN", 4001), 0);
+    HWND display = 0;
+    for (HWND c = GetWindow(v, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        char cls[20] = {};
+        GetClassName(c, cls, sizeof cls);
+        if (lstrcmp(cls, "KVXDISPLAY89") == 0) display = c;
+    }
+    ASSERT_NE(display, 0);
+    UpdateWindow(display);
+    const char* lines[] = {
+        " 0000:   48 65 6C 6C 6F 2C 20 77 - 6F 72 6C 64 21 0D 0A 00   Hello, world!...",
+        " 0010:   7F                      -                           .               "};
+    RECT rc;
+    GetClientRect(display, &rc);
+    HDC win = GetDC(display);
+    HDC mem = CreateCompatibleDC(win);
+    HBITMAP bm = CreateCompatibleBitmap(win, rc.right, rc.bottom);
+    HGDIOBJ old_bm = SelectObject(mem, bm);
+    PatBlt(mem, 0, 0, rc.right, rc.bottom, WHITENESS);
+    HGDIOBJ old_font = SelectObject(mem, GetStockObject(OEM_FIXED_FONT));
+    SetBkMode(mem, TRANSPARENT);
+    TEXTMETRIC tm;
+    HDC ic = GetDC(display);
+    HGDIOBJ f = SelectObject(ic, GetStockObject(ANSI_FIXED_FONT));
+    GetTextMetrics(ic, &tm);
+    SelectObject(ic, f);
+    ReleaseDC(display, ic);
+    int line_h = tm.tmHeight + tm.tmExternalLeading;
+    for (int i = 0; i < 2; ++i) TextOut(mem, 0, i * line_h, lines[i], lstrlen(lines[i]));
+    int diff = 0;
+    for (int y = 0; y < 3 * line_h && y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            if (GetPixel(win, x, y) != GetPixel(mem, x, y)) ++diff;
+    EXPECT_EQ(diff, 0) << "expected the window to show exactly the two dump lines";
+    SelectObject(mem, old_font);
+    SelectObject(mem, old_bm);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(display, win);
+    DestroyWindow(v);
+}
+
+} // namespace

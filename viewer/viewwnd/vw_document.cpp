@@ -1,0 +1,262 @@
+// The open document of a view window: opening a file (I/O object, identification, file class,
+// filter, display engine), closing it, changing sections, the idle step that reads ahead, and
+// the error screen after a bail-out.
+#include <cstring>
+#include "vw_private.h"
+
+namespace {
+
+// Internal codes of a failed open.
+enum OpenCode {
+    OPEN_OK = 0,
+    OPEN_NOFILE = 1,
+    OPEN_FILTER = 2,
+    OPEN_CHUNKER = 3,
+    OPEN_FA_MEMORY = 7,
+    OPEN_FA_NOFILTER = 8,
+    OPEN_FA_OTHER = 9,
+    OPEN_NOENGINE = 10,
+    OPEN_IDENTIFY = 11,
+    OPEN_BLOCK = 12,
+    OPEN_EMPTY = 13,
+    OPEN_NOTYPE = 14,
+};
+
+// The screen pair (strings of table 1) and the host's result of an internal code.
+struct OpenAnswer {
+    BYTE code;
+    BYTE title;
+    BYTE text;
+    BYTE result;
+};
+const OpenAnswer k_open_answers[] = {
+    {OPEN_NOFILE, 17, 34, 7},      {OPEN_CHUNKER, 17, 32, 6},  {OPEN_FA_MEMORY, 17, 32, 3},
+    {OPEN_FA_NOFILTER, 20, 42, 4}, {OPEN_FA_OTHER, 17, 35, 2}, {OPEN_NOENGINE, 17, 49, 19},
+    {OPEN_IDENTIFY, 17, 39, 8},    {OPEN_BLOCK, 17, 39, 8},    {OPEN_EMPTY, 18, 40, 10},
+    {OPEN_NOTYPE, 20, 50, 0},
+};
+
+// The error screen of a bail-out code.
+struct BailAnswer {
+    SHORT code;
+    BYTE title;
+    BYTE text;
+};
+const BailAnswer k_bail_answers[] = {
+    {UTBAIL_NOMEMORY, 21, 32},
+    {UTBAIL_FILTER, 21, 33},
+    {UTBAIL_STOREIO, 21, 43},
+    {4, 21, 44},
+    {8, 21, 51},
+    {UTBAIL_GPFAULT, 22, 45},
+    {UTBAIL_DIVZERO, 22, 46},
+    {102, 22, 48},
+};
+
+// The file class of a file-type id.
+WORD vw_file_class(WORD id) {
+    if (id == 0) return VWCLASS_NONE;
+    if (id == 1700 || id == 1701) return VWCLASS_MEDIA;
+    if (id == FIT_VIEWAS_HEX) return VWCLASS_HEX;
+    return VWCLASS_FILTER;
+}
+
+// Shows a screen message pair of table 1 in the display window.
+void vw_set_screen(LPVWINSTANCE vi, WORD title, WORD text) {
+    vi->screen_title = LOSTRING(LOTABLE_OWN, title);
+    vi->screen_text = text ? LOSTRING(LOTABLE_OWN, text) : 0;
+}
+
+// Opens the filter of a class-1 file. The filter-access library and the chunker are not part of
+// this build, so a filter can never be had: the open fails as for a library that failed.
+int vw_open_filter(LPVWINSTANCE) {
+    return OPEN_FA_OTHER;
+}
+
+// Opens the display of a section: the engine for its type and class, the display block, and
+// the engine's open message.
+int vw_open_display(LPVWINSTANCE vi, WORD section, WORD file_class) {
+    vw_display_close(vi, false);
+    vi->section = section;
+    WORD section_type = 0;
+    int code = OPEN_OK;
+    DEPROCFN proc = nullptr;
+    if (file_class != VWCLASS_NONE) {
+        proc = vw_slot_choose(&vi->slot, section_type, file_class, nullptr, nullptr);
+        if (!proc) code = OPEN_NOENGINE;
+    }
+    if (proc) {
+        vi->flags |= VWF_BOUND;
+        DWORD size = (DWORD)proc(DEM_GETINFO, DEINFO_BLOCKSIZE, 0, nullptr);
+        HGLOBAL mem = size >= sizeof(DEDISPLAYHDR) ? GlobalAlloc(GHND, size) : 0;
+        if (!mem) {
+            code = OPEN_BLOCK;
+        } else {
+            vi->block_mem = mem;
+            vi->block = (LPDEDISPLAYHDR)GlobalLock(mem);
+            vi->flags |= VWF_BLOCK;
+            vi->section_type = section_type;
+            vi->file_class = file_class;
+            vw_fill_header(vi, vi->block, proc);
+            SetWindowWord(vi->display, VWD_BLOCK, mem);
+            SetWindowLong(vi->display, VWD_PROC, (LONG_PTR)proc);
+            SetWindowLong(vi->display, GWL_WNDPROC, (LONG_PTR)KVXVWDISPLAYWNDPROC);
+            vi->active = proc;
+            proc(DEM_OPENDISPLAY, 0, 0, vi->block);
+            vi->flags |= VWF_ENGINEOPEN;
+        }
+    }
+    InvalidateRect(vi->display, nullptr, TRUE);
+    UpdateWindow(vi->display);
+    vw_notify(vi, VWN_DISPLAYCHANGED, 0);
+    return code;
+}
+
+// The screen pair and result of a finished open.
+LRESULT vw_open_result(LPVWINSTANCE vi, int code) {
+    for (const OpenAnswer& a : k_open_answers)
+        if (a.code == code) {
+            vw_set_screen(vi, a.title, a.text);
+            InvalidateRect(vi->display, nullptr, TRUE);
+            return a.result;
+        }
+    return 0;
+}
+
+} // namespace
+
+// VWM_VIEWFILE, and the reopen with another id that keeps the file object (keep).
+LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD keep_id) {
+    vw_close_file(vi, keep);
+    vi->screen_title = VWSCREEN_NONE;
+    vi->screen_text = 0;
+    vi->section = 0;
+    vi->sections_known = 0;
+    vw_timer_start(vi);
+    WORD id = keep ? keep_id : rec->type_id;
+    if (!keep) {
+        vi->fallback = (id & VWVIEW_FALLBACK) ? (WORD)(id & 0x7FFF) : 0;
+        if (id & VWVIEW_FALLBACK) id = 0;
+    }
+    int code = OPEN_OK;
+    if (!keep) {
+        IOOBJ io = nullptr;
+        DWORD flags = IOFLAG_READ | (rec->delete_on_close ? IOFLAG_DELETEONCLOSE : 0);
+        if (IOOPEN(&io, rec->spec_type, rec->spec, flags) != IOERR_OK || !io) {
+            code = OPEN_NOFILE;
+        } else {
+            vi->file = io;
+            vi->flags |= VWF_FILEOPEN;
+            if (rec->has_name) {
+                lstrcpyn(vi->name, rec->name, sizeof vi->name);
+            } else {
+                char name[IOSPEC_MAXPATH] = {};
+                io->GetInfo(io, 0, IOINFO_FILENAME, name);
+                lstrcpyn(vi->name, name, sizeof vi->name);
+            }
+            if (id == 0) {
+                FITYPEID found = 0;
+                if (_FIIDHANDLE(io, &found) == -1)
+                    code = OPEN_IDENTIFY;
+                else
+                    id = found;
+                io->Seek(io, IOSEEK_SET, 0);
+            }
+        }
+    }
+    if (code == OPEN_OK && id == FIT_UNKNOWN) {
+        if (vi->fallback) {
+            id = vi->fallback;
+        } else {
+            DWORD unknown = 0;
+            VWGETOPTION(vi->options, VWOPTID(VWOPT_UNKNOWNTYPE), 0, &unknown);
+            id = (WORD)unknown;
+        }
+        vi->flags2 |= VWF2_FALLBACK;
+    }
+    if (code == OPEN_OK && id == 0) code = OPEN_NOTYPE;
+    WORD cls = vw_file_class(id);
+    if (code == OPEN_OK && cls == VWCLASS_FILTER) {
+        code = vw_open_filter(vi);
+        if (code == OPEN_FA_NOFILTER && vi->fallback) {
+            id = vi->fallback;
+            vi->flags2 |= VWF2_FALLBACK;
+            code = OPEN_OK;
+            cls = vw_file_class(id);
+            if (cls == VWCLASS_FILTER) code = vw_open_filter(vi);
+        }
+    }
+    vi->type_id = id;
+    if (code == OPEN_OK) code = vw_open_display(vi, 0, cls);
+    if (code != OPEN_OK) {
+        vw_close_file(vi, false);
+        vi->section_type = 0;
+        vi->file_class = 0;
+    } else {
+        vi->file_class = cls;
+        vw_notify(vi, VWN_FILECHANGED, 0);
+    }
+    return vw_open_result(vi, code);
+}
+
+// Closes the document; keep leaves the file object open for a reopen.
+void vw_close_file(LPVWINSTANCE vi, bool keep) {
+    vw_timer_stop(vi);
+    bool had_engine = vi->flags & VWF_ENGINEOPEN;
+    vw_display_close(vi, false);
+    if (had_engine) vw_notify(vi, VWN_DISPLAYCHANGED, 0);
+    vi->flags &= ~(VWF_CHUNKER | VWF_FILTER);
+    if ((vi->flags & VWF_FILEOPEN) && !keep) {
+        IOOBJ io = vi->file;
+        vi->file = nullptr;
+        vi->flags &= ~VWF_FILEOPEN;
+        if (io) io->Close(io);
+        vw_notify(vi, VWN_FILECHANGED, 0);
+    }
+    if (vi->screen_title != VWSCREEN_NONE) {
+        vi->screen_title = VWSCREEN_NONE;
+        vi->screen_text = 0;
+        InvalidateRect(vi->display, nullptr, TRUE);
+    }
+    vi->flags &= ~VWF_READDONE;
+    if (!keep) vi->flags2 &= ~VWF2_FALLBACK;
+}
+
+// Changes to section n: 0 for the current section, 15 beyond the sections known.
+LRESULT vw_change_section(LPVWINSTANCE vi, WORD section) {
+    if (section == vi->section) return 0;
+    if (section > vi->sections_known) return VWMERR_BADARG;
+    vw_open_display(vi, section, VWCLASS_FILTER);
+    return 0;
+}
+
+// The idle step: read ahead (filter content only, none in this build) and the engine's idle call.
+void vw_idle(LPVWINSTANCE vi) {
+    if (!(vi->flags & VWF_ENGINEOPEN) || !vi->active || !vi->block) return;
+    if (vi->file_class != VWCLASS_FILTER) vi->flags |= VWF_READDONE;
+    vi->active(DEM_IDLE, 0, 0, vi->block);
+}
+
+// Reads on for an engine until its section grows; without a chunker there is nothing to read,
+// so the read-ahead is marked ended.
+W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block) {
+    if (!block || block->read_ended || block->file_class != VWCLASS_FILTER) return;
+    block->read_ended = 1;
+}
+
+// The error screen after a bail-out: the engine closes after the error, the file is closed and
+// the screen pair of the code is shown.
+void vw_error_screen(LPVWINSTANCE vi, int code) {
+    if (vi->flags & VWF_ENGINEOPEN) vw_display_close(vi, true);
+    vw_close_file(vi, false);
+    vw_notify(vi, VWN_DISPLAYCHANGED, 0);
+    WORD title = 21, text = 39;
+    for (const BailAnswer& a : k_bail_answers)
+        if (a.code == code) {
+            title = a.title;
+            text = a.text;
+        }
+    vw_set_screen(vi, title, text);
+    InvalidateRect(vi->display, nullptr, TRUE);
+    UpdateWindow(vi->display);
+}

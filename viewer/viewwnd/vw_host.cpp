@@ -1,0 +1,206 @@
+// The host messages of the view window: record checks, file and display information, options
+// for the window and as defaults with their application, scrolling, and the answers of the
+// messages whose work needs libraries this build does not have yet.
+#include <cstring>
+#include "vw_private.h"
+
+namespace {
+
+// VWM_GETFILEINFO: name, id and type name always; the full path only with a file open.
+LRESULT vw_file_info(LPVWINSTANCE vi, LPVWFILEINFO info) {
+    lstrcpyn(info->name, vi->name, sizeof info->name);
+    info->type_id = vi->type_id;
+    LOGETSTRING(LOSTRING(LOTABLE_OWN, vi->type_id), info->type_name, sizeof info->type_name, 0);
+    info->path[0] = 0;
+    if (!(vi->flags & VWF_FILEOPEN) || !vi->file) return VWMERR_NOFILE;
+    vi->file->GetInfo(vi->file, 0, IOINFO_FULLPATH, info->path);
+    info->path[sizeof info->path - 1] = 0;
+    return 0;
+}
+
+// The display type of a running display from its engine's type key.
+DWORD vw_display_type(DWORD key) {
+    WORD type = LOWORD(key), cls = HIWORD(key);
+    if (cls == VWCLASS_HEX) return VWDT_HEX;
+    if (cls != VWCLASS_FILTER) return VWDT_OTHER;
+    static const DWORD k_types[] = {VWDT_DOCUMENT, VWDT_SPREADSHEET, VWDT_DATABASE, VWDT_OTHER,
+                                    VWDT_BITMAP,   VWDT_ARCHIVE,     VWDT_DRAWING};
+    return type < 7 ? k_types[type] : VWDT_OTHER;
+}
+
+// VWM_GETDISPLAYINFO: the kind name, capabilities and display type of the running engine. The
+// popup menu is built by the localization library's menus, which this build lacks: it stays 0.
+void vw_display_info(LPVWINSTANCE vi, LPVWDISPLAYINFO info) {
+    WORD size = info->size;
+    memset(info, 0, sizeof *info);
+    info->size = size;
+    info->display_type = VWDT_NONE;
+    VWENGINEENTRY e;
+    if (!vi->active || vi->slot.engine < 0 || !vw_engine_entry((DWORD)vi->slot.engine, &e) ||
+        vi->slot.type < 0 || vi->slot.type >= e.type_count)
+        return;
+    const VWENGINETYPE& t = e.types[vi->slot.type];
+    LOGETSTRING(t.kind_name, info->kind_name, sizeof info->kind_name, 0);
+    info->popup = vi->popup;
+    info->caps = t.caps;
+    info->display_type = vw_display_type(t.key);
+}
+
+// VWM_GETOPTION: the window's block with flag 2, else the defaults with flag 1.
+LRESULT vw_get_option(LPVWINSTANCE vi, const VWOPTIONREC* rec) {
+    LPBYTE block = (rec->flags & VWOPTREC_WINDOW)     ? vi->options
+                   : (rec->flags & VWOPTREC_DEFAULTS) ? vw_state.defaults
+                                                      : nullptr;
+    if (!block) return 0;
+    return VWGETOPTION(block, rec->id, 0, rec->value) ? 0 : VWMERR_BADARG;
+}
+
+// VWM_SETOPTION: the window's block (applied) with flag 2, then the defaults with flag 1.
+LRESULT vw_set_option(LPVWINSTANCE vi, const VWOPTIONREC* rec) {
+    if (rec->flags & VWOPTREC_WINDOW) {
+        if (!VWSETOPTION(vi->options, rec->id, 0, rec->value)) return VWMERR_BADARG;
+        vw_apply_options(vi);
+    }
+    if (rec->flags & VWOPTREC_DEFAULTS) {
+        if (!VWSETOPTION(vw_state.defaults, rec->id, 0, rec->value)) return VWMERR_BADARG;
+    }
+    return 0;
+}
+
+// VWM_HSCROLL and VWM_VSCROLL: the host's codes as the engine's scroll codes.
+LRESULT vw_scroll(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp) {
+    if (wp < VWSCROLL_LINEUP || wp > VWSCROLL_THUMB || !vi->active) return 0;
+    UINT code = (UINT)(wp - VWSCROLL_LINEUP);
+    SendMessage(vi->display, msg == VWM_HSCROLL ? WM_HSCROLL : WM_VSCROLL, code,
+                code == DESB_THUMBPOSITION ? lp : 0);
+    return 0;
+}
+
+// Dialog requests. The dialogs are the localization library's, which this build lacks: each
+// dialog answers as the library's failure to create it does.
+LRESULT vw_dialog(LPVWINSTANCE vi, DWORD request) {
+    if (HIWORD(request) != VWDLG_CATEGORY) return VWMERR_BADARG;
+    switch (LOWORD(request)) {
+    case LODLG_PRINTOPTIONS:
+    case LODLG_DISPLAYOPTIONS:
+    case LODLG_CLIPBOARDOPTIONS: return VWMERR_DIALOG;
+    case LODLG_PRINTSETUP: return 0;
+    case LODLG_FIND: return (LRESULT)-1;
+    default: (void)vi; return VWMERR_BADARG;
+    }
+}
+
+// VWM_COMPAREPOSITIONS: -1, 0 or 1 as the first position is below, equal to or above the
+// second, compared unsigned.
+LRESULT vw_compare_positions(LPARAM lp) {
+    const LPDWORD* rec = (const LPDWORD*)lp;
+    if (!rec || !rec[0] || !rec[1]) return VWMERR_BADARG;
+    DWORD a = *rec[0], b = *rec[1];
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+} // namespace
+
+// A host record: present, its size word as expected and its second word 0.
+bool vw_record_ok(LPARAM lp, WORD size) {
+    const WORD* w = (const WORD*)lp;
+    return w && w[0] == size && w[1] == 0;
+}
+
+// Applies a window's noted option changes, newest first: the view window's own reaction, then
+// the engine and the parent hear of each.
+void vw_apply_options(LPVWINSTANCE vi) {
+    DWORD note = 0;
+    while (vw_option_pop_note(vi->options, &note)) {
+        if (HIWORD(note) == VWOPT_CATEGORY) {
+            WORD id = LOWORD(note);
+            if (id == VWOPT_UNKNOWNTYPE && (vi->flags2 & VWF2_FALLBACK) &&
+                (vi->flags & VWF_FILEOPEN)) {
+                DWORD type = 0;
+                VWGETOPTION(vi->options, note, 0, &type);
+                vw_view_file(vi, nullptr, true, (WORD)type);
+            } else if (id == VWOPT_LAYOUTFLAGS) {
+                vw_layout(vi);
+            }
+        }
+        if (vi->active && vi->block) vi->active(DEM_OPTIONCHANGED, 0, (LPARAM)note, vi->block);
+        vw_notify(vi, VWN_OPTIONCHANGED, (LPARAM)note);
+    }
+}
+
+// The host messages of the view window; *handled is cleared for any other message.
+LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    *handled = true;
+    switch (msg) {
+    case VWM_VIEWFILE:
+        if (!vw_record_ok(lp, sizeof(VWVIEWFILE))) return VWMERR_BADARG;
+        return vw_view_file(vi, (const VWVIEWFILE*)lp, false, 0);
+    case VWM_CLOSEFILE: vw_close_file(vi, false); return 0;
+    case VWM_GETFILEINFO:
+        if (!vw_record_ok(lp, sizeof(VWFILEINFO))) return VWMERR_BADARG;
+        return vw_file_info(vi, (LPVWFILEINFO)lp);
+    case VWM_GETDISPLAYINFO:
+        if (!vw_record_ok(lp, sizeof(VWDISPLAYINFO))) return VWMERR_BADARG;
+        vw_display_info(vi, (LPVWDISPLAYINFO)lp);
+        return 0;
+    case VWM_GETOPTION:
+        if (!vw_record_ok(lp, sizeof(VWOPTIONREC))) return VWMERR_BADARG;
+        return vw_get_option(vi, (const VWOPTIONREC*)lp);
+    case VWM_SETOPTION:
+        if (!vw_record_ok(lp, sizeof(VWOPTIONREC))) return VWMERR_BADARG;
+        return vw_set_option(vi, (const VWOPTIONREC*)lp);
+    case VWM_SAVEDEFAULTS: memcpy(vw_state.defaults, vi->options, VWOPTIONBLOCK_SIZE); return 0;
+    case VWM_SETDISPLAYNAME:
+        if (lp)
+            lstrcpyn(vi->name, (LPCSTR)lp, sizeof vi->name);
+        else
+            vi->name[0] = 0;
+        return 0;
+    case VWM_SETCOMMANDBASE: vi->command_base = (WORD)wp; return 0;
+    case VWM_SETNOFILEBITMAP:
+        vi->nofile_module = (HINSTANCE)wp;
+        vi->nofile_bitmap = MAKEINTRESOURCE(LOWORD(lp));
+        if (!vi->active) InvalidateRect(vi->display, nullptr, TRUE);
+        return 0;
+    case VWM_HSCROLL:
+    case VWM_VSCROLL: return vw_scroll(vi, msg, wp, lp);
+    case VWM_DISPLAYERROR: vw_error_screen(vi, (SHORT)wp); return 0;
+    // The menu commands run through the localization library's menus, which this build lacks:
+    // a command is ignored, as one the library does not know.
+    case VWM_MENUCOMMAND: return 0;
+    case VWM_DODIALOG: return vw_dialog(vi, (DWORD)lp);
+    case VWM_PRINTSETUP: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_PRINTSETUP, VWDLG_CATEGORY));
+    case VWM_FINDDIALOG: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_FIND, VWDLG_CATEGORY));
+    // Clipboard copy: no format is ever asked of an engine in this build.
+    case VWM_COPY:
+    case VWM_CANCOPY: return 0;
+    // Printing: no engine gives 3; printing itself is not built, so every engine answers as one
+    // without the print capability.
+    case VWM_PRINT:
+    case VWM_PRINTEX: return vi->active ? VWMERR_BADARG : 3;
+    // Page rendering: no engine gives 16; no engine keeps a page state yet.
+    case VWM_BEGINPAGES: return vi->active ? 17 : VWMERR_NOFILE;
+    case VWM_DRAWPAGE: return vi->active ? 21 : VWMERR_NOFILE;
+    case VWM_ENDPAGES: return 0;
+    // Annotations: none are kept; a start outside the text map, nothing removed, none found.
+    case VWM_ADDANNO: return VWMERR_BADARG;
+    case VWM_REMOVEANNO: return 0;
+    case VWM_GOTOANNO:
+    case VWM_FINDANNO: return 25;
+    // Text positions: the chunk-text map is empty, so every text position lies outside it.
+    case VWM_GETTEXT: return 25;
+    case VWM_CONVERTPOSITION: {
+        const WORD* rec = (const WORD*)lp;
+        if (!rec || (rec[2] != 1 && rec[2] != 2)) return VWMERR_BADARG;
+        return 25;
+    }
+    case VWM_QUERYPOSITION:
+    case VWM_GOTOPOSITION:
+        if (!vi->active) return VWMERR_BADARG;
+        return SendMessage(vi->display, msg, wp, lp);
+    case VWM_COMPAREPOSITIONS: return vw_compare_positions(lp);
+    // Embedded-object styles cannot be kept yet.
+    case VWM_ADDOBJECT: return 13;
+    default: *handled = false; return 0;
+    }
+}
