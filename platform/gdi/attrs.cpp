@@ -21,6 +21,7 @@ template <class T> T get_attr(HDC hdc, T W16DCSTATE::*field, T fail) {
 } // namespace
 
 W16EXPORT COLORREF SetTextColor(HDC hdc, COLORREF color) {
+    GDI_MF_COLOUR(hdc, META_SETTEXTCOLOR, color);
     return swap_attr(hdc, &W16DCSTATE::text, color, (COLORREF)CLR_INVALID);
 }
 
@@ -29,6 +30,7 @@ W16EXPORT COLORREF GetTextColor(HDC hdc) {
 }
 
 W16EXPORT COLORREF SetBkColor(HDC hdc, COLORREF color) {
+    GDI_MF_COLOUR(hdc, META_SETBKCOLOR, color);
     return swap_attr(hdc, &W16DCSTATE::bk, color, (COLORREF)CLR_INVALID);
 }
 
@@ -38,6 +40,7 @@ W16EXPORT COLORREF GetBkColor(HDC hdc) {
 
 W16EXPORT int SetBkMode(HDC hdc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    GDI_MF(hdc, META_SETBKMODE, mode);
     return swap_attr(hdc, &W16DCSTATE::bkmode, mode, 0);
 }
 
@@ -47,6 +50,7 @@ W16EXPORT int GetBkMode(HDC hdc) {
 
 W16EXPORT int SetROP2(HDC hdc, int rop2) {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+    GDI_MF(hdc, META_SETROP2, rop2);
     return swap_attr(hdc, &W16DCSTATE::rop2, rop2, 0);
 }
 
@@ -56,6 +60,7 @@ W16EXPORT int GetROP2(HDC hdc) {
 
 W16EXPORT int SetPolyFillMode(HDC hdc, int mode) {
     if (mode != ALTERNATE && mode != WINDING) return 0;
+    GDI_MF(hdc, META_SETPOLYFILLMODE, mode);
     return swap_attr(hdc, &W16DCSTATE::polyfill, mode, 0);
 }
 
@@ -65,6 +70,7 @@ W16EXPORT int GetPolyFillMode(HDC hdc) {
 
 W16EXPORT int SetStretchBltMode(HDC hdc, int mode) {
     if (mode < BLACKONWHITE || mode > COLORONCOLOR) return 0;
+    GDI_MF(hdc, META_SETSTRETCHBLTMODE, mode);
     return swap_attr(hdc, &W16DCSTATE::stretch, mode, 0);
 }
 
@@ -73,6 +79,7 @@ W16EXPORT int GetStretchBltMode(HDC hdc) {
 }
 
 W16EXPORT UINT SetTextAlign(HDC hdc, UINT align) {
+    GDI_MF(hdc, META_SETTEXTALIGN, (int)align);
     return swap_attr(hdc, &W16DCSTATE::textalign, align, (UINT)0);
 }
 
@@ -82,6 +89,7 @@ W16EXPORT UINT GetTextAlign(HDC hdc) {
 
 // The extra spacing is given in logical units and kept in device pixels.
 W16EXPORT int SetTextCharacterExtra(HDC hdc, int extra) {
+    GDI_MF(hdc, META_SETTEXTCHAREXTRA, extra);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0x8000;
     int old = dc->st.charextra;
@@ -95,6 +103,7 @@ W16EXPORT int GetTextCharacterExtra(HDC hdc) {
 
 // Spreads extra pixels over the break characters of the next runs of text; 0 breaks resets it.
 W16EXPORT int SetTextJustification(HDC hdc, int extra, int breaks) {
+    GDI_MF(hdc, META_SETTEXTJUSTIFICATION, breaks, extra);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0;
     if (breaks <= 0 || extra == 0) {

@@ -146,6 +146,11 @@ W16EXPORT BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs
                           int hs, DWORD rop) {
     W16DC* dst = gdi_dc(hdst);
     if (!dst) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdst)) {
+        if (!gdi_rop3_uses_src(rop)) return PatBlt(hdst, x, y, w, h, rop);
+        gdi_mf_blt(mf, x, y, w, h, gdi_dc(hsrc), xs, ys, ws, hs, rop, true);
+        return TRUE;
+    }
     POINT d0 = gdi_lp_to_dp(dst, POINT{x, y}), d1 = gdi_lp_to_dp(dst, POINT{x + w, y + h});
     if (!gdi_rop3_uses_src(rop))
         return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, nullptr, 0, 0, 0, 0, 0, rop,
@@ -166,6 +171,11 @@ W16EXPORT BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, in
     W16DC* dst = gdi_dc(hdst);
     W16DC* src = hsrc ? gdi_dc(hsrc) : nullptr;
     if (!dst) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdst)) {
+        if (!gdi_rop3_uses_src(rop)) return PatBlt(hdst, x, y, w, h, rop);
+        gdi_mf_blt(mf, x, y, w, h, src, xs, ys, w, h, rop, false);
+        return TRUE;
+    }
     // The source keeps the destination's size in device pixels, whatever its own mapping.
     POINT d0 = gdi_lp_to_dp(dst, POINT{x, y}), d1 = gdi_lp_to_dp(dst, POINT{x + w, y + h});
     if (!gdi_rop3_uses_src(rop))

@@ -59,16 +59,19 @@ W16EXPORT int SelectClipRgn(HDC hdc, HRGN rgn) {
     if (!rgn) return gdi_select_clip(dc, nullptr);
     W16GDIOBJ* o = gdi_obj(rgn, GK_REGION);
     if (!o) return ERROR;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_select(mf, rgn);
     return gdi_select_clip(dc, &o->rgn);
 }
 
 W16EXPORT int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+    GDI_MF(hdc, META_INTERSECTCLIPRECT, bottom, right, top, left);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return ERROR;
     return clip_with_rect(dc, device_rect(dc, left, top, right, bottom), RGN_AND);
 }
 
 W16EXPORT int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
+    GDI_MF(hdc, META_EXCLUDECLIPRECT, bottom, right, top, left);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return ERROR;
     return clip_with_rect(dc, device_rect(dc, left, top, right, bottom), RGN_DIFF);
@@ -76,6 +79,7 @@ W16EXPORT int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 
 // Moves the clip region by a logical distance.
 W16EXPORT int OffsetClipRgn(HDC hdc, int dx, int dy) {
+    GDI_MF(hdc, META_OFFSETCLIPRGN, dy, dx);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return ERROR;
     if (dc->st.has_clip) {

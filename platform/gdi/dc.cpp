@@ -121,6 +121,11 @@ void attach_bitmap(W16DC* dc, HBITMAP h) {
 
 } // namespace
 
+HDC gdi_new_dc(int kind) {
+    W16DC* dc = new_dc(kind);
+    return dc ? dc->handle : 0;
+}
+
 W16DC* gdi_dc(HDC h) {
     W16DC* dc = ds().table.get(h);
     if (dc && dc->kind == DC_WINDOW && (dc->vis_stale || dc->surf != gdi_screen())) {
@@ -259,6 +264,7 @@ W16EXPORT BOOL DeleteDC(HDC hdc) {
     W16DC* dc = ds().table.get(hdc);
     if (!dc) return FALSE;
     if (dc->kind == DC_PRINTER) gdi_printer_dc_free(dc);
+    if (dc->kind == DC_METAFILE) gdi_mf_dc_freed(dc);
     free_dc(dc);
     return TRUE;
 }
@@ -267,6 +273,7 @@ W16EXPORT BOOL DeleteDC(HDC hdc) {
 W16EXPORT int SaveDC(HDC hdc) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0;
+    GDI_MF(hdc, META_SAVEDC);
     dc->saved.push_back(dc->st);
     return (int)dc->saved.size();
 }
@@ -275,6 +282,7 @@ W16EXPORT int SaveDC(HDC hdc) {
 W16EXPORT BOOL RestoreDC(HDC hdc, int saved) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || saved == 0) return FALSE;
+    GDI_MF(hdc, META_RESTOREDC, saved);
     int n = (int)dc->saved.size();
     int level = saved < 0 ? n + saved + 1 : saved;
     if (level < 1 || level > n) return FALSE;
@@ -300,6 +308,7 @@ W16EXPORT HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     W16DC* dc = gdi_dc(hdc);
     W16GDIOBJ* o = gdi_obj(obj, 0);
     if (!dc || !o || o->delete_pending) return 0;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_select(mf, obj);
     HGDIOBJ old = 0;
     switch (o->kind) {
     case GK_PEN:
@@ -351,7 +360,8 @@ int gdi_printer_caps(W16DC* dc, int index, bool* known);
 W16EXPORT int GetDeviceCaps(HDC hdc, int index) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0;
-    if (dc->kind == DC_PRINTER || dc->kind == DC_METAFILE) {
+    if (dc->kind == DC_METAFILE && index == TECHNOLOGY) return DT_METAFILE;
+    if (dc->kind == DC_PRINTER) {
         bool known = false;
         int v = gdi_printer_caps(dc, index, &known);
         if (known) return v;

@@ -56,6 +56,7 @@ RECT gdi_draw_frame(W16DC* dc, RECT r) {
 }
 
 W16EXPORT BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+    GDI_MF(hdc, META_MOVETO, y, x);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
     if (old) *old = dc->st.cur;
@@ -76,6 +77,7 @@ W16EXPORT DWORD GetCurrentPosition(HDC hdc) {
 }
 
 W16EXPORT BOOL LineTo(HDC hdc, int x, int y) {
+    GDI_MF(hdc, META_LINETO, y, x);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
     W16RPEN pen;
@@ -91,6 +93,7 @@ W16EXPORT BOOL LineTo(HDC hdc, int x, int y) {
 W16EXPORT BOOL Polyline(HDC hdc, const POINT* pts, int count) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !pts || count < 2) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_poly(mf, META_POLYLINE, pts, &count, 1);
     W16RPEN pen;
     gdi_realise_pen(dc, &pen);
     int pos = 0;
@@ -103,6 +106,7 @@ W16EXPORT BOOL Polyline(HDC hdc, const POINT* pts, int count) {
 }
 
 W16EXPORT BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    GDI_MF(hdc, META_RECTANGLE, bottom, right, top, left);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
     RECT r = gdi_lrect_to_surface(dc, left, top, right, bottom);
@@ -165,6 +169,7 @@ W16EXPORT void DrawFocusRect(HDC hdc, LPCRECT r) {
 W16EXPORT BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || gdi_rop3_uses_src(rop)) return FALSE;
+    GDI_MF(hdc, META_PATBLT, (int)(rop & 0xFFFF), (int)(rop >> 16), h, w, y, x);
     RECT r = gdi_lrect_to_surface(dc, x, y, x + w, y + h);
     W16RBRUSH b;
     if (gdi_rop3_uses_pat(rop)) {
@@ -179,6 +184,7 @@ W16EXPORT BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
 
 // Answers the colour the pixel got, or -1 when it lies outside the clip region.
 W16EXPORT COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    GDI_MF_COLOUR(hdc, META_SETPIXEL, color, y, x);
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !dc->surf) return CLR_INVALID;
     POINT p = to_surface(dc, x, y);

@@ -26,7 +26,16 @@ void paint(W16DC* dc, const W16REGION& r, const W16RBRUSH& b, int rop2) {
 // (FLOODFILLSURFACE). FALSE when the start lies outside the clip or cannot be filled.
 W16EXPORT BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type) {
     W16DC* dc = gdi_dc(hdc);
-    if (!dc || !dc->surf) return FALSE;
+    if (!dc) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdc)) {
+        if (type == FLOODFILLBORDER)
+            gdi_mf_colour(mf, META_FLOODFILL, color, {y, x});
+        else
+            gdi_mf_rec(mf, META_EXTFLOODFILL,
+                       {(int)type, (int)(color & 0xFFFF), (int)(color >> 16), y, x});
+        return TRUE;
+    }
+    if (!dc->surf) return FALSE;
     POINT p = gdi_lp_to_dp(dc, POINT{x, y});
     p.x += dc->origin.x;
     p.y += dc->origin.y;
@@ -87,6 +96,7 @@ W16EXPORT BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
     W16DC* dc = gdi_dc(hdc);
     W16GDIOBJ* o = gdi_obj(rgn, GK_REGION);
     if (!dc || !o || !gdi_obj(brush, GK_BRUSH)) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_region(mf, META_FILLREGION, rgn, brush, 0, 0);
     W16RBRUSH b;
     gdi_realise_brush(dc, brush, &b);
     paint(dc, region_on_surface(dc, o->rgn), b, R2_COPYPEN);
@@ -97,6 +107,7 @@ W16EXPORT BOOL PaintRgn(HDC hdc, HRGN rgn) {
     W16DC* dc = gdi_dc(hdc);
     W16GDIOBJ* o = gdi_obj(rgn, GK_REGION);
     if (!dc || !o) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_region(mf, META_PAINTREGION, rgn, 0, 0, 0);
     W16RBRUSH b;
     gdi_realise_brush(dc, dc->st.brush, &b);
     paint(dc, region_on_surface(dc, o->rgn), b, dc->st.rop2);
@@ -107,6 +118,7 @@ W16EXPORT BOOL InvertRgn(HDC hdc, HRGN rgn) {
     W16DC* dc = gdi_dc(hdc);
     W16GDIOBJ* o = gdi_obj(rgn, GK_REGION);
     if (!dc || !o) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_region(mf, META_INVERTREGION, rgn, 0, 0, 0);
     paint(dc, region_on_surface(dc, o->rgn), gdi_solid(0), R2_NOT);
     return TRUE;
 }
@@ -116,6 +128,7 @@ W16EXPORT BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int w, int h) {
     W16DC* dc = gdi_dc(hdc);
     W16GDIOBJ* o = gdi_obj(rgn, GK_REGION);
     if (!dc || !o || !gdi_obj(brush, GK_BRUSH) || w < 0 || h < 0) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_region(mf, META_FRAMEREGION, rgn, brush, w, h);
     int dw = gdi_lx_to_dx_len(dc, w), dh = gdi_ly_to_dy_len(dc, h);
     W16REGION r = region_on_surface(dc, o->rgn), in = r, t;
     for (int k = 1; k <= dw; ++k)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include <w16/gdi.h>
@@ -284,6 +285,38 @@ bool gdi_dib_decode(const W16DIBINFO& di, const void* bits, size_t avail, int ro
 int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table);
 void gdi_dib_encode_row(const uint32_t* px, int w, int bits, const uint32_t* table, int n,
                         uint8_t* row);
+
+// ---- metafile recording (metafile.cpp) ----
+struct W16MFREC;
+HDC gdi_new_dc(int kind);
+// The recording of a metafile DC, or nullptr for any other DC.
+W16MFREC* gdi_mf(HDC hdc);
+// Records a function with 16-bit parameters (given in file order).
+void gdi_mf_rec(W16MFREC* m, WORD func, std::initializer_list<int> params);
+// Records a function whose parameters start with a colour.
+void gdi_mf_colour(W16MFREC* m, WORD func, COLORREF c, std::initializer_list<int> after);
+void gdi_mf_text(W16MFREC* m, int x, int y, const char* s, int n);
+void gdi_mf_exttext(W16MFREC* m, int x, int y, UINT options, const RECT* r, const char* s, int n,
+                    const int* dx);
+void gdi_mf_poly(W16MFREC* m, WORD func, const POINT* pts, const int* counts, int npolys);
+void gdi_mf_select(W16MFREC* m, HGDIOBJ obj);
+void gdi_mf_region(W16MFREC* m, WORD func, HRGN rgn, HBRUSH brush, int w, int h);
+void gdi_mf_dib(W16MFREC* m, WORD func, std::initializer_list<int> params, const void* bmi,
+                const void* bits, UINT usage, int rows);
+void gdi_mf_blt(W16MFREC* m, int x, int y, int w, int h, W16DC* src, int xs, int ys, int ws, int hs,
+                DWORD rop, bool stretch);
+void gdi_mf_deleted(HGDIOBJ h);
+void gdi_mf_dc_freed(W16DC* dc);
+bool gdi_mf_header_ok(const uint8_t* p, size_t n);
+// Records the call on a metafile DC (and goes on: a metafile DC has no pixels to draw on).
+#define GDI_MF(hdc, func, ...)                                                                     \
+    do {                                                                                           \
+        if (W16MFREC* mf_ = gdi_mf(hdc)) gdi_mf_rec(mf_, func, {__VA_ARGS__});                     \
+    } while (0)
+#define GDI_MF_COLOUR(hdc, func, c, ...)                                                           \
+    do {                                                                                           \
+        if (W16MFREC* mf_ = gdi_mf(hdc)) gdi_mf_colour(mf_, func, c, {__VA_ARGS__});               \
+    } while (0)
 
 // ---- fonts (font.cpp) ----
 struct W16GLYPH {

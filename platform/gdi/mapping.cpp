@@ -95,6 +95,7 @@ RECT gdi_lrect_to_surface(const W16DC* dc, int l, int t, int r, int b) {
 W16EXPORT int SetMapMode(HDC hdc, int mode) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    GDI_MF(hdc, META_SETMAPMODE, mode);
     W16DCSTATE& s = dc->st;
     int old = s.mapmode;
     s.mapmode = mode;
@@ -116,6 +117,7 @@ W16EXPORT int GetMapMode(HDC hdc) {
 
 // Sets the window or the viewport origin.
 static BOOL set_org(HDC hdc, bool viewport, int x, int y, LPPOINT old) {
+    GDI_MF(hdc, viewport ? META_SETVIEWPORTORG : META_SETWINDOWORG, y, x);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
     POINT& o = viewport ? dc->st.vo : dc->st.wo;
@@ -126,6 +128,7 @@ static BOOL set_org(HDC hdc, bool viewport, int x, int y, LPPOINT old) {
 
 // Sets the window or the viewport extent: only in the scalable modes, and never to zero.
 static BOOL set_ext(HDC hdc, bool viewport, int x, int y, LPSIZE old) {
+    GDI_MF(hdc, viewport ? META_SETVIEWPORTEXT : META_SETWINDOWEXT, y, x);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
     SIZE& e = viewport ? dc->st.ve : dc->st.we;
@@ -195,6 +198,7 @@ W16EXPORT DWORD GetViewportExt(HDC hdc) {
 
 // Moves the window or the viewport origin and answers the old one.
 static DWORD offset_org(HDC hdc, bool viewport, int dx, int dy) {
+    GDI_MF(hdc, viewport ? META_OFFSETVIEWPORTORG : META_OFFSETWINDOWORG, dy, dx);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0;
     POINT& o = viewport ? dc->st.vo : dc->st.wo;
@@ -214,6 +218,7 @@ W16EXPORT DWORD OffsetViewportOrg(HDC hdc, int dx, int dy) {
 
 // Multiplies the extents by num / denom (integer division, as Windows does).
 static DWORD scale_ext(HDC hdc, bool viewport, int xn, int xd, int yn, int yd) {
+    GDI_MF(hdc, viewport ? META_SCALEVIEWPORTEXT : META_SCALEWINDOWEXT, yd, yn, xd, xn);
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !xd || !yd) return 0;
     SIZE& e = viewport ? dc->st.ve : dc->st.we;

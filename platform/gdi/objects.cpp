@@ -173,6 +173,7 @@ W16EXPORT BOOL DeleteObject(HGDIOBJ obj) {
     W16GDIOBJ* o = gdi_obj(obj, 0);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
+    gdi_mf_deleted(obj);
     if (o->kind == GK_BITMAP && o->selected_in) {
         o->delete_pending = true;
         return TRUE;

@@ -98,6 +98,7 @@ W16EXPORT HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL background) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !gdi_obj(pal, GK_PALETTE)) return 0;
     (void)background;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_select(mf, pal);
     HPALETTE old = dc->st.palette;
     dc->st.palette = pal;
     gdi_release_pending(old);
@@ -110,6 +111,7 @@ W16EXPORT HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL background) {
 W16EXPORT UINT RealizePalette(HDC hdc) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0;
+    GDI_MF(hdc, META_REALIZEPALETTE);
     W16GDIOBJ* pal = gdi_obj(dc->st.palette, GK_PALETTE);
     W16SURFACE* s = dc->surf;
     if (!pal || !s || !s->indexed() || s->npal != 256 || s->pal != gdi_system_palette()) return 0;

@@ -73,7 +73,7 @@ static std::vector<POINT> surface_points(W16DC* dc, const POINT* pts, int n) {
 }
 
 // Fills the polygons with the brush and outlines each with the pen.
-static BOOL draw_polys(HDC hdc, const POINT* pts, const int* counts, int npolys) {
+static BOOL draw_polys(HDC hdc, const POINT* pts, const int* counts, int npolys, bool multi) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !pts || !counts || npolys <= 0) return FALSE;
     int total = 0;
@@ -81,6 +81,9 @@ static BOOL draw_polys(HDC hdc, const POINT* pts, const int* counts, int npolys)
         if (counts[k] < 2) return FALSE;
         total += counts[k];
     }
+    if (W16MFREC* mf = gdi_mf(hdc))
+        gdi_mf_poly(mf, npolys == 1 && !multi ? META_POLYGON : META_POLYPOLYGON, pts, counts,
+                    npolys);
     std::vector<POINT> sp = surface_points(dc, pts, total);
     W16ROWS rows;
     gdi_polygon_rows(sp.data(), counts, npolys, dc->st.polyfill, &rows);
@@ -102,11 +105,11 @@ static BOOL draw_polys(HDC hdc, const POINT* pts, const int* counts, int npolys)
 }
 
 W16EXPORT BOOL Polygon(HDC hdc, const POINT* pts, int count) {
-    return draw_polys(hdc, pts, &count, 1);
+    return draw_polys(hdc, pts, &count, 1, false);
 }
 
 W16EXPORT BOOL PolyPolygon(HDC hdc, const POINT* pts, const int* counts, int npolys) {
-    return draw_polys(hdc, pts, counts, npolys);
+    return draw_polys(hdc, pts, counts, npolys, true);
 }
 
 // A region of the polygons' interiors (no outline); fewer than three points in a polygon, or no

@@ -237,12 +237,14 @@ HRGN region_of(const Shape& s) {
 } // namespace
 
 W16EXPORT BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+    GDI_MF(hdc, META_ELLIPSE, bottom, right, top, left);
     return draw_shape(hdc, Shape(), left, top, right, bottom, false, nullptr);
 }
 
 W16EXPORT BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int w, int h) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
+    GDI_MF(hdc, META_ROUNDRECT, h, w, bottom, right, top, left);
     Shape s;
     s.kind = SH_ROUNDRECT;
     s.rw = gdi_lx_to_dx_len(dc, w);
@@ -252,12 +254,14 @@ W16EXPORT BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int 
 
 W16EXPORT BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
                    int ye) {
+    GDI_MF(hdc, META_ARC, ye, xe, ys, xs, bottom, right, top, left);
     POINT rad[2] = {{xs, ys}, {xe, ye}};
     return draw_shape(hdc, Shape(), left, top, right, bottom, true, rad);
 }
 
 W16EXPORT BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
                    int ye) {
+    GDI_MF(hdc, META_PIE, ye, xe, ys, xs, bottom, right, top, left);
     Shape s;
     s.kind = SH_PIE;
     POINT rad[2] = {{xs, ys}, {xe, ye}};
@@ -266,6 +270,7 @@ W16EXPORT BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xs, in
 
 W16EXPORT BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int xs, int ys, int xe,
                      int ye) {
+    GDI_MF(hdc, META_CHORD, ye, xe, ys, xs, bottom, right, top, left);
     Shape s;
     s.kind = SH_CHORD;
     POINT rad[2] = {{xs, ys}, {xe, ye}};

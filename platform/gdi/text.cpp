@@ -68,6 +68,13 @@ int gdi_text_width(W16DC* dc, const char* s, int n) {
 // and clip_rect are logical rectangles of ExtTextOut.
 static int text_out(W16DC* dc, int x, int y, UINT options, const RECT* rect, const char* s, int n,
                     const int* dx) {
+    if (W16MFREC* mf = gdi_mf(dc->handle)) {
+        if (options || rect || dx)
+            gdi_mf_exttext(mf, x, y, options, rect, s, n, dx);
+        else
+            gdi_mf_text(mf, x, y, s, n);
+        return 0;
+    }
     W16FONTREAL* f = gdi_dc_font(dc);
     const TEXTMETRIC& tm = f->tm;
     UINT align = dc->st.textalign;

@@ -18,6 +18,8 @@ W16API int w16_save_png_screen(const RECT* area, const char* host_path);
 W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi);
 // Frees every system palette entry but the static colours (tests start from a clean palette).
 W16API void w16_gdi_reset_system_palette();
+// The bytes of a metafile (header and records), valid while the handle lives.
+W16API const uint8_t* w16_metafile_bytes(HMETAFILE mf, size_t* size);
 // Live GDI objects and DCs, for leak checks.
 W16API int w16_gdi_object_count();
 W16API int w16_gdi_dc_count();
