@@ -265,6 +265,9 @@ void gdi_fill_rows(W16DC* dc, int top, const std::vector<std::vector<int>>& rows
 bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, int sx, int sy,
              int sw, int sh, uint32_t src_bk, DWORD rop, int stretch_mode);
 
+// Writes a surface area as a PNG file at a host path (png.cpp); answers 0 or -1.
+int gdi_write_png(const W16SURFACE* s, RECT area, const char* path);
+
 // ---- DIBs (dib.cpp) ----
 struct W16DIBINFO {
     int w = 0, h = 0;

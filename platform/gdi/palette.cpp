@@ -120,6 +120,7 @@ W16EXPORT UINT RealizePalette(HDC hdc) {
     bool* statics = gdi_system_palette_static();
     memcpy(gdi_system_palette_before(), sys, 256 * sizeof(uint32_t));
     UINT changed = 0;
+    std::vector<int> before = pal->palmap;
     pal->palmap.assign(pal->palette.size(), 0);
     for (size_t i = 0; i < pal->palette.size(); ++i) {
         const PALETTEENTRY& e = pal->palette[i];
@@ -129,7 +130,9 @@ W16EXPORT UINT RealizePalette(HDC hdc) {
             continue;
         }
         int found = -1;
-        if (!(e.peFlags & (PC_NOCOLLAPSE | PC_RESERVED)))
+        // An entry realised before keeps its system entry while that still shows its colour.
+        if (i < before.size() && used[before[i]] && sys[before[i]] == rgb) found = before[i];
+        if (found < 0 && !(e.peFlags & (PC_NOCOLLAPSE | PC_RESERVED)))
             for (int k = 0; k < 256 && found < 0; ++k)
                 if (used[k] && sys[k] == rgb) found = k;
         if (found < 0)

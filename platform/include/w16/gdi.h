@@ -557,6 +557,54 @@ W16EXPORT UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF c);
 W16EXPORT UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT n, LPPALETTEENTRY out);
 W16EXPORT int UpdateColors(HDC hdc);
 
+// ---- printing ----
+typedef struct tagDOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
+    LPCSTR lpszOutput;
+} DOCINFO, *LPDOCINFO;
+
+typedef BOOL (*ABORTPROC)(HDC hdc, int error);
+
+typedef struct tagDRAWPATRECT {
+    POINT ptPosition;
+    POINT ptSize;
+    WORD wStyle;
+    WORD wPattern;
+} DRAWPATRECT;
+
+#define SP_NOTREPORTED 0x4000
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
+
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define NEXTBAND 3
+#define SETCOLORTABLE 4
+#define GETCOLORTABLE 5
+#define FLUSHOUTPUT 6
+#define DRAFTMODE 7
+#define QUERYESCSUPPORT 8
+#define SETABORTPROC 9
+#define STARTDOC 10
+#define ENDDOC 11
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
+#define GETSCALINGFACTOR 14
+#define SETCOPYCOUNT 17
+#define DRAWPATTERNRECT 25
+
+W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di);
+W16EXPORT int StartPage(HDC hdc);
+W16EXPORT int EndPage(HDC hdc);
+W16EXPORT int EndDoc(HDC hdc);
+W16EXPORT int AbortDoc(HDC hdc);
+W16EXPORT int SetAbortProc(HDC hdc, ABORTPROC proc);
+W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out);
+
 // ---- metafiles ----
 #pragma pack(push, 2)
 typedef struct tagMETAHEADER {

@@ -20,6 +20,11 @@ W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi);
 W16API void w16_gdi_reset_system_palette();
 // The bytes of a metafile (header and records), valid while the handle lives.
 W16API const uint8_t* w16_metafile_bytes(HMETAFILE mf, size_t* size);
+// The name of w16's page printer driver, as WIN.INI [devices] names it ("W16PRN").
+#define W16_PRINTER_DRIVER "W16PRN"
+// The default printer of WIN.INI [windows] device= ("name,driver,port") and the DEVMODE the page
+// printer starts with, as COMMDLG hands them out. Answers FALSE when no printer is set up.
+W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int size, DEVMODE* dm);
 // Live GDI objects and DCs, for leak checks.
 W16API int w16_gdi_object_count();
 W16API int w16_gdi_dc_count();
