@@ -59,6 +59,7 @@ void refresh_window_vis(W16DC* dc) {
     dc->vis_stale = false;
     if (!dc->hwnd) {
         dc->origin = POINT{0, 0};
+        dc->bounds = RECT{0, 0, s->w, s->h};
         rgn_set_rect(&dc->vis, 0, 0, s->w, s->h);
     } else {
         W16WINDOWAREA area{};
@@ -67,6 +68,7 @@ void refresh_window_vis(W16DC* dc) {
             return;
         }
         dc->origin = area.origin;
+        dc->bounds = area.bounds;
         W16REGION v, b;
         for (int i = 0; i < area.nvisible; ++i) {
             W16REGION one;

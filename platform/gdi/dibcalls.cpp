@@ -113,8 +113,11 @@ W16EXPORT int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void*
         int brow = di.topdown ? r : s->h - 1 - r;
         int srow = di.topdown ? (int)i : (int)lines - 1 - (int)i;
         if (brow < 0 || brow >= s->h) continue;
-        for (int x = 0; x < s->w && x < src.w; ++x)
-            s->put((size_t)brow * s->w + x, on_surface(s, src.px[(size_t)srow * src.w + x]));
+        for (int x = 0; x < s->w && x < src.w; ++x) {
+            size_t k = (size_t)srow * src.w + x;
+            if (src.hole.empty() || !src.hole[k])
+                s->put((size_t)brow * s->w + x, on_surface(s, src.px[k]));
+        }
     }
     return (int)lines;
 }

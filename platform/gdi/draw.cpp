@@ -118,10 +118,23 @@ W16EXPORT BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
+// On a metafile DC the rectangle calls are recorded as the brush selection and the PatBlt
+// calls they come down to.
+static void mf_patblts(HDC hdc, HBRUSH brush, const RECT* rs, int n, DWORD rop) {
+    HGDIOBJ old = brush ? SelectObject(hdc, brush) : 0;
+    for (int i = 0; i < n; ++i)
+        PatBlt(hdc, rs[i].left, rs[i].top, rs[i].right - rs[i].left, rs[i].bottom - rs[i].top, rop);
+    if (old) SelectObject(hdc, old);
+}
+
 // Fills with the brush (as PATCOPY, whatever the DC's raster operation).
 W16EXPORT int FillRect(HDC hdc, LPCRECT r, HBRUSH brush) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !r || !gdi_obj(brush, GK_BRUSH)) return 0;
+    if (gdi_mf(hdc)) {
+        mf_patblts(hdc, brush, r, 1, PATCOPY);
+        return 1;
+    }
     W16RBRUSH b;
     gdi_realise_brush(dc, brush, &b);
     gdi_fill_rect(dc, gdi_lrect_to_surface(dc, r->left, r->top, r->right, r->bottom), b,
@@ -133,6 +146,15 @@ W16EXPORT int FillRect(HDC hdc, LPCRECT r, HBRUSH brush) {
 W16EXPORT int FrameRect(HDC hdc, LPCRECT r, HBRUSH brush) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !r || !gdi_obj(brush, GK_BRUSH)) return 0;
+    if (gdi_mf(hdc)) {
+        const RECT& o = *r;
+        RECT edges[4] = {{o.left, o.top, o.right, o.top + 1},
+                         {o.left, o.bottom - 1, o.right, o.bottom},
+                         {o.left, o.top + 1, o.left + 1, o.bottom - 1},
+                         {o.right - 1, o.top + 1, o.right, o.bottom - 1}};
+        mf_patblts(hdc, brush, edges, 4, PATCOPY);
+        return 1;
+    }
     RECT s = gdi_lrect_to_surface(dc, r->left, r->top, r->right, r->bottom);
     if (IsRectEmpty(&s)) return 1;
     W16RBRUSH b;
@@ -144,6 +166,7 @@ W16EXPORT int FrameRect(HDC hdc, LPCRECT r, HBRUSH brush) {
 W16EXPORT void InvertRect(HDC hdc, LPCRECT r) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !r) return;
+    if (gdi_mf(hdc)) return mf_patblts(hdc, 0, r, 1, DSTINVERT);
     gdi_fill_rect(dc, gdi_lrect_to_surface(dc, r->left, r->top, r->right, r->bottom), gdi_solid(0),
                   R2_NOT);
 }

@@ -23,6 +23,7 @@ struct W16SURFACE {
     std::vector<uint32_t> px;      // w * h colours
     std::vector<uint8_t> idx;      // w * h palette indices, empty on a direct-colour surface
     const uint32_t* pal = nullptr; // 0x00RRGGBB of each index when idx is used
+    std::vector<uint8_t> hole;     // decoded RLE images: 1 where the data set no pixel
     int npal = 0;
     uint32_t mask() const { return !idx.empty() ? (uint32_t)npal - 1 : 0xFFFFFFu; }
     bool indexed() const { return !idx.empty(); }
@@ -99,10 +100,9 @@ struct W16GDIOBJ {
     W16SURFACE* pattern = nullptr; // pattern brushes: an 8 x 8 (or larger) copy of the bitmap
     bool pattern_mono = false;
     LOGFONT font{};
-    std::vector<W16FONTREAL*> reals; // the font's realisations at the sizes it was used at
-    bool delete_pending = false;     // deleted while selected: freed when no DC holds it
-    W16SURFACE* surf = nullptr;      // bitmaps; the image of icons
-    W16SURFACE* mask = nullptr;      // icons: white where the screen shows through
+    bool delete_pending = false; // deleted while selected: freed when no DC holds it
+    W16SURFACE* surf = nullptr;  // bitmaps; the image of icons
+    W16SURFACE* mask = nullptr;  // icons: white where the screen shows through
     W16DC* selected_in = nullptr;
     SIZE dimension{};
     W16REGION rgn;
@@ -158,6 +158,7 @@ struct W16DC {
     bool vis_stale = false;
     W16SURFACE* surf = nullptr;
     POINT origin{}; // surface position of device point (0, 0)
+    RECT bounds{};  // window DCs: the screen rectangle of the window or its client area
     W16REGION vis;  // surface coordinates
     W16DCSTATE st{};
     std::vector<W16DCSTATE> saved;
@@ -330,6 +331,8 @@ struct W16GLYPH {
     bool loaded = false;
 };
 struct W16FONTREAL {
+    LOGFONT lf{}; // the logical font it realises
+    int dpi = 96;
     int key_h = 0, key_w = 0; // the device height and width it was made for
     void* face = nullptr;     // FT_Face
     TEXTMETRIC tm{};

@@ -59,15 +59,18 @@ HRGN region_of(const Params& a) {
     return r;
 }
 
-// The DIB at word w of the record: header and table, then bits, within the record.
-bool dib_at(const Params& a, size_t w, const BITMAPINFO** bmi, const void** bits, UINT usage) {
+// The DIB at word w of the record (header and table, then bits), copied out so that its
+// structures are aligned.
+bool dib_at(const Params& a, size_t w, std::vector<uint8_t>* copy, const BITMAPINFO** bmi,
+            const void** bits, UINT usage) {
     const uint8_t* p = a.bytes(w, 0);
     if (!p) return false;
     size_t avail = (a.n - w) * 2;
     W16DIBINFO di;
     if (!gdi_dib_info(p, avail, usage, nullptr, &di)) return false;
-    *bmi = (const BITMAPINFO*)p;
-    *bits = p + di.header_size;
+    copy->assign(p, p + avail);
+    *bmi = (const BITMAPINFO*)copy->data();
+    *bits = copy->data() + di.header_size;
     return true;
 }
 
@@ -230,22 +233,23 @@ bool play(HDC hdc, HANDLETABLE* table, int nh, WORD func, const Params& a) {
     case META_SETDIBTODEV: {
         const BITMAPINFO* bmi;
         const void* bits;
+        std::vector<uint8_t> copy;
         if (func == META_DIBBITBLT) {
-            if (!dib_at(a, 8, &bmi, &bits, DIB_RGB_COLORS)) return false;
+            if (!dib_at(a, 8, &copy, &bmi, &bits, DIB_RGB_COLORS)) return false;
             int w = a.s(5), h = a.s(4);
             StretchDIBits(hdc, a.s(7), a.s(6), w, h, a.s(3), bmi->bmiHeader.biHeight - a.s(2) - h,
                           w, h, bits, bmi, DIB_RGB_COLORS, a.dw(0));
         } else if (func == META_DIBSTRETCHBLT) {
-            if (!dib_at(a, 10, &bmi, &bits, DIB_RGB_COLORS)) return false;
+            if (!dib_at(a, 10, &copy, &bmi, &bits, DIB_RGB_COLORS)) return false;
             StretchDIBits(hdc, a.s(9), a.s(8), a.s(7), a.s(6), a.s(5),
                           bmi->bmiHeader.biHeight - a.s(4) - a.s(3), a.s(3), a.s(2), bits, bmi,
                           DIB_RGB_COLORS, a.dw(0));
         } else if (func == META_STRETCHDIB) {
-            if (!dib_at(a, 11, &bmi, &bits, a.u(2))) return false;
+            if (!dib_at(a, 11, &copy, &bmi, &bits, a.u(2))) return false;
             StretchDIBits(hdc, a.s(10), a.s(9), a.s(8), a.s(7), a.s(6), a.s(5), a.s(4), a.s(3),
                           bits, bmi, a.u(2), a.dw(0));
         } else {
-            if (!dib_at(a, 9, &bmi, &bits, a.u(0))) return false;
+            if (!dib_at(a, 9, &copy, &bmi, &bits, a.u(0))) return false;
             SetDIBitsToDevice(hdc, a.s(8), a.s(7), a.s(6), a.s(5), a.s(4), a.s(3), a.u(2), a.u(1),
                               bits, bmi, a.u(0));
         }

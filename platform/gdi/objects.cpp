@@ -93,7 +93,6 @@ void make_stocks() {
 }
 
 void free_obj(W16GDIOBJ* o) {
-    for (W16FONTREAL* f : o->reals) gdi_font_free(f);
     delete o->pattern;
     delete o->surf;
     delete o->mask;

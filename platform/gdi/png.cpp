@@ -62,10 +62,20 @@ W16API int w16_save_png_dc(HDC hdc, const RECT* area, const char* host_path) {
     if (area) {
         box = *area;
         OffsetRect(&box, dc->origin.x, dc->origin.y);
+    } else if (dc->kind == DC_WINDOW) {
+        box = dc->bounds;
     } else {
         rgn_box(dc->vis, &box);
     }
     return write_png(dc->surf, box, host_path);
+}
+
+W16API int w16_save_png_window(HWND hwnd, BOOL client, const char* host_path) {
+    HDC hdc = w16_gdi_window_dc(hwnd, client, FALSE, nullptr, 0);
+    if (!hdc) return -1;
+    int rc = w16_save_png_dc(hdc, nullptr, host_path);
+    w16_gdi_release_window_dc(hdc);
+    return rc;
 }
 
 W16API int w16_save_png_bitmap(HBITMAP bitmap, const char* host_path) {

@@ -72,7 +72,9 @@ void make_screen(int w, int h, int bits, int dpi) {
         n->pal = s.syspal;
         n->npal = bits == 4 ? 16 : 256;
     }
-    // The old surface stays allocated: DCs made on it keep a valid (if unseen) target.
+    // DCs made on the old screen go through gdi_dc, which moves window DCs to the new one before
+    // they draw, so the old pixels can go.
+    delete s.surf;
     s.surf = n;
     s.dpi = dpi;
 }

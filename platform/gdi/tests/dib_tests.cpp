@@ -186,6 +186,18 @@ TEST(Dib, RleDecodesLikeRgb) {
         EXPECT_EQ(4, StretchDIBits(m.dc, 0, 0, 9, 4, 0, 0, 9, 4, rle.data(), r.info(),
                                    DIB_RGB_COLORS, SRCCOPY));
         expect_pixels(m, depth);
+        // A delta skips pixels: they keep what the destination showed.
+        MemDC skip(9, 4);
+        PatBlt(skip.dc, 0, 0, 9, 4, BLACKNESS);
+        std::vector<uint8_t> delta = {2, (uint8_t)(depth == 8 ? 9 : 0x99), 0, 2, 3, 0,
+                                      2, (uint8_t)(depth == 8 ? 9 : 0x99), 0, 1};
+        bh->biSizeImage = (DWORD)delta.size();
+        StretchDIBits(skip.dc, 0, 0, 9, 4, 0, 0, 9, 4, delta.data(), r.info(), DIB_RGB_COLORS,
+                      SRCCOPY);
+        uint32_t c9 = depth == 8 ? table_colour(8, 9) : table_colour(4, 9);
+        COLORREF col = RGB(c9 >> 16, (c9 >> 8) & 0xFF, c9 & 0xFF);
+        EXPECT_EQ("##...##..", skip.pic(col)[3]) << "bottom row: two, a gap of three, two";
+        EXPECT_EQ(BLACK, GetPixel(skip.dc, 3, 3));
         // An absolute run cut short by the end of the data draws nothing.
         std::vector<uint8_t> cut = {0, 9, 1, 2, 3};
         bh->biSizeImage = (DWORD)cut.size();

@@ -10,11 +10,13 @@
 // it when not NULL. Answers 0, or -1 when the DC has no pixels or the file cannot be written.
 W16API int w16_save_png_dc(HDC hdc, const RECT* area, const char* host_path);
 W16API int w16_save_png_bitmap(HBITMAP bitmap, const char* host_path);
+// What the screen shows of a window (its client area when client), covering windows included.
+W16API int w16_save_png_window(HWND hwnd, BOOL client, const char* host_path);
 // area NULL: the whole screen.
 W16API int w16_save_png_screen(const RECT* area, const char* host_path);
 
-// Makes a new screen (for tests of other formats): the pixels are cleared to black and every DC
-// made before draws on nothing until made again. bits is 4, 8 or 24.
+// Makes a new screen (for tests of other formats), cleared to black; DCs of windows and of the
+// screen draw on the new one from then on. bits is 4, 8 or 24.
 W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi);
 // Frees every system palette entry but the static colours (tests start from a clean palette).
 W16API void w16_gdi_reset_system_palette();
