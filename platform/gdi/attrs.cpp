@@ -130,6 +130,13 @@ W16EXPORT DWORD GetBrushOrg(HDC hdc) {
     return dc ? (DWORD)MAKELONG(dc->st.brushorg.x, dc->st.brushorg.y) : 0;
 }
 
+W16EXPORT BOOL GetBrushOrgEx(HDC hdc, LPPOINT out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.brushorg;
+    return TRUE;
+}
+
 W16EXPORT COLORREF GetNearestColor(HDC hdc, COLORREF color) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return CLR_INVALID;

@@ -76,6 +76,13 @@ W16EXPORT DWORD GetCurrentPosition(HDC hdc) {
     return dc ? (DWORD)MAKELONG(dc->st.cur.x, dc->st.cur.y) : 0;
 }
 
+W16EXPORT BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.cur;
+    return TRUE;
+}
+
 W16EXPORT BOOL LineTo(HDC hdc, int x, int y) {
     GDI_MF(hdc, META_LINETO, y, x);
     W16DC* dc = gdi_dc(hdc);
@@ -127,9 +134,22 @@ static void mf_patblts(HDC hdc, HBRUSH brush, const RECT* rs, int n, DWORD rop) 
     if (old) SelectObject(hdc, old);
 }
 
-// Fills with the brush (as PATCOPY, whatever the DC's raster operation).
+static W16SYSCOLORPROC g_sys_color = nullptr;
+
+W16API void w16_gdi_set_sys_color_proc(W16SYSCOLORPROC proc) {
+    g_sys_color = proc;
+}
+
+// Fills with the brush (as PATCOPY, whatever the DC's raster operation); a system colour index
+// plus one stands for that colour's brush.
 W16EXPORT int FillRect(HDC hdc, LPCRECT r, HBRUSH brush) {
     W16DC* dc = gdi_dc(hdc);
+    if (dc && r && brush >= 1 && brush <= 32 && !gdi_obj(brush, 0) && g_sys_color) {
+        HBRUSH solid = CreateSolidBrush(g_sys_color(brush - 1));
+        int rc = FillRect(hdc, r, solid);
+        DeleteObject(solid);
+        return rc;
+    }
     if (!dc || !r || !gdi_obj(brush, GK_BRUSH)) return 0;
     if (gdi_mf(hdc)) {
         mf_patblts(hdc, brush, r, 1, PATCOPY);

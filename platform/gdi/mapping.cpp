@@ -252,3 +252,70 @@ W16EXPORT BOOL DPtoLP(HDC hdc, LPPOINT pts, int count) {
     for (int i = 0; i < count; ++i) pts[i] = gdi_dp_to_lp(dc, pts[i]);
     return TRUE;
 }
+
+// The *Ex forms of Windows 3.1: the same values through pointers.
+static DWORD unpack_to(DWORD v, int* x, int* y) {
+    *x = (SHORT)LOWORD(v);
+    *y = (SHORT)HIWORD(v);
+    return v;
+}
+
+W16EXPORT BOOL GetWindowOrgEx(HDC hdc, LPPOINT out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.wo;
+    return TRUE;
+}
+
+W16EXPORT BOOL GetViewportOrgEx(HDC hdc, LPPOINT out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.vo;
+    return TRUE;
+}
+
+W16EXPORT BOOL GetWindowExtEx(HDC hdc, LPSIZE out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.we;
+    return TRUE;
+}
+
+W16EXPORT BOOL GetViewportExtEx(HDC hdc, LPSIZE out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.ve;
+    return TRUE;
+}
+
+W16EXPORT BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
+    if (!gdi_dc(hdc)) return FALSE;
+    POINT o;
+    unpack_to(OffsetWindowOrg(hdc, dx, dy), &o.x, &o.y);
+    if (old) *old = o;
+    return TRUE;
+}
+
+W16EXPORT BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
+    if (!gdi_dc(hdc)) return FALSE;
+    POINT o;
+    unpack_to(OffsetViewportOrg(hdc, dx, dy), &o.x, &o.y);
+    if (old) *old = o;
+    return TRUE;
+}
+
+W16EXPORT BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    if (!gdi_dc(hdc) || !xd || !yd) return FALSE;
+    SIZE o;
+    unpack_to(ScaleWindowExt(hdc, xn, xd, yn, yd), &o.cx, &o.cy);
+    if (old) *old = o;
+    return TRUE;
+}
+
+W16EXPORT BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    if (!gdi_dc(hdc) || !xd || !yd) return FALSE;
+    SIZE o;
+    unpack_to(ScaleViewportExt(hdc, xn, xd, yn, yd), &o.cx, &o.cy);
+    if (old) *old = o;
+    return TRUE;
+}

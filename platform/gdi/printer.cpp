@@ -131,6 +131,33 @@ void close_output(Job* j, bool remove_file) {
     j->page.px.shrink_to_fit();
 }
 
+// The page's size and resolution: the settings, then what the DEVMODE asks for.
+void set_page(Job* j, const DEVMODE* dm) {
+    j->dpi = setting_int("W16_PRINTER_DPI", 300, 72, 1200);
+    int margin_hundredths = setting_int("W16_PRINTER_MARGIN", 25, 0, 200);
+    int w100 = 850, h100 = 1100; // page size in hundredths of an inch
+    if (dm) {
+        if ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == DMPAPER_A4) w100 = 827, h100 = 1169;
+        if ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == DMPAPER_LEGAL) h100 = 1400;
+        if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality >= 72 &&
+            dm->dmPrintQuality <= 1200)
+            j->dpi = dm->dmPrintQuality;
+        if ((dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE)
+            std::swap(w100, h100);
+    }
+    j->page_w = w100 * j->dpi / 100;
+    j->page_h = h100 * j->dpi / 100;
+    j->margin = margin_hundredths * j->dpi / 100;
+}
+
+// The DC's resolution and printable area from its job.
+void place(W16DC* dc, const Job* j) {
+    dc->dpi_x = dc->dpi_y = j->dpi;
+    dc->origin = POINT{j->margin, j->margin};
+    rgn_set_rect(&dc->vis, j->margin, j->margin, j->page_w - j->margin, j->page_h - j->margin);
+    gdi_dc_clip_changed(dc);
+}
+
 } // namespace
 
 HDC gdi_create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init,
@@ -155,21 +182,7 @@ HDC gdi_create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const voi
     j->device = dev;
     j->port = port;
     j->info = info;
-    j->dpi = setting_int("W16_PRINTER_DPI", 300, 72, 1200);
-    int margin_hundredths = setting_int("W16_PRINTER_MARGIN", 25, 0, 200);
-    int w100 = 850, h100 = 1100; // page size in hundredths of an inch
-    if (const DEVMODE* dm = (const DEVMODE*)init) {
-        if ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == DMPAPER_A4) w100 = 827, h100 = 1169;
-        if ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == DMPAPER_LEGAL) h100 = 1400;
-        if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality >= 72 &&
-            dm->dmPrintQuality <= 1200)
-            j->dpi = dm->dmPrintQuality;
-        if ((dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE)
-            std::swap(w100, h100);
-    }
-    j->page_w = w100 * j->dpi / 100;
-    j->page_h = h100 * j->dpi / 100;
-    j->margin = margin_hundredths * j->dpi / 100;
+    set_page(j, (const DEVMODE*)init);
     HDC hdc = gdi_new_dc(DC_PRINTER);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) {
@@ -177,9 +190,18 @@ HDC gdi_create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const voi
         return 0;
     }
     dc->ext = j;
-    dc->dpi_x = dc->dpi_y = j->dpi;
-    dc->origin = POINT{j->margin, j->margin};
-    rgn_set_rect(&dc->vis, j->margin, j->margin, j->page_w - j->margin, j->page_h - j->margin);
+    place(dc, j);
+    return hdc;
+}
+
+// Takes a new DEVMODE between pages (paper, orientation, resolution); answers the DC.
+W16EXPORT HDC ResetDC(HDC hdc, const DEVMODE* dm) {
+    Job* j = job_of(hdc);
+    if (!j || j->in_page) return 0;
+    set_page(j, dm);
+    place(gdi_dc(hdc), j);
+    if (j->pdf)
+        cairo_pdf_surface_set_size(j->pdf, j->page_w * 72.0 / j->dpi, j->page_h * 72.0 / j->dpi);
     return hdc;
 }
 

@@ -48,13 +48,7 @@ void combine_intervals(const std::vector<int>& a, const std::vector<int>& b, int
         }
         bool now = keep(mode, ina, inb);
         if (now != in) {
-            if (now) {
-                out->push_back(x);
-            } else if (!out->empty() && out->back() == x) {
-                out->pop_back();
-            } else {
-                out->push_back(x);
-            }
+            out->push_back(x);
             in = now;
         }
     }

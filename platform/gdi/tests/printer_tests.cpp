@@ -152,6 +152,9 @@ TEST(Printer, UnknownDevicesAndInformationContexts) {
     dm.dmOrientation = DMORIENT_LANDSCAPE;
     HDC dc = CreateDC("W16PRN", k_device, nullptr, &dm);
     EXPECT_GT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)) << "landscape";
+    dm.dmOrientation = DMORIENT_PORTRAIT;
+    EXPECT_EQ(dc, ResetDC(dc, &dm));
+    EXPECT_LT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)) << "portrait again";
     DeleteDC(dc);
 }
 

@@ -320,6 +320,14 @@ W16EXPORT BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old);
 W16EXPORT BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old);
 W16EXPORT BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old);
 W16EXPORT BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old);
+W16EXPORT BOOL GetWindowOrgEx(HDC hdc, LPPOINT out);
+W16EXPORT BOOL GetViewportOrgEx(HDC hdc, LPPOINT out);
+W16EXPORT BOOL GetWindowExtEx(HDC hdc, LPSIZE out);
+W16EXPORT BOOL GetViewportExtEx(HDC hdc, LPSIZE out);
+W16EXPORT BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old);
+W16EXPORT BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old);
+W16EXPORT BOOL ScaleWindowExtEx(HDC hdc, int xnum, int xdenom, int ynum, int ydenom, LPSIZE old);
+W16EXPORT BOOL ScaleViewportExtEx(HDC hdc, int xnum, int xdenom, int ynum, int ydenom, LPSIZE old);
 W16EXPORT BOOL LPtoDP(HDC hdc, LPPOINT pts, int count);
 W16EXPORT BOOL DPtoLP(HDC hdc, LPPOINT pts, int count);
 
@@ -383,6 +391,7 @@ W16EXPORT HBRUSH CreateDIBPatternBrush(HGLOBAL dib, UINT usage);
 W16EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 W16EXPORT DWORD SetBrushOrg(HDC hdc, int x, int y);
 W16EXPORT DWORD GetBrushOrg(HDC hdc);
+W16EXPORT BOOL GetBrushOrgEx(HDC hdc, LPPOINT out);
 W16EXPORT HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 
 // ---- attributes ----
@@ -471,6 +480,7 @@ W16EXPORT BOOL PaintRgn(HDC hdc, HRGN rgn);
 W16EXPORT DWORD MoveTo(HDC hdc, int x, int y);
 W16EXPORT BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old);
 W16EXPORT DWORD GetCurrentPosition(HDC hdc);
+W16EXPORT BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out);
 W16EXPORT BOOL LineTo(HDC hdc, int x, int y);
 W16EXPORT BOOL Polyline(HDC hdc, const POINT* pts, int count);
 W16EXPORT BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
@@ -604,6 +614,7 @@ W16EXPORT int EndDoc(HDC hdc);
 W16EXPORT int AbortDoc(HDC hdc);
 W16EXPORT int SetAbortProc(HDC hdc, ABORTPROC proc);
 W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out);
+W16EXPORT HDC ResetDC(HDC hdc, const DEVMODE* dm);
 
 // ---- metafiles ----
 #pragma pack(push, 2)
