@@ -131,10 +131,7 @@ W16EXPORT DWORD GetBrushOrg(HDC hdc) {
 }
 
 W16EXPORT BOOL GetBrushOrgEx(HDC hdc, LPPOINT out) {
-    W16DC* dc = gdi_dc(hdc);
-    if (!dc || !out) return FALSE;
-    *out = dc->st.brushorg;
-    return TRUE;
+    return gdi_get_ex(hdc, &W16DCSTATE::brushorg, out);
 }
 
 W16EXPORT COLORREF GetNearestColor(HDC hdc, COLORREF color) {

@@ -77,10 +77,7 @@ W16EXPORT DWORD GetCurrentPosition(HDC hdc) {
 }
 
 W16EXPORT BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out) {
-    W16DC* dc = gdi_dc(hdc);
-    if (!dc || !out) return FALSE;
-    *out = dc->st.cur;
-    return TRUE;
+    return gdi_get_ex(hdc, &W16DCSTATE::cur, out);
 }
 
 W16EXPORT BOOL LineTo(HDC hdc, int x, int y) {

@@ -171,6 +171,13 @@ struct W16DC {
 };
 
 W16DC* gdi_dc(HDC h);
+// Copies a field of the DC's state out, for the Get...Ex calls.
+template <class T> BOOL gdi_get_ex(HDC hdc, T W16DCSTATE::*field, T* out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.*field;
+    return TRUE;
+}
 // The clip rectangles in surface coordinates, brought up to date.
 const std::vector<RECT>& gdi_dc_clip(W16DC* dc);
 void gdi_dc_clip_changed(W16DC* dc);

@@ -261,31 +261,19 @@ static DWORD unpack_to(DWORD v, int* x, int* y) {
 }
 
 W16EXPORT BOOL GetWindowOrgEx(HDC hdc, LPPOINT out) {
-    W16DC* dc = gdi_dc(hdc);
-    if (!dc || !out) return FALSE;
-    *out = dc->st.wo;
-    return TRUE;
+    return gdi_get_ex(hdc, &W16DCSTATE::wo, out);
 }
 
 W16EXPORT BOOL GetViewportOrgEx(HDC hdc, LPPOINT out) {
-    W16DC* dc = gdi_dc(hdc);
-    if (!dc || !out) return FALSE;
-    *out = dc->st.vo;
-    return TRUE;
+    return gdi_get_ex(hdc, &W16DCSTATE::vo, out);
 }
 
 W16EXPORT BOOL GetWindowExtEx(HDC hdc, LPSIZE out) {
-    W16DC* dc = gdi_dc(hdc);
-    if (!dc || !out) return FALSE;
-    *out = dc->st.we;
-    return TRUE;
+    return gdi_get_ex(hdc, &W16DCSTATE::we, out);
 }
 
 W16EXPORT BOOL GetViewportExtEx(HDC hdc, LPSIZE out) {
-    W16DC* dc = gdi_dc(hdc);
-    if (!dc || !out) return FALSE;
-    *out = dc->st.ve;
-    return TRUE;
+    return gdi_get_ex(hdc, &W16DCSTATE::ve, out);
 }
 
 W16EXPORT BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
