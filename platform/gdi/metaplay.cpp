@@ -59,23 +59,38 @@ HRGN region_of(const Params& a) {
     return r;
 }
 
-// The DIB at word w of the record (header and table, then bits), copied out so that its
-// structures are aligned.
-bool dib_at(const Params& a, size_t w, std::vector<uint8_t>* copy, const BITMAPINFO** bmi,
-            const void** bits, UINT usage) {
+// A copy of record bytes in a global block: aligned, and bounded for the DIB readers, which
+// check sizes against the block a pointer lies in.
+struct GlobalCopy {
+    HGLOBAL h = 0;
+    uint8_t* p = nullptr;
+    ~GlobalCopy() {
+        if (!h) return;
+        GlobalUnlock(h);
+        GlobalFree(h);
+    }
+};
+
+// The DIB at word w of the record (header and table, then bits), copied out.
+bool dib_at(const Params& a, size_t w, GlobalCopy* copy, const BITMAPINFO** bmi, const void** bits,
+            UINT usage) {
     const uint8_t* p = a.bytes(w, 0);
     if (!p) return false;
     size_t avail = (a.n - w) * 2;
     W16DIBINFO di;
     if (!gdi_dib_info(p, avail, usage, nullptr, &di)) return false;
-    copy->assign(p, p + avail);
-    *bmi = (const BITMAPINFO*)copy->data();
-    *bits = copy->data() + di.header_size;
+    copy->h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)avail);
+    copy->p = (uint8_t*)GlobalLock(copy->h);
+    if (!copy->p) return false;
+    memcpy(copy->p, p, avail);
+    *bmi = (const BITMAPINFO*)copy->p;
+    *bits = copy->p + di.header_size;
     return true;
 }
 
-// Plays one record; answers false for a record GDI cannot play.
-bool play(HDC hdc, HANDLETABLE* table, int nh, WORD func, const Params& a) {
+// Plays one record; answers false for a record GDI cannot play. A RestoreDC never goes back past
+// the saved state numbered base (the one PlayMetaFile keeps for itself).
+bool play(HDC hdc, HANDLETABLE* table, int nh, WORD func, const Params& a, int base) {
     switch (func) {
     case META_SETBKCOLOR: SetBkColor(hdc, a.dw(0)); break;
     case META_SETTEXTCOLOR: SetTextColor(hdc, a.dw(0)); break;
@@ -110,7 +125,13 @@ bool play(HDC hdc, HANDLETABLE* table, int nh, WORD func, const Params& a) {
     case META_ROUNDRECT: RoundRect(hdc, a.s(5), a.s(4), a.s(3), a.s(2), a.s(1), a.s(0)); break;
     case META_PATBLT: PatBlt(hdc, a.s(5), a.s(4), a.s(3), a.s(2), a.dw(0)); break;
     case META_SAVEDC: SaveDC(hdc); break;
-    case META_RESTOREDC: RestoreDC(hdc, a.s(0)); break;
+    case META_RESTOREDC: {
+        W16DC* dc = gdi_dc(hdc);
+        int depth = dc ? (int)dc->saved.size() : 0, n = a.s(0);
+        int target = n < 0 ? depth + n + 1 : n;
+        if (target > base) RestoreDC(hdc, n);
+        break;
+    }
     case META_SETPIXEL: SetPixel(hdc, a.s(3), a.s(2), a.dw(0)); break;
     case META_FLOODFILL: FloodFill(hdc, a.s(3), a.s(2), a.dw(0)); break;
     case META_EXTFLOODFILL: ExtFloodFill(hdc, a.s(4), a.s(3), a.dw(1), a.u(0)); break;
@@ -233,7 +254,7 @@ bool play(HDC hdc, HANDLETABLE* table, int nh, WORD func, const Params& a) {
     case META_SETDIBTODEV: {
         const BITMAPINFO* bmi;
         const void* bits;
-        std::vector<uint8_t> copy;
+        GlobalCopy copy;
         if (func == META_DIBBITBLT) {
             if (!dib_at(a, 8, &copy, &bmi, &bits, DIB_RGB_COLORS)) return false;
             int w = a.s(5), h = a.s(4);
@@ -291,7 +312,7 @@ bool gdi_mf_header_ok(const uint8_t* p, size_t n) {
 W16EXPORT BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, const METARECORD* rec, UINT nh) {
     if (!rec || !table || !gdi_dc(hdc) || rec->rdSize < 3) return FALSE;
     Params a{(const uint8_t*)rec->rdParm, (size_t)rec->rdSize - 3};
-    return play(hdc, table, (int)nh, rec->rdFunction, a);
+    return play(hdc, table, (int)nh, rec->rdFunction, a, 0);
 }
 
 // Plays every record onto the DC; the DC's state is the same afterwards and the objects the
@@ -306,7 +327,7 @@ W16EXPORT BOOL PlayMetaFile(HDC hdc, HMETAFILE mf) {
     int saved = SaveDC(hdc);
     bool ok = walk(p, n, [&](const uint8_t* rec, size_t words) {
         Params a{rec + 6, words - 3};
-        play(hdc, table, nh, (WORD)(rec[4] | rec[5] << 8), a);
+        play(hdc, table, nh, (WORD)(rec[4] | rec[5] << 8), a, saved);
         return true;
     });
     RestoreDC(hdc, saved);

@@ -205,3 +205,38 @@ TEST(Metafile, DamagedRecords) {
 }
 
 } // namespace
+
+namespace {
+
+// Damaging a recorded metafile at random places (a fixed sequence) never crashes the player.
+TEST(Metafile, RandomDamageIsSafe) {
+    HDC mdc = CreateMetaFile(nullptr);
+    draw_scene(mdc, source()->dc);
+    HMETAFILE mf = CloseMetaFile(mdc);
+    size_t n = 0;
+    const uint8_t* p = w16_metafile_bytes(mf, &n);
+    std::vector<uint8_t> good(p, p + n);
+    DeleteMetaFile(mf);
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    MemDC m(60, 60);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> bad = good;
+        for (int k = 0; k < 1 + round % 8; ++k)
+            bad[18 + next() % (bad.size() - 18)] = (uint8_t)next();
+        if (round % 5 == 0) bad.resize(18 + next() % (bad.size() - 18));
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (DWORD)bad.size());
+        memcpy(GlobalLock(g), bad.data(), bad.size());
+        GlobalUnlock(g);
+        HMETAFILE h = SetMetaFileBits(g);
+        ASSERT_NE(0, h);
+        PlayMetaFile(m.dc, h);
+        DeleteMetaFile(h);
+    }
+    EXPECT_EQ(GetStockObject(BLACK_PEN), GetCurrentObject(m.dc, OBJ_PEN)) << "the DC is restored";
+}
+
+} // namespace
