@@ -212,7 +212,7 @@ W16EXPORT BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) {
     return TRUE;
 }
 
-// Walks a run with tabs: calls seg(start, length, device x of the piece) for each piece between
+// Walks a run with tabs: calls seg(start, length, device x of the segment) for each segment between
 // tabs and answers the device width. Tab stops are logical positions from tab_origin: none given
 // means every eight average character widths, one means that spacing, more are the stops.
 template <class F>
@@ -259,7 +259,7 @@ W16EXPORT DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int ntabs, 
     return (DWORD)MAKELONG(std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-// Draws the pieces at their tab stops (left-aligned from tab_origin, a logical x) and fills the
+// Draws the segments at their tab stops (left-aligned from tab_origin, a logical x) and fills the
 // gaps with the background colour in OPAQUE mode; answers the extent like GetTabbedTextExtent.
 W16EXPORT LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int ntabs,
                              const int* tabs, int tab_origin) {
@@ -314,7 +314,7 @@ std::string strip_prefix(const Layout& l, const std::string& s, int* mark) {
     return out;
 }
 
-// Logical width of a piece of drawn text, tabs expanded when asked.
+// Logical width of a segment of drawn text, tabs expanded when asked.
 int width_of(const Layout& l, const std::string& s) {
     if (!(l.fmt & DT_EXPANDTABS)) {
         SIZE sz{};
@@ -325,9 +325,9 @@ int width_of(const Layout& l, const std::string& s) {
     size_t i = 0;
     while (true) {
         size_t j = s.find('\t', i);
-        std::string piece = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        std::string segment = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
         SIZE sz{};
-        GetTextExtentPoint(l.hdc, piece.data(), (int)piece.size(), &sz);
+        GetTextExtentPoint(l.hdc, segment.data(), (int)segment.size(), &sz);
         x += sz.cx;
         if (j == std::string::npos) break;
         x = (x / l.tab + 1) * l.tab;
@@ -362,7 +362,7 @@ void break_words(const Layout& l, const std::string& para, int width,
     }
 }
 
-// Draws a line's pieces between tabs from logical x.
+// Draws a line's segments between tabs from logical x.
 void draw_line(const Layout& l, int x, int y, const std::string& s, const RECT* clip) {
     UINT opts = clip ? ETO_CLIPPED : 0;
     if (!(l.fmt & DT_EXPANDTABS)) {
@@ -373,10 +373,10 @@ void draw_line(const Layout& l, int x, int y, const std::string& s, const RECT* 
     size_t i = 0;
     while (true) {
         size_t j = s.find('\t', i);
-        std::string piece = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
-        ExtTextOut(l.hdc, x + pos, y, opts, clip, piece.data(), (UINT)piece.size(), nullptr);
+        std::string segment = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        ExtTextOut(l.hdc, x + pos, y, opts, clip, segment.data(), (UINT)segment.size(), nullptr);
         SIZE sz{};
-        GetTextExtentPoint(l.hdc, piece.data(), (int)piece.size(), &sz);
+        GetTextExtentPoint(l.hdc, segment.data(), (int)segment.size(), &sz);
         pos += sz.cx;
         if (j == std::string::npos) break;
         pos = (pos / l.tab + 1) * l.tab;
