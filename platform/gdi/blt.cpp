@@ -103,6 +103,7 @@ bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, 
                 if (y < 0 || y >= src->h) continue;
                 for (int x = x0; x < x1 && x < x0 + 64; ++x) {
                     if (x < 0 || x >= src->w) continue;
+                    if (!src->hole.empty() && src->hole[(size_t)y * src->w + x]) continue;
                     uint32_t v = src->get((size_t)y * src->w + x);
                     if (!any)
                         acc = v;
@@ -146,6 +147,11 @@ W16EXPORT BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs
                           int hs, DWORD rop) {
     W16DC* dst = gdi_dc(hdst);
     if (!dst) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdst)) {
+        if (!gdi_rop3_uses_src(rop)) return PatBlt(hdst, x, y, w, h, rop);
+        gdi_mf_blt(mf, x, y, w, h, gdi_dc(hsrc), xs, ys, ws, hs, rop, true);
+        return TRUE;
+    }
     POINT d0 = gdi_lp_to_dp(dst, POINT{x, y}), d1 = gdi_lp_to_dp(dst, POINT{x + w, y + h});
     if (!gdi_rop3_uses_src(rop))
         return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, nullptr, 0, 0, 0, 0, 0, rop,
@@ -157,7 +163,7 @@ W16EXPORT BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs
     s0.y += src->origin.y;
     s1.x += src->origin.x;
     s1.y += src->origin.y;
-    // A window DC reads only its own visible pixels; a memory DC reads its whole bitmap.
+    // A screen DC reads what the screen shows there, windows above included, as in Windows.
     return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, src->surf, s0.x, s0.y, s1.x - s0.x,
                    s1.y - s0.y, gdi_dc_value(src, src->st.bk), rop, dst->st.stretch);
 }
@@ -166,6 +172,11 @@ W16EXPORT BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, in
     W16DC* dst = gdi_dc(hdst);
     W16DC* src = hsrc ? gdi_dc(hsrc) : nullptr;
     if (!dst) return FALSE;
+    if (W16MFREC* mf = gdi_mf(hdst)) {
+        if (!gdi_rop3_uses_src(rop)) return PatBlt(hdst, x, y, w, h, rop);
+        gdi_mf_blt(mf, x, y, w, h, src, xs, ys, w, h, rop, false);
+        return TRUE;
+    }
     // The source keeps the destination's size in device pixels, whatever its own mapping.
     POINT d0 = gdi_lp_to_dp(dst, POINT{x, y}), d1 = gdi_lp_to_dp(dst, POINT{x + w, y + h});
     if (!gdi_rop3_uses_src(rop))

@@ -134,17 +134,20 @@ static void decode_row(const W16DIBINFO& di, const uint8_t* row, uint32_t* out) 
     }
 }
 
-// Decodes RLE4/RLE8 data of at most n bytes; pixels the data skips stay colour 0 of the table.
+// Decodes RLE4/RLE8 data of at most n bytes; pixels the data skips are marked as holes, which
+// leave the destination as it was.
 // Every count is checked against the data and the image, and the end-of-bitmap code or the end
 // of the data stops it.
 static bool decode_rle(const W16DIBINFO& di, const uint8_t* p, size_t n, W16SURFACE* s) {
     bool rle4 = di.compression == BI_RLE4;
     int x = 0, y = 0; // y counts from the bottom
-    uint32_t fill = di.ncolors > 0 ? di.colors[0] : 0;
-    std::fill(s->px.begin(), s->px.end(), fill);
+    s->hole.assign(s->px.size(), 1);
     auto put = [&](int v) {
-        if (x < di.w && y < di.h)
-            s->px[(size_t)(di.h - 1 - y) * di.w + x] = v < di.ncolors ? di.colors[v] : 0;
+        if (x < di.w && y < di.h) {
+            size_t i = (size_t)(di.h - 1 - y) * di.w + x;
+            s->px[i] = v < di.ncolors ? di.colors[v] : 0;
+            s->hole[i] = 0;
+        }
         ++x;
     };
     size_t i = 0;
@@ -184,6 +187,7 @@ bool gdi_dib_decode(const W16DIBINFO& di, const void* bits, size_t avail, int ro
     s->bits = 24;
     s->idx.clear();
     s->pal = nullptr;
+    s->hole.clear();
     s->px.assign((size_t)di.w * rows, 0);
     const uint8_t* p = (const uint8_t*)bits;
     if (di.compression != BI_RGB) {

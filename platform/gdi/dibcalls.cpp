@@ -56,6 +56,12 @@ W16EXPORT int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys,
     W16DC* dc = gdi_dc(hdc);
     W16DIBINFO di;
     if (!dc || !gdi_dib_info(bmi, gdi_avail(bmi), usage, dc, &di)) return 0;
+    if (W16MFREC* mf = gdi_mf(hdc)) {
+        gdi_mf_dib(mf, META_STRETCHDIB,
+                   {(int)(rop & 0xFFFF), (int)(rop >> 16), (int)usage, hs, ws, ys, xs, h, w, y, x},
+                   bmi, bits, usage, 0);
+        return hs < 0 ? -hs : hs;
+    }
     W16SURFACE src;
     if (!gdi_dib_decode(di, bits, gdi_avail(bits), di.h, &src)) return 0;
     POINT d0 = gdi_lp_to_dp(dc, POINT{x, y}), d1 = gdi_lp_to_dp(dc, POINT{x + w, y + h});
@@ -74,6 +80,11 @@ W16EXPORT int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int h, int xs, int
     W16DIBINFO di;
     W16SURFACE src;
     if (!dc || !decode_band(dc, bmi, usage, start, &lines, bits, &di, &src)) return 0;
+    if (W16MFREC* mf = gdi_mf(hdc)) {
+        gdi_mf_dib(mf, META_SETDIBTODEV, {(int)usage, (int)lines, (int)start, ys, xs, h, w, y, x},
+                   bmi, bits, usage, (int)lines);
+        return (int)lines;
+    }
     POINT d = gdi_lp_to_dp(dc, POINT{x, y});
     // Row r of the DIB (from the bottom, or the top for a top-down DIB) lies at band row
     // (lines - 1 - (r - start)) (or r - start) and goes to device row d.y + (ys + h - 1 - r)
@@ -102,8 +113,11 @@ W16EXPORT int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void*
         int brow = di.topdown ? r : s->h - 1 - r;
         int srow = di.topdown ? (int)i : (int)lines - 1 - (int)i;
         if (brow < 0 || brow >= s->h) continue;
-        for (int x = 0; x < s->w && x < src.w; ++x)
-            s->put((size_t)brow * s->w + x, on_surface(s, src.px[(size_t)srow * src.w + x]));
+        for (int x = 0; x < s->w && x < src.w; ++x) {
+            size_t k = (size_t)srow * src.w + x;
+            if (src.hole.empty() || !src.hole[k])
+                s->put((size_t)brow * s->w + x, on_surface(s, src.px[k]));
+        }
     }
     return (int)lines;
 }

@@ -316,9 +316,20 @@ const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c) {
     return g;
 }
 
-// The realisation for the DC's font at the DC's current scale, made on first use and kept with
-// the font (a few sizes at most).
+// Whether two logical fonts ask for the same realisation (faces compared without case).
+static bool same_font(const LOGFONT& a, const LOGFONT& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
+           a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           strncasecmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+// The realisation for the DC's font at the DC's current scale. Realisations are kept in one
+// cache for the session (the most recently used first, 64 at most), so fonts made again and
+// again for each paint cost their FreeType work once.
 W16FONTREAL* gdi_dc_font(W16DC* dc) {
+    static std::vector<W16FONTREAL*>* cache = new std::vector<W16FONTREAL*>;
     W16GDIOBJ* o = gdi_obj(dc->st.font, GK_FONT);
     if (!o) o = gdi_stock(SYSTEM_FONT);
     int h = o->font.lfHeight, w = o->font.lfWidth;
@@ -326,14 +337,22 @@ W16FONTREAL* gdi_dc_font(W16DC* dc) {
     if (h < 0) dh = -dh;
     int dw = gdi_lx_to_dx_len(dc, w < 0 ? -w : w);
     if (h != 0 && dh == 0) dh = h < 0 ? -1 : 1;
-    for (W16FONTREAL* f : o->reals)
-        if (f->key_h == dh && f->key_w == dw) return f;
-    if (o->reals.size() >= 8) {
-        gdi_font_free(o->reals.front());
-        o->reals.erase(o->reals.begin());
+    for (size_t i = 0; i < cache->size(); ++i) {
+        W16FONTREAL* f = (*cache)[i];
+        if (f->key_h == dh && f->key_w == dw && f->dpi == dc->dpi_y && same_font(f->lf, o->font)) {
+            cache->erase(cache->begin() + (long)i);
+            cache->insert(cache->begin(), f);
+            return f;
+        }
+    }
+    if (cache->size() >= 64) {
+        gdi_font_free(cache->back());
+        cache->pop_back();
     }
     W16FONTREAL* f = realise(o->font, dh, dw, dc->dpi_y);
-    o->reals.push_back(f);
+    f->lf = o->font;
+    f->dpi = dc->dpi_y;
+    cache->insert(cache->begin(), f);
     return f;
 }
 

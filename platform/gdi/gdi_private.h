@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include <w16/gdi.h>
@@ -22,6 +23,7 @@ struct W16SURFACE {
     std::vector<uint32_t> px;      // w * h colours
     std::vector<uint8_t> idx;      // w * h palette indices, empty on a direct-colour surface
     const uint32_t* pal = nullptr; // 0x00RRGGBB of each index when idx is used
+    std::vector<uint8_t> hole;     // decoded RLE images: 1 where the data set no pixel
     int npal = 0;
     uint32_t mask() const { return !idx.empty() ? (uint32_t)npal - 1 : 0xFFFFFFu; }
     bool indexed() const { return !idx.empty(); }
@@ -98,10 +100,9 @@ struct W16GDIOBJ {
     W16SURFACE* pattern = nullptr; // pattern brushes: an 8 x 8 (or larger) copy of the bitmap
     bool pattern_mono = false;
     LOGFONT font{};
-    std::vector<W16FONTREAL*> reals; // the font's realisations at the sizes it was used at
-    bool delete_pending = false;     // deleted while selected: freed when no DC holds it
-    W16SURFACE* surf = nullptr;      // bitmaps; the image of icons
-    W16SURFACE* mask = nullptr;      // icons: white where the screen shows through
+    bool delete_pending = false; // deleted while selected: freed when no DC holds it
+    W16SURFACE* surf = nullptr;  // bitmaps; the image of icons
+    W16SURFACE* mask = nullptr;  // icons: white where the screen shows through
     W16DC* selected_in = nullptr;
     SIZE dimension{};
     W16REGION rgn;
@@ -157,6 +158,7 @@ struct W16DC {
     bool vis_stale = false;
     W16SURFACE* surf = nullptr;
     POINT origin{}; // surface position of device point (0, 0)
+    RECT bounds{};  // window DCs: the screen rectangle of the window or its client area
     W16REGION vis;  // surface coordinates
     W16DCSTATE st{};
     std::vector<W16DCSTATE> saved;
@@ -169,6 +171,13 @@ struct W16DC {
 };
 
 W16DC* gdi_dc(HDC h);
+// Copies a field of the DC's state out, for the Get...Ex calls.
+template <class T> BOOL gdi_get_ex(HDC hdc, T W16DCSTATE::*field, T* out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc || !out) return FALSE;
+    *out = dc->st.*field;
+    return TRUE;
+}
 // The clip rectangles in surface coordinates, brought up to date.
 const std::vector<RECT>& gdi_dc_clip(W16DC* dc);
 void gdi_dc_clip_changed(W16DC* dc);
@@ -264,6 +273,9 @@ void gdi_fill_rows(W16DC* dc, int top, const std::vector<std::vector<int>>& rows
 bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, int sx, int sy,
              int sw, int sh, uint32_t src_bk, DWORD rop, int stretch_mode);
 
+// Writes a surface area as a PNG file at a host path (png.cpp); answers 0 or -1.
+int gdi_write_png(const W16SURFACE* s, RECT area, const char* path);
+
 // ---- DIBs (dib.cpp) ----
 struct W16DIBINFO {
     int w = 0, h = 0;
@@ -285,6 +297,38 @@ int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table);
 void gdi_dib_encode_row(const uint32_t* px, int w, int bits, const uint32_t* table, int n,
                         uint8_t* row);
 
+// ---- metafile recording (metafile.cpp) ----
+struct W16MFREC;
+HDC gdi_new_dc(int kind);
+// The recording of a metafile DC, or nullptr for any other DC.
+W16MFREC* gdi_mf(HDC hdc);
+// Records a function with 16-bit parameters (given in file order).
+void gdi_mf_rec(W16MFREC* m, WORD func, std::initializer_list<int> params);
+// Records a function whose parameters start with a colour.
+void gdi_mf_colour(W16MFREC* m, WORD func, COLORREF c, std::initializer_list<int> after);
+void gdi_mf_text(W16MFREC* m, int x, int y, const char* s, int n);
+void gdi_mf_exttext(W16MFREC* m, int x, int y, UINT options, const RECT* r, const char* s, int n,
+                    const int* dx);
+void gdi_mf_poly(W16MFREC* m, WORD func, const POINT* pts, const int* counts, int npolys);
+void gdi_mf_select(W16MFREC* m, HGDIOBJ obj);
+void gdi_mf_region(W16MFREC* m, WORD func, HRGN rgn, HBRUSH brush, int w, int h);
+void gdi_mf_dib(W16MFREC* m, WORD func, std::initializer_list<int> params, const void* bmi,
+                const void* bits, UINT usage, int rows);
+void gdi_mf_blt(W16MFREC* m, int x, int y, int w, int h, W16DC* src, int xs, int ys, int ws, int hs,
+                DWORD rop, bool stretch);
+void gdi_mf_deleted(HGDIOBJ h);
+void gdi_mf_dc_freed(W16DC* dc);
+bool gdi_mf_header_ok(const uint8_t* p, size_t n);
+// Records the call on a metafile DC (and goes on: a metafile DC has no pixels to draw on).
+#define GDI_MF(hdc, func, ...)                                                                     \
+    do {                                                                                           \
+        if (W16MFREC* mf_ = gdi_mf(hdc)) gdi_mf_rec(mf_, func, {__VA_ARGS__});                     \
+    } while (0)
+#define GDI_MF_COLOUR(hdc, func, c, ...)                                                           \
+    do {                                                                                           \
+        if (W16MFREC* mf_ = gdi_mf(hdc)) gdi_mf_colour(mf_, func, c, {__VA_ARGS__});               \
+    } while (0)
+
 // ---- fonts (font.cpp) ----
 struct W16GLYPH {
     int advance = 0;
@@ -294,6 +338,8 @@ struct W16GLYPH {
     bool loaded = false;
 };
 struct W16FONTREAL {
+    LOGFONT lf{}; // the logical font it realises
+    int dpi = 96;
     int key_h = 0, key_w = 0; // the device height and width it was made for
     void* face = nullptr;     // FT_Face
     TEXTMETRIC tm{};

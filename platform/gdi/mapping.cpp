@@ -95,6 +95,7 @@ RECT gdi_lrect_to_surface(const W16DC* dc, int l, int t, int r, int b) {
 W16EXPORT int SetMapMode(HDC hdc, int mode) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    GDI_MF(hdc, META_SETMAPMODE, mode);
     W16DCSTATE& s = dc->st;
     int old = s.mapmode;
     s.mapmode = mode;
@@ -116,6 +117,7 @@ W16EXPORT int GetMapMode(HDC hdc) {
 
 // Sets the window or the viewport origin.
 static BOOL set_org(HDC hdc, bool viewport, int x, int y, LPPOINT old) {
+    GDI_MF(hdc, viewport ? META_SETVIEWPORTORG : META_SETWINDOWORG, y, x);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
     POINT& o = viewport ? dc->st.vo : dc->st.wo;
@@ -126,6 +128,7 @@ static BOOL set_org(HDC hdc, bool viewport, int x, int y, LPPOINT old) {
 
 // Sets the window or the viewport extent: only in the scalable modes, and never to zero.
 static BOOL set_ext(HDC hdc, bool viewport, int x, int y, LPSIZE old) {
+    GDI_MF(hdc, viewport ? META_SETVIEWPORTEXT : META_SETWINDOWEXT, y, x);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return FALSE;
     SIZE& e = viewport ? dc->st.ve : dc->st.we;
@@ -195,6 +198,7 @@ W16EXPORT DWORD GetViewportExt(HDC hdc) {
 
 // Moves the window or the viewport origin and answers the old one.
 static DWORD offset_org(HDC hdc, bool viewport, int dx, int dy) {
+    GDI_MF(hdc, viewport ? META_OFFSETVIEWPORTORG : META_OFFSETWINDOWORG, dy, dx);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0;
     POINT& o = viewport ? dc->st.vo : dc->st.wo;
@@ -214,6 +218,7 @@ W16EXPORT DWORD OffsetViewportOrg(HDC hdc, int dx, int dy) {
 
 // Multiplies the extents by num / denom (integer division, as Windows does).
 static DWORD scale_ext(HDC hdc, bool viewport, int xn, int xd, int yn, int yd) {
+    GDI_MF(hdc, viewport ? META_SCALEVIEWPORTEXT : META_SCALEWINDOWEXT, yd, yn, xd, xn);
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !xd || !yd) return 0;
     SIZE& e = viewport ? dc->st.ve : dc->st.we;
@@ -245,5 +250,60 @@ W16EXPORT BOOL DPtoLP(HDC hdc, LPPOINT pts, int count) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || (!pts && count)) return FALSE;
     for (int i = 0; i < count; ++i) pts[i] = gdi_dp_to_lp(dc, pts[i]);
+    return TRUE;
+}
+
+// The *Ex forms of Windows 3.1: the same values through pointers.
+static DWORD unpack_to(DWORD v, int* x, int* y) {
+    *x = (SHORT)LOWORD(v);
+    *y = (SHORT)HIWORD(v);
+    return v;
+}
+
+W16EXPORT BOOL GetWindowOrgEx(HDC hdc, LPPOINT out) {
+    return gdi_get_ex(hdc, &W16DCSTATE::wo, out);
+}
+
+W16EXPORT BOOL GetViewportOrgEx(HDC hdc, LPPOINT out) {
+    return gdi_get_ex(hdc, &W16DCSTATE::vo, out);
+}
+
+W16EXPORT BOOL GetWindowExtEx(HDC hdc, LPSIZE out) {
+    return gdi_get_ex(hdc, &W16DCSTATE::we, out);
+}
+
+W16EXPORT BOOL GetViewportExtEx(HDC hdc, LPSIZE out) {
+    return gdi_get_ex(hdc, &W16DCSTATE::ve, out);
+}
+
+W16EXPORT BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
+    if (!gdi_dc(hdc)) return FALSE;
+    POINT o;
+    unpack_to(OffsetWindowOrg(hdc, dx, dy), &o.x, &o.y);
+    if (old) *old = o;
+    return TRUE;
+}
+
+W16EXPORT BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
+    if (!gdi_dc(hdc)) return FALSE;
+    POINT o;
+    unpack_to(OffsetViewportOrg(hdc, dx, dy), &o.x, &o.y);
+    if (old) *old = o;
+    return TRUE;
+}
+
+W16EXPORT BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    if (!gdi_dc(hdc) || !xd || !yd) return FALSE;
+    SIZE o;
+    unpack_to(ScaleWindowExt(hdc, xn, xd, yn, yd), &o.cx, &o.cy);
+    if (old) *old = o;
+    return TRUE;
+}
+
+W16EXPORT BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old) {
+    if (!gdi_dc(hdc) || !xd || !yd) return FALSE;
+    SIZE o;
+    unpack_to(ScaleViewportExt(hdc, xn, xd, yn, yd), &o.cx, &o.cy);
+    if (old) *old = o;
     return TRUE;
 }

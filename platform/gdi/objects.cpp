@@ -93,7 +93,6 @@ void make_stocks() {
 }
 
 void free_obj(W16GDIOBJ* o) {
-    for (W16FONTREAL* f : o->reals) gdi_font_free(f);
     delete o->pattern;
     delete o->surf;
     delete o->mask;
@@ -173,6 +172,7 @@ W16EXPORT BOOL DeleteObject(HGDIOBJ obj) {
     W16GDIOBJ* o = gdi_obj(obj, 0);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
+    gdi_mf_deleted(obj);
     if (o->kind == GK_BITMAP && o->selected_in) {
         o->delete_pending = true;
         return TRUE;

@@ -98,6 +98,7 @@ W16EXPORT HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL background) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc || !gdi_obj(pal, GK_PALETTE)) return 0;
     (void)background;
+    if (W16MFREC* mf = gdi_mf(hdc)) gdi_mf_select(mf, pal);
     HPALETTE old = dc->st.palette;
     dc->st.palette = pal;
     gdi_release_pending(old);
@@ -110,6 +111,7 @@ W16EXPORT HPALETTE SelectPalette(HDC hdc, HPALETTE pal, BOOL background) {
 W16EXPORT UINT RealizePalette(HDC hdc) {
     W16DC* dc = gdi_dc(hdc);
     if (!dc) return 0;
+    GDI_MF(hdc, META_REALIZEPALETTE);
     W16GDIOBJ* pal = gdi_obj(dc->st.palette, GK_PALETTE);
     W16SURFACE* s = dc->surf;
     if (!pal || !s || !s->indexed() || s->npal != 256 || s->pal != gdi_system_palette()) return 0;
@@ -118,6 +120,7 @@ W16EXPORT UINT RealizePalette(HDC hdc) {
     bool* statics = gdi_system_palette_static();
     memcpy(gdi_system_palette_before(), sys, 256 * sizeof(uint32_t));
     UINT changed = 0;
+    std::vector<int> before = pal->palmap;
     pal->palmap.assign(pal->palette.size(), 0);
     for (size_t i = 0; i < pal->palette.size(); ++i) {
         const PALETTEENTRY& e = pal->palette[i];
@@ -127,7 +130,9 @@ W16EXPORT UINT RealizePalette(HDC hdc) {
             continue;
         }
         int found = -1;
-        if (!(e.peFlags & (PC_NOCOLLAPSE | PC_RESERVED)))
+        // An entry realised before keeps its system entry while that still shows its colour.
+        if (i < before.size() && used[before[i]] && sys[before[i]] == rgb) found = before[i];
+        if (found < 0 && !(e.peFlags & (PC_NOCOLLAPSE | PC_RESERVED)))
             for (int k = 0; k < 256 && found < 0; ++k)
                 if (used[k] && sys[k] == rgb) found = k;
         if (found < 0)

@@ -1,24 +1,416 @@
-// Printer DCs: the page printer named in WIN.INI. Until a device is set up there, CreateDC and
-// CreateIC of a printer fail as they do in Windows for a device that is not installed.
+// Printer DCs: w16's page printer, named in WIN.INI ([windows] device=name,W16PRN,port and
+// [devices] name=W16PRN,port). Each page is drawn by the raster core at the printer's resolution
+// (300 dpi US Letter by default, with a margin) and written to the port's file: one PDF through
+// cairo for a .PDF port, numbered PNG pages for a .PNG port. The printing calls and Escape codes.
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <w16/impl/kernel_impl.h>
 #include "gdi_private.h"
+
+namespace {
+
+struct Job {
+    std::string device, port; // port: a DOS path
+    bool info = false;
+    int dpi = 300;
+    int page_w = 2550, page_h = 3300; // the physical page in pixels
+    int margin = 75;                  // pixels on every side
+    W16SURFACE page;
+    bool in_doc = false, in_page = false, implicit_page = false, banded = false;
+    int pages = 0;
+    cairo_surface_t* pdf = nullptr;
+    std::string host; // host path of the output
+    bool png = false;
+    ABORTPROC abort = nullptr;
+};
+
+int setting_int(const char* name, int def, int lo, int hi) {
+    std::string v = w16_setting(name, "");
+    if (v.empty()) return def;
+    int n = atoi(v.c_str());
+    return n >= lo && n <= hi ? n : def;
+}
+
+// Splits "a,b,c" at commas, trimming blanks.
+std::vector<std::string> fields(const char* s) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (const char* p = s;; ++p) {
+        if (*p == ',' || *p == 0) {
+            size_t a = cur.find_first_not_of(' '), b = cur.find_last_not_of(' ');
+            out.push_back(a == std::string::npos ? "" : cur.substr(a, b - a + 1));
+            cur.clear();
+            if (!*p) break;
+        } else {
+            cur += *p;
+        }
+    }
+    return out;
+}
+
+Job* job_of(HDC hdc) {
+    W16DC* dc = gdi_dc(hdc);
+    return dc && dc->kind == DC_PRINTER ? (Job*)dc->ext : nullptr;
+}
+
+bool ends_with(const std::string& s, const char* ext) {
+    size_t n = strlen(ext);
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, ext) == 0;
+}
+
+// The host file of page n of a PNG job: the port's name with the page number before ".PNG".
+std::string png_page(const std::string& host, int n) {
+    return host.substr(0, host.size() - 4) + std::to_string(n) + host.substr(host.size() - 4);
+}
+
+void begin_page(W16DC* dc, Job* j, bool implicit) {
+    j->page.w = j->page_w;
+    j->page.h = j->page_h;
+    j->page.bits = 24;
+    j->page.px.assign((size_t)j->page_w * j->page_h, 0xFFFFFF);
+    j->in_page = true;
+    j->implicit_page = implicit;
+    j->banded = false;
+    dc->surf = &j->page;
+    gdi_dc_clip_changed(dc);
+}
+
+// Writes the page out; answers a Windows print result (> 0, or an SP_ error).
+int end_page(W16DC* dc, Job* j) {
+    if (!j->in_page) return SP_ERROR;
+    j->in_page = false;
+    dc->surf = nullptr;
+    gdi_dc_clip_changed(dc);
+    ++j->pages;
+    if (j->png) {
+        RECT all{0, 0, j->page_w, j->page_h};
+        if (gdi_write_png(&j->page, all, png_page(j->host, j->pages).c_str()) != 0)
+            return SP_OUTOFDISK;
+    } else if (j->pdf) {
+        cairo_surface_t* img = cairo_image_surface_create_for_data(
+            (unsigned char*)j->page.px.data(), CAIRO_FORMAT_RGB24, j->page_w, j->page_h,
+            j->page_w * 4);
+        cairo_t* cr = cairo_create(j->pdf);
+        cairo_scale(cr, 72.0 / j->dpi, 72.0 / j->dpi);
+        cairo_set_source_surface(cr, img, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_show_page(cr);
+        cairo_status_t st = cairo_status(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(img);
+        if (st != CAIRO_STATUS_SUCCESS) return SP_OUTOFDISK;
+    }
+    return 1;
+}
+
+bool page_blank(const Job* j) {
+    for (uint32_t p : j->page.px)
+        if ((p & 0xFFFFFF) != 0xFFFFFF) return false;
+    return true;
+}
+
+void close_output(Job* j, bool remove_file) {
+    if (j->pdf) {
+        cairo_surface_finish(j->pdf);
+        cairo_surface_destroy(j->pdf);
+        j->pdf = nullptr;
+    }
+    if (remove_file) {
+        if (j->png)
+            for (int n = 1; n <= j->pages; ++n) remove(png_page(j->host, n).c_str());
+        else
+            remove(j->host.c_str());
+    }
+    j->in_doc = j->in_page = false;
+    j->page.px.clear();
+    j->page.px.shrink_to_fit();
+}
+
+// The page's size and resolution: the settings, then what the DEVMODE asks for.
+void set_page(Job* j, const DEVMODE* dm) {
+    j->dpi = setting_int("W16_PRINTER_DPI", 300, 72, 1200);
+    int margin_hundredths = setting_int("W16_PRINTER_MARGIN", 25, 0, 200);
+    int w100 = 850, h100 = 1100; // page size in hundredths of an inch
+    if (dm) {
+        if ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == DMPAPER_A4) w100 = 827, h100 = 1169;
+        if ((dm->dmFields & DM_PAPERSIZE) && dm->dmPaperSize == DMPAPER_LEGAL) h100 = 1400;
+        if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality >= 72 &&
+            dm->dmPrintQuality <= 1200)
+            j->dpi = dm->dmPrintQuality;
+        if ((dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE)
+            std::swap(w100, h100);
+    }
+    j->page_w = w100 * j->dpi / 100;
+    j->page_h = h100 * j->dpi / 100;
+    j->margin = margin_hundredths * j->dpi / 100;
+}
+
+// The DC's resolution and printable area from its job.
+void place(W16DC* dc, const Job* j) {
+    dc->dpi_x = dc->dpi_y = j->dpi;
+    dc->origin = POINT{j->margin, j->margin};
+    rgn_set_rect(&dc->vis, j->margin, j->margin, j->page_w - j->margin, j->page_h - j->margin);
+    gdi_dc_clip_changed(dc);
+}
+
+} // namespace
 
 HDC gdi_create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init,
                           bool info) {
-    (void)driver;
-    (void)device;
-    (void)output;
-    (void)init;
-    (void)info;
-    return 0;
+    char line[256];
+    std::string drv = driver ? driver : "", dev = device ? device : "", port;
+    if (!dev.empty() && GetProfileString("devices", dev.c_str(), "", line, sizeof line) > 0) {
+        std::vector<std::string> f = fields(line);
+        if (drv.empty()) drv = f[0];
+        if (f.size() > 1) port = f[1];
+    } else if (GetProfileString("windows", "device", "", line, sizeof line) > 0) {
+        std::vector<std::string> f = fields(line);
+        if (f.size() >= 3 && (dev.empty() || !strcasecmp(f[0].c_str(), dev.c_str()))) {
+            dev = f[0];
+            if (drv.empty()) drv = f[1];
+            port = f[2];
+        }
+    }
+    if (strcasecmp(drv.c_str(), W16_PRINTER_DRIVER) != 0) return 0;
+    if (output && *output) port = output;
+    Job* j = new Job;
+    j->device = dev;
+    j->port = port;
+    j->info = info;
+    set_page(j, (const DEVMODE*)init);
+    HDC hdc = gdi_new_dc(DC_PRINTER);
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc) {
+        delete j;
+        return 0;
+    }
+    dc->ext = j;
+    place(dc, j);
+    return hdc;
+}
+
+// Takes a new DEVMODE between pages (paper, orientation, resolution); answers the DC.
+W16EXPORT HDC ResetDC(HDC hdc, const DEVMODE* dm) {
+    Job* j = job_of(hdc);
+    if (!j || j->in_page) return 0;
+    set_page(j, dm);
+    place(gdi_dc(hdc), j);
+    if (j->pdf)
+        cairo_pdf_surface_set_size(j->pdf, j->page_w * 72.0 / j->dpi, j->page_h * 72.0 / j->dpi);
+    return hdc;
 }
 
 void gdi_printer_dc_free(W16DC* dc) {
-    (void)dc;
+    Job* j = (Job*)dc->ext;
+    if (!j) return;
+    if (j->in_doc) close_output(j, true);
+    dc->surf = nullptr;
+    delete j;
+    dc->ext = nullptr;
 }
 
 int gdi_printer_caps(W16DC* dc, int index, bool* known) {
-    (void)dc;
-    (void)index;
-    *known = false;
-    return 0;
+    Job* j = (Job*)dc->ext;
+    *known = true;
+    int pw = j->page_w - 2 * j->margin, ph = j->page_h - 2 * j->margin;
+    switch (index) {
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZRES: return pw;
+    case VERTRES: return ph;
+    case HORZSIZE: return (pw * 254 + j->dpi * 5) / (j->dpi * 10);
+    case VERTSIZE: return (ph * 254 + j->dpi * 5) / (j->dpi * 10);
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+    case ASPECTX:
+    case ASPECTY: return j->dpi;
+    case ASPECTXY: return j->dpi * 1414 / 1000;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case SIZEPALETTE:
+    case NUMRESERVED: return 0;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BANDING | RC_SCALING | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV |
+               RC_BIGFONT | RC_STRETCHBLT | RC_STRETCHDIB;
+    default: *known = false; return 0;
+    }
+}
+
+// Opens the job's output; answers a job number (> 0) or SP_ERROR.
+W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di) {
+    Job* j = job_of(hdc);
+    if (!j || j->info || j->in_doc) return SP_ERROR;
+    std::string port = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput : j->port;
+    if (w16_dos_to_host(port.c_str(), &j->host) != 0) return SP_ERROR;
+    j->png = ends_with(port, ".PNG");
+    j->pages = 0;
+    if (!j->png) {
+        j->pdf = cairo_pdf_surface_create(j->host.c_str(), j->page_w * 72.0 / j->dpi,
+                                          j->page_h * 72.0 / j->dpi);
+        if (cairo_surface_status(j->pdf) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(j->pdf);
+            j->pdf = nullptr;
+            return SP_ERROR;
+        }
+    }
+    j->in_doc = true;
+    return 1;
+}
+
+W16EXPORT int StartPage(HDC hdc) {
+    Job* j = job_of(hdc);
+    if (!j || !j->in_doc) return SP_ERROR;
+    if (j->in_page) end_page(gdi_dc(hdc), j);
+    begin_page(gdi_dc(hdc), j, false);
+    return 1;
+}
+
+// Ends the page, asking the abort procedure first whether to go on.
+W16EXPORT int EndPage(HDC hdc) {
+    Job* j = job_of(hdc);
+    if (!j || !j->in_doc || !j->in_page) return SP_ERROR;
+    if (j->abort && !j->abort(hdc, 0)) {
+        AbortDoc(hdc);
+        return SP_APPABORT;
+    }
+    return end_page(gdi_dc(hdc), j);
+}
+
+// Ends the job; a page begun by NEWFRAME on which nothing was drawn is left out.
+W16EXPORT int EndDoc(HDC hdc) {
+    Job* j = job_of(hdc);
+    if (!j || !j->in_doc) return SP_ERROR;
+    int rc = 1;
+    if (j->in_page) {
+        if (j->implicit_page && page_blank(j) && j->pages > 0) {
+            j->in_page = false;
+            gdi_dc(hdc)->surf = nullptr;
+        } else {
+            rc = end_page(gdi_dc(hdc), j);
+        }
+    }
+    close_output(j, false);
+    return rc > 0 ? 1 : rc;
+}
+
+// Drops the job and what it wrote.
+W16EXPORT int AbortDoc(HDC hdc) {
+    Job* j = job_of(hdc);
+    if (!j || !j->in_doc) return SP_ERROR;
+    gdi_dc(hdc)->surf = nullptr;
+    close_output(j, true);
+    return 1;
+}
+
+W16EXPORT int SetAbortProc(HDC hdc, ABORTPROC proc) {
+    Job* j = job_of(hdc);
+    if (!j) return SP_ERROR;
+    j->abort = proc;
+    return 1;
+}
+
+// The printer escapes of Windows 3.0 that the system uses; 0 for codes the device lacks.
+W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out) {
+    W16DC* dc = gdi_dc(hdc);
+    if (!dc) return SP_ERROR;
+    Job* j = job_of(hdc);
+    static const int k_supported[] = {
+        NEWFRAME, ABORTDOC,        NEXTBAND,          QUERYESCSUPPORT,  SETABORTPROC,   STARTDOC,
+        ENDDOC,   GETPHYSPAGESIZE, GETPRINTINGOFFSET, GETSCALINGFACTOR, DRAWPATTERNRECT};
+    if (code == QUERYESCSUPPORT) {
+        if (!j || !in || count < 2) return 0;
+        int asked = (uint8_t)in[0] | (uint8_t)in[1] << 8;
+        for (int c : k_supported)
+            if (c == asked) return 1;
+        return 0;
+    }
+    if (!j) return 0;
+    switch (code) {
+    case STARTDOC: {
+        std::string name = in && count > 0 ? std::string(in, strnlen(in, (size_t)count)) : "";
+        DOCINFO di{sizeof(DOCINFO), name.c_str(), nullptr};
+        int rc = StartDoc(hdc, &di);
+        if (rc > 0) begin_page(dc, j, true);
+        return rc;
+    }
+    case NEWFRAME: {
+        int rc = EndPage(hdc);
+        if (rc > 0) begin_page(dc, j, true);
+        return rc;
+    }
+    case NEXTBAND: {
+        RECT* r = (RECT*)out;
+        if (!r || !j->in_page) return SP_ERROR;
+        if (!j->banded) {
+            // One band: the whole printable page, then an empty band that ends the page.
+            j->banded = true;
+            *r = RECT{0, 0, j->page_w - 2 * j->margin, j->page_h - 2 * j->margin};
+            return 1;
+        }
+        SetRectEmpty(r);
+        int rc = EndPage(hdc);
+        if (rc > 0) begin_page(dc, j, true);
+        return rc;
+    }
+    case ENDDOC: return EndDoc(hdc);
+    case ABORTDOC: return AbortDoc(hdc);
+    case SETABORTPROC: return SetAbortProc(hdc, (ABORTPROC)(void*)in);
+    case GETPHYSPAGESIZE:
+        if (!out) return SP_ERROR;
+        *(POINT*)out = POINT{j->page_w, j->page_h};
+        return 1;
+    case GETPRINTINGOFFSET:
+        if (!out) return SP_ERROR;
+        *(POINT*)out = POINT{j->margin, j->margin};
+        return 1;
+    case GETSCALINGFACTOR:
+        if (!out) return SP_ERROR;
+        *(POINT*)out = POINT{0, 0};
+        return 1;
+    case DRAWPATTERNRECT: {
+        if (!in || count < (int)sizeof(DRAWPATRECT)) return SP_ERROR;
+        const DRAWPATRECT* p = (const DRAWPATRECT*)in;
+        COLORREF c = p->wStyle == 1 ? RGB(255, 255, 255)
+                     : p->wStyle == 2
+                         ? RGB(255 - 255 * p->wPattern / 100, 255 - 255 * p->wPattern / 100,
+                               255 - 255 * p->wPattern / 100)
+                         : RGB(0, 0, 0);
+        RECT r{p->ptPosition.x + dc->origin.x, p->ptPosition.y + dc->origin.y,
+               p->ptPosition.x + p->ptSize.x + dc->origin.x,
+               p->ptPosition.y + p->ptSize.y + dc->origin.y};
+        gdi_fill_rect(dc, r, gdi_solid(gdi_dc_value(dc, c)), R2_COPYPEN);
+        return 1;
+    }
+    default: return 0;
+    }
+}
+
+W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int size, DEVMODE* dm) {
+    char line[256];
+    if (GetProfileString("windows", "device", "", line, sizeof line) <= 0) return FALSE;
+    std::vector<std::string> f = fields(line);
+    if (f.size() < 3 || f[0].empty()) return FALSE;
+    if (device) lstrcpyn(device, f[0].c_str(), size);
+    if (driver) lstrcpyn(driver, f[1].c_str(), size);
+    if (port) lstrcpyn(port, f[2].c_str(), size);
+    if (dm) {
+        memset(dm, 0, sizeof *dm);
+        lstrcpyn(dm->dmDeviceName, f[0].c_str(), CCHDEVICENAME);
+        dm->dmSpecVersion = DM_SPECVERSION;
+        dm->dmSize = sizeof(DEVMODE);
+        dm->dmFields =
+            DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION;
+        dm->dmOrientation = DMORIENT_PORTRAIT;
+        dm->dmPaperSize = DMPAPER_LETTER;
+        dm->dmCopies = 1;
+        dm->dmPrintQuality = (SHORT)setting_int("W16_PRINTER_DPI", 300, 72, 1200);
+        dm->dmYResolution = dm->dmPrintQuality;
+        dm->dmColor = DMCOLOR_COLOR;
+    }
+    return TRUE;
 }

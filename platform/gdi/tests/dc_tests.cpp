@@ -46,6 +46,8 @@ TEST(DC, WindowDCOriginAndVisibleRegion) {
         << box.left << "," << box.top << "," << box.right << "," << box.bottom;
     EXPECT_EQ(1, w16_gdi_release_window_dc(dc));
     EXPECT_EQ(0, w16_gdi_release_window_dc(dc)) << "released twice";
+    std::string shot = w16test_root() + "/window.png";
+    EXPECT_EQ(0, w16_save_png_window(5, TRUE, shot.c_str()));
     EXPECT_EQ(0, w16_gdi_window_dc(6, TRUE, FALSE, nullptr, 0)) << "no such window";
     // A paint clip narrows the DC further.
     RECT upd{110, 60, 112, 62};
@@ -171,6 +173,39 @@ TEST(DC, SavesPng) {
     EXPECT_EQ(0, w16_save_png_bitmap(m.bm, path.c_str()));
     EXPECT_EQ(-1, w16_save_png_dc(0x1234, nullptr, path.c_str()));
     EXPECT_EQ(-1, w16_save_png_bitmap(m.bm, "/nonexistent/dir/x.png"));
+}
+
+} // namespace
+
+namespace {
+
+// A window that USER moves: a DC made before the move draws at the new place once told.
+RECT g_where{10, 10, 20, 20};
+BOOL moving_area(HWND hwnd, BOOL, BOOL, W16WINDOWAREA* area) {
+    static RECT visible[1];
+    if (hwnd != 7) return FALSE;
+    area->origin = POINT{g_where.left, g_where.top};
+    area->bounds = g_where;
+    visible[0] = g_where;
+    area->visible = visible;
+    area->nvisible = 1;
+    return TRUE;
+}
+
+TEST(DC, WindowDCFollowsAMove) {
+    w16_gdi_set_window_area_proc(moving_area);
+    HDC screen = w16_gdi_window_dc(0, FALSE, FALSE, nullptr, 0);
+    PatBlt(screen, 0, 0, 100, 100, WHITENESS);
+    HDC dc = w16_gdi_window_dc(7, TRUE, FALSE, nullptr, 0);
+    g_where = RECT{50, 40, 60, 50};
+    w16_gdi_window_moved(7);
+    SetPixel(dc, 0, 0, RGB(255, 0, 0));
+    EXPECT_EQ(RGB(255, 0, 0), GetPixel(screen, 50, 40)) << "drawn at the new place";
+    EXPECT_EQ(WHITE, GetPixel(screen, 10, 10)) << "not at the old one";
+    w16_gdi_release_window_dc(dc);
+    w16_gdi_release_window_dc(screen);
+    w16_gdi_set_window_area_proc(nullptr);
+    g_where = RECT{10, 10, 20, 20};
 }
 
 } // namespace

@@ -186,6 +186,18 @@ TEST(Dib, RleDecodesLikeRgb) {
         EXPECT_EQ(4, StretchDIBits(m.dc, 0, 0, 9, 4, 0, 0, 9, 4, rle.data(), r.info(),
                                    DIB_RGB_COLORS, SRCCOPY));
         expect_pixels(m, depth);
+        // A delta skips pixels: they keep what the destination showed.
+        MemDC skip(9, 4);
+        PatBlt(skip.dc, 0, 0, 9, 4, BLACKNESS);
+        std::vector<uint8_t> delta = {2, (uint8_t)(depth == 8 ? 9 : 0x99), 0, 2, 3, 0,
+                                      2, (uint8_t)(depth == 8 ? 9 : 0x99), 0, 1};
+        bh->biSizeImage = (DWORD)delta.size();
+        StretchDIBits(skip.dc, 0, 0, 9, 4, 0, 0, 9, 4, delta.data(), r.info(), DIB_RGB_COLORS,
+                      SRCCOPY);
+        uint32_t c9 = depth == 8 ? table_colour(8, 9) : table_colour(4, 9);
+        COLORREF col = RGB(c9 >> 16, (c9 >> 8) & 0xFF, c9 & 0xFF);
+        EXPECT_EQ("##...##..", skip.pic(col)[3]) << "bottom row: two, a gap of three, two";
+        EXPECT_EQ(BLACK, GetPixel(skip.dc, 3, 3));
         // An absolute run cut short by the end of the data draws nothing.
         std::vector<uint8_t> cut = {0, 9, 1, 2, 3};
         bh->biSizeImage = (DWORD)cut.size();
@@ -400,3 +412,50 @@ TEST(Dib, LoadBitmapAndIconFromResources) {
 } // namespace
 
 W16_MODULE_DEF = {"GDITESTS", nullptr, nullptr, k_resources, nullptr, nullptr, nullptr, 0};
+
+namespace {
+
+// DIB headers and bits damaged at random (a fixed sequence) are drawn or refused, never crash.
+TEST(Dib, RandomDamageIsSafe) {
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    MemDC m(20, 20);
+    for (int round = 0; round < 300; ++round) {
+        int depth = (int[]){1, 4, 8, 24}[round % 4];
+        Dib d = make_dib(7, 5, depth, round % 2 == 0);
+        BITMAPINFOHEADER* bh = (BITMAPINFOHEADER*)d.bytes.data();
+        if (depth == 8 && round % 3 == 0) {
+            std::vector<uint8_t> rle = rle_of(make_dib(7, 5, 8, false));
+            bh->biHeight = 5;
+            bh->biCompression = BI_RLE8;
+            bh->biSizeImage = (DWORD)rle.size();
+            d.bits = rle;
+        }
+        for (int k = 0; k < 1 + round % 4; ++k) {
+            if (next() % 2)
+                d.bytes[next() % d.bytes.size()] = (uint8_t)next();
+            else if (!d.bits.empty())
+                d.bits[next() % d.bits.size()] = (uint8_t)next();
+        }
+        // The bits live in a global block of their true size, so the size checks can see them.
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (DWORD)d.bits.size());
+        void* bits = GlobalLock(g);
+        memcpy(bits, d.bits.data(), d.bits.size());
+        HGLOBAL hi = GlobalAlloc(GMEM_MOVEABLE, (DWORD)d.bytes.size());
+        void* info = GlobalLock(hi);
+        memcpy(info, d.bytes.data(), d.bytes.size());
+        StretchDIBits(m.dc, 0, 0, 20, 20, 0, 0, 7, 5, bits, (BITMAPINFO*)info, DIB_RGB_COLORS,
+                      SRCCOPY);
+        SetDIBitsToDevice(m.dc, 1, 1, 7, 5, 0, 0, 0, 5, bits, (BITMAPINFO*)info, DIB_RGB_COLORS);
+        GlobalUnlock(g);
+        GlobalUnlock(hi);
+        GlobalFree(g);
+        GlobalFree(hi);
+    }
+    SUCCEED();
+}
+
+} // namespace

@@ -262,6 +262,21 @@ TEST(Raster, MonoAndColourConversions) {
     EXPECT_EQ(WHITE, GetPixel(mono.dc, 1, 0));
 }
 
+COLORREF sys_colour(int index) {
+    return index == 5 ? RGB(255, 255, 0) : RGB(0, 0, 0);
+}
+
+TEST(Raster, FillRectTakesSystemColourIndices) {
+    MemDC m(4, 1);
+    RECT r{0, 0, 2, 1};
+    EXPECT_EQ(0, FillRect(m.dc, &r, (HBRUSH)(5 + 1))) << "no system colours known yet";
+    w16_gdi_set_sys_color_proc(sys_colour);
+    EXPECT_EQ(1, FillRect(m.dc, &r, (HBRUSH)(5 + 1)));
+    EXPECT_EQ(RGB(255, 255, 0), GetPixel(m.dc, 1, 0));
+    EXPECT_EQ(WHITE, GetPixel(m.dc, 2, 0));
+    w16_gdi_set_sys_color_proc(nullptr);
+}
+
 TEST(Raster, HatchBrushTransparentAndOpaque) {
     MemDC m(8, 8);
     PatBlt(m.dc, 0, 0, 8, 8, BLACKNESS);

@@ -121,7 +121,7 @@ TEST(TextStyle, TabbedTextAtStops) {
     TextOut(plain.dc, 60, 0, "x", 1);
     TextOut(plain.dc, 130, 0, "b", 1);
     SetBkMode(tab.dc, TRANSPARENT);
-    // The pieces land at the stops; the gaps between are background.
+    // The segments land at the stops; the gaps between are background.
     EXPECT_PIC(plain.pic(BLACK), tab.pic(BLACK));
     // One value is the distance between stops; none means eight average widths.
     int every[] = {30};

@@ -5,6 +5,7 @@
 
 #include "types.h"
 #include "rect.h"
+#include "gdiwmf.h"
 
 // ---- colours ----
 #define RGB(r, g, b)                                                                               \
@@ -320,6 +321,14 @@ W16EXPORT BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old);
 W16EXPORT BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old);
 W16EXPORT BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old);
 W16EXPORT BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old);
+W16EXPORT BOOL GetWindowOrgEx(HDC hdc, LPPOINT out);
+W16EXPORT BOOL GetViewportOrgEx(HDC hdc, LPPOINT out);
+W16EXPORT BOOL GetWindowExtEx(HDC hdc, LPSIZE out);
+W16EXPORT BOOL GetViewportExtEx(HDC hdc, LPSIZE out);
+W16EXPORT BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old);
+W16EXPORT BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old);
+W16EXPORT BOOL ScaleWindowExtEx(HDC hdc, int xnum, int xdenom, int ynum, int ydenom, LPSIZE old);
+W16EXPORT BOOL ScaleViewportExtEx(HDC hdc, int xnum, int xdenom, int ynum, int ydenom, LPSIZE old);
 W16EXPORT BOOL LPtoDP(HDC hdc, LPPOINT pts, int count);
 W16EXPORT BOOL DPtoLP(HDC hdc, LPPOINT pts, int count);
 
@@ -383,6 +392,7 @@ W16EXPORT HBRUSH CreateDIBPatternBrush(HGLOBAL dib, UINT usage);
 W16EXPORT HBRUSH CreateBrushIndirect(const LOGBRUSH* lb);
 W16EXPORT DWORD SetBrushOrg(HDC hdc, int x, int y);
 W16EXPORT DWORD GetBrushOrg(HDC hdc);
+W16EXPORT BOOL GetBrushOrgEx(HDC hdc, LPPOINT out);
 W16EXPORT HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 
 // ---- attributes ----
@@ -471,6 +481,7 @@ W16EXPORT BOOL PaintRgn(HDC hdc, HRGN rgn);
 W16EXPORT DWORD MoveTo(HDC hdc, int x, int y);
 W16EXPORT BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old);
 W16EXPORT DWORD GetCurrentPosition(HDC hdc);
+W16EXPORT BOOL GetCurrentPositionEx(HDC hdc, LPPOINT out);
 W16EXPORT BOOL LineTo(HDC hdc, int x, int y);
 W16EXPORT BOOL Polyline(HDC hdc, const POINT* pts, int count);
 W16EXPORT BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
@@ -556,6 +567,67 @@ W16EXPORT void AnimatePalette(HPALETTE pal, UINT start, UINT n, const PALETTEENT
 W16EXPORT UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF c);
 W16EXPORT UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT n, LPPALETTEENTRY out);
 W16EXPORT int UpdateColors(HDC hdc);
+
+// ---- printing ----
+typedef struct tagDOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
+    LPCSTR lpszOutput;
+} DOCINFO, *LPDOCINFO;
+
+typedef BOOL (*ABORTPROC)(HDC hdc, int error);
+
+typedef struct tagDRAWPATRECT {
+    POINT ptPosition;
+    POINT ptSize;
+    WORD wStyle;
+    WORD wPattern;
+} DRAWPATRECT;
+
+#define SP_NOTREPORTED 0x4000
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
+
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define NEXTBAND 3
+#define SETCOLORTABLE 4
+#define GETCOLORTABLE 5
+#define FLUSHOUTPUT 6
+#define DRAFTMODE 7
+#define QUERYESCSUPPORT 8
+#define SETABORTPROC 9
+#define STARTDOC 10
+#define ENDDOC 11
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
+#define GETSCALINGFACTOR 14
+#define SETCOPYCOUNT 17
+#define DRAWPATTERNRECT 25
+
+W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di);
+W16EXPORT int StartPage(HDC hdc);
+W16EXPORT int EndPage(HDC hdc);
+W16EXPORT int EndDoc(HDC hdc);
+W16EXPORT int AbortDoc(HDC hdc);
+W16EXPORT int SetAbortProc(HDC hdc, ABORTPROC proc);
+W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out);
+W16EXPORT HDC ResetDC(HDC hdc, const DEVMODE* dm);
+
+// ---- metafiles ----
+W16EXPORT HDC CreateMetaFile(LPCSTR file);
+W16EXPORT HMETAFILE CloseMetaFile(HDC hdc);
+W16EXPORT HMETAFILE CopyMetaFile(HMETAFILE mf, LPCSTR file);
+W16EXPORT HMETAFILE GetMetaFile(LPCSTR file);
+W16EXPORT HGLOBAL GetMetaFileBits(HMETAFILE mf);
+W16EXPORT HMETAFILE SetMetaFileBits(HGLOBAL bits);
+W16EXPORT BOOL PlayMetaFile(HDC hdc, HMETAFILE mf);
+W16EXPORT BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, const METARECORD* rec, UINT nh);
+W16EXPORT BOOL EnumMetaFile(HDC hdc, HMETAFILE mf, MFENUMPROC proc, LPARAM data);
+W16EXPORT BOOL DeleteMetaFile(HMETAFILE mf);
 
 // ---- fonts and text ----
 #define FW_DONTCARE 0

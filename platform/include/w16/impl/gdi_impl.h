@@ -10,14 +10,23 @@
 // it when not NULL. Answers 0, or -1 when the DC has no pixels or the file cannot be written.
 W16API int w16_save_png_dc(HDC hdc, const RECT* area, const char* host_path);
 W16API int w16_save_png_bitmap(HBITMAP bitmap, const char* host_path);
+// What the screen shows of a window (its client area when client), covering windows included.
+W16API int w16_save_png_window(HWND hwnd, BOOL client, const char* host_path);
 // area NULL: the whole screen.
 W16API int w16_save_png_screen(const RECT* area, const char* host_path);
 
-// Makes a new screen (for tests of other formats): the pixels are cleared to black and every DC
-// made before draws on nothing until made again. bits is 4, 8 or 24.
+// Makes a new screen (for tests of other formats), cleared to black; DCs of windows and of the
+// screen draw on the new one from then on. bits is 4, 8 or 24.
 W16API void w16_gdi_reset_screen(int width, int height, int bits, int dpi);
 // Frees every system palette entry but the static colours (tests start from a clean palette).
 W16API void w16_gdi_reset_system_palette();
+// The bytes of a metafile (header and records), valid while the handle lives.
+W16API const uint8_t* w16_metafile_bytes(HMETAFILE mf, size_t* size);
+// The name of w16's page printer driver, as WIN.INI [devices] names it ("W16PRN").
+#define W16_PRINTER_DRIVER "W16PRN"
+// The default printer of WIN.INI [windows] device= ("name,driver,port") and the DEVMODE the page
+// printer starts with, as COMMDLG hands them out. Answers FALSE when no printer is set up.
+W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int size, DEVMODE* dm);
 // Live GDI objects and DCs, for leak checks.
 W16API int w16_gdi_object_count();
 W16API int w16_gdi_dc_count();

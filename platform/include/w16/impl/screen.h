@@ -44,3 +44,9 @@ W16API void w16_gdi_window_moved(HWND hwnd);
 // sends WM_PALETTECHANGED naming the window, 0 for a DC that is not a window's).
 typedef void (*W16PALETTECHANGEDPROC)(HWND realizing);
 W16API void w16_gdi_set_palette_changed_proc(W16PALETTECHANGEDPROC proc);
+
+// USER registers its system colours so that FillRect takes (HBRUSH)(COLOR_xxx + 1) as Windows
+// does: a brush value from 1 to 32 that is no GDI object paints the colour the proc answers for
+// index value - 1.
+typedef COLORREF (*W16SYSCOLORPROC)(int index);
+W16API void w16_gdi_set_sys_color_proc(W16SYSCOLORPROC proc);

@@ -1,0 +1,161 @@
+// Printing on w16's page printer: a two-page job as one PDF (checked by pdfinfo), PNG pages, the
+// Windows 3.0 escapes (STARTDOC, NEWFRAME, NEXTBAND, ENDDOC), abort procedures and device caps.
+#include <sys/stat.h>
+#include <cstdio>
+#include <fstream>
+#include "gdi_test.h"
+#include "w16test.h"
+
+namespace {
+
+const char* k_device = "W16 Page Printer";
+
+void set_up_printer(const char* port) {
+    std::string line = std::string(k_device) + ",W16PRN," + port;
+    WriteProfileString("windows", "device", line.c_str());
+    WriteProfileString("devices", k_device, (std::string("W16PRN,") + port).c_str());
+}
+
+std::string host_of(const char* name) {
+    return w16test_root() + "/" + name;
+}
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// Draws a page: a frame around the printable area and the page number.
+void draw_page(HDC dc, int n) {
+    int w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 0, 0, w, h);
+    HFONT f = CreateFont(-100, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Times New Roman");
+    HGDIOBJ old = SelectObject(dc, f);
+    char text[32];
+    int len = wsprintf(text, "Page %d", n);
+    TextOut(dc, 300, 300, text, len);
+    SelectObject(dc, old);
+    DeleteObject(f);
+}
+
+// The "Pages:" line of pdfinfo, or -1 when pdfinfo cannot read the file.
+int pdf_pages(const std::string& path) {
+    std::string cmd = "pdfinfo '" + path + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char line[512];
+    int pages = -1;
+    while (fgets(line, sizeof line, p))
+        if (sscanf(line, "Pages: %d", &pages) == 1) break;
+    pclose(p);
+    return pages;
+}
+
+bool have_pdfinfo() {
+    return system("command -v pdfinfo >/dev/null 2>&1") == 0;
+}
+
+TEST(Printer, TwoPagePdf) {
+    set_up_printer("C:\\JOB.PDF");
+    char dev[64], drv[64], port[64];
+    DEVMODE dm;
+    ASSERT_TRUE(w16_gdi_default_printer(dev, drv, port, sizeof dev, &dm));
+    EXPECT_STREQ(k_device, dev);
+    EXPECT_STREQ("W16PRN", drv);
+    EXPECT_EQ(300, dm.dmPrintQuality);
+    HDC dc = CreateDC(drv, dev, nullptr, &dm);
+    ASSERT_NE(0, dc);
+    EXPECT_EQ(DT_RASPRINTER, GetDeviceCaps(dc, TECHNOLOGY));
+    EXPECT_EQ(300, GetDeviceCaps(dc, LOGPIXELSY));
+    EXPECT_EQ(2550 - 150, GetDeviceCaps(dc, HORZRES)) << "US Letter at 300 dpi less the margins";
+    DOCINFO di{sizeof(DOCINFO), "test", nullptr};
+    EXPECT_GT(StartDoc(dc, &di), 0);
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_GT(StartPage(dc), 0);
+        draw_page(dc, n);
+        EXPECT_GT(EndPage(dc), 0);
+    }
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::string out = host_of("JOB.PDF");
+    ASSERT_TRUE(exists(out));
+    std::ifstream f(out, std::ios::binary);
+    char head[5] = {};
+    f.read(head, 4);
+    EXPECT_STREQ("%PDF", head);
+    if (!have_pdfinfo()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    EXPECT_EQ(2, pdf_pages(out));
+}
+
+TEST(Printer, PngPagesThroughEscapes) {
+    set_up_printer("C:\\PAGE.PNG");
+    HDC dc = CreateDC("W16PRN", k_device, nullptr, nullptr);
+    ASSERT_NE(0, dc);
+    WORD q = NEXTBAND;
+    EXPECT_EQ(1, Escape(dc, QUERYESCSUPPORT, 2, (LPCSTR)&q, nullptr));
+    q = 999;
+    EXPECT_EQ(0, Escape(dc, QUERYESCSUPPORT, 2, (LPCSTR)&q, nullptr));
+    POINT size{}, off{};
+    EXPECT_GT(Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &size), 0);
+    EXPECT_GT(Escape(dc, GETPRINTINGOFFSET, 0, nullptr, &off), 0);
+    EXPECT_EQ(2550, size.x);
+    EXPECT_EQ(3300, size.y);
+    EXPECT_EQ(75, off.x);
+    const char name[] = "escapes";
+    EXPECT_GT(Escape(dc, STARTDOC, sizeof name - 1, name, nullptr), 0);
+    draw_page(dc, 1);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    // The second page by bands.
+    RECT band;
+    int bands = 0;
+    while (Escape(dc, NEXTBAND, 0, nullptr, &band) > 0 && !IsRectEmpty(&band)) {
+        ++bands;
+        draw_page(dc, 2);
+    }
+    EXPECT_EQ(1, bands);
+    EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(dc);
+    EXPECT_TRUE(exists(host_of("PAGE1.PNG")));
+    EXPECT_TRUE(exists(host_of("PAGE2.PNG")));
+    EXPECT_FALSE(exists(host_of("PAGE3.PNG"))) << "the blank page after the last band";
+}
+
+BOOL stop_printing(HDC, int) {
+    return FALSE;
+}
+
+TEST(Printer, AbortProcStopsTheJob) {
+    set_up_printer("C:\\ABORT.PDF");
+    HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
+    ASSERT_NE(0, dc);
+    SetAbortProc(dc, stop_printing);
+    StartDoc(dc, nullptr);
+    StartPage(dc);
+    draw_page(dc, 1);
+    EXPECT_EQ(SP_APPABORT, EndPage(dc));
+    EXPECT_EQ(SP_ERROR, EndDoc(dc)) << "the job is gone";
+    DeleteDC(dc);
+    EXPECT_FALSE(exists(host_of("ABORT.PDF")));
+}
+
+TEST(Printer, UnknownDevicesAndInformationContexts) {
+    set_up_printer("C:\\JOB.PDF");
+    EXPECT_EQ(0, CreateDC("EPSON9", "Epson FX-80", "LPT1:", nullptr));
+    HDC ic = CreateIC("W16PRN", k_device, nullptr, nullptr);
+    ASSERT_NE(0, ic);
+    EXPECT_EQ(300, GetDeviceCaps(ic, LOGPIXELSX));
+    EXPECT_EQ(SP_ERROR, StartDoc(ic, nullptr)) << "an information context does not print";
+    DeleteDC(ic);
+    DEVMODE dm{};
+    dm.dmFields = DM_ORIENTATION;
+    dm.dmOrientation = DMORIENT_LANDSCAPE;
+    HDC dc = CreateDC("W16PRN", k_device, nullptr, &dm);
+    EXPECT_GT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)) << "landscape";
+    dm.dmOrientation = DMORIENT_PORTRAIT;
+    EXPECT_EQ(dc, ResetDC(dc, &dm));
+    EXPECT_LT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)) << "portrait again";
+    DeleteDC(dc);
+}
+
+} // namespace
