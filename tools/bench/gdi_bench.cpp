@@ -35,7 +35,7 @@ template <class F> double rate(double min_s, F&& draw) {
 int main() {
     char tmpl[] = "/tmp/w16bench-XXXXXX";
     if (!mkdtemp(tmpl)) return 1;
-    W16SESSIONOPTS opts{tmpl};
+    W16SESSIONOPTS opts{tmpl, 0};
     if (w16_session_begin(&opts) != 0) return 1;
     HDC screen = w16_gdi_window_dc(0, FALSE, FALSE, nullptr, 0);
     int sw = w16_screen_width(), sh = w16_screen_height();
