@@ -12,7 +12,6 @@ struct UtBailState {
 };
 UtBailState g_bail;
 
-constexpr WORD k_version_30 = 0x0003;
 constexpr WORD k_int_divide = 0;
 constexpr WORD k_int_gpfault = 13;
 constexpr WORD k_int_notfault = 0x8000;
@@ -52,7 +51,7 @@ W16EXPORT void _UTBAILOUT(SHORT code) {
 
 // Takes one use of the fault handler, registering it on the first.
 W16EXPORT void UTINITHANDLER(void) {
-    if (LOWORD(GetVersion()) == k_version_30 || g_bail.handler_uses == -1) return;
+    if (ut_windows_30() || g_bail.handler_uses == -1) return;
     if (g_bail.handler_uses > 0) {
         ++g_bail.handler_uses;
         return;
@@ -62,7 +61,7 @@ W16EXPORT void UTINITHANDLER(void) {
 
 // Gives one use back, unregistering with the last.
 W16EXPORT void UTDEINITHANDLER(void) {
-    if (LOWORD(GetVersion()) == k_version_30 || g_bail.handler_uses <= 0) return;
+    if (ut_windows_30() || g_bail.handler_uses <= 0) return;
     if (--g_bail.handler_uses == 0) ut_fault_unregister();
 }
 

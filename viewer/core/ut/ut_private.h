@@ -6,6 +6,11 @@
 
 #define UT_HIDDEN __attribute__((visibility("hidden")))
 
+// True on Windows 3.0, whose version word is 3 (3.1 answers 0x0A03).
+inline bool ut_windows_30() {
+    return LOWORD(GetVersion()) == 0x0003;
+}
+
 // ---- object and spec blocks (ut_io.cpp) ----
 // A zero-filled, locked global block for an object; its handle is stored through self.
 UT_HIDDEN void* ut_obj_new(DWORD size, HGLOBAL* self);
