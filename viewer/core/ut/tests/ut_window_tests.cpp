@@ -177,7 +177,16 @@ TEST_F(UtWindows, StandardFontsAreSharedAndCounted) {
     EXPECT_NE(GetObject(c.hBoldFont, sizeof lf, &lf), 0);
     UTRELEASESTANDARDFONT();
     EXPECT_EQ(GetObject(c.hFont, sizeof lf, &lf), 0);
+
+    // A window that is gone leaves the screen's resolution to size the fonts by.
     DestroyWindow(w);
+    UTSTANDARDFONT d{};
+    UTGETSTANDARDFONT(w, &d);
+    ASSERT_EQ(GetObject(d.hFont, sizeof lf, &lf), (int)sizeof lf);
+    EXPECT_EQ(lf.lfHeight, want_height) << "expected 8 points on the screen";
+    EXPECT_EQ(d.wHeight, a.wHeight);
+    EXPECT_EQ(d.wAveWidth, a.wAveWidth);
+    UTRELEASESTANDARDFONT();
 }
 
 TEST_F(UtWindows, TopParent) {
