@@ -6,6 +6,7 @@
 #include <w16/toolhelp.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/task.h>
+#include <w16/impl/testapi.h>
 
 namespace {
 
@@ -92,4 +93,10 @@ W16EXPORT BOOL InterruptRegister(HTASK task, FARPROC callback) {
 W16EXPORT BOOL InterruptUnRegister(HTASK task) {
     interrupt_callbacks().erase(task ? task : GetCurrentTask());
     return TRUE;
+}
+
+W16API FARPROC w16_test_interrupt_callback(HTASK task) {
+    auto& m = interrupt_callbacks();
+    auto it = m.find(task);
+    return it == m.end() ? nullptr : it->second;
 }

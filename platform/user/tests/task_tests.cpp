@@ -168,6 +168,23 @@ TEST_F(Tasks, ToolhelpWalksTasksAndModules) {
     EXPECT_EQ(ModuleFindName(&me, "TASKPROG"), GetModuleHandle("TASKPROG"));
 }
 
+// A stand-in fault callback: only its address matters, for w16 never calls it.
+LRESULT fault_callback() {
+    return 0;
+}
+
+TEST_F(Tasks, InterruptRegisterKeepsOneCallbackPerTask) {
+    HTASK self = GetCurrentTask();
+    ASSERT_EQ(w16_test_interrupt_callback(self), nullptr);
+    EXPECT_TRUE(InterruptRegister(0, fault_callback)) << "a null task means the current one";
+    EXPECT_EQ(w16_test_interrupt_callback(self), fault_callback);
+    EXPECT_TRUE(InterruptUnRegister(self));
+    EXPECT_EQ(w16_test_interrupt_callback(self), nullptr);
+    EXPECT_TRUE(InterruptRegister(self, fault_callback));
+    EXPECT_TRUE(InterruptUnRegister(0));
+    EXPECT_EQ(w16_test_interrupt_callback(self), nullptr);
+}
+
 TEST_F(Tasks, ARunningProgramIsAFileInUse) {
     std::string host = w16test_test_bin("W16TASKP.EXE");
     exec("u yield");

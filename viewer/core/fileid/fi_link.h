@@ -1,5 +1,5 @@
-// What identification takes from the other core libraries: opening an I/O object by its spec
-// (KV89UT's IOOPEN) and fetching a localized string (KV89LO's LOGETSTRING).
+// What identification takes from the other core libraries: opening an I/O object by its file
+// spec (KV89UT's IOOPEN) and fetching a localized string (KV89LO's LOGETSTRING).
 #pragma once
 
 #include "fi_io.h"

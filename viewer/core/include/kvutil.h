@@ -37,6 +37,32 @@ W16EXPORT LPSTR UTGETFILENAMEFROMPATH(LPSTR path);
 W16EXPORT void UTGETDIRNAMEFROMPATH(LPCSTR path, LPSTR out);
 W16EXPORT BOOL UTISHARDOPTIONSET(char letter);
 
+// ---- windows, cursors, help and the standard fonts ----
+// The shared 8-point fonts of the viewer's own controls and their sizes in pixels.
+typedef struct tagUTSTANDARDFONT {
+    HFONT hFont;     // regular weight
+    HFONT hBoldFont; // bold
+    WORD wHeight;    // character height of the regular font
+    WORD wMaxWidth;  // its widest character
+    WORD wAveWidth;  // its average character width
+} UTSTANDARDFONT;
+static_assert(sizeof(UTSTANDARDFONT) == 10, "the standard-font record is 10 bytes");
+
+// Cursor kinds of UTSETCURSOR.
+#define UTCURSOR_ARROW 1
+#define UTCURSOR_WAIT 2
+
+W16EXPORT BOOL UTISDEVICEMONO(HDC hdc);
+W16EXPORT void UTSETCURSOR(WORD kind);
+W16EXPORT void UTSETHELPINFO(LPCSTR file, HWND hwnd);
+W16EXPORT void UTHELP(DWORD context);
+W16EXPORT void UTGETSTANDARDFONT(HWND hwnd, UTSTANDARDFONT* out);
+W16EXPORT void UTRELEASESTANDARDFONT(void);
+W16EXPORT HWND UTGETTOPPARENT(HWND hwnd);
+W16EXPORT void UTENABLETOPS(WORD enable);
+// The EnumTaskWindows callback of UTENABLETOPS; lParam is the enable flag.
+W16EXPORT BOOL UTENUMPROC(HWND hwnd, LPARAM enable);
+
 // ---- bit reversal ----
 W16EXPORT void BITREVTABLE(LPBYTE table);
 W16EXPORT void BITREVBUFFER(LPBYTE buf, WORD count, const BYTE* table);

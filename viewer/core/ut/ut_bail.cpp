@@ -9,22 +9,35 @@ struct UtBailState {
     BOOL armed;
     LPCATCHBUF buf;
     LONG handler_uses; // -1: the fault handler is unavailable and never tried again
+    FARPROC handler;   // procedure instance of EXCEPTIONHANDLER while registered
+    HTASK task;        // the task that registered it
 };
 UtBailState g_bail;
 
-constexpr WORD k_version_30 = 0x0003;
 constexpr WORD k_int_divide = 0;
 constexpr WORD k_int_gpfault = 13;
 constexpr WORD k_int_notfault = 0x8000;
 
-// Registers the fault handler for the whole task. w16 has no interrupt callbacks, so there is
-// nothing to register with: the registration always succeeds and no fault reaches the handler.
+// Registers the fault handler with TOOLHELP for the whole of the current task. TOOLHELP is part
+// of w16 and always there, so its routines are called directly rather than looked up; w16 keeps
+// the callback but emulates no processor fault, so no fault reaches it there.
 bool ut_fault_register() {
-    return true;
+    g_bail.handler = MakeProcInstance(W16_PROC(EXCEPTIONHANDLER), w16_self_instance());
+    g_bail.task = GetCurrentTask();
+    if (g_bail.handler && InterruptRegister(0, g_bail.handler)) return true;
+    if (g_bail.handler) FreeProcInstance(g_bail.handler);
+    g_bail.handler = nullptr;
+    g_bail.task = 0;
+    return false;
 }
 
-// Takes the registration back.
-void ut_fault_unregister() {}
+// Takes the registration back from the task that made it, whichever task gives the last use back.
+void ut_fault_unregister() {
+    InterruptUnRegister(g_bail.task);
+    FreeProcInstance(g_bail.handler);
+    g_bail.handler = nullptr;
+    g_bail.task = 0;
+}
 
 } // namespace
 
@@ -52,7 +65,7 @@ W16EXPORT void _UTBAILOUT(SHORT code) {
 
 // Takes one use of the fault handler, registering it on the first.
 W16EXPORT void UTINITHANDLER(void) {
-    if (LOWORD(GetVersion()) == k_version_30 || g_bail.handler_uses == -1) return;
+    if (ut_windows_30() || g_bail.handler_uses == -1) return;
     if (g_bail.handler_uses > 0) {
         ++g_bail.handler_uses;
         return;
@@ -62,7 +75,7 @@ W16EXPORT void UTINITHANDLER(void) {
 
 // Gives one use back, unregistering with the last.
 W16EXPORT void UTDEINITHANDLER(void) {
-    if (LOWORD(GetVersion()) == k_version_30 || g_bail.handler_uses <= 0) return;
+    if (ut_windows_30() || g_bail.handler_uses <= 0) return;
     if (--g_bail.handler_uses == 0) ut_fault_unregister();
 }
 

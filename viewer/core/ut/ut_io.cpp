@@ -1,5 +1,5 @@
-// IOOPEN and IOCREATE: they check the spec type and hand the spec to the object kind that serves
-// it; and the pieces every kind shares: object blocks, spec blocks, piece-wise transfers.
+// IOOPEN and IOCREATE: they check the file spec's type and hand the file spec to the object kind
+// that serves it; and what every kind shares: object blocks, spec blocks, piece-wise transfers.
 #include "ut_private.h"
 
 namespace {
@@ -9,7 +9,7 @@ constexpr DWORD k_read_boundary = 0x8000;
 constexpr DWORD k_write_piece = 0x4000;
 constexpr BYTE k_signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-// Bytes of the spec that the spec block keeps, or -1 for a type that has no spec block.
+// Bytes of the file spec that the spec block keeps, or -1 for a type that has no spec block.
 LONG ut_spec_length(DWORD type, LPCVOID spec) {
     switch (type) {
     case IOSPEC_DOSPATH:
@@ -124,7 +124,7 @@ IOERR ut_write_pieces(void* ctx, UTPIECEPROC piece, LPCVOID buf, DWORD count, LP
     return ut_pieces(ctx, piece, (BYTE*)buf, count, done, false);
 }
 
-// Opens an object of any kind by its spec; on failure nothing is left open and *out is null.
+// Opens an object of any kind by its file spec; on failure nothing is left open and *out is null.
 W16EXPORT IOERR IOOPEN(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     if (!out) return IOERR_BADSPEC;
     *out = nullptr;

@@ -95,8 +95,8 @@ void copy_after_last(LPCSTR s, LPCSTR seps, LPSTR out, int size) {
     lstrcpyn(out, part, size);
 }
 
-// Builds the spec of a file beside this one: the own path cut after its last separator, then the
-// requested name without any directory part of its own. A path that would not fit the request's
+// Builds the file spec of a file beside this one: the own path cut after its last separator, then
+// the requested name without any directory part of its own. A path that would not fit the request's
 // buffer is refused.
 IOERR sibling_spec(UtNative* n, IOSIBLINGREQ* req) {
     if (!req || req->size != sizeof(IOSIBLINGREQ) || !req->name || !req->path) return IOERR_BADINFO;
@@ -261,7 +261,7 @@ IOERR ut_temp_create(IOOBJ* out, LPCVOID spec, DWORD flags) {
     return ut_native_open(out, IOSPEC_ANSIPATH, path, flags, true);
 }
 
-// Opens a file beside the object's own file, by the spec the object makes for it.
+// Opens a file beside the object's own file, by the file spec the object makes for it.
 IOERR ut_sibling_open(IOOBJ* out, const IOSPECNAMED* spec, DWORD flags) {
     if (!spec->io || ut_bounded_len(spec->name, IOSPEC_MAXPATH) < 0) return IOERR_BADSPEC;
     char path[IOSIBLING_PATHSIZE];

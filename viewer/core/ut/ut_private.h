@@ -6,11 +6,16 @@
 
 #define UT_HIDDEN __attribute__((visibility("hidden")))
 
+// True on Windows 3.0, whose version word is 3 (3.1 answers 0x0A03).
+inline bool ut_windows_30() {
+    return LOWORD(GetVersion()) == 0x0003;
+}
+
 // ---- object and spec blocks (ut_io.cpp) ----
 // A zero-filled, locked global block for an object; its handle is stored through self.
 UT_HIDDEN void* ut_obj_new(DWORD size, HGLOBAL* self);
 UT_HIDDEN void ut_obj_free(HGLOBAL self);
-// The spec block: a copy of the spec type and its bytes, kept by every opened file.
+// The spec block: a copy of the file spec's type and its bytes, kept by every opened file.
 UT_HIDDEN IOERR ut_spec_block(DWORD type, LPCVOID spec, HGLOBAL* out);
 UT_HIDDEN void ut_spec_free(HGLOBAL h);
 // Spec type and bytes of a spec block, locked until ut_spec_release.

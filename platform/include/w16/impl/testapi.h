@@ -40,6 +40,8 @@ W16API void w16_test_click(int x, int y);
 // WinHelp requests as "FILE command data", and MessageBeep calls, in order.
 W16API std::vector<std::string> w16_test_help_requests(void);
 W16API std::vector<UINT> w16_test_beeps(void);
+// The fault callback the task registered with InterruptRegister, or null (w16 never calls it).
+W16API FARPROC w16_test_interrupt_callback(HTASK task);
 // The caret: answers whether one exists.
 W16API BOOL w16_test_caret(HWND* owner, POINT* pos, SIZE* size, BOOL* shown);
 

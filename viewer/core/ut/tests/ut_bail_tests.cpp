@@ -1,6 +1,8 @@
 // The bail-out: one armed catch point, nested arming ignored, code 0 carried as -1, unarmed
-// bail-outs and faults passed on, and faults inside a catch point turned into their codes.
+// bail-outs and faults passed on, faults inside a catch point turned into their codes, and the
+// fault handler registered with TOOLHELP while it has users.
 #include <gtest/gtest.h>
+#include <w16/impl/testapi.h>
 #include <kvutil.h>
 
 namespace {
@@ -91,6 +93,45 @@ TEST(FaultHandler, FaultsInsideACatchPointBailOut) {
         int r = outermost(&buf, [&] { EXCEPTIONHANDLER(c.interrupt); });
         EXPECT_EQ(r, c.landed) << "expected " << c.landed << ", got " << r;
     }
+    UTDEINITHANDLER();
+}
+
+TEST(FaultHandler, RegisteredWithToolhelpWhileItHasUsers) {
+    HTASK self = GetCurrentTask();
+    FARPROC handler = W16_PROC(EXCEPTIONHANDLER);
+    ASSERT_EQ(w16_test_interrupt_callback(self), nullptr);
+    // Each step: take (+1) or give back (-1) a use, then whether the handler is registered.
+    const struct {
+        const char* name;
+        int step;
+        bool registered;
+    } steps[] = {{"first_use_registers", +1, true},
+                 {"second_use", +1, true},
+                 {"one_use_left", -1, true},
+                 {"last_use_unregisters", -1, false},
+                 {"use_given_back_too_often", -1, false},
+                 {"registers_again", +1, true},
+                 {"unregisters_again", -1, false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.step > 0)
+            UTINITHANDLER();
+        else
+            UTDEINITHANDLER();
+        FARPROC got = w16_test_interrupt_callback(self);
+        EXPECT_EQ(got, s.registered ? handler : nullptr)
+            << "expected the handler " << (s.registered ? "registered" : "not registered");
+    }
+}
+
+TEST(FaultHandler, TheRegisteredCallbackTurnsADivideErrorIntoABailOut) {
+    UTINITHANDLER();
+    auto callback = reinterpret_cast<WORD (*)(WORD)>(w16_test_interrupt_callback(GetCurrentTask()));
+    ASSERT_NE(callback, nullptr);
+    CATCHBUF buf;
+    int r = outermost(&buf, [&] { callback(0); });
+    EXPECT_EQ(r, UTBAIL_DIVZERO) << "expected " << UTBAIL_DIVZERO << ", got " << r;
+    EXPECT_EQ(callback(0), 0) << "expected a divide error with nothing armed to be passed on";
     UTDEINITHANDLER();
 }
 

@@ -45,7 +45,16 @@ TEST(Module, ExportsByName) {
                            "IOSUBSTREAMREAD",
                            "UTINITHANDLER",
                            "UTGETFILENAMEFROMPATH",
-                           "IOOLE2ROOTSTGGETDIRENTRY"};
+                           "IOOLE2ROOTSTGGETDIRENTRY",
+                           "UTISDEVICEMONO",
+                           "UTSETCURSOR",
+                           "UTSETHELPINFO",
+                           "UTHELP",
+                           "UTGETSTANDARDFONT",
+                           "UTRELEASESTANDARDFONT",
+                           "UTGETTOPPARENT",
+                           "UTENABLETOPS",
+                           "UTENUMPROC"};
     for (const char* n : names) EXPECT_NE(GetProcAddress(ut, n), nullptr) << n;
     HINSTANCE lo = GetModuleHandle("KV89LO");
     ASSERT_NE(lo, 0);
