@@ -2,7 +2,9 @@
 // the window under the mouse, with WM_NCHITTEST, WM_MOUSEACTIVATE and WM_SETCURSOR as Windows
 // sends them), the cursor, the caret, MessageBeep and WinHelp, which are recorded.
 #include <cctype>
+#include <cstdlib>
 #include "user_private.h"
+#include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
 
 namespace {
@@ -19,6 +21,10 @@ struct InputState {
     UINT blink = 500;
     std::vector<std::string> help;
     std::vector<UINT> beeps;
+    // the last left-button press, for telling double clicks
+    HWND last_down = 0;
+    DWORD last_down_time = 0;
+    POINT last_down_pt{0, 0};
 };
 
 InputState& is() {
@@ -137,6 +143,19 @@ W16API void w16_test_mouse(UINT msg, int x, int y) {
         }
         SendMessage(h, WM_SETCURSOR, h, MAKELPARAM(hit, msg));
         if (!(w = user_wnd(h))) return;
+    }
+    if (msg == WM_LBUTTONDOWN) {
+        // A second press on the same window, soon and near the first, is a double click for a
+        // class that asks for them.
+        bool dbl = s.last_down == w->hwnd &&
+                   user_now() - s.last_down_time <= GetDoubleClickTime() &&
+                   abs(x - s.last_down_pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                   abs(y - s.last_down_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) &&
+                   (w->cls->wc.style & CS_DBLCLKS);
+        s.last_down = dbl ? 0 : w->hwnd;
+        s.last_down_time = user_now();
+        s.last_down_pt = POINT{x, y};
+        if (dbl) msg = WM_LBUTTONDBLCLK;
     }
     if (hit == HTCLIENT) {
         user_post(w, 0, msg, mouse_keys(), MAKELPARAM(x - w->client.left, y - w->client.top), true);
@@ -284,4 +303,21 @@ void user_caret_window_gone(HWND hwnd) {
         is().caret_owner = 0;
         is().caret_hidden = 1;
     }
+}
+
+// What the screen shows of the window (its whole rectangle, frame included), row by row as
+// 0x00RRGGBB; parts covered by other windows show those windows, as on a real screen.
+W16API bool w16_test_window_pixels(HWND hwnd, std::vector<uint32_t>* out, int* width, int* height) {
+    UWND* w = user_wnd(hwnd);
+    if (!w || !out) return false;
+    int sw = w16_screen_width(), sh = w16_screen_height();
+    RECT r;
+    if (!user_rect_intersect(&r, w->win, RECT{0, 0, sw, sh})) return false;
+    const uint32_t* px = w16_screen_pixels();
+    out->clear();
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) out->push_back(px[y * sw + x]);
+    if (width) *width = r.right - r.left;
+    if (height) *height = r.bottom - r.top;
+    return true;
 }

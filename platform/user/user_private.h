@@ -168,6 +168,23 @@ bool user_test_idle();
 
 // ---- the session's own classes (controls, dialogs, MDI) ----
 void user_controls_session_begin();
+void user_dialogs_register();
+void user_button_register();
+void user_static_register();
+void user_edit_register();
+void user_listbox_register();
+void user_combo_register();
+void user_scrollbar_register();
+// The control's notification to its parent (or to the window set as its notify target by a
+// combo box): WM_COMMAND(id, MAKELONG(hwnd, code)).
+void user_notify(HWND ctl, UINT code);
+void user_window_scroll_click(HWND hwnd, int hit, POINT screen);
+UINT user_dialog_defid(HWND hdlg);
+bool user_is_dialog(HWND hwnd);
+void user_dialog_base_units(HWND hdlg, int* bx, int* by);
+void user_dialog_focus(HWND hdlg, HWND ctl);
+// Forgets the pointer-sized window longs of a window that goes away (wndinfo.cpp).
+void user_forget_wide(HWND hwnd);
 
 // ---- end of session (window.cpp) ----
 bool user_query_end_session();
