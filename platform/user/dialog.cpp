@@ -15,7 +15,7 @@ struct UDLG {
     bool ended = false;
     int result = 0;
     HWND saved_focus = 0;
-    UINT defid = 0; // 0: the BS_DEFPUSHBUTTON control's, else IDOK
+    UINT defid = IDOK; // the template's BS_DEFPUSHBUTTON control, or DM_SETDEFID's
 };
 
 std::map<HWND, UDLG>& dialogs() {
@@ -107,6 +107,9 @@ HWND create_dialog(HINSTANCE inst, const W16DLGTEMPLATE* t, HWND owner, DLGPROC 
             return 0;
         }
         if (d.font) SendMessage(c, WM_SETFONT, d.font, FALSE);
+        if ((it.style & 0x0F) == BS_DEFPUSHBUTTON && !lstrcmpi(it.cls, "BUTTON") &&
+            dialogs().count(h))
+            dialogs()[h].defid = it.id;
     }
     if (!IsWindow(h)) return 0;
     HWND first = GetNextDlgTabItem(h, 0, FALSE);

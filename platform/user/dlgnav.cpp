@@ -7,8 +7,10 @@
 
 namespace {
 
+// A control can take the focus when it is shown and enabled itself (the dialog may be hidden).
 bool can_focus(HWND c) {
-    return IsWindowVisible(c) && IsWindowEnabled(c);
+    LONG_PTR st = GetWindowLong(c, GWL_STYLE);
+    return (st & WS_VISIBLE) && !(st & WS_DISABLED);
 }
 
 UINT dlg_code(HWND c, LPMSG msg) {

@@ -55,7 +55,6 @@ struct UWND {
 struct UQUEUE {
     HTASK task = 0;
     std::deque<MSG> posted;
-    std::deque<MSG> input;
     bool quit = false;
     int quit_code = 0;
     MSG last{}; // the message GetMessage last answered (time, position)
@@ -139,7 +138,7 @@ void user_focus_session_begin();
 
 // ---- messages (message.cpp) ----
 UQUEUE* user_queue(HTASK task); // made on first use
-void user_post(UWND* w, HTASK task, UINT msg, WPARAM wParam, LPARAM lParam, bool input);
+void user_post(UWND* w, HTASK task, UINT msg, WPARAM wParam, LPARAM lParam);
 void user_remove_window_messages(HWND hwnd);
 void user_queues_task_end(HTASK task);
 void user_messages_session_begin();
@@ -206,6 +205,9 @@ void user_caret_draw(HWND owner, POINT pos, int cx, int cy);
 
 // ---- input and the test API's records (input.cpp) ----
 void user_caret_window_gone(HWND hwnd);
+// The next input message for the task, routed to its window now (message.cpp's GetMessage).
+bool user_input_take(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out);
+bool user_input_waiting(HTASK task);
 POINT user_cursor_pos();
 void user_input_session_begin();
 DWORD user_now();
