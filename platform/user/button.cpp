@@ -234,6 +234,10 @@ LRESULT button_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (is_push(k) || k == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         if (is_radio(k)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
         return DLGC_BUTTON;
+    case WM_NCHITTEST:
+        // A group box lets the mouse through to the buttons inside it.
+        if (k == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(h, msg, wParam, lParam);
     case BM_GETCHECK: return s & 3;
     case BM_SETCHECK:
         if (is_push(k) || k == BS_GROUPBOX) return 0;

@@ -94,7 +94,7 @@ namespace {
 UWND* target_of(const RAWEVENT& e) {
     if (e.key) return user_focus() ? user_focus() : user_active();
     if (UWND* c = user_capture()) return c;
-    UWND* w = user_wnd(WindowFromPoint(e.pt));
+    UWND* w = user_desktop() ? user_window_at(user_desktop(), e.pt, true, true) : nullptr;
     return w == user_desktop() ? nullptr : w;
 }
 

@@ -89,8 +89,9 @@ bool user_really_visible(UWND* w);
 void user_winpos_session_begin();
 LRESULT user_nc_hittest(UWND* w, POINT pt);
 // The window under a screen point among the children of parent (top to bottom), descending into
-// children; hidden and, unless wanted, disabled windows are skipped.
-UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled);
+// children; hidden and, unless wanted, disabled windows are skipped, and with ask the child
+// windows that answer WM_NCHITTEST with HTTRANSPARENT (as mouse input does).
+UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled, bool ask);
 
 // The visible part of a window or its client area: the answer USER gives GDI (screen.h).
 struct tagW16WINDOWAREA;
