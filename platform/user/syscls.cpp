@@ -10,6 +10,7 @@ void user_controls_session_begin() {
     user_listbox_register();
     user_combo_register();
     user_scrollbar_register();
+    user_mdi_register();
 }
 
 // A combo box's list and edit notify the combo box (the "W16Notify" property) rather than the

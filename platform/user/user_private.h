@@ -175,6 +175,7 @@ void user_edit_register();
 void user_listbox_register();
 void user_combo_register();
 void user_scrollbar_register();
+void user_mdi_register();
 // The control's notification to its parent (or to the window set as its notify target by a
 // combo box): WM_COMMAND(id, MAKELONG(hwnd, code)).
 void user_notify(HWND ctl, UINT code);

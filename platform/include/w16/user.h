@@ -1209,3 +1209,31 @@ typedef struct tagDELETEITEMSTRUCT {
 #define CBN_CLOSEUP 8
 #define CBN_SELENDOK 9
 #define CBN_SELENDCANCEL 10
+
+// ---- MDI ----
+typedef struct tagCLIENTCREATESTRUCT {
+    HMENU hWindowMenu;
+    UINT idFirstChild;
+} CLIENTCREATESTRUCT, *LPCLIENTCREATESTRUCT;
+
+typedef struct tagMDICREATESTRUCT {
+    LPCSTR szClass;
+    LPCSTR szTitle;
+    HINSTANCE hOwner;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    LONG style;
+    LPARAM lParam;
+} MDICREATESTRUCT, *LPMDICREATESTRUCT;
+
+#define MDITILE_VERTICAL 0x0000
+#define MDITILE_HORIZONTAL 0x0001
+#define MDIS_ALLCHILDSTYLES 0x0001
+// The "MDICLIENT" class manages its children through the WM_MDI messages; WM_MDIACTIVATE reaches
+// a child with wParam TRUE when it is activated and lParam MAKELONG(activated, deactivated).
+W16EXPORT LRESULT DefFrameProc(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
+W16EXPORT LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+W16EXPORT BOOL TranslateMDISysAccel(HWND client, LPMSG msg);
+W16EXPORT void ArrangeIconicWindows(HWND hwnd);
