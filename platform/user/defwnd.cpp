@@ -131,6 +131,11 @@ W16EXPORT LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_CHARTOITEM: return -1;
     case WM_GETFONT: return 0;
     case WM_SHOWWINDOW: return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+            user_window_scroll_click(hwnd, (int)wParam,
+                                     POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
+        return 0;
     default: return 0;
     }
 }

@@ -3,12 +3,13 @@
 #include <w16/kernel.h>
 #include <w16/user.h>
 #include <w16/impl/task.h>
+#include "user_private.h"
 
 namespace {
 
 // Asks, then tells, the top-level windows; answers FALSE when one refuses.
 BOOL end_session_allowed() {
-    return TRUE;
+    return user_query_end_session() ? TRUE : FALSE;
 }
 
 // Leaves the calling task once the end is recorded; the host carries it out at once.

@@ -2,7 +2,10 @@
 // the window under the mouse, with WM_NCHITTEST, WM_MOUSEACTIVATE and WM_SETCURSOR as Windows
 // sends them), the cursor, the caret, MessageBeep and WinHelp, which are recorded.
 #include <cctype>
+#include <deque>
+#include <cstdlib>
 #include "user_private.h"
+#include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
 
 namespace {
@@ -19,6 +22,10 @@ struct InputState {
     UINT blink = 500;
     std::vector<std::string> help;
     std::vector<UINT> beeps;
+    // the last left-button press, for telling double clicks
+    HWND last_down = 0;
+    DWORD last_down_time = 0;
+    POINT last_down_pt{0, 0};
 };
 
 InputState& is() {
@@ -44,6 +51,23 @@ bool is_button_down(UINT msg) {
     return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
 }
 
+// One injected event in the session's input queue; it finds its window when a task reads it,
+// as the system queue of Windows 3.1 did, so keys typed ahead follow the focus as it moves.
+struct RAWEVENT {
+    bool key;
+    UINT code; // the virtual key, or the mouse message
+    bool down;
+    BYTE scan;
+    bool alt;
+    POINT pt;
+    DWORD time;
+};
+
+std::deque<RAWEVENT>& raw() {
+    static auto* q = new std::deque<RAWEVENT>;
+    return *q;
+}
+
 } // namespace
 
 void user_key_set_async(UINT vk, bool down);
@@ -59,21 +83,141 @@ POINT user_cursor_pos() {
 void user_input_session_begin() {
     InputState& s = is();
     s = InputState{};
+    raw().clear();
     s.cursor = POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
 }
 
-// A key goes to the focus window, or as a system key to the active window when nothing has the
-// focus or Alt is down.
+namespace {
+
+// The window the event goes to now: the focus (the active window without one) for keys, the
+// capture or the window under the point for the mouse.
+UWND* target_of(const RAWEVENT& e) {
+    if (e.key) return user_focus() ? user_focus() : user_active();
+    if (UWND* c = user_capture()) return c;
+    UWND* w = user_desktop() ? user_window_at(user_desktop(), e.pt, true, true) : nullptr;
+    return w == user_desktop() ? nullptr : w;
+}
+
+void wake_target() {
+    while (!raw().empty()) {
+        UWND* w = target_of(raw().front());
+        if (w) {
+            w16_task_wake(w->task);
+            return;
+        }
+        raw().pop_front();
+    }
+}
+
+bool in_range(UINT msg, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (msg >= first && msg <= last);
+}
+
+// The mouse message for a window, with Windows' side effects when it is taken: WM_NCHITTEST,
+// activation by WM_MOUSEACTIVATE, WM_SETCURSOR, and double clicks. Answers false when the
+// click is eaten.
+bool mouse_message(const RAWEVENT& e, UWND* w, bool remove, MSG* out) {
+    InputState& s = is();
+    HWND h = w->hwnd;
+    UINT msg = e.code;
+    LRESULT hit = HTCLIENT;
+    if (!user_capture()) {
+        hit = remove ? SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(e.pt.x, e.pt.y))
+                     : user_nc_hittest(w, e.pt);
+        if (!(w = user_wnd(h))) return false;
+        UWND* top = user_top_level(w);
+        if (remove && is_button_down(msg) && top != user_active()) {
+            LRESULT ma = SendMessage(h, WM_MOUSEACTIVATE, top->hwnd, MAKELPARAM(hit, msg));
+            if (!(w = user_wnd(h))) return false;
+            if (ma != MA_NOACTIVATE) user_activate(top, WA_CLICKACTIVE);
+            if (!(w = user_wnd(h)) || ma == MA_ACTIVATEANDEAT) return false;
+        }
+        if (remove) {
+            SendMessage(h, WM_SETCURSOR, h, MAKELPARAM(hit, msg));
+            if (!(w = user_wnd(h))) return false;
+        }
+    }
+    if (msg == WM_LBUTTONDOWN && remove) {
+        // A second press on the same window, soon and near the first, is a double click for a
+        // class that asks for them.
+        bool dbl = s.last_down == h && e.time - s.last_down_time <= GetDoubleClickTime() &&
+                   abs(e.pt.x - s.last_down_pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                   abs(e.pt.y - s.last_down_pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) &&
+                   (w->cls->wc.style & CS_DBLCLKS);
+        s.last_down = dbl ? 0 : h;
+        s.last_down_time = e.time;
+        s.last_down_pt = e.pt;
+        if (dbl) msg = WM_LBUTTONDBLCLK;
+    }
+    if (hit == HTCLIENT)
+        *out = MSG{
+            h,      msg, mouse_keys(), MAKELPARAM(e.pt.x - w->client.left, e.pt.y - w->client.top),
+            e.time, e.pt};
+    else
+        *out = MSG{h,           msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE,
+                   (WPARAM)hit, MAKELPARAM(e.pt.x, e.pt.y),
+                   e.time,      e.pt};
+    return true;
+}
+
+} // namespace
+
+// The next input message for the task, routed now; events for another task's window wait for
+// that task (which is woken), as the one system queue kept input in order.
+bool user_input_take(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out) {
+    while (!raw().empty()) {
+        RAWEVENT e = raw().front();
+        UWND* w = target_of(e);
+        if (!w) {
+            raw().pop_front();
+            continue;
+        }
+        if (w->task != task) {
+            w16_task_wake(w->task);
+            return false;
+        }
+        if (!e.key && (user_top_level(w)->style & WS_DISABLED) && !user_capture()) {
+            raw().pop_front();
+            if (is_button_down(e.code)) MessageBeep(0);
+            continue;
+        }
+        MSG m;
+        if (e.key) {
+            bool sys = e.alt || !user_focus() || e.code == VK_F10;
+            UINT msg = e.down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+            LPARAM lp =
+                1 | ((LPARAM)e.scan << 16) | (e.alt ? 0x20000000 : 0) | (e.down ? 0 : 0xC0000000);
+            m = MSG{w->hwnd, msg, e.code, lp, e.time, e.pt};
+        } else {
+            MSG probe;
+            if (!mouse_message(e, w, false, &probe)) return false;
+            m = probe;
+        }
+        if (!in_range(m.message, first, last) ||
+            (filter && m.hwnd != filter && !IsChild(filter, m.hwnd)))
+            return false;
+        if (remove) {
+            raw().pop_front();
+            if (!e.key && !mouse_message(e, w, true, &m)) continue;
+        }
+        *out = m;
+        return true;
+    }
+    return false;
+}
+
+bool user_input_waiting(HTASK task) {
+    if (raw().empty()) return false;
+    UWND* w = target_of(raw().front());
+    return w && w->task == task;
+}
+
+// A key goes down or up; it reaches the focus window when a task reads it.
 W16API void w16_test_key(UINT vk, BOOL down, BYTE scan) {
     user_key_set_async(vk, down);
-    UWND* w = user_focus();
     bool alt = key_down(VK_MENU) && vk != VK_MENU;
-    bool sys = alt || !w || vk == VK_F10;
-    if (!w) w = user_active();
-    if (!w) return;
-    UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM lp = 1 | ((LPARAM)scan << 16) | (alt ? 0x20000000 : 0) | (down ? 0 : 0xC0000000);
-    user_post(w, 0, msg, vk, lp, true);
+    raw().push_back(RAWEVENT{true, vk, down != 0, scan, alt, is().cursor, user_now()});
+    wake_target();
 }
 
 W16API void w16_test_press(UINT vk) {
@@ -106,7 +250,8 @@ W16API void w16_test_type(const char* text) {
     }
 }
 
-// A mouse event at the screen point: msg is WM_MOUSEMOVE or a button message.
+// A mouse event at a screen point; the cursor moves at once, the message finds its window when
+// a task reads it.
 W16API void w16_test_mouse(UINT msg, int x, int y) {
     InputState& s = is();
     s.cursor = POINT{x, y};
@@ -116,33 +261,8 @@ W16API void w16_test_mouse(UINT msg, int x, int y) {
         user_key_set_async(VK_RBUTTON, msg == WM_RBUTTONDOWN);
     if (msg == WM_MBUTTONDOWN || msg == WM_MBUTTONUP)
         user_key_set_async(VK_MBUTTON, msg == WM_MBUTTONDOWN);
-    UWND* w = user_capture();
-    LRESULT hit = HTCLIENT;
-    if (!w) {
-        HWND h = WindowFromPoint(s.cursor);
-        w = user_wnd(h);
-        if (!w || w == user_desktop()) return;
-        hit = SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-        if (!(w = user_wnd(h))) return;
-        UWND* top = user_top_level(w);
-        if (top->style & WS_DISABLED) {
-            if (is_button_down(msg)) MessageBeep(0);
-            return;
-        }
-        if (is_button_down(msg) && top != user_active()) {
-            LRESULT ma = SendMessage(h, WM_MOUSEACTIVATE, top->hwnd, MAKELPARAM(hit, msg));
-            if (!(w = user_wnd(h))) return;
-            if (ma != MA_NOACTIVATE) user_activate(top, WA_CLICKACTIVE);
-            if (!(w = user_wnd(h)) || ma == MA_ACTIVATEANDEAT) return;
-        }
-        SendMessage(h, WM_SETCURSOR, h, MAKELPARAM(hit, msg));
-        if (!(w = user_wnd(h))) return;
-    }
-    if (hit == HTCLIENT) {
-        user_post(w, 0, msg, mouse_keys(), MAKELPARAM(x - w->client.left, y - w->client.top), true);
-    } else {
-        user_post(w, 0, msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE, (WPARAM)hit, MAKELPARAM(x, y), true);
-    }
+    raw().push_back(RAWEVENT{false, msg, false, 0, false, s.cursor, user_now()});
+    wake_target();
 }
 
 W16API void w16_test_click(int x, int y) {
@@ -274,4 +394,21 @@ void user_caret_window_gone(HWND hwnd) {
         is().caret_owner = 0;
         is().caret_hidden = 1;
     }
+}
+
+// What the screen shows of the window (its whole rectangle, frame included), row by row as
+// 0x00RRGGBB; parts covered by other windows show those windows, as on a real screen.
+W16API bool w16_test_window_pixels(HWND hwnd, std::vector<uint32_t>* out, int* width, int* height) {
+    UWND* w = user_wnd(hwnd);
+    if (!w || !out) return false;
+    int sw = w16_screen_width(), sh = w16_screen_height();
+    RECT r;
+    if (!user_rect_intersect(&r, w->win, RECT{0, 0, sw, sh})) return false;
+    const uint32_t* px = w16_screen_pixels();
+    out->clear();
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) out->push_back(px[y * sw + x]);
+    if (width) *width = r.right - r.left;
+    if (height) *height = r.bottom - r.top;
+    return true;
 }

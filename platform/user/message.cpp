@@ -56,7 +56,7 @@ void note_input(const MSG& m) {
 // Finds the task's next message in Windows' order; answers whether there is one.
 bool next_message(UQUEUE* q, HWND filter, UINT first, UINT last, bool remove, MSG* out) {
     if (take_from(q->posted, filter, first, last, remove, out)) return true;
-    if (take_from(q->input, filter, first, last, remove, out)) {
+    if (user_input_take(q->task, filter, first, last, remove, out)) {
         if (remove) note_input(*out);
         return true;
     }
@@ -76,8 +76,8 @@ bool next_message(UQUEUE* q, HWND filter, UINT first, UINT last, bool remove, MS
     return false;
 }
 
-bool post_to(UQUEUE* q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool input) {
-    auto& dq = input ? q->input : q->posted;
+bool post_to(UQUEUE* q, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto& dq = q->posted;
     if (dq.size() >= k_queue_limit) return false;
     dq.push_back(MSG{hwnd, msg, wParam, lParam, user_now(), user_cursor_pos()});
     w16_task_wake(q->task);
@@ -96,15 +96,15 @@ UQUEUE* user_queue(HTASK task) {
     return q;
 }
 
-void user_post(UWND* w, HTASK task, UINT msg, WPARAM wParam, LPARAM lParam, bool input) {
-    post_to(user_queue(w ? w->task : task), w ? w->hwnd : 0, msg, wParam, lParam, input);
+void user_post(UWND* w, HTASK task, UINT msg, WPARAM wParam, LPARAM lParam) {
+    post_to(user_queue(w ? w->task : task), w ? w->hwnd : 0, msg, wParam, lParam);
 }
 
 void user_remove_window_messages(HWND hwnd) {
     for (auto& e : ms().queues) {
-        for (auto* dq : {&e.second->posted, &e.second->input})
-            for (size_t i = dq->size(); i-- > 0;)
-                if ((*dq)[i].hwnd == hwnd) dq->erase(dq->begin() + (long)i);
+        auto& dq = e.second->posted;
+        for (size_t i = dq.size(); i-- > 0;)
+            if (dq[i].hwnd == hwnd) dq.erase(dq.begin() + (long)i);
     }
 }
 
@@ -139,18 +139,18 @@ W16EXPORT LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 W16EXPORT BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         for (HWND h : user_top_windows())
-            if (UWND* w = user_wnd(h)) post_to(user_queue(w->task), h, msg, wParam, lParam, false);
+            if (UWND* w = user_wnd(h)) post_to(user_queue(w->task), h, msg, wParam, lParam);
         return TRUE;
     }
-    if (!hwnd) return post_to(user_queue(GetCurrentTask()), 0, msg, wParam, lParam, false);
+    if (!hwnd) return post_to(user_queue(GetCurrentTask()), 0, msg, wParam, lParam);
     UWND* w = user_wnd(hwnd);
     if (!w) return FALSE;
-    return post_to(user_queue(w->task), hwnd, msg, wParam, lParam, false);
+    return post_to(user_queue(w->task), hwnd, msg, wParam, lParam);
 }
 
 W16EXPORT BOOL PostAppMessage(HTASK task, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!IsTask(task)) return FALSE;
-    return post_to(user_queue(task), 0, msg, wParam, lParam, false);
+    return post_to(user_queue(task), 0, msg, wParam, lParam);
 }
 
 W16EXPORT void PostQuitMessage(int code) {
@@ -241,7 +241,7 @@ W16EXPORT BOOL TranslateMessage(const MSG* msg) {
     UINT out = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     UWND* w = user_wnd(msg->hwnd);
     if (!w) return FALSE;
-    post_to(user_queue(w->task), msg->hwnd, out, (WPARAM)ch, msg->lParam, false);
+    post_to(user_queue(w->task), msg->hwnd, out, (WPARAM)ch, msg->lParam);
     return TRUE;
 }
 
@@ -273,8 +273,7 @@ W16EXPORT DWORD GetQueueStatus(UINT flags) {
     UQUEUE* q = user_queue(GetCurrentTask());
     UINT now = 0;
     if (!q->posted.empty()) now |= QS_POSTMESSAGE;
-    for (const MSG& m : q->input)
-        now |= (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ? QS_MOUSE : QS_KEY;
+    if (user_input_waiting(q->task)) now |= QS_KEY | QS_MOUSE;
     if (user_paint_candidate(q->task, 0)) now |= QS_PAINT;
     MSG t;
     if (user_timer_take(q->task, 0, false, &t)) now |= QS_TIMER;
@@ -282,7 +281,7 @@ W16EXPORT DWORD GetQueueStatus(UINT flags) {
 }
 
 W16EXPORT BOOL GetInputState(void) {
-    return !user_queue(GetCurrentTask())->input.empty();
+    return user_input_waiting(GetCurrentTask());
 }
 
 // Registered messages share the range of string atoms, 0xC000 to 0xFFFF.

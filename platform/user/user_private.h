@@ -55,7 +55,6 @@ struct UWND {
 struct UQUEUE {
     HTASK task = 0;
     std::deque<MSG> posted;
-    std::deque<MSG> input;
     bool quit = false;
     int quit_code = 0;
     MSG last{}; // the message GetMessage last answered (time, position)
@@ -90,8 +89,9 @@ bool user_really_visible(UWND* w);
 void user_winpos_session_begin();
 LRESULT user_nc_hittest(UWND* w, POINT pt);
 // The window under a screen point among the children of parent (top to bottom), descending into
-// children; hidden and, unless wanted, disabled windows are skipped.
-UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled);
+// children; hidden and, unless wanted, disabled windows are skipped, and with ask the child
+// windows that answer WM_NCHITTEST with HTTRANSPARENT (as mouse input does).
+UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled, bool ask);
 
 // The visible part of a window or its client area: the answer USER gives GDI (screen.h).
 struct tagW16WINDOWAREA;
@@ -139,7 +139,7 @@ void user_focus_session_begin();
 
 // ---- messages (message.cpp) ----
 UQUEUE* user_queue(HTASK task); // made on first use
-void user_post(UWND* w, HTASK task, UINT msg, WPARAM wParam, LPARAM lParam, bool input);
+void user_post(UWND* w, HTASK task, UINT msg, WPARAM wParam, LPARAM lParam);
 void user_remove_window_messages(HWND hwnd);
 void user_queues_task_end(HTASK task);
 void user_messages_session_begin();
@@ -168,6 +168,24 @@ bool user_test_idle();
 
 // ---- the session's own classes (controls, dialogs, MDI) ----
 void user_controls_session_begin();
+void user_dialogs_register();
+void user_button_register();
+void user_static_register();
+void user_edit_register();
+void user_listbox_register();
+void user_combo_register();
+void user_scrollbar_register();
+void user_mdi_register();
+// The control's notification to its parent (or to the window set as its notify target by a
+// combo box): WM_COMMAND(id, MAKELONG(hwnd, code)).
+void user_notify(HWND ctl, UINT code);
+void user_window_scroll_click(HWND hwnd, int hit, POINT screen);
+UINT user_dialog_defid(HWND hdlg);
+bool user_is_dialog(HWND hwnd);
+void user_dialog_base_units(HWND hdlg, int* bx, int* by);
+void user_dialog_focus(HWND hdlg, HWND ctl);
+// Forgets the pointer-sized window longs of a window that goes away (wndinfo.cpp).
+void user_forget_wide(HWND hwnd);
 
 // ---- end of session (window.cpp) ----
 bool user_query_end_session();
@@ -189,6 +207,9 @@ void user_caret_draw(HWND owner, POINT pos, int cx, int cy);
 
 // ---- input and the test API's records (input.cpp) ----
 void user_caret_window_gone(HWND hwnd);
+// The next input message for the task, routed to its window now (message.cpp's GetMessage).
+bool user_input_take(HTASK task, HWND filter, UINT first, UINT last, bool remove, MSG* out);
+bool user_input_waiting(HTASK task);
 POINT user_cursor_pos();
 void user_input_session_begin();
 DWORD user_now();

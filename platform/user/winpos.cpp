@@ -110,12 +110,15 @@ LRESULT user_nc_hittest(UWND* w, POINT pt) {
     return HTNOWHERE;
 }
 
-UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled) {
+UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled, bool ask) {
     for (UWND* c : parent->children) {
         if (!(c->style & WS_VISIBLE) || !user_pt_in(c->win, pt)) continue;
         if (skip_disabled && (c->style & WS_DISABLED) && (c->style & WS_CHILD)) continue;
+        if (ask && (c->style & WS_CHILD) &&
+            user_call(c, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT)
+            continue;
         if (user_pt_in(c->client, pt)) {
-            UWND* deeper = user_window_at(c, pt, skip_disabled);
+            UWND* deeper = user_window_at(c, pt, skip_disabled, ask);
             if (deeper) return deeper;
         }
         return c;
@@ -355,7 +358,7 @@ W16EXPORT void MapWindowPoints(HWND from, HWND to, LPPOINT pts, UINT count) {
 W16EXPORT HWND WindowFromPoint(POINT pt) {
     UWND* d = user_desktop();
     if (!d) return 0;
-    UWND* w = user_window_at(d, pt, true);
+    UWND* w = user_window_at(d, pt, true, false);
     return w ? w->hwnd : d->hwnd;
 }
 

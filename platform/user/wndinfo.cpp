@@ -31,6 +31,12 @@ std::string prop_key(LPCSTR name) {
 
 } // namespace
 
+void user_forget_wide(HWND hwnd) {
+    auto& m = wide_values();
+    for (auto it = m.lower_bound({hwnd, -32768}); it != m.end() && it->first.first == hwnd;)
+        it = m.erase(it);
+}
+
 W16EXPORT BOOL IsChild(HWND parent, HWND hwnd) {
     UWND* p = user_wnd(parent);
     UWND* w = user_wnd(hwnd);

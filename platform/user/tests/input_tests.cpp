@@ -46,7 +46,7 @@ TEST_F(Input, AClickActivatesAndArrivesInClientCoordinates) {
     EXPECT_EQ(at.x, 30);
     EXPECT_EQ(at.y, 40);
     EXPECT_EQ(rec_take(),
-              "a:WM_MOUSEACTIVATE a:WM_SETCURSOR a:WM_SETCURSOR a:WM_LBUTTONDOWN a:WM_LBUTTONUP");
+              "a:WM_MOUSEACTIVATE a:WM_SETCURSOR a:WM_LBUTTONDOWN a:WM_SETCURSOR a:WM_LBUTTONUP");
     SetCapture(b);
     w16_test_mouse(WM_MOUSEMOVE, 10, 10);
     rec_pump();

@@ -10,17 +10,68 @@ const W16MENUITEMDEF k_test_menu[] = {
 
 namespace {
 
+const W16DLGITEMDEF k_small_items[] = {
+    {"STATIC", "&Name:", 0xFFFF, WS_VISIBLE | SS_LEFT, 8, 8, 30, 10},
+    {"EDIT", "", ID_NAME, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 6, 90, 12},
+    {"BUTTON", "&Bold", ID_BOLD, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 8, 24, 50, 10},
+    {"BUTTON", "Size", 0xFFFF, WS_VISIBLE | BS_GROUPBOX, 8, 36, 90, 30},
+    {"BUTTON", "&Small", ID_SMALL, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 14, 48,
+     38, 10},
+    {"BUTTON", "&Large", ID_LARGE, WS_VISIBLE | BS_AUTORADIOBUTTON, 56, 48, 38, 10},
+    {"LISTBOX", "", ID_LIST,
+     WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY, 104, 24, 60, 42},
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 30, 72, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 90, 72, 50, 14},
+};
+
+const W16DLGITEMDEF k_bad_items[] = {
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 10, 40, 14},
+    {"NOSUCHCLASS", "", 200, WS_VISIBLE, 10, 30, 40, 14},
+};
+
+const W16DLGTEMPLATE k_bad_dialog = {
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION,
+    0,
+    0,
+    100,
+    60,
+    "Bad",
+    nullptr,
+    nullptr,
+    0,
+    nullptr,
+    k_bad_items,
+    2,
+};
+
 const W16MENUITEMDEF k_broken[] = {
     {MF_POPUP, 0, "&File"},
     {MF_STRING, 10, "&Open..."},
 };
 
 const W16RESOURCE k_resources[] = {
+    {RT_DIALOG, "SMALL", &k_small_dialog, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, "BADCTL", &k_bad_dialog, sizeof(W16DLGTEMPLATE)},
     {RT_MENU, "MAIN", k_test_menu, 6 * sizeof(W16MENUITEMDEF)},
     {RT_MENU, "BROKEN", k_broken, sizeof k_broken},
     {nullptr, nullptr, nullptr, 0},
 };
 
 } // namespace
+
+const W16DLGTEMPLATE k_small_dialog = {
+    DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    20,
+    20,
+    172,
+    92,
+    "Options",
+    nullptr,
+    nullptr,
+    8,
+    "MS Sans Serif",
+    k_small_items,
+    9,
+};
 
 W16_MODULE_DEF = {"USERTEST", nullptr, nullptr, k_resources, nullptr, nullptr, nullptr, 0};

@@ -2,6 +2,7 @@
 // modules freed, TerminateApp, a task that never waits, TOOLHELP's walks, the file-in-use rule,
 // ExitWindowsExec between two sessions, and the launcher.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
@@ -191,6 +192,75 @@ TEST_F(Tasks, ARunningProgramIsAFileInUse) {
     EXPECT_TRUE(w16_file_in_use(host));
     EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
     EXPECT_FALSE(w16_file_in_use(host)) << "the program of an ended task is free again";
+}
+
+TEST_F(Tasks, SendMessageAcrossTasksRunsAsTheWindowsTask) {
+    exec("w loop");
+    HWND w = FindWindow("TaskWindow", "w");
+    ASSERT_NE(w, 0);
+    HTASK owner = GetWindowTask(w);
+    EXPECT_NE(owner, GetCurrentTask());
+    EXPECT_EQ((HTASK)SendMessage(w, WM_USER, 0, 0), owner) << "GetCurrentTask inside the procedure";
+    EXPECT_EQ(SendMessage(w, WM_USER + 1, 0, 0), TRUE) << "InSendMessage";
+    HWND found = 0;
+    EnumTaskWindows(
+        owner,
+        [](HWND h, LPARAM p) -> BOOL {
+            *(HWND*)p = h;
+            return FALSE;
+        },
+        (LPARAM)&found);
+    EXPECT_EQ(found, w);
+    PostMessage(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(take_log(), "w start\nw loop\nw end\n");
+}
+
+TEST_F(Tasks, ATasksWindowsGoWhenItEnds) {
+    exec("left window yield");
+    HWND w = FindWindow("TaskWindow", "left");
+    ASSERT_NE(w, 0);
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_FALSE(IsWindow(w)) << "WinMain returned without destroying it";
+}
+
+TEST_F(Tasks, ARunningProgramCannotBeDeletedOrOverwritten) {
+    std::string dir = w16test_root() + "/PROGS";
+    mkdir(dir.c_str(), 0777);
+    std::string cmd = "cp '" + w16test_test_bin("W16TASKP.EXE") + "' '" + dir + "/COPY.EXE'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_GT(WinExec("C:\\PROGS\\COPY.EXE c yield", 1), 32);
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile("C:\\PROGS\\COPY.EXE", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, DOSERR_SHARING_VIOLATION);
+    EXPECT_EQ(_lcreat("C:\\PROGS\\COPY.EXE", 0), HFILE_ERROR) << "nor overwritten";
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_NE(OpenFile("C:\\PROGS\\COPY.EXE", &of, OF_DELETE), HFILE_ERROR)
+        << "free once the task ended";
+    take_log();
+}
+
+TEST(Session, ExitWindowsAsksTheWindowsFirst) {
+    static int asked;
+    static BOOL told = -1;
+    asked = 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (msg == WM_QUERYENDSESSION) return ++asked, FALSE;
+        if (msg == WM_ENDSESSION) told = (BOOL)wp;
+        return DefWindowProc(h, msg, wp, lp);
+    };
+    wc.hInstance = w16_self_instance();
+    wc.lpszClassName = "Refuser";
+    RegisterClass(&wc);
+    HWND w = CreateWindow("Refuser", "", WS_POPUP, 0, 0, 1, 1, 0, 0, w16_self_instance(), nullptr);
+    EXPECT_FALSE(ExitWindows(EW_RESTARTWINDOWS, 0));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(told, FALSE) << "WM_ENDSESSION(FALSE) tells that the session goes on";
+    EXPECT_TRUE(w16_session_active());
+    EXPECT_FALSE(ExitWindowsExec("C:\\NOTHING.EXE", "")) << "refused too";
+    DestroyWindow(w);
 }
 
 TEST(Session, ExitWindowsExecRunsTheProgramThenANewSession) {

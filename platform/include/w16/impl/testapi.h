@@ -69,3 +69,8 @@ W16API std::vector<W16MSGBOXRECORD> w16_test_message_boxes(void);
 
 // The text (CF_TEXT) the session's clipboard holds, "" when none.
 W16API std::string w16_test_clipboard_text(void);
+
+// ---- what windows show ----
+// The pixels the screen shows in the window's rectangle (frame included), row by row as
+// 0x00RRGGBB, clipped to the screen; false for no window. Save a window with w16_save_png_screen.
+W16API bool w16_test_window_pixels(HWND hwnd, std::vector<uint32_t>* out, int* width, int* height);

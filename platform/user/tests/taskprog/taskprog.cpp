@@ -31,6 +31,25 @@ LRESULT client_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// A window of the task that answers WM_USER with the task it runs in and WM_USER + 1 with
+// InSendMessage; it ends the task's message loop when it is destroyed.
+LRESULT owner_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER) return GetCurrentTask();
+    if (msg == WM_USER + 1) return InSendMessage();
+    if (msg == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+HWND make_window(HINSTANCE self, const std::string& tag) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = owner_proc;
+    wc.hInstance = self;
+    wc.lpszClassName = "TaskWindow";
+    RegisterClass(&wc);
+    return CreateWindow("TaskWindow", tag.c_str(), WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, self,
+                        nullptr);
+}
+
 // One DDE conversation with the Program Manager: initiate, execute the commands, terminate.
 // Answers the ACK status of the execute, or -1 when no server answered.
 int dde_execute(HINSTANCE self, const char* commands) {
@@ -94,6 +113,12 @@ bool step(HINSTANCE self, const std::string& tag, const std::string& w, int* rc)
     } else if (w == "exit") {
         ExitWindows(EW_REBOOTSYSTEM, 0);
         note(tag, "still here");
+    } else if (w == "window" || w == "loop") {
+        make_window(self, tag);
+        if (w == "loop") {
+            MSG m;
+            while (GetMessage(&m, 0, 0, 0)) DispatchMessage(&m);
+        }
     } else if (w == "peekspin") {
         MSG m;
         for (;;) PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD);

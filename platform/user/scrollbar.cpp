@@ -1,0 +1,222 @@
+// Scroll bars: the SCROLLBAR class and the scroll bars of WS_HSCROLL/WS_VSCROLL windows, with
+// SetScrollRange/Pos, ShowScrollBar and EnableScrollBar, and the SB_ codes that clicks and keys
+// send (WM_HSCROLL/WM_VSCROLL, wParam the code, lParam MAKELONG(pos, hwndCtl)).
+#include "user_private.h"
+#include <w16/gdi.h>
+
+namespace {
+
+bool vertical_ctl(HWND h) {
+    return (GetWindowLong(h, GWL_STYLE) & SBS_VERT) != 0;
+}
+
+// The scroll state a bar of the window names: its own for SB_CTL, the window's bars otherwise.
+USCROLL* bar_of(HWND hwnd, int bar) {
+    UWND* w = user_wnd(hwnd);
+    if (!w || bar < SB_HORZ || bar > SB_CTL) return nullptr;
+    return &w->scroll[bar == SB_VERT ? 1 : 0];
+}
+
+void redraw_bar(HWND hwnd, int bar) {
+    UWND* w = user_wnd(hwnd);
+    if (!w) return;
+    if (bar == SB_CTL) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return;
+    }
+    w->ncpaint = true;
+    SendMessage(hwnd, WM_NCPAINT, 1, 0);
+}
+
+// Which part of a bar of the given length the point along it is in: 0 the first arrow, 1 the
+// track before the thumb, 2 the thumb, 3 the track after it, 4 the last arrow.
+int part_at(const USCROLL& s, int along, int len, int thick) {
+    int arrow = 2 * thick > len ? len / 2 : thick;
+    if (along < arrow) return 0;
+    if (along >= len - arrow) return 4;
+    int span = len - 2 * arrow - thick;
+    int at = arrow;
+    if (s.max > s.min && span > 0) at += (int)((long)(s.pos - s.min) * span / (s.max - s.min));
+    if (along < at) return 1;
+    if (along < at + thick) return 2;
+    return 3;
+}
+
+const int k_codes[5] = {SB_LINEUP, SB_PAGEUP, SB_THUMBTRACK, SB_PAGEDOWN, SB_LINEDOWN};
+
+void send_scroll(HWND target, bool vertical, UINT code, int pos, HWND ctl) {
+    SendMessage(target, vertical ? WM_VSCROLL : WM_HSCROLL, code, MAKELPARAM(pos, ctl));
+}
+
+LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    UWND* w = user_wnd(h);
+    USCROLL& s = w->scroll[0];
+    bool vert = vertical_ctl(h);
+    switch (msg) {
+    case WM_CREATE:
+        s.max = 100;
+        s.shown = true;
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN: {
+        RECT rc;
+        GetClientRect(h, &rc);
+        int along = vert ? (SHORT)HIWORD(lParam) : (SHORT)LOWORD(lParam);
+        int part = part_at(s, along, vert ? rc.bottom : rc.right, vert ? rc.right : rc.bottom);
+        if (GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) SetFocus(h);
+        SetCapture(h);
+        SetWindowWord(h, 0, (WORD)(part + 1));
+        if (part != 2) send_scroll(GetParent(h), vert, (UINT)k_codes[part], s.pos, h);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (GetCapture() == h && GetWindowWord(h, 0) == 3) {
+            RECT rc;
+            GetClientRect(h, &rc);
+            int len = vert ? rc.bottom : rc.right, thick = vert ? rc.right : rc.bottom;
+            int along = vert ? (SHORT)HIWORD(lParam) : (SHORT)LOWORD(lParam);
+            int span = len - 3 * thick;
+            int pos =
+                span > 0 ? s.min + (int)((long)(along - thick - thick / 2) * (s.max - s.min) / span)
+                         : s.min;
+            if (pos < s.min) pos = s.min;
+            if (pos > s.max) pos = s.max;
+            SetWindowWord(h, 2, (WORD)pos);
+            send_scroll(GetParent(h), vert, SB_THUMBTRACK, pos, h);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() != h) return 0;
+        ReleaseCapture();
+        if (GetWindowWord(h, 0) == 3)
+            send_scroll(GetParent(h), vert, SB_THUMBPOSITION, (SHORT)GetWindowWord(h, 2), h);
+        SetWindowWord(h, 0, 0);
+        send_scroll(GetParent(h), vert, SB_ENDSCROLL, s.pos, h);
+        return 0;
+    case WM_KEYDOWN: {
+        int code = -1;
+        switch (wParam) {
+        case VK_LEFT:
+        case VK_UP: code = SB_LINEUP; break;
+        case VK_RIGHT:
+        case VK_DOWN: code = SB_LINEDOWN; break;
+        case VK_PRIOR: code = SB_PAGEUP; break;
+        case VK_NEXT: code = SB_PAGEDOWN; break;
+        case VK_HOME: code = SB_TOP; break;
+        case VK_END: code = SB_BOTTOM; break;
+        default: break;
+        }
+        if (code >= 0) send_scroll(GetParent(h), vert, (UINT)code, s.pos, h);
+        return 0;
+    }
+    case WM_KEYUP:
+        if (wParam == VK_LEFT || wParam == VK_UP || wParam == VK_RIGHT || wParam == VK_DOWN ||
+            wParam == VK_PRIOR || wParam == VK_NEXT || wParam == VK_HOME || wParam == VK_END)
+            send_scroll(GetParent(h), vert, SB_ENDSCROLL, s.pos, h);
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        RECT rc;
+        GetClientRect(h, &rc);
+        if (hdc) user_draw_scrollbar(hdc, rc, vert, s, IsWindowEnabled(h) != 0);
+        EndPaint(h, &ps);
+        return 0;
+    }
+    default: return DefWindowProc(h, msg, wParam, lParam);
+    }
+}
+
+} // namespace
+
+// A click on a window's own scroll bar (DefWindowProc's WM_NCLBUTTONDOWN): the window gets the
+// code of the part clicked and then SB_ENDSCROLL, as a click that is released at once.
+void user_window_scroll_click(HWND hwnd, int hit, POINT screen) {
+    UWND* w = user_wnd(hwnd);
+    if (!w) return;
+    RECT hb, vb;
+    user_scrollbar_rects(w, &hb, &vb);
+    bool vert = hit == HTVSCROLL;
+    RECT r = vert ? vb : hb;
+    USCROLL& s = w->scroll[vert ? 1 : 0];
+    int along = vert ? screen.y - w->win.top - r.top : screen.x - w->win.left - r.left;
+    int part = part_at(s, along, vert ? r.bottom - r.top : r.right - r.left,
+                       vert ? r.right - r.left : r.bottom - r.top);
+    if (part == 2) return;
+    send_scroll(hwnd, vert, (UINT)k_codes[part], s.pos, 0);
+    send_scroll(hwnd, vert, SB_ENDSCROLL, s.pos, 0);
+}
+
+void user_scrollbar_register() {
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS | CS_PARENTDC;
+    wc.lpfnWndProc = scrollbar_proc;
+    wc.cbWndExtra = 4;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.lpszClassName = "SCROLLBAR";
+    user_register_system_class(&wc);
+}
+
+// Answers the old position; the new one is kept within the range.
+W16EXPORT int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+    USCROLL* s = bar_of(hwnd, bar);
+    if (!s) return 0;
+    int old = s->pos;
+    if (pos < s->min) pos = s->min;
+    if (pos > s->max) pos = s->max;
+    s->pos = pos;
+    if (redraw && old != pos) redraw_bar(hwnd, bar);
+    return old;
+}
+
+W16EXPORT int GetScrollPos(HWND hwnd, int bar) {
+    USCROLL* s = bar_of(hwnd, bar);
+    return s ? s->pos : 0;
+}
+
+// An empty range (min == max) hides a window's scroll bar, as in Windows.
+W16EXPORT void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
+    USCROLL* s = bar_of(hwnd, bar);
+    if (!s) return;
+    s->min = min;
+    s->max = max < min ? min : max;
+    if (s->pos < s->min) s->pos = s->min;
+    if (s->pos > s->max) s->pos = s->max;
+    if (bar != SB_CTL) ShowScrollBar(hwnd, bar, max > min);
+    if (redraw) redraw_bar(hwnd, bar);
+}
+
+W16EXPORT void GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max) {
+    USCROLL* s = bar_of(hwnd, bar);
+    if (min) *min = s ? s->min : 0;
+    if (max) *max = s ? s->max : 0;
+}
+
+W16EXPORT void ShowScrollBar(HWND hwnd, int bar, BOOL show) {
+    UWND* w = user_wnd(hwnd);
+    if (!w) return;
+    if (bar == SB_CTL) {
+        ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE);
+        return;
+    }
+    DWORD bits = bar == SB_HORZ   ? WS_HSCROLL
+                 : bar == SB_VERT ? WS_VSCROLL
+                                  : (WS_HSCROLL | WS_VSCROLL);
+    DWORD style = show ? (w->style | bits) : (w->style & ~bits);
+    if (style == w->style) return;
+    w->style = style;
+    SetWindowPos(hwnd, 0, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+W16EXPORT BOOL EnableScrollBar(HWND hwnd, int bar, UINT flags) {
+    if (bar == SB_BOTH)
+        return EnableScrollBar(hwnd, SB_HORZ, flags) | EnableScrollBar(hwnd, SB_VERT, flags);
+    USCROLL* s = bar_of(hwnd, bar);
+    if (!s || s->disabled == flags) return FALSE;
+    s->disabled = flags;
+    if (bar == SB_CTL) EnableWindow(hwnd, flags != ESB_DISABLE_BOTH);
+    redraw_bar(hwnd, bar);
+    return TRUE;
+}
