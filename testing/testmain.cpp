@@ -27,7 +27,9 @@ std::string build_dir(const char* setting, const char* fallback) {
     return (exe.parent_path().parent_path() / fallback).string();
 }
 
-std::string w16test_bin(const char* file) { return build_dir("W16_BIN", "bin") + "/" + file; }
+std::string w16test_bin(const char* file) {
+    return build_dir("W16_BIN", "bin") + "/" + file;
+}
 
 std::string w16test_test_bin(const char* file) {
     return build_dir("W16_TEST_BIN", "test-bin") + "/" + file;

@@ -1,0 +1,139 @@
+// Test and tool helper: decodes text chunks token by token into readable text.
+#include "chdecode.h"
+#include <cstdio>
+#include <cstring>
+#include <kvchunk.h>
+
+namespace {
+
+DWORD rd32(const BYTE* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | (DWORD)p[3] << 24;
+}
+WORD rd16(const BYTE* p) {
+    return (WORD)(p[0] | p[1] << 8);
+}
+
+// Bytes after the token code, by code; -1 for an unknown code, -2 for the tab-stop token.
+int token_size(BYTE code) {
+    switch (code) {
+    case SOTOK_CHARATTR:
+    case SOTOK_SPECIALCHAR:
+    case SOTOK_CHARHEIGHT:
+    case SOTOK_PARAALIGN:
+    case SOTOK_CHARX: return 2;
+    case SOTOK_BREAK: return 1;
+    case SOTOK_PARAINDENTS: return 12;
+    case SOTOK_TABSTOPS: return -2;
+    case SOTOK_MARGINS: return 8;
+    case SOTOK_TAGBEGIN:
+    case SOTOK_FONTID:
+    case SOTOK_TABLEBEGIN:
+    case SOTOK_GRAPHICOBJECT:
+    case SOTOK_LOCALSTRING: return 4;
+    case SOTOK_TAGEND:
+    case SOTOK_TABLEEND:
+    case SOTOK_ENDCHUNK: return 0;
+    case SOTOK_PARASPACING: return 14;
+    case SOTOK_GOTOPOSITION: return 12;
+    case SOTOK_DRAWLINE: return 26;
+    case SOTOK_BEGINTAG:
+    case SOTOK_ENDTAG: return 8;
+    default: return -1;
+    }
+}
+
+std::string fmt(const char* f, long a = 0, long b = 0, long c = 0) {
+    char buf[96];
+    snprintf(buf, sizeof buf, f, a, b, c);
+    return buf;
+}
+
+std::string token_text(BYTE code, const BYTE* d, size_t n) {
+    switch (code) {
+    case SOTOK_CHARATTR: return fmt("{attr %ld %ld}", d[0], d[1]);
+    case SOTOK_SPECIALCHAR:
+        if (d[1] == 1 && d[0] == 1) return "{tab}";
+        if (d[1] == 4 && d[0] == 1) return "{page}";
+        if (d[1] == 2 && d[0] == 1) return "{noansi}";
+        return fmt("{sp %ld/%ld}", d[1], d[0]);
+    case SOTOK_CHARHEIGHT: return fmt("{h %ld}", rd16(d));
+    case SOTOK_BREAK:
+        if (d[0] == 1) return "{p}\n";
+        if (d[0] == 2) return "{eof}";
+        if (d[0] == 0x13) return "{row}\n";
+        if (d[0] == 0x14) return "{cell}";
+        return fmt("{break %ld}", d[0]);
+    case SOTOK_PARAALIGN: return fmt("{align %ld}", rd16(d));
+    case SOTOK_PARAINDENTS:
+        return fmt("{ind %ld %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4), (LONG)rd32(d + 8));
+    case SOTOK_MARGINS: return fmt("{marg %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4));
+    case SOTOK_CHARX: return fmt("{x %02lX/%ld}", d[1], d[0]);
+    case SOTOK_TAGBEGIN: return fmt("{tb %ld}", rd32(d));
+    case SOTOK_TAGEND: return "{te}";
+    case SOTOK_PARASPACING:
+        return fmt("{spc %ld %ld %ld}", rd16(d), (LONG)rd32(d + 2), (LONG)rd32(d + 6));
+    case SOTOK_FONTID: return fmt("{font %ld}", rd32(d));
+    case SOTOK_TABLEBEGIN: return fmt("{table %ld}", rd32(d));
+    case SOTOK_TABLEEND: return "{endtable}";
+    case SOTOK_GRAPHICOBJECT: return fmt("{obj %ld}", rd32(d));
+    case SOTOK_GOTOPOSITION: return fmt("{goto %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
+    case SOTOK_DRAWLINE: return fmt("{line %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
+    case SOTOK_BEGINTAG: return fmt("{tag %ld %ld}", rd32(d), rd32(d + 4));
+    case SOTOK_ENDTAG: return fmt("{endtag %ld %ld}", rd32(d), rd32(d + 4));
+    case SOTOK_LOCALSTRING: return fmt("{loc %ld}", rd32(d));
+    case SOTOK_ENDCHUNK: return "{end}";
+    }
+    (void)n;
+    return "{?}";
+}
+
+// The tab-stop token: all empty stops shown as a count.
+std::string tabs_text(const BYTE* d, WORD count) {
+    std::string s = fmt("{tabs %ld", count);
+    bool all_empty = true;
+    for (WORD i = 0; i < count; ++i) all_empty = all_empty && rd16(d + i * 10) == 5;
+    if (all_empty) return s + " empty}";
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* r = d + i * 10;
+        if (rd16(r) == 5) {
+            s += " -";
+            continue;
+        }
+        s += fmt(" %ld@%ld", rd16(r), (LONG)rd32(r + 6));
+    }
+    return s + "}";
+}
+
+} // namespace
+
+std::string chdecode_text(const BYTE* b, size_t size) {
+    std::string out;
+    for (size_t i = 0; i < size;) {
+        BYTE c = b[i];
+        if (c != 0xFF) {
+            if (c >= 0x20 && c < 0x7F && c != '{' && c != '\\')
+                out += (char)c;
+            else
+                out += fmt("\\x%02lX", c);
+            ++i;
+            continue;
+        }
+        if (i + 1 >= size) return out + "{truncated}";
+        BYTE code = b[i + 1];
+        int n = token_size(code);
+        if (n == -1) return out + fmt("{unknown %02lX}", code);
+        if (n == -2) {
+            if (i + 4 > size) return out + "{truncated}";
+            WORD count = rd16(b + i + 2);
+            if (i + 4 + count * 10u > size) return out + "{truncated}";
+            out += tabs_text(b + i + 4, count);
+            i += 4 + count * 10u;
+            continue;
+        }
+        if (i + 2 + n > size) return out + "{truncated}";
+        out += token_text(code, b + i + 2, n);
+        if (code == SOTOK_ENDCHUNK) return out;
+        i += 2 + n;
+    }
+    return out;
+}

@@ -1,0 +1,53 @@
+// Test and tool helpers around the chunker: a document opened through the filter-access library
+// and the chunker over bytes or a host file, its chunks copied out, and the restart check that
+// every filter's tests run: each chunk built in order must come back byte for byte when it is
+// rebuilt alone from its saved state in a fresh instance and after the cache evicted it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+#include <kvchunk.h>
+
+struct ChDoc {
+    HGLOBAL hFile = 0;
+    IOOBJ io = nullptr;
+    WORD err = 0;    // the open's error word (FAERR_)
+    WORD result = 0; // the filter's open code when it refused the file
+    bool chunker = false;
+};
+
+// The DOS path of a module in build/bin or build/test-bin.
+std::string chdoc_bin_path(const char* file);
+std::string chdoc_test_bin_path(const char* file);
+
+// Opens the bytes through the filter at a DOS path (or, with an empty path, the filter that
+// claims the id) and starts the chunker on it.
+ChDoc chdoc_open(const std::string& filter, const std::vector<BYTE>& bytes, WORD id);
+// The same over an I/O object the caller made (it is closed with the document).
+ChDoc chdoc_open_io(const std::string& filter, IOOBJ io, WORD id);
+void chdoc_close(ChDoc& d);
+
+// Runs read-ahead until the file is complete (at most limit calls); answers the calls that built.
+int chdoc_read_all(ChDoc& d, int limit = 1000000);
+// The bytes of a chunk up to and including its FF FE, empty when it cannot be had.
+std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk);
+// Sections and complete chunks of a section.
+WORD chdoc_sections(ChDoc& d);
+WORD chdoc_chunks(ChDoc& d, WORD section);
+// A chunk-table entry.
+CHCHUNKENTRY chdoc_entry(ChDoc& d, WORD section, WORD chunk);
+
+// Every chunk of every section as first built, in order.
+typedef std::vector<std::vector<std::vector<BYTE>>> ChChunks;
+
+struct ChRestartReport {
+    bool ok = true;
+    std::string failure; // what differed, for the test's message
+    ChChunks built;
+};
+
+// The restart check over documents the opener makes: builds every chunk in order in one
+// instance, then in a fresh one rebuilds each chunk alone from its saved state (the cache
+// flushed before each) and again after the cache evicted it, comparing byte for byte.
+ChRestartReport ch_restart_check(const std::function<ChDoc()>& open);

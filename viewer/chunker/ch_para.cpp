@@ -1,0 +1,177 @@
+// Paragraph properties of text chunks: the inserting routines that place a property token at the
+// end of the paragraph's prologue, before its first character, whatever the order the filter sends
+// them in; their updating forms; and the paragraph's tab stops.
+#include "ch_private.h"
+
+W16EXPORT WORD _SOUPDATEPARAALIGN(WORD a, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOUPDATEPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOUPDATEPAGEMARGINS(LONG l, LONG r, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOUPDATEPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUSER u2);
+
+namespace {
+
+constexpr WORD k_tab_record = 10;
+
+// Moves the offsets remembered behind an insertion point by the inserted size.
+void ch_shift_offsets(CHSTATE* st, WORD at, WORD n) {
+    SHORT* offs[] = {&st->offMargins, &st->offIndents, &st->offAlign, &st->offSpacing,
+                     &st->offTabs};
+    for (SHORT* o : offs)
+        if (*o >= 0 && (WORD)*o >= at) *o = (SHORT)(*o + n);
+    if (st->wLastCounted > at) st->wLastCounted = (WORD)(st->wLastCounted + n);
+}
+
+// Inserts bytes at an offset of the chunk, moving what follows forward.
+void ch_insert_at(CHSTATE* st, WORD at, const BYTE* b, WORD n) {
+    memmove(st->chunk + at + n, st->chunk + at, st->wUsed - at);
+    memcpy(st->chunk + at, b, n);
+    st->wUsed = (WORD)(st->wUsed + n);
+    st->write = st->chunk + st->wUsed;
+}
+
+// Inserts a property token at the end of the prologue; a token that does not fit is dropped.
+// Answers true when it was written.
+bool ch_insert_token(CHSTATE* st, SHORT* off, BYTE code, const void* data, WORD n) {
+    WORD total = (WORD)(n + 2);
+    if (st->bClosed) return false;
+    if (st->wUsed + total > CH_CONTENTMAX) {
+        ch_room(st, total);
+        return false;
+    }
+    BYTE t[20] = {0xFF, code};
+    memcpy(t + 2, data, n);
+    WORD at = (WORD)(st->wParaStart + st->wPrologue);
+    ch_shift_offsets(st, at, total);
+    ch_insert_at(st, at, t, total);
+    *off = (SHORT)at;
+    st->wPrologue = (WORD)(st->wPrologue + total);
+    return true;
+}
+
+// Writes new values over a token's data.
+void ch_update_token(CHSTATE* st, SHORT off, const void* data, WORD n) {
+    if (st->bClosed || off < 0) return;
+    memcpy(st->chunk + off + 2, data, n);
+}
+
+// The data of a spacing token: mode, then the three distances.
+void ch_pack_spacing(BYTE* d, WORD m, LONG a, LONG b, LONG c) {
+    memcpy(d, &m, 2);
+    memcpy(d + 2, &a, 4);
+    memcpy(d + 6, &b, 4);
+    memcpy(d + 10, &c, 4);
+}
+
+} // namespace
+
+// Paragraph alignment, inserted.
+W16EXPORT WORD _SOPUTPARAALIGN(WORD a, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    if (ch_insert_token(st, &st->offAlign, SOTOK_PARAALIGN, &a, 2))
+        ch_setsortn(st, SO_PUTPARAALIGN, (FARPROC)&_SOUPDATEPARAALIGN);
+    return 0;
+}
+
+W16EXPORT WORD _SOUPDATEPARAALIGN(WORD a, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    ch_update_token(st, st->offAlign, &a, 2);
+    return 0;
+}
+
+// Paragraph indents (left, right, first line), inserted.
+W16EXPORT WORD _SOPUTPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    LONG d[3] = {l, r, f};
+    if (ch_insert_token(st, &st->offIndents, SOTOK_PARAINDENTS, d, 12))
+        ch_setsortn(st, SO_PUTPARAINDENTS, (FARPROC)&_SOUPDATEPARAINDENTS);
+    return 0;
+}
+
+W16EXPORT WORD _SOUPDATEPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    LONG d[3] = {l, r, f};
+    ch_update_token(st, st->offIndents, d, 12);
+    return 0;
+}
+
+// Page margins, inserted.
+W16EXPORT WORD _SOPUTMARGINS(LONG l, LONG r, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    LONG d[2] = {l, r};
+    if (ch_insert_token(st, &st->offMargins, SOTOK_MARGINS, d, 8))
+        ch_setsortn(st, SO_PUTMARGINS, (FARPROC)&_SOUPDATEPAGEMARGINS);
+    return 0;
+}
+
+W16EXPORT WORD _SOUPDATEPAGEMARGINS(LONG l, LONG r, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    LONG d[2] = {l, r};
+    ch_update_token(st, st->offMargins, d, 8);
+    return 0;
+}
+
+// Line spacing and the space before and after, inserted.
+W16EXPORT WORD _SOPUTPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    BYTE d[14];
+    ch_pack_spacing(d, m, a, b, c);
+    if (ch_insert_token(st, &st->offSpacing, SOTOK_PARASPACING, d, 14))
+        ch_setsortn(st, SO_PUTPARASPACING, (FARPROC)&_SOUPDATEPARASPACING);
+    return 0;
+}
+
+W16EXPORT WORD _SOUPDATEPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    BYTE d[14];
+    ch_pack_spacing(d, m, a, b, c);
+    ch_update_token(st, st->offSpacing, d, 14);
+    return 0;
+}
+
+// Starts the paragraph's tab stops: a new empty block, or the block it has emptied.
+W16EXPORT WORD _SOSTARTTABSTOPS(SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    st->wTabIndex = 0;
+    if (st->offTabs < 0) {
+        WORD zero = 0;
+        if (ch_insert_token(st, &st->offTabs, SOTOK_TABSTOPS, &zero, 2)) st->wTabCount = 0;
+        return 0;
+    }
+    if (st->bClosed) return 0;
+    for (WORD i = 0; i < st->wTabCount; ++i) {
+        BYTE* r = st->chunk + st->offTabs + 4 + i * k_tab_record;
+        r[0] = 5;
+        r[1] = 0;
+    }
+    return 0;
+}
+
+// One tab stop: over the next record of the block, or appended to it.
+W16EXPORT WORD _SOPUTTABSTOP(LPCVOID rec, SOUSER u1, SOUSER u2) {
+    CHSTATE* st = ch_st(u1);
+    if (!rec || st->bClosed) return 0;
+    if (st->offTabs < 0) {
+        _SOSTARTTABSTOPS(u1, u2);
+        if (st->offTabs < 0) return 0;
+    }
+    if (st->wTabIndex < st->wTabCount) {
+        memcpy(st->chunk + st->offTabs + 4 + st->wTabIndex * k_tab_record, rec, k_tab_record);
+    } else {
+        if (st->bParaNoProps) return 0;
+        if (st->wUsed + k_tab_record > CH_CONTENTMAX) {
+            ch_room(st, k_tab_record);
+            return 0;
+        }
+        WORD at = (WORD)(st->offTabs + 4 + st->wTabCount * k_tab_record);
+        SHORT tabs = st->offTabs;
+        st->offTabs = -1;
+        ch_shift_offsets(st, at, k_tab_record);
+        st->offTabs = tabs;
+        ch_insert_at(st, at, (const BYTE*)rec, k_tab_record);
+        ++st->wTabCount;
+        memcpy(st->chunk + st->offTabs + 2, &st->wTabCount, 2);
+        st->wPrologue = (WORD)(st->wPrologue + k_tab_record);
+    }
+    ++st->wTabIndex;
+    return 0;
+}

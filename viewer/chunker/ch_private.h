@@ -1,0 +1,211 @@
+// What the files of the chunker share: its per-file state CHSTATE, the cache entry, the
+// saved-state store, and the internal routines of each part (sections and production, cache,
+// store, routine sets, text, tables, side data).
+#pragma once
+
+#include <cstring>
+#include <kvchunk.h>
+#include <kvlocal.h>
+#include <kvutil.h>
+
+typedef struct tagCHCACHEENTRY {
+    HGLOBAL hChunk; // 0: the slot is empty
+    WORD wChunk;
+    WORD wSection;
+    DWORD dwSize;
+} CHCACHEENTRY;
+
+// Mode flags.
+#define CHM_BUILD 0x01
+#define CHM_SKIP 0x04
+#define CHM_SKIPPARA 0x08
+#define CHM_AGAIN 0x10
+#define CHM_TABLE 0x40
+
+// The chunker's state for one open file; user1 of every stream-output call.
+typedef struct tagCHSTATE {
+    CHCACHEENTRY cache[CH_CACHESIZE]; // entry 0 the most recently used
+    CHCACHEENTRY building;            // the chunk read-ahead is producing
+    HLOCAL hSections;                 // array of CHSECTION in the chunker's local heap
+    CHSECTION* sections;
+    CHSECTION* cur;
+    WORD wCurSection;
+    WORD wSectionCount;
+    WORD wNameCounters[4]; // documents, sheets, databases, images
+    HGLOBAL hFile;
+    FAFILE* fa;
+    WORD wCharset;
+    WORD wSaveSize;
+    WORD wCacheUsed;
+    // The chunk being written.
+    WORD wChunk;
+    WORD wUsed;
+    WORD wCapacity;
+    BYTE* chunk;
+    HGLOBAL hChunk;
+    DWORD dwCount;    // characters and breaks of the text so far
+    DWORD dwTarget;   // count at which a rebuilt continuation chunk stops skipping
+    DWORD dwEndCount; // rebuilding: the count at which the entry's chunk ended
+    // Text positions.
+    WORD wParaStart;   // offset of the current paragraph
+    WORD wLastParaEnd; // offset just behind the last paragraph end, 0 for none
+    WORD wPrologue;    // bytes of the paragraph's prologue
+    WORD wTabCount;    // records of the paragraph's tab-stop block
+    DWORD dwLastParaEndCount;
+    WORD wLastCounted; // offset just behind the last counted item of the chunk
+    SHORT offMargins, offIndents, offAlign, offSpacing, offTabs; // -1 while absent
+    WORD wTabIndex;
+    BOOL bParaNoProps; // the rest of a continuation chunk's first paragraph takes no properties
+    BOOL bContEnd;     // rebuilding: the chunk ended by continuing into the next one
+    // Tables.
+    DWORD dwTableIndex; // index of the current table
+    DWORD dwRowFormat;  // offset of the current row format, -1 for none
+    DWORD dwPrevRowFormat;
+    DWORD dwMergeCandidate;
+    WORD wRow;
+    WORD wCell;
+    WORD wCellsInRow;
+    WORD wCellInfo;
+    BOOL bRowStored;
+    DWORD dwObjects;    // graphic-object counter
+    DWORD dwRowsStored; // rows of the newest table whose formats are stored
+    BOOL bTableNew;     // the current table is read for the first time
+    DWORD dwIndexCount; // entries of the newest section's table index
+    // The text state at the last paragraph end, where a full chunk is cut.
+    DWORD cutObjects;
+    DWORD cutTable;
+    WORD cutRow;
+    WORD cutCell;
+    BOOL cutInTable;
+    BOOL cutRowStored;
+    WORD wSubdocDepth;
+    BOOL bClosed;
+    SHORT sFileComplete; // -1 when the last section has ended
+    WORD wMode;
+    BOOL bStopped; // a break answered stop during this read
+    BOOL bSectionEnded;
+    // Header information being collected from a tag, and the furthest header tag collected (its
+    // running count and its place among the tags at that count), so a tag read again is not.
+    BOOL bInHdrTag;
+    BOOL bHdrCollect;
+    DWORD dwTagCount;
+    WORD wTagOrd;
+    DWORD dwHdrHighCount;
+    WORD wHdrHighOrd;
+    CHCHUNKENTRY* table;         // the current section's locked chunk table
+    FARPROC slots[SO_COUNT + 1]; // what the chunker last installed for each id
+    BYTE charmap[256];
+    BYTE charmap2[256];
+    BYTE* write;
+    // The tag list.
+    DWORD dwListCount;
+    DWORD dwListCapacity;
+    DWORD dwListElem;
+    HGLOBAL hList;
+} CHSTATE;
+
+// The saved-state store.
+typedef struct tagSUSTORE {
+    char name[10];
+    IOOBJ file;
+    DWORD dwWinStart;
+    DWORD dwPos;
+    DWORD dwEnd;
+    WORD wWinSize;
+    HGLOBAL hWindow;
+} SUSTORE;
+
+typedef struct tagSUSAVEINFO {
+    WORD wSaveSize;
+    HGLOBAL hRestore;
+    HGLOBAL hCapture;
+    HGLOBAL hStore;
+} SUSAVEINFO;
+
+typedef struct tagSUUSERINDEX {
+    WORD wBlockSize;
+    HGLOBAL hStore;
+    WORD wCapacity;
+    WORD wCount;
+    DWORD dwPos[1];
+} SUUSERINDEX;
+
+// Store directions.
+#define SU_READ 0
+#define SU_WRITE 1
+
+inline CHSTATE* ch_st(SOUSER user1) {
+    return (CHSTATE*)user1;
+}
+
+// ---- ch_main.cpp: production ----
+[[noreturn]] void ch_bail(SHORT code);
+void ch_setsortn(CHSTATE* st, WORD id, FARPROC rtn);
+void ch_hook_before(CHSTATE* st);
+void ch_hook_after(CHSTATE* st);
+CHCHUNKENTRY* ch_entry(CHSTATE* st, WORD chunk);
+void ch_add_entry(CHSTATE* st);
+void ch_select_section(CHSTATE* st, WORD section);
+void ch_add_section(CHSTATE* st);
+HGLOBAL ch_alloc_chunk(DWORD size);
+
+// ---- ch_cache.cpp ----
+HGLOBAL ch_cache_lookup(CHSTATE* st, WORD section, WORD chunk, bool* hit);
+void ch_cache_insert_front(CHSTATE* st, HGLOBAL h, WORD chunk, DWORD size);
+void ch_cache_append(CHSTATE* st, HGLOBAL h, WORD chunk, DWORD size);
+void ch_cache_forget(CHSTATE* st, HGLOBAL h);
+void ch_cache_release(CHSTATE* st, HGLOBAL h);
+HGLOBAL ch_cache_takeover(CHSTATE* st, DWORD size);
+WORD ch_cache_flush(CHSTATE* st, WORD section, WORD first);
+void ch_cache_free_all(CHSTATE* st);
+
+// ---- ch_store.cpp ----
+WORD su_setup(CHSTATE* st);
+void su_teardown(FAFILE* fa);
+void su_capture(CHSTATE* st);
+DWORD su_commit(CHSTATE* st);
+void su_restore(CHSTATE* st, DWORD pos);
+DWORD su_save_section(CHSTATE* st);
+void su_restore_section(CHSTATE* st, DWORD pos);
+// ---- ch_tempio.cpp: the store's temporary file ----
+IOOBJ ch_tempfile_create(LPCSTR prefix);
+W16EXPORT WORD _SUUSERSAVEDATA(LPCVOID block, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SUUSERRETRIEVEDATA(WORD index, LPVOID dst, SOUSER u1, SOUSER u2);
+
+// ---- ch_sets.cpp: routine sets, section types, breaks common to all types ----
+void ch_install_always(CHSTATE* st, bool user_blocks);
+void ch_text_set_on(CHSTATE* st);
+void ch_text_set_off(CHSTATE* st);
+void ch_para_routines(CHSTATE* st);
+void ch_para_routines_off(CHSTATE* st);
+void ch_skip_set(CHSTATE* st);
+void ch_break_routine(CHSTATE* st);
+void ch_tag_routines(CHSTATE* st);
+W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTDELETEDBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOSUBDOCPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
+WORD ch_text_break(CHSTATE* st, WORD kind);
+
+// ---- ch_text.cpp: characters and tokens ----
+bool ch_room(CHSTATE* st, WORD n);
+void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n);
+void ch_counted(CHSTATE* st);
+void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e);
+void ch_text_close_room(CHSTATE* st);
+void ch_text_close_end(CHSTATE* st);
+void ch_para_start(CHSTATE* st);
+void ch_skip_check(CHSTATE* st);
+void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
+
+// ---- ch_table.cpp ----
+void ch_table_clear(CHSTATE* st);
+void ch_table_routines(CHSTATE* st);
+void ch_table_count_row(CHSTATE* st);
+
+// ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
+void ch_build_charmap(CHSTATE* st);
+void ch_default_name(CHSTATE* st, WORD type);
+void ch_side_free(CHSECTION* s);
+void ch_list_free(CHSTATE* st);
+void ch_hdr_routines_off(CHSTATE* st);

@@ -1,0 +1,255 @@
+// Tables and graphic objects of text sections: the table tokens, the section's table index and
+// row-format block (identical consecutive rows share one record), and the graphic-object table.
+// Side data is stored only the first time the text is read, however often it is read again.
+#include "ch_private.h"
+
+W16EXPORT WORD _SOBEGINTABLE(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOENDTABLE(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOBEGINTABLEAGAIN(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOENDTABLEAGAIN(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTTABLEROWFORMAT(DWORD left, WORD height, WORD kind, WORD gap, WORD align,
+                                    WORD cells, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTTABLECELLINFO(LPCVOID rec, SOUSER u1, SOUSER u2);
+
+namespace {
+
+constexpr DWORD k_index_entry = 8;
+constexpr DWORD k_index_step = 20;
+constexpr DWORD k_rowfmt_step = 1024;
+constexpr DWORD k_rowfmt_head = 24;
+constexpr DWORD k_cell = 38;
+constexpr DWORD k_object_max = 1128;
+constexpr DWORD k_object_step = 10;
+
+// Row-format record fields, by offset.
+constexpr DWORD RF_SHARE = 12, RF_LAST = 14, RF_FOLLOWS = 15, RF_SIZE = 20, RF_CELLS = 22;
+
+WORD rf_word(const BYTE* b, DWORD at) {
+    return (WORD)(b[at] | b[at + 1] << 8);
+}
+void rf_set_word(BYTE* b, DWORD at, WORD v) {
+    b[at] = (BYTE)v;
+    b[at + 1] = (BYTE)(v >> 8);
+}
+
+// Grows a section block to hold at least need bytes; bails out when it cannot.
+void ch_grow(HGLOBAL* h, DWORD need, DWORD step) {
+    DWORD size = *h ? GlobalSize(*h) : 0;
+    if (need <= size) return;
+    DWORD want = size + (need - size > step ? need - size : step);
+    HGLOBAL n =
+        *h ? GlobalReAlloc(*h, want, GMEM_MOVEABLE | GMEM_ZEROINIT) : GlobalAlloc(GHND, want);
+    if (!n) ch_bail(UTBAIL_NOMEMORY);
+    *h = n;
+}
+
+} // namespace
+
+// Clears the table and graphic-object state at a text section's announcement.
+void ch_table_clear(CHSTATE* st) {
+    st->dwTableIndex = 0;
+    st->dwRowFormat = st->dwPrevRowFormat = st->dwMergeCandidate = 0xFFFFFFFF;
+    st->wRow = st->wCell = 0;
+    st->bRowStored = FALSE;
+    st->bTableNew = FALSE;
+    st->dwRowsStored = 0;
+    st->dwIndexCount = 0;
+    st->dwObjects = 0;
+    st->wMode &= (WORD)~CHM_TABLE;
+}
+
+// The table routines as the table mode and the production mode stand.
+void ch_table_routines(CHSTATE* st) {
+    bool build = st->wMode & CHM_BUILD;
+    if (!(st->wMode & CHM_TABLE)) {
+        ch_setsortn(st, SO_BEGINTABLE,
+                    build ? (FARPROC)&_SOBEGINTABLE : (FARPROC)&_SOBEGINTABLEAGAIN);
+        for (WORD id = SO_ENDTABLE; id <= SO_PUTTABLECELLINFO; ++id) ch_setsortn(st, id, nullptr);
+        return;
+    }
+    ch_setsortn(st, SO_BEGINTABLE, nullptr);
+    ch_setsortn(st, SO_ENDTABLE, build ? (FARPROC)&_SOENDTABLE : (FARPROC)&_SOENDTABLEAGAIN);
+    ch_setsortn(st, SO_PUTTABLEROWFORMAT, build ? (FARPROC)&_SOPUTTABLEROWFORMAT : nullptr);
+    ch_setsortn(st, SO_PUTTABLECELLINFO, build ? (FARPROC)&_SOPUTTABLECELLINFO : nullptr);
+}
+
+// A row end counts one more row for the current row format.
+void ch_table_count_row(CHSTATE* st) {
+    if (st->dwRowFormat == 0xFFFFFFFF || !st->cur->hRowFormats) return;
+    BYTE* b = (BYTE*)GlobalLock(st->cur->hRowFormats);
+    rf_set_word(b, st->dwRowFormat + RF_SHARE, (WORD)(rf_word(b, st->dwRowFormat + RF_SHARE) + 1));
+    GlobalUnlock(st->cur->hRowFormats);
+}
+
+// Enters a table: FF 12 with its index, a new paragraph, the in-table routines.
+static bool ch_table_enter(CHSTATE* st) {
+    if (!ch_room(st, 6)) return false;
+    BYTE t[6] = {0xFF, SOTOK_TABLEBEGIN};
+    memcpy(t + 2, &st->dwTableIndex, 4);
+    ch_put_bytes(st, t, 6);
+    st->wRow = st->wCell = 0;
+    st->bRowStored = FALSE;
+    ch_para_start(st);
+    st->wMode |= CHM_TABLE;
+    ch_table_routines(st);
+    return true;
+}
+
+// Leaves a table: FF 15, the next table's index, the outside-table routines.
+static bool ch_table_leave(CHSTATE* st) {
+    if (!ch_room(st, 2)) return false;
+    BYTE t[2] = {0xFF, SOTOK_TABLEEND};
+    ch_put_bytes(st, t, 2);
+    ++st->dwTableIndex;
+    st->bTableNew = FALSE;
+    st->wMode &= (WORD)~CHM_TABLE;
+    ch_table_routines(st);
+    return true;
+}
+
+// Enters a table (building); the first reading of the table adds its index entry.
+W16EXPORT WORD _SOBEGINTABLE(SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    CHSECTION* s = st->cur;
+    DWORD idx = st->dwTableIndex;
+    if (!ch_room(st, 6)) return 0;
+    if (idx >= st->dwIndexCount) {
+        st->dwIndexCount = idx + 1;
+        ch_grow(&s->hTableIndex, (idx + 1) * k_index_entry, k_index_step * k_index_entry);
+        BYTE* x = (BYTE*)GlobalLock(s->hTableIndex);
+        DWORD at = s->dwRowFormatsUsed;
+        memcpy(x + idx * k_index_entry, &at, 4);
+        GlobalUnlock(s->hTableIndex);
+        st->bTableNew = TRUE;
+        st->dwRowsStored = 0;
+        st->dwRowFormat = st->dwPrevRowFormat = st->dwMergeCandidate = 0xFFFFFFFF;
+    } else {
+        st->bTableNew = idx >= s->wTables;
+    }
+    ch_table_enter(st);
+    return 0;
+}
+
+// Leaves a table (building): the first reading counts the table and marks its last row format.
+W16EXPORT WORD _SOENDTABLE(SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    bool fresh = st->bTableNew;
+    if (!ch_table_leave(st) || !fresh) return 0;
+    ++st->cur->wTables;
+    if (st->dwRowFormat != 0xFFFFFFFF) {
+        BYTE* b = (BYTE*)GlobalLock(st->cur->hRowFormats);
+        b[st->dwRowFormat + RF_LAST] = 1;
+        GlobalUnlock(st->cur->hRowFormats);
+    }
+    return 0;
+}
+
+// Enters a table while rebuilding: the token only.
+W16EXPORT WORD _SOBEGINTABLEAGAIN(SOUSER u1, SOUSER) {
+    ch_table_enter(ch_st(u1));
+    return 0;
+}
+
+// Leaves a table while rebuilding.
+W16EXPORT WORD _SOENDTABLEAGAIN(SOUSER u1, SOUSER) {
+    ch_table_leave(ch_st(u1));
+    return 0;
+}
+
+// Describes the next row: a new row-format record, the first time the row is read.
+W16EXPORT WORD _SOPUTTABLEROWFORMAT(DWORD left, WORD height, WORD kind, WORD gap, WORD align,
+                                    WORD cells, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    CHSECTION* s = st->cur;
+    st->wCellsInRow = cells;
+    st->wCellInfo = 0;
+    if (st->bRowStored || !st->bTableNew || st->wRow < st->dwRowsStored) return 0;
+    if (cells > 255) cells = 255;
+    DWORD size = 64 + k_cell * cells;
+    DWORD at = s->dwRowFormatsUsed;
+    if ((at & 0xFFFF) + size > 0x10000 && st->dwRowFormat != 0xFFFFFFFF) {
+        DWORD boundary = (at | 0xFFFF) + 1;
+        ch_grow(&s->hRowFormats, boundary, k_rowfmt_step);
+        BYTE* b = (BYTE*)GlobalLock(s->hRowFormats);
+        rf_set_word(b, st->dwRowFormat + RF_SIZE, (WORD)(boundary - st->dwRowFormat));
+        GlobalUnlock(s->hRowFormats);
+        at = boundary;
+    }
+    ch_grow(&s->hRowFormats, at + size, size > k_rowfmt_step ? size : k_rowfmt_step);
+    BYTE* b = (BYTE*)GlobalLock(s->hRowFormats);
+    BYTE* r = b + at;
+    memset(r, 0, size);
+    memcpy(r, &left, 4);
+    rf_set_word(r, 4, height);
+    rf_set_word(r, 6, kind);
+    rf_set_word(r, 8, gap);
+    rf_set_word(r, 10, align);
+    rf_set_word(r, RF_SIZE, (WORD)size);
+    rf_set_word(r, RF_CELLS, cells);
+    st->dwMergeCandidate = 0xFFFFFFFF;
+    if (st->dwRowFormat != 0xFFFFFFFF) {
+        b[st->dwRowFormat + RF_FOLLOWS] = 1;
+        if (rf_word(b, st->dwRowFormat + RF_SIZE) == size) st->dwMergeCandidate = st->dwRowFormat;
+    }
+    GlobalUnlock(s->hRowFormats);
+    st->dwPrevRowFormat = st->dwRowFormat;
+    st->dwRowFormat = at;
+    s->dwRowFormatsUsed = at + size;
+    st->bRowStored = TRUE;
+    return 0;
+}
+
+// The next cell of the row format being stored; the last one may merge the record into an
+// identical one before it.
+W16EXPORT WORD _SOPUTTABLECELLINFO(LPCVOID rec, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    CHSECTION* s = st->cur;
+    if (!rec || st->dwRowFormat == 0xFFFFFFFF || st->dwRowFormat + 64 > s->dwRowFormatsUsed)
+        return 0;
+    BYTE* b = (BYTE*)GlobalLock(s->hRowFormats);
+    BYTE* r = b + st->dwRowFormat;
+    WORD cells = rf_word(r, RF_CELLS);
+    bool storing = st->dwRowFormat + rf_word(r, RF_SIZE) == s->dwRowFormatsUsed;
+    if (storing && st->wCellInfo < cells) {
+        memcpy(r + k_rowfmt_head + st->wCellInfo * k_cell, rec, k_cell);
+        ++st->wCellInfo;
+        if (st->wCellInfo == cells && st->dwMergeCandidate != 0xFFFFFFFF) {
+            BYTE* c = b + st->dwMergeCandidate;
+            DWORD size = rf_word(r, RF_SIZE);
+            bool same = memcmp(c, r, RF_SHARE) == 0 && c[RF_LAST] == r[RF_LAST] &&
+                        memcmp(c + 16, r + 16, size - 16) == 0;
+            if (same) {
+                memset(r, 0, size);
+                s->dwRowFormatsUsed = st->dwRowFormat;
+                st->dwRowFormat = st->dwMergeCandidate;
+                st->dwMergeCandidate = 0xFFFFFFFF;
+            }
+        }
+    }
+    GlobalUnlock(s->hRowFormats);
+    return 0;
+}
+
+// An embedded object at this point: FF 16 with its index; its record joins the section's table
+// the first time the text is read.
+W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    CHSECTION* s = st->cur;
+    if (!rec || !ch_room(st, 6)) return 0;
+    if ((st->wMode & CHM_BUILD) && st->dwObjects == s->dwObjects) {
+        WORD size;
+        memcpy(&size, rec, 2);
+        if (size < 2 || size > k_object_max) size = 2;
+        ch_grow(&s->hObjects, s->dwObjectsUsed + size, k_object_step * k_object_max);
+        BYTE* b = (BYTE*)GlobalLock(s->hObjects);
+        memcpy(b + s->dwObjectsUsed, rec, size);
+        GlobalUnlock(s->hObjects);
+        s->dwObjectsUsed += size;
+        ++s->dwObjects;
+    }
+    BYTE t[6] = {0xFF, SOTOK_GRAPHICOBJECT};
+    memcpy(t + 2, &st->dwObjects, 4);
+    ch_put_bytes(st, t, 6);
+    ++st->dwObjects;
+    return 0;
+}

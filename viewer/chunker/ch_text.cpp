@@ -1,0 +1,342 @@
+// Text chunks: making room and closing a full chunk (cut at the last paragraph end, or continued
+// in a fresh buffer when one paragraph is longer than a chunk), starting a chunk, and the writers
+// of characters, strings and character-level tokens.
+#include "ch_private.h"
+
+namespace {
+
+constexpr WORD k_tab_records = 20;
+constexpr WORD k_tab_record = 10;
+constexpr WORD k_default_tabs = 4 + k_tab_records * k_tab_record;
+
+// Writes FF FE behind the content and closes the chunk: output is dropped until the next one.
+void ch_end_here(CHSTATE* st, WORD at) {
+    st->chunk[at] = 0xFF;
+    st->chunk[at + 1] = SOTOK_ENDCHUNK;
+    st->bClosed = TRUE;
+}
+
+// Fills a finished entry's successor with the table state and object counter it starts with.
+void ch_next_entry_tables(CHCHUNKENTRY* nx, DWORD objects, DWORD table, WORD row, WORD cell,
+                          bool in_table, bool row_stored) {
+    nx->wLength = 0;
+    nx->wWord12 = 0;
+    nx->dwObjects = objects;
+    nx->dwTable = table;
+    if (in_table) {
+        nx->bFlags2 |= CHCE2_INTABLE;
+        nx->wRow = row;
+        nx->wCell = cell;
+        if (row_stored) nx->bFlags2 |= CHCE2_ROWSTORED;
+    }
+}
+
+// Continues a paragraph longer than the chunk: the chunk ends behind its last counted item, and
+// what follows that (uncounted items) moves to the start of the next chunk, which shares the
+// restart state of the paragraph and skips, when rebuilt, up to the count reached here.
+void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
+    WORD n = st->wChunk;
+    WORD len =
+        (st->wLastCounted > 0 && st->wLastCounted < st->wUsed) ? st->wLastCounted : st->wUsed;
+    BYTE tail[32];
+    WORD tail_len = (WORD)(st->wUsed - len);
+    if (tail_len > sizeof tail) {
+        len = st->wUsed;
+        tail_len = 0;
+    }
+    memcpy(tail, st->chunk + len, tail_len);
+    ch_end_here(st, len);
+    st->bClosed = FALSE;
+    e->wLength = len;
+    e->dwEndCount = st->dwCount;
+    nx->bFlags |= CHCE_TEXT;
+    nx->bFlags2 |= CHCE2_CONTINUATION;
+    nx->dwStatePos = e->dwStatePos;
+    nx->dwParaCount = e->dwParaCount;
+    nx->dwStartCount = st->dwCount;
+    ch_next_entry_tables(nx, st->dwObjects, st->dwTableIndex, st->wRow, st->wCell,
+                         st->wMode & CHM_TABLE, st->bRowStored);
+    HGLOBAL done = st->hChunk;
+    GlobalUnlock(done);
+    st->building.hChunk = 0;
+    ch_cache_insert_front(st, done, n, CH_CHUNKSIZE);
+    HGLOBAL h = st->building.hChunk;
+    if (h) {
+        memset(GlobalLock(h), 0, CH_CHUNKSIZE);
+        GlobalUnlock(h);
+    } else if (!(h = ch_alloc_chunk(CH_CHUNKSIZE))) {
+        h = ch_cache_takeover(st, CH_CHUNKSIZE);
+    }
+    st->building = {h, (WORD)(n + 1), st->wCurSection, CH_CHUNKSIZE};
+    st->hChunk = h;
+    st->chunk = (BYTE*)GlobalLock(h);
+    st->wChunk = (WORD)(n + 1);
+    memcpy(st->chunk, tail, tail_len);
+    st->wUsed = tail_len;
+    st->write = st->chunk + tail_len;
+    st->wParaStart = 0;
+    st->wPrologue = 0;
+    st->wLastParaEnd = 0;
+    st->wLastCounted = 0;
+    st->offMargins = st->offIndents = st->offAlign = st->offSpacing = st->offTabs = -1;
+    st->wTabCount = 0;
+    st->bParaNoProps = TRUE;
+    ch_para_routines_off(st);
+}
+
+} // namespace
+
+// Closes a full chunk while building: cut at the last paragraph end (the filter is stopped and
+// reads the cut paragraph again for the next chunk), or continued when it holds none.
+void ch_text_close_room(CHSTATE* st) {
+    CHSECTION* s = st->cur;
+    s->wFlags &= (WORD)~CHSF_EMPTY;
+    WORD n = st->wChunk;
+    ch_add_entry(st);
+    CHCHUNKENTRY* e = ch_entry(st, n);
+    CHCHUNKENTRY* nx = ch_entry(st, (WORD)(n + 1));
+    e->bFlags |= CHCE_COMPLETE;
+    ++s->wComplete;
+    if (st->wLastParaEnd == 0) {
+        ch_continue(st, e, nx);
+        return;
+    }
+    ch_end_here(st, st->wLastParaEnd);
+    e->wLength = st->wLastParaEnd;
+    e->dwEndCount = st->dwLastParaEndCount;
+    nx->dwStatePos = su_commit(st);
+    nx->dwParaCount = st->dwLastParaEndCount;
+    nx->dwStartCount = st->dwLastParaEndCount;
+    ch_next_entry_tables(nx, st->cutObjects, st->cutTable, st->cutRow, st->cutCell, st->cutInTable,
+                         st->cutRowStored);
+}
+
+// Makes room for n bytes, closing the chunk when they do not fit; true when they may be written.
+bool ch_room(CHSTATE* st, WORD n) {
+    if (st->bClosed) return false;
+    if (st->wUsed + n > CH_CONTENTMAX) {
+        if (st->wMode & CHM_BUILD)
+            ch_text_close_room(st);
+        else
+            ch_end_here(st, st->wUsed);
+    }
+    return !st->bClosed;
+}
+
+// Appends bytes at the write position.
+void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n) {
+    memcpy(st->write, b, n);
+    st->write += n;
+    st->wUsed = (WORD)(st->wUsed + n);
+}
+
+// Counts one item of the text. A rebuilt chunk that continued into the next one ends right behind
+// the item that brings the count to its end count, as it ended when it was built.
+void ch_counted(CHSTATE* st) {
+    ++st->dwCount;
+    st->wLastCounted = st->wUsed;
+    if (st->bContEnd && !(st->wMode & CHM_BUILD) && st->dwCount == st->dwEndCount)
+        ch_end_here(st, st->wUsed);
+}
+
+// Writes a mapped character: plain when it is 2 or more, else as its escape.
+void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted) {
+    if (m >= 2) {
+        if (!ch_room(st, 1)) return;
+        *st->write++ = m;
+        ++st->wUsed;
+    } else {
+        if (!ch_room(st, 4)) return;
+        BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
+                     (BYTE)(m == 1 ? SOCHAR_NOANSI : 0xFF)};
+        ch_put_bytes(st, t, 4);
+    }
+    if (counted) ch_counted(st);
+}
+
+// Starts a paragraph: its property tokens are forgotten and the inserting routines installed.
+void ch_para_start(CHSTATE* st) {
+    st->wParaStart = st->wUsed;
+    st->wPrologue = 0;
+    st->offMargins = st->offIndents = st->offAlign = st->offSpacing = st->offTabs = -1;
+    st->wTabCount = 0;
+    st->wTabIndex = 0;
+    st->bParaNoProps = FALSE;
+    ch_para_routines(st);
+}
+
+// Ends the skip of a rebuilt continuation chunk once the count reaches where its content starts.
+void ch_skip_check(CHSTATE* st) {
+    if (!(st->wMode & CHM_SKIP) || st->dwCount < st->dwTarget) return;
+    st->wMode &= (WORD) ~(CHM_SKIP | CHM_SKIPPARA);
+    ch_text_set_on(st);
+}
+
+// Starts a text chunk after the filter's state has been restored.
+void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
+    bool cont = e->bFlags2 & CHCE2_CONTINUATION;
+    if (st->wMode & CHM_BUILD) e->bFlags |= CHCE_TEXT;
+    st->wCell = 0;
+    st->wSubdocDepth = 0;
+    st->wParaStart = 0;
+    st->wLastParaEnd = 0;
+    st->wLastCounted = 0;
+    st->offMargins = st->offIndents = st->offAlign = st->offSpacing = st->offTabs = -1;
+    st->wTabIndex = 0;
+    if (!cont) {
+        BYTE t[k_default_tabs] = {0xFF, SOTOK_TABSTOPS, k_tab_records, 0};
+        for (WORD i = 0; i < k_tab_records; ++i) t[4 + i * k_tab_record] = 5;
+        ch_put_bytes(st, t, k_default_tabs);
+        st->offTabs = 0;
+        st->wTabCount = k_tab_records;
+        st->wPrologue = k_default_tabs;
+    } else {
+        st->wTabCount = 0;
+        st->wPrologue = 0;
+    }
+    st->bParaNoProps = cont;
+    st->dwTableIndex = e->dwTable;
+    st->dwObjects = e->dwObjects;
+    st->bTableNew = st->dwTableIndex >= st->cur->wTables;
+    if (e->bFlags2 & CHCE2_INTABLE) {
+        if (e->wRow == 0 && !cont) {
+            BYTE t[6] = {0xFF, SOTOK_TABLEBEGIN};
+            memcpy(t + 2, &e->dwTable, 4);
+            ch_put_bytes(st, t, 6);
+        }
+        st->wRow = e->wRow;
+        st->wCell = e->wCell;
+        st->wMode |= CHM_TABLE;
+        st->bRowStored = (e->bFlags2 & CHCE2_ROWSTORED) != 0;
+    } else {
+        st->wMode &= (WORD)~CHM_TABLE;
+    }
+    st->dwCount = e->dwParaCount;
+    st->dwEndCount = e->dwEndCount;
+    st->bContEnd = FALSE;
+    if (!(st->wMode & CHM_BUILD) && st->wChunk < st->cur->wNextChunk) {
+        CHCHUNKENTRY* nx = ch_entry(st, (WORD)(st->wChunk + 1));
+        st->bContEnd = (nx->bFlags2 & CHCE2_CONTINUATION) && e->dwStartCount < e->dwEndCount;
+    }
+    ch_break_routine(st);
+    ch_text_set_on(st);
+    st->wMode &= (WORD) ~(CHM_SKIP | CHM_SKIPPARA);
+    if (cont && e->dwStartCount != e->dwParaCount) {
+        st->dwTarget = e->dwStartCount;
+        st->wMode |= CHM_SKIP;
+        ch_skip_set(st);
+    }
+}
+
+// One character through the map; counted.
+W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    ch_text_put_mapped(st, st->charmap[ch & 0xFF], 1, true);
+    return 0;
+}
+
+// A character with flags, always as an escape; counted when flags bit 0 is set.
+W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    BYTE m = st->charmap[ch & 0xFF];
+    if (!ch_room(st, 4)) return 0;
+    BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
+                 (BYTE)(m == 1   ? SOCHAR_NOANSI
+                        : m == 0 ? 0xFF
+                                 : m)};
+    ch_put_bytes(st, t, 4);
+    if (flags & SOCF_COUNT) ch_counted(st);
+    return 0;
+}
+
+// A special character; counted when flags bit 0 is set.
+W16EXPORT WORD _SOPUTSPECIALCHARX(WORD type, WORD flags, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    if (!ch_room(st, 4)) return 0;
+    BYTE t[4] = {0xFF, SOTOK_SPECIALCHAR, (BYTE)flags, (BYTE)type};
+    ch_put_bytes(st, t, 4);
+    if (flags & SOCF_COUNT) ch_counted(st);
+    return 0;
+}
+
+// Several characters through the map, written one by one: a string that meets the end of the
+// chunk goes on in the next chunk when the paragraph continues there, so no string inside a long
+// paragraph is lost. Escaped characters of a string are not counted.
+W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER) {
+    CHSTATE* st = ch_st(u1);
+    if (!s) return 0;
+    for (WORD i = 0; i < n && !st->bClosed; ++i) {
+        BYTE m = st->charmap[(BYTE)s[i]];
+        ch_text_put_mapped(st, m, 1, m >= 2);
+    }
+    return 0;
+}
+
+// Writes a token of a code and its data when it fits; a token that meets the end of a chunk that
+// continues goes into the next chunk.
+void ch_token(CHSTATE* st, BYTE code, const void* data, WORD n) {
+    if (!ch_room(st, (WORD)(n + 2))) return;
+    BYTE t[2] = {0xFF, code};
+    ch_put_bytes(st, t, 2);
+    if (n) ch_put_bytes(st, (const BYTE*)data, n);
+}
+
+// Character attribute on or off.
+W16EXPORT WORD _SOPUTCHARATTR(WORD attr, WORD on, SOUSER u1, SOUSER) {
+    BYTE d[2] = {(BYTE)attr, (BYTE)on};
+    ch_token(ch_st(u1), SOTOK_CHARATTR, d, 2);
+    return 0;
+}
+
+// Character height.
+W16EXPORT WORD _SOPUTCHARHEIGHT(WORD h, SOUSER u1, SOUSER) {
+    ch_token(ch_st(u1), SOTOK_CHARHEIGHT, &h, 2);
+    return 0;
+}
+
+// A localized string the engine shows.
+W16EXPORT WORD _SOPUTLOCALSTRING(DWORD id, SOUSER u1, SOUSER) {
+    ch_token(ch_st(u1), SOTOK_LOCALSTRING, &id, 4);
+    return 0;
+}
+
+// Tag start and end tokens.
+W16EXPORT WORD _SOTAGBEGIN(DWORD tag, SOUSER u1, SOUSER) {
+    ch_token(ch_st(u1), SOTOK_TAGBEGIN, &tag, 4);
+    return 0;
+}
+
+W16EXPORT WORD _SOTAGEND(SOUSER u1, SOUSER) {
+    ch_token(ch_st(u1), SOTOK_TAGEND, nullptr, 0);
+    return 0;
+}
+
+// A font change by font-table id.
+W16EXPORT WORD _SOPUTCHARFONTBYID(DWORD id, SOUSER u1, SOUSER) {
+    ch_token(ch_st(u1), SOTOK_FONTID, &id, 4);
+    return 0;
+}
+
+// Positioned text.
+W16EXPORT WORD _SOGOTOPOSITION(LPCVOID rec, SOUSER u1, SOUSER) {
+    if (rec) ch_token(ch_st(u1), SOTOK_GOTOPOSITION, rec, 12);
+    return 0;
+}
+
+// A rule or box at a position.
+W16EXPORT WORD _SODRAWLINE(LPCVOID rec, DWORD a, WORD shade, DWORD w, DWORD h, SOUSER u1, SOUSER) {
+    if (!rec) return 0;
+    BYTE d[26];
+    memcpy(d, rec, 12);
+    memcpy(d + 12, &a, 4);
+    memcpy(d + 16, &shade, 2);
+    memcpy(d + 18, &w, 4);
+    memcpy(d + 22, &h, 4);
+    ch_token(ch_st(u1), SOTOK_DRAWLINE, d, sizeof d);
+    return 0;
+}
+
+// Does nothing: a tab-stop list needs no end.
+W16EXPORT WORD _SOENDTABSTOPS(SOUSER, SOUSER) {
+    return 0;
+}

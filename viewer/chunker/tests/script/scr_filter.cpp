@@ -1,0 +1,294 @@
+// KS89SCR, the scripted test filter: its "file" is a script of one command a line, and it emits
+// exactly the stream-output calls the script names, so the chunker's tests can drive every
+// routine, break and section kind. The save data is the script position (the buffered shell's
+// generic Tell and Seek).
+#include <cstdlib>
+#include <cstring>
+#include <vwshell.h>
+
+namespace {
+
+constexpr int k_line = 8192;
+
+typedef struct tagSCRSTATE {
+    DWORD position; // save data: the reader position of the next line
+    VWBUFREADER* reader;
+} SCRSTATE;
+
+const VWIDENTRY k_ids[] = {{4900, VWCLASS_DOCUMENT, "Test script"},
+                           {4901, VWCLASS_DOCUMENT, "Test script, PC"}};
+
+// Reads one line (without its end) into buf; false at the end of the script.
+bool scr_line(VWBUFREADER* r, char* buf) {
+    int n = 0, c = VWIOGETC(r);
+    if (c < 0) return false;
+    for (; c >= 0 && c != '\n'; c = VWIOGETC(r))
+        if (n < k_line - 1 && c != '\r') buf[n++] = (char)c;
+    buf[n] = 0;
+    return true;
+}
+
+// The next blank-separated word of a line, or "".
+const char* scr_word(char** p) {
+    while (**p == ' ') ++*p;
+    char* w = *p;
+    while (**p && **p != ' ') ++*p;
+    if (**p) *(*p)++ = 0;
+    return w;
+}
+
+DWORD scr_num(char** p) {
+    return (DWORD)strtoul(scr_word(p), nullptr, 0);
+}
+
+// The text after the command word.
+const char* scr_rest(char* p) {
+    return *p == ' ' ? p + 1 : p;
+}
+
+// Runs one announcement command; false when the line is no announcement.
+bool scr_announce(VWSOBLOCK* so, char* line) {
+    char* p = line;
+    const char* cmd = scr_word(&p);
+    if (!strcmp(cmd, "type"))
+        VW_SO_CALL(so, SO_PUTSECTIONTYPE, W, (WORD)scr_num(&p));
+    else if (!strcmp(cmd, "name"))
+        VW_SO_CALL(so, SO_PUTSECTIONNAME, P, scr_rest(p));
+    else if (!strcmp(cmd, "fonts"))
+        VW_SO_CALL0(so, SO_STARTFONTTABLE);
+    else if (!strcmp(cmd, "font")) {
+        DWORD id = scr_num(&p);
+        WORD fam = (WORD)scr_num(&p);
+        VW_SO_CALL(so, SO_PUTFONTTABLEENTRY, DWP, id, fam, scr_rest(p));
+    } else if (!strcmp(cmd, "endfonts"))
+        VW_SO_CALL0(so, SO_ENDFONTTABLE);
+    else if (!strcmp(cmd, "hdr"))
+        VW_SO_CALL0(so, SO_STARTHDRINFO);
+    else if (!strcmp(cmd, "hdrentry")) {
+        WORD id = (WORD)scr_num(&p);
+        const char* n = scr_word(&p);
+        VW_SO_CALL(so, SO_PUTHDRENTRY, SSW, n, scr_rest(p), id);
+    } else if (!strcmp(cmd, "endhdr"))
+        VW_SO_CALL0(so, SO_ENDHDRINFO);
+    else if (!strcmp(cmd, "datebase")) {
+        DWORD d = scr_num(&p);
+        VW_SO_CALL(so, SO_SETDATEBASE, DW, d, (WORD)scr_num(&p));
+    } else
+        return false;
+    return true;
+}
+
+// A 38-byte cell record, a 1,128-byte object record, a 12-byte position record.
+struct ScrRecords {
+    BYTE cell[38];
+    BYTE obj[1128];
+    BYTE pos[12];
+    BYTE tab[10];
+    DWORD data[16];
+};
+
+// Runs one content command; answers 1 when the filter must return (a break said stop, or the
+// script ends), 2 to return at once without a break, 0 to go on.
+int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
+    char* p = line;
+    const char* cmd = scr_word(&p);
+    auto brk = [&](WORD kind) { return SOPutBreak(so, kind) == 1 ? 1 : 0; };
+    if (!strcmp(cmd, "c")) {
+        for (const char* t = scr_rest(p); *t; ++t) SOPutChar(so, (BYTE)*t);
+    } else if (!strcmp(cmd, "hx")) {
+        while (*p) SOPutChar(so, (WORD)strtoul(scr_word(&p), nullptr, 16));
+    } else if (!strcmp(cmd, "rep")) {
+        DWORD n = scr_num(&p);
+        const char* t = scr_rest(p);
+        size_t len = strlen(t);
+        for (DWORD i = 0; len && i < n; ++i) SOPutChar(so, (BYTE)t[i % len]);
+    } else if (!strcmp(cmd, "x")) {
+        WORD ch = (WORD)strtoul(scr_word(&p), nullptr, 16);
+        SOPutCharX(so, ch, (WORD)scr_num(&p));
+    } else if (!strcmp(cmd, "sp")) {
+        WORD t = (WORD)scr_num(&p);
+        SOPutSpecialCharX(so, t, (WORD)scr_num(&p));
+    } else if (!strcmp(cmd, "attr")) {
+        WORD a = (WORD)scr_num(&p);
+        VW_SO_CALL(so, SO_PUTCHARATTR, WW, a, (WORD)scr_num(&p));
+    } else if (!strcmp(cmd, "h"))
+        VW_SO_CALL(so, SO_PUTCHARHEIGHT, W, (WORD)scr_num(&p));
+    else if (!strcmp(cmd, "align"))
+        VW_SO_CALL(so, SO_PUTPARAALIGN, W, (WORD)scr_num(&p));
+    else if (!strcmp(cmd, "ind")) {
+        LONG a = (LONG)scr_num(&p), b = (LONG)scr_num(&p);
+        VW_SO_CALL(so, SO_PUTPARAINDENTS, LLL, a, b, (LONG)scr_num(&p));
+    } else if (!strcmp(cmd, "marg")) {
+        LONG a = (LONG)scr_num(&p);
+        VW_SO_CALL(so, SO_PUTMARGINS, LL, a, (LONG)scr_num(&p));
+    } else if (!strcmp(cmd, "spc")) {
+        WORD m = (WORD)scr_num(&p);
+        LONG a = (LONG)scr_num(&p), b = (LONG)scr_num(&p);
+        VW_SO_CALL(so, SO_PUTPARASPACING, WLLL, m, a, b, (LONG)scr_num(&p));
+    } else if (!strcmp(cmd, "tabs"))
+        VW_SO_CALL0(so, SO_STARTTABSTOPS);
+    else if (!strcmp(cmd, "endtabs"))
+        VW_SO_CALL0(so, SO_ENDTABSTOPS);
+    else if (!strcmp(cmd, "tab")) {
+        WORD k = (WORD)scr_num(&p), d = (WORD)scr_num(&p), l = (WORD)scr_num(&p);
+        DWORD at = scr_num(&p);
+        memcpy(r->tab, &k, 2), memcpy(r->tab + 2, &d, 2), memcpy(r->tab + 4, &l, 2);
+        memcpy(r->tab + 6, &at, 4);
+        VW_SO_CALL(so, SO_PUTTABSTOP, P, r->tab);
+    } else if (!strcmp(cmd, "p"))
+        return brk(SOBRK_PARA);
+    else if (!strcmp(cmd, "brk"))
+        return brk((WORD)scr_num(&p));
+    else if (!strcmp(cmd, "sec"))
+        return brk(SOBRK_SECTION) ? 1 : 1;
+    else if (!strcmp(cmd, "eof"))
+        return brk(SOBRK_EOF) ? 1 : 1;
+    else if (!strcmp(cmd, "sub"))
+        return brk(SOBRK_SUBDOCBEGIN);
+    else if (!strcmp(cmd, "endsub"))
+        return brk(SOBRK_SUBDOCEND);
+    else if (!strcmp(cmd, "row"))
+        return brk(SOBRK_TABLEROW);
+    else if (!strcmp(cmd, "cell"))
+        return brk(SOBRK_TABLECELL);
+    else if (!strcmp(cmd, "s")) {
+        const char* t = scr_rest(p);
+        VW_SO_CALL(so, SO_PUTSTRING, PW, t, (WORD)strlen(t));
+    } else if (!strcmp(cmd, "srep")) {
+        static char big[k_line];
+        DWORD n = scr_num(&p);
+        const char* t = scr_rest(p);
+        size_t len = strlen(t);
+        if (n > sizeof big) n = sizeof big;
+        for (DWORD i = 0; len && i < n; ++i) big[i] = t[i % len];
+        VW_SO_CALL(so, SO_PUTSTRING, PW, big, (WORD)n);
+    } else if (!strcmp(cmd, "fid"))
+        VW_SO_CALL(so, SO_PUTCHARFONTBYID, D, scr_num(&p));
+    else if (!strcmp(cmd, "fname")) {
+        WORD fam = (WORD)scr_num(&p);
+        VW_SO_CALL(so, SO_PUTCHARFONTBYNAME, WS, fam, scr_rest(p));
+    } else if (!strcmp(cmd, "tb"))
+        VW_SO_CALL(so, SO_TAGBEGIN, D, scr_num(&p));
+    else if (!strcmp(cmd, "te"))
+        VW_SO_CALL0(so, SO_TAGEND);
+    else if (!strcmp(cmd, "table"))
+        VW_SO_CALL0(so, SO_BEGINTABLE);
+    else if (!strcmp(cmd, "endtable"))
+        VW_SO_CALL0(so, SO_ENDTABLE);
+    else if (!strcmp(cmd, "rowfmt")) {
+        DWORD l = scr_num(&p);
+        WORD h = (WORD)scr_num(&p), k = (WORD)scr_num(&p), g = (WORD)scr_num(&p);
+        WORD a = (WORD)scr_num(&p);
+        VW_SO_CALL(so, SO_PUTTABLEROWFORMAT, DWWWWW, l, h, k, g, a, (WORD)scr_num(&p));
+    } else if (!strcmp(cmd, "cellinfo")) {
+        memset(r->cell, 0, sizeof r->cell);
+        WORD w = (WORD)scr_num(&p);
+        memcpy(r->cell, &w, 2);
+        VW_SO_CALL(so, SO_PUTTABLECELLINFO, P, r->cell);
+    } else if (!strcmp(cmd, "obj")) {
+        memset(r->obj, 0, sizeof r->obj);
+        WORD size = 1128, kind = (WORD)scr_num(&p);
+        memcpy(r->obj, &size, 2), memcpy(r->obj + 6, &kind, 2);
+        VW_SO_CALL(so, SO_PUTGRAPHICOBJECT, P, r->obj);
+    } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
+        memset(r->pos, 0, sizeof r->pos);
+        WORD k = (WORD)scr_num(&p);
+        DWORD x = scr_num(&p), y = scr_num(&p);
+        memcpy(r->pos, &k, 2), memcpy(r->pos + 4, &x, 4), memcpy(r->pos + 8, &y, 4);
+        if (cmd[0] == 'g') {
+            VW_SO_CALL(so, SO_GOTOPOSITION, P, r->pos);
+        } else {
+            WORD s = (WORD)scr_num(&p);
+            DWORD w = scr_num(&p);
+            VW_SO_CALL(so, SO_DRAWLINE, PDWDD, r->pos, (DWORD)0, s, w, scr_num(&p));
+        }
+    } else if (!strcmp(cmd, "tag")) {
+        DWORD type = scr_num(&p), id = scr_num(&p);
+        int n = 0;
+        while (*p && n < 16) r->data[n++] = scr_num(&p);
+        VW_SO_CALL(so, SO_BEGINTAG, DDP, type, id, n ? r->data : nullptr);
+    } else if (!strcmp(cmd, "endtag")) {
+        DWORD type = scr_num(&p);
+        VW_SO_CALL(so, SO_ENDTAG, DD, type, scr_num(&p));
+    } else if (!strcmp(cmd, "loc"))
+        VW_SO_CALL(so, SO_PUTLOCALSTRING, D, scr_num(&p));
+    else if (!strcmp(cmd, "bail"))
+        SOBailOut(so, 0);
+    else if (!strcmp(cmd, "ret"))
+        return 2;
+    else if (!strcmp(cmd, "stuck"))
+        return 3;
+    return 0;
+}
+
+SHORT scr_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
+    if (!hFile) return VWERR_FAIL;
+    if (info) info->wCharset = id == 4901 ? VWCHARSET_PC : VWCHARSET_ANSI;
+    (void)hProc;
+    return VWIOBUFSEEK((VWBUFREADER*)hFile, 0, IOSEEK_SET) == 0 ? VWERR_OK : VWERR_FAIL;
+}
+
+// Announces the section from the announcement lines at the current position.
+SHORT scr_section(VWHFILE hFile, VWHPROC hProc) {
+    SCRSTATE* st = (SCRSTATE*)vw_lock(hProc);
+    VWBUFREADER* r = (VWBUFREADER*)hFile;
+    static char line[k_line];
+    for (;;) {
+        DWORD at = VWIOBUFTELL(r);
+        if (!scr_line(r, line)) break;
+        if (!strncmp(line, "failsection", 11)) {
+            vw_unlock(hProc);
+            return -1;
+        }
+        if (!scr_announce(vw_so(st), line)) {
+            VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
+            break;
+        }
+    }
+    vw_unlock(hProc);
+    return 0;
+}
+
+// Runs content lines until a break says stop or the script ends (end of file).
+SHORT scr_read(VWHFILE hFile, VWHPROC hProc) {
+    SCRSTATE* st = (SCRSTATE*)vw_lock(hProc);
+    VWBUFREADER* r = (VWBUFREADER*)hFile;
+    static char line[k_line];
+    static ScrRecords recs;
+    VWSOBLOCK* so = vw_so(st);
+    for (;;) {
+        DWORD at = VWIOBUFTELL(r);
+        if (!scr_line(r, line)) {
+            SOPutBreak(so, SOBRK_EOF);
+            break;
+        }
+        int a = scr_content(so, line, &recs);
+        if (a == 3) VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
+        if (a) break;
+    }
+    vw_unlock(hProc);
+    return 0;
+}
+
+} // namespace
+
+extern "C" const VWFILTERDEF vw_filter_def = {VWSHELL_BUFFERED,
+                                              4,
+                                              sizeof(SCRSTATE),
+                                              0,
+                                              0,
+                                              0,
+                                              k_ids,
+                                              2,
+                                              "Jan  1 2000",
+                                              "00:00:00",
+                                              scr_open,
+                                              scr_section,
+                                              scr_read,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr};
+
+W16_MODULE_DEF = {"KS89SCR", vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};

@@ -1,0 +1,255 @@
+// KS89TEXT: its stream-output calls for each character set, line end, tab, form feed and UTF-16
+// case (seen through the trace sink), its information answers, and its chunks through the
+// chunker, with the restart check over text that puts line ends at chunk boundaries.
+#include <gtest/gtest.h>
+#include <kvmemio.h>
+#include "chdecode.h"
+#include "chdoc.h"
+#include "sotrace.h"
+
+namespace {
+
+std::string filter() {
+    return chdoc_bin_path("KS89TEXT.DLL");
+}
+
+IOOBJ bytes_io(const std::vector<BYTE>& b) {
+    IOOBJ io = nullptr;
+    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(b)), IOFLAG_READ);
+    return io;
+}
+
+std::vector<BYTE> bytes(const std::string& s) {
+    return std::vector<BYTE>(s.begin(), s.end());
+}
+
+// The calls the filter makes for a file, compacted: characters as text, tabs, page breaks and
+// line breaks in braces, breaks as {1} and {2}.
+std::string calls(const std::vector<BYTE>& file, WORD id, WORD* charset = nullptr,
+                  std::function<WORD(WORD)> on_break = nullptr) {
+    IOOBJ io = bytes_io(file);
+    SoTrace t;
+    t.print_save = false;
+    t.on_break = on_break;
+    EXPECT_TRUE(sotrace_open(t, filter(), io, id));
+    if (charset) *charset = t.info.wCharset;
+    sotrace_run(t, 1000);
+    std::string out;
+    for (const std::string& c : t.calls) {
+        unsigned id_, a = 0, b = 0;
+        if (sscanf(c.c_str(), "%u %*s %u %u", &id_, &a, &b) < 1) continue;
+        if (id_ == SO_PUTCHAR)
+            out += a >= 32 && a < 127 ? std::string(1, (char)a) : "<" + std::to_string(a) + ">";
+        else if (id_ == SO_PUTSPECIALCHARX)
+            out += "{sp" + std::to_string(a) + "}";
+        else if (id_ == SO_PUTBREAK)
+            out += "{" + std::to_string(a) + "}";
+        else if (id_ != SO_PUTSECTIONTYPE)
+            out += "?" + c;
+    }
+    sotrace_close(t);
+    io->Close(io);
+    return out;
+}
+
+struct TextCase {
+    const char* name;
+    std::string file;
+    WORD id;
+    std::string want;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string u16le(const std::u16string& s, bool bom = true) {
+    std::string b = bom ? "\xFF\xFE" : "";
+    for (char16_t c : s) b += (char)(c & 0xFF), b += (char)(c >> 8);
+    return b;
+}
+
+std::string u16be(const std::u16string& s) {
+    std::string b = "\xFE\xFF";
+    for (char16_t c : s) b += (char)(c >> 8), b += (char)(c & 0xFF);
+    return b;
+}
+
+const TextCase k_cases[] = {
+    {"empty_file", "", 4005, "{2}"},
+    {"crlf", "A\r\nB", 4005, "A{1}B{2}"},
+    {"cr_lf_lfcr_crcr", "a\rb\nc\n\rd\r\re", 4005, "a{1}b{1}c{1}d{1}{1}e{2}"},
+    {"tab_and_form_feed", "a\tb\fc", 4005, "a{sp1}b{sp4}c{2}"},
+    {"eight_bit_passes_high_bytes", "\x80\xE9\x01", 4005, "<128><233><1>{2}"},
+    {"seven_bit_drops_high_bytes", "a\x80\xE9\x01z", 4002, "az{2}"},
+    {"ascii8_drops_backspace", "a\bz", 4004, "az{2}"},
+    {"ansi8_keeps_backspace", "a\bz", 4005, "a<8>z{2}"},
+    {"nul_dropped", std::string("a\0z", 3), 4005, "az{2}"},
+    {"eleven_tabs_split", "\t\t\t\t\t\t\t\t\t\t\tx", 4005,
+     "{sp1}{sp1}{sp1}{sp1}{sp1}{sp1}{sp1}{sp1}{sp1}{sp1}{sp1}{1}x{2}"},
+    {"unicode_without_mark_is_ansi", "ab", 4003, "ab{2}"},
+    {"utf16_le", u16le(u"A\r\nB\t\u2028C\u2029D\uFEFF"), 4003, "A{1}B{sp1}{sp5}C{1}D{2}"},
+    {"utf16_be", u16be(u"x\ny"), 4003, "x{1}y{2}"},
+    {"utf16_latin1_stays", u16le(u"\u00E9\u00FF"), 4003, "<233><255>{2}"},
+    {"utf16_windows_forms", u16le(u"\u20AC\u2019\u0152"), 4003, "<128><146><140>{2}"},
+    {"utf16_no_windows_form", u16le(u"\u4E00\u0085\U0001F600z"), 4003, "{sp2}{sp2}{sp2}z{2}"},
+    {"unidentified_as_unicode", u16le(u"q"), 1999, "q{2}"},
+};
+
+class TxCase : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TxCase, StreamOutputCalls) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(calls(bytes(c.file), c.id), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TxCase, testing::ValuesIn(k_cases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(TxFilter, CharacterSets) {
+    struct {
+        std::string file;
+        WORD id, charset;
+    } rows[] = {{"x", 4000, VWCHARSET_PC},
+                {"x", 4004, VWCHARSET_PC},
+                {"x", 4002, VWCHARSET_ANSI},
+                {"x", 4005, VWCHARSET_ANSI},
+                {"x", 4003, VWCHARSET_ANSI},
+                {"\xFF\xFEx", 4003, VWCHARSET_UNICODE},
+                {"\xFE\xFFx", 1999, VWCHARSET_UNICODE}};
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        WORD cs = 0;
+        calls(bytes(r.file), r.id, &cs);
+        EXPECT_EQ(cs, r.charset) << "expected charset " << r.charset << ", got " << cs;
+    }
+}
+
+TEST(TxFilter, LongLineSplitAfter2049) {
+    std::string want = std::string(2049, 'k') + "{1}" + std::string(951, 'k') + "{2}";
+    EXPECT_EQ(calls(bytes(std::string(3000, 'k')), 4005), want);
+}
+
+TEST(TxFilter, LineFeedAfterStopStillPairs) {
+    // The break after CR says stop; the read that follows starts at the LF and drops it.
+    int n = 0;
+    auto stop_first = [&](WORD kind) -> WORD { return kind == SOBRK_PARA ? (n++ == 0) : 1; };
+    EXPECT_EQ(calls(bytes("A\r\nB"), 4005, nullptr, stop_first), "A{1}B{2}");
+}
+
+TEST(TxFilter, WithoutRecordNoMarkIsLookedFor) {
+    IOOBJ io = bytes_io(bytes("\xFF\xFEq"));
+    SoTrace t;
+    ASSERT_TRUE(sotrace_open(t, filter(), io, 4003, false));
+    sotrace_run(t);
+    int chars = 0;
+    for (auto& c : t.calls) chars += c.rfind("1 _SOPUTCHAR ", 0) == 0;
+    EXPECT_EQ(chars, 3) << "read as 8-bit text from its first byte";
+    sotrace_close(t);
+    io->Close(io);
+}
+
+TEST(TxFilter, InformationAnswers) {
+    HINSTANCE h = LoadLibrary(filter().c_str());
+    ASSERT_GE(h, 32);
+    VWRTNS r{};
+    auto get = (VWGETRTNSPROC)GetProcAddress(h, MAKEINTRESOURCE(VWORD_GETRTNS));
+    ASSERT_NE(get, nullptr);
+    r.DoSpecial = (VWDOSPECIALPROC)1;
+    get(&r, 18);
+    EXPECT_EQ(r.DoSpecial, (VWDOSPECIALPROC)1) << "a count of 18 leaves entry 18";
+    get(&r, 19);
+    EXPECT_NE(r.DoSpecial, (VWDOSPECIALPROC)1);
+    EXPECT_EQ(r.GetSectionData, nullptr);
+    VWHPROC p = r.AllocProc();
+    ASSERT_NE(p, 0);
+    WORD w = 0;
+    struct {
+        WORD type, value;
+    } words[] = {{VWINFO_SAVESIZE, 6},      {VWINFO_IDCOUNT, 5},      {VWINFO_SPECLEVEL, 400},
+                 {VWINFO_FILTERLEVEL, 440}, {VWINFO_USERSAVESIZE, 0}, {VWINFO_DYNAMICSIZE, 0}};
+    for (auto& x : words) {
+        SCOPED_TRACE(x.type);
+        EXPECT_EQ(r.GetInfo(&w, x.type, p), 1);
+        EXPECT_EQ(w, x.value);
+    }
+    WORD ids[6] = {0, 0, 0, 0, 0, 0xBEEF};
+    r.GetInfo(ids, VWINFO_IDLIST, p);
+    EXPECT_EQ(ids[0], 4000);
+    EXPECT_EQ(ids[4], 4003);
+    EXPECT_EQ(ids[5], 0xBEEF) << "exactly five ids are written";
+    BYTE magic[4];
+    r.GetInfo(magic, VWINFO_MAGIC, p);
+    EXPECT_EQ(magic[0], 0x78);
+    EXPECT_EQ(magic[3], 0x12);
+    char text[16];
+    r.GetInfo(text, VWINFO_BUILDDATE, p);
+    EXPECT_STREQ(text, "Apr 27 1995");
+    w = 77;
+    EXPECT_EQ(r.GetInfo(&w, 13, p), 0);
+    EXPECT_EQ(w, 77);
+    r.FreeProc(p);
+    FreeLibrary(h);
+}
+
+// A text file of lines of varied lengths and line ends, CR LF pairs falling on chunk boundaries.
+std::vector<BYTE> varied_text(size_t size) {
+    std::vector<BYTE> b;
+    unsigned seed = 7;
+    while (b.size() < size) {
+        seed = seed * 1103515245 + 12345;
+        int len = (seed >> 16) % 300;
+        for (int i = 0; i < len; ++i)
+            b.push_back((BYTE)(i % 17 == 16 ? '\t' : 'a' + (i + len) % 26));
+        int end = (seed >> 8) % 4;
+        if (end == 0) b.push_back('\r'), b.push_back('\n');
+        if (end == 1) b.push_back('\n');
+        if (end == 2) b.push_back('\r');
+        if (end == 3) b.push_back(0xE9), b.push_back('\r'), b.push_back('\n');
+    }
+    return b;
+}
+
+TEST(TxChunks, RestartCheck) {
+    std::vector<BYTE> file = varied_text(400000);
+    ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter(), file, 4005); });
+    ASSERT_TRUE(r.ok) << r.failure;
+    EXPECT_GT(r.built[0].size(), 60u);
+}
+
+TEST(TxChunks, Utf16LatinReachesWindowsCharacters) {
+    std::vector<BYTE> file = bytes(u16le(u"caf\u00E9 \u00C5 \u20AC \u4E00"));
+    ChDoc d = chdoc_open(filter(), file, 4003);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    EXPECT_EQ(chdecode_text(chdoc_chunk(d, 0, 0)),
+              "{tabs 20 empty}caf\\xE9 \\xC5 \\x80 {noansi}{eof}{end}");
+    chdoc_close(d);
+}
+
+TEST(TxChunks, PcTextGoesThroughTheOemTable) {
+    ChDoc d = chdoc_open(filter(), bytes("\x82\xC4"), 4004);
+    chdoc_read_all(d);
+    std::string t = chdecode_text(chdoc_chunk(d, 0, 0));
+    EXPECT_EQ(t.substr(0, 19), "{tabs 20 empty}\\xE9") << t;
+    chdoc_close(d);
+}
+
+TEST(TxChunks, TwentyMegabytes) {
+    std::vector<BYTE> file = varied_text(20u << 20);
+    ChDoc d = chdoc_open(filter(), file, 4005);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    WORD n = chdoc_chunks(d, 0);
+    EXPECT_GT(n, 5000);
+    std::vector<BYTE> last = chdoc_chunk(d, 0, (WORD)(n - 1));
+    ASSERT_GE(last.size(), 5u);
+    EXPECT_EQ(last[last.size() - 5], 0xFF);
+    EXPECT_EQ(last[last.size() - 3], SOBRK_EOF);
+    std::vector<BYTE> mid = chdoc_chunk(d, 0, (WORD)(n / 2));
+    _CHFLUSHCHUNKS(0, 0xFFFF, d.hFile);
+    EXPECT_EQ(chdoc_chunk(d, 0, (WORD)(n / 2)), mid);
+    chdoc_close(d);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// The read loops of the plain-text filter: 8-bit and 7-bit bytes, and UTF-16 in either byte
+// order. Each loop works in stretches that end at a line end, at the end of the file, or after
+// 2,048 characters or 10 tabs, so that no paragraph grows without bound.
+#include "tx_private.h"
+
+namespace {
+
+constexpr WORD k_max_chars = 2048;
+constexpr WORD k_max_tabs = 10;
+
+// Unicode of the Windows characters 0x80 to 0x9F (0 where the code page has none).
+constexpr WORD k_ansi_high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The Windows character of a Unicode code, or 0 when it has none. Latin-1 above 0x9F is itself;
+// the C1 controls 0x80 to 0x9F have no Windows form.
+BYTE tx_ansi_of(WORD code) {
+    if (code < 0x80 || code >= 0xA0) return code <= 0xFF ? (BYTE)code : 0;
+    return 0;
+}
+
+BYTE tx_ansi_of_wide(WORD code) {
+    BYTE b = tx_ansi_of(code);
+    if (b || code <= 0xFF) return b;
+    for (int i = 0; i < 32; ++i)
+        if (k_ansi_high[i] == code) return (BYTE)(0x80 + i);
+    return 0;
+}
+
+// CR and LF: one after the other of its kind pairs into one line end. Answers 1 when the code
+// ends the stretch, 0 when it is dropped as the second of a pair, -1 when it is no line end.
+int tx_line_end(LONG c, WORD* prev) {
+    if (c != 10 && c != 13) return -1;
+    if (*prev == (c == 10 ? 13 : 10)) {
+        *prev = 0;
+        return 0;
+    }
+    *prev = (WORD)c;
+    return 1;
+}
+
+// Ends a stretch: keeps the last code in the save data and sends the break; true when the filter
+// must return.
+bool tx_end_stretch(TXSTATE* st, VWSOBLOCK* so, WORD prev, WORD kind) {
+    st->last = prev;
+    return SOPutBreak(so, kind) == 1 || kind == SOBRK_EOF;
+}
+
+// The byte loops: 8-bit passes bytes 127 to 255 and most controls on, 7-bit drops them.
+void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
+    VWBUFREADER* r = st->reader;
+    bool seven = st->id == FIT_VIEWAS_ASCII || st->id == FIT_VIEWAS_ANSI;
+    bool drop_bs = seven || st->id == FIT_VIEWAS_ASCII8;
+    for (;;) {
+        WORD chars = 0, tabs = 0, prev = st->last, kind = SOBRK_PARA;
+        for (;;) {
+            int c = VWIOGETC(r);
+            if (c < 0) {
+                kind = SOBRK_EOF;
+                break;
+            }
+            int le = tx_line_end(c, &prev);
+            if (le == 0) continue;
+            if (le == 1) break;
+            if (c >= 32 && c <= 126) {
+                SOPutChar(so, (WORD)c);
+                ++chars;
+            } else if (c == 9) {
+                SOPutSpecialCharX(so, SOCHAR_TAB, SOCF_COUNT);
+                ++chars;
+                ++tabs;
+            } else if (c == 12) {
+                SOPutSpecialCharX(so, SOCHAR_PAGEBREAK, SOCF_COUNT);
+                ++chars;
+            } else if (c == 0 || (c == 8 && seven)) {
+                prev = 0;
+                continue;
+            } else if ((c == 8 && drop_bs) || seven) {
+                prev = (WORD)c;
+                continue;
+            } else {
+                SOPutChar(so, (WORD)c);
+                ++chars;
+            }
+            prev = (WORD)c;
+            if (chars > k_max_chars || tabs > k_max_tabs) break;
+        }
+        if (tx_end_stretch(st, so, prev, kind)) return;
+    }
+}
+
+// One UTF-16 code in the file's byte order, or -1 at the end of the file (at either byte).
+LONG tx_get_code(VWBUFREADER* r, bool big) {
+    int a = VWIOGETC(r);
+    if (a < 0) return -1;
+    int b = VWIOGETC(r);
+    if (b < 0) return -1;
+    return big ? (a << 8 | b) : (b << 8 | a);
+}
+
+// A Unicode character: its Windows form when it has one, else the character without an ANSI form
+// (a surrogate pair counts as one such character).
+void tx_put_wide(VWBUFREADER* r, bool big, VWSOBLOCK* so, WORD code) {
+    BYTE b = tx_ansi_of_wide(code);
+    if (b || code == 0) {
+        SOPutChar(so, b);
+        return;
+    }
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        DWORD at = VWIOBUFTELL(r);
+        LONG next = tx_get_code(r, big);
+        if (next < 0xDC00 || next > 0xDFFF) VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
+    }
+    SOPutSpecialCharX(so, SOCHAR_NOANSI, SOCF_COUNT);
+}
+
+// The UTF-16 loops.
+void tx_read_wide(TXSTATE* st, VWSOBLOCK* so) {
+    VWBUFREADER* r = st->reader;
+    bool big = st->big_endian != 0;
+    for (;;) {
+        WORD chars = 0, tabs = 0, prev = st->last, kind = SOBRK_PARA;
+        for (;;) {
+            LONG c = tx_get_code(r, big);
+            if (c < 0) {
+                kind = SOBRK_EOF;
+                break;
+            }
+            int le = tx_line_end(c, &prev);
+            if (le == 0) continue;
+            if (le == 1) break;
+            if (c == 0x2029) {
+                prev = (WORD)c;
+                break;
+            }
+            if (c == 0xFEFF) {
+                prev = (WORD)c;
+                continue;
+            }
+            if (c == 9) {
+                SOPutSpecialCharX(so, SOCHAR_TAB, SOCF_COUNT);
+                ++tabs;
+            } else if (c == 0x2028) {
+                SOPutSpecialCharX(so, SOCHAR_LINEBREAK, SOCF_COUNT);
+            } else {
+                tx_put_wide(r, big, so, (WORD)c);
+            }
+            ++chars;
+            prev = (WORD)c;
+            if (chars > k_max_chars || tabs > k_max_tabs) break;
+        }
+        if (tx_end_stretch(st, so, prev, kind)) return;
+    }
+}
+
+} // namespace
+
+// Emits stretches until the chunker says stop or the file ends.
+SHORT tx_read(VWHFILE, VWHPROC hProc) {
+    TXSTATE* st = (TXSTATE*)vw_lock(hProc);
+    if (!st) return 0;
+    VWSOBLOCK* so = vw_so(st);
+    if (!st->reader)
+        SOPutBreak(so, SOBRK_EOF);
+    else if (st->unicode)
+        tx_read_wide(st, so);
+    else
+        tx_read_bytes(st, so);
+    vw_unlock(hProc);
+    return 0;
+}

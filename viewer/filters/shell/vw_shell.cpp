@@ -1,0 +1,305 @@
+// The filter shell: the routine table, the instance in the filter's own local heap, the
+// information answers, the restart-state copy, the stream-output slots with their do-nothing
+// routines, and the ordinal table every filter's module definition names.
+#include <cstring>
+#include <vwshell.h>
+
+namespace {
+
+// A do-nothing routine of one stream-output form: it returns at once.
+template <class F> struct VwNop;
+template <class... A> struct VwNop<WORD (*)(A...)> {
+    static WORD run(A...) { return 0; }
+};
+
+// The do-nothing routine of each id, of that id's own form (index = id).
+FARPROC vw_nop_of(WORD id) {
+    switch (id) {
+#define X(n, form)                                                                                 \
+    case n: return (FARPROC)&VwNop<SOPROC_##form>::run;
+        SOFORM_LIST
+#undef X
+    default: return nullptr;
+    }
+}
+
+WORD vw_slot_count() {
+    return (vw_filter_def.wShell & VWSHELL_64SLOT) ? 64 : 65;
+}
+
+// Generic Tell of the buffered shell: the reader's position into the first dword of the save data.
+SHORT vw_generic_tell(VWHFILE hFile, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return 0;
+    DWORD pos = hFile ? VWIOBUFTELL((VWBUFREADER*)hFile) : 0;
+    memcpy(st, &pos, sizeof pos);
+    vw_unlock(hProc);
+    return 0;
+}
+
+// Generic Seek of the buffered shell: the reader back to the position the save data holds.
+SHORT vw_generic_seek(VWHFILE hFile, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return -1;
+    DWORD pos;
+    memcpy(&pos, st, sizeof pos);
+    vw_unlock(hProc);
+    return hFile ? VWIOBUFSEEK((VWBUFREADER*)hFile, (LONG)pos, 0) : (SHORT)-1;
+}
+
+// The empty routine of the stream forms the filter leaves out.
+SHORT vw_empty(VWHFILE, VWHPROC) {
+    return 0;
+}
+
+SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, VWHPROC) {
+    return 0;
+}
+
+} // namespace
+
+void* vw_lock(VWHPROC hProc) {
+    return hProc ? LocalLock(hProc) : nullptr;
+}
+
+void vw_unlock(VWHPROC hProc) {
+    if (hProc) LocalUnlock(hProc);
+}
+
+extern "C" {
+W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
+                             VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMSECTION(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMREAD(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMTELL(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMREADRECORD(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWDOSPECIAL(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4,
+                            DWORD_PTR a5, VWHPROC hProc);
+W16EXPORT WORD VWGETINFO(LPVOID out, WORD type, VWHPROC hProc);
+W16EXPORT void VWGETDATA(LPVOID dst, VWHPROC hProc);
+W16EXPORT void VWSETDATA(LPVOID src, VWHPROC hProc);
+W16EXPORT void VWGETSECTIONDATA(LPVOID dst, VWHPROC hProc);
+W16EXPORT void VWSETSECTIONDATA(LPVOID src, VWHPROC hProc);
+W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc);
+W16EXPORT SHORT VWLOCALDOWN(DWORD_PTR local, DWORD_PTR* out, VWHPROC hProc);
+W16EXPORT VWHPROC VWALLOCPROC(void);
+W16EXPORT void VWFREEPROC(VWHPROC hProc);
+W16EXPORT DWORD_PTR VWSETUSER(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hProc);
+W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc);
+W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
+}
+
+// The filter's own open.
+W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
+                             VWHPROC hProc) {
+    return vw_filter_def.Open(hFile, id, name, info, hProc);
+}
+
+// The filter's own section announcement.
+W16EXPORT SHORT VWSTREAMSECTION(VWHFILE hFile, VWHPROC hProc) {
+    return vw_filter_def.Section(hFile, hProc);
+}
+
+// The filter's own read.
+W16EXPORT SHORT VWSTREAMREAD(VWHFILE hFile, VWHPROC hProc) {
+    return vw_filter_def.Read(hFile, hProc);
+}
+
+// Makes the save data describe the current position: the filter's own Tell or the generic one.
+W16EXPORT SHORT VWSTREAMTELL(VWHFILE hFile, VWHPROC hProc) {
+    return vw_filter_def.Tell ? vw_filter_def.Tell(hFile, hProc) : vw_generic_tell(hFile, hProc);
+}
+
+// Moves the stream to where the save data says: the filter's own Seek or the generic one.
+W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc) {
+    return vw_filter_def.Seek ? vw_filter_def.Seek(hFile, hProc) : vw_generic_seek(hFile, hProc);
+}
+
+// Releases what the filter holds for the file; empty unless the filter has its own.
+W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc) {
+    return vw_filter_def.Close ? vw_filter_def.Close(hFile, hProc) : vw_empty(hFile, hProc);
+}
+
+// Reads one record; empty unless the filter has its own.
+W16EXPORT SHORT VWSTREAMREADRECORD(VWHFILE hFile, VWHPROC hProc) {
+    return vw_filter_def.ReadRecord ? vw_filter_def.ReadRecord(hFile, hProc)
+                                    : vw_empty(hFile, hProc);
+}
+
+// The filter's special work; empty unless the filter has its own.
+W16EXPORT SHORT VWDOSPECIAL(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4,
+                            DWORD_PTR a5, VWHPROC hProc) {
+    VWDOSPECIALPROC p = vw_filter_def.DoSpecial ? vw_filter_def.DoSpecial : vw_empty_special;
+    return p(hFile, a1, a2, a3, a4, a5, hProc);
+}
+
+// Answers one information type into out: 1, or 0 (out untouched) for a type outside 1-12.
+W16EXPORT WORD VWGETINFO(LPVOID out, WORD type, VWHPROC) {
+    const VWFILTERDEF& d = vw_filter_def;
+    WORD w;
+    switch (type) {
+    case VWINFO_SAVESIZE: w = d.wSaveSize; break;
+    case VWINFO_STATICSIZE: w = vw_so_offset(); break;
+    case VWINFO_DYNAMICSIZE: w = d.wDynamicSize; break;
+    case VWINFO_SPECLEVEL: w = 400; break;
+    case VWINFO_FILTERLEVEL: w = 440; break;
+    case VWINFO_IDCOUNT: w = d.wIdCount; break;
+    case VWINFO_USERSAVESIZE: w = d.wUserSaveSize; break;
+    case VWINFO_SECTIONSAVESIZE: w = d.wSectionSaveSize; break;
+    case VWINFO_IDLIST:
+        for (WORD i = 0; i < d.wIdCount; ++i) memcpy((BYTE*)out + 2 * i, &d.pIds[i].wId, 2);
+        return 1;
+    case VWINFO_BUILDDATE: lstrcpy((LPSTR)out, d.pBuildDate); return 1;
+    case VWINFO_BUILDTIME: lstrcpy((LPSTR)out, d.pBuildTime); return 1;
+    case VWINFO_MAGIC: {
+        DWORD magic = 0x12345678;
+        memcpy(out, &magic, 4);
+        return 1;
+    }
+    default: return 0;
+    }
+    memcpy(out, &w, 2);
+    return 1;
+}
+
+// Copies the save data (the first bytes of the filter state) out.
+W16EXPORT void VWGETDATA(LPVOID dst, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return;
+    memcpy(dst, st, vw_filter_def.wSaveSize);
+    vw_unlock(hProc);
+}
+
+// Copies save data back over the start of the filter state.
+W16EXPORT void VWSETDATA(LPVOID src, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return;
+    memcpy(st, src, vw_filter_def.wSaveSize);
+    vw_unlock(hProc);
+}
+
+// Copies the per-section block, which follows the save data, out.
+W16EXPORT void VWGETSECTIONDATA(LPVOID dst, VWHPROC hProc) {
+    if (!(vw_filter_def.wShell & VWSHELL_SECTIONDATA)) return;
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return;
+    memcpy(dst, st + vw_filter_def.wSaveSize, vw_filter_def.wSectionSaveSize);
+    vw_unlock(hProc);
+}
+
+// Copies a per-section block back behind the save data.
+W16EXPORT void VWSETSECTIONDATA(LPVOID src, VWHPROC hProc) {
+    if (!(vw_filter_def.wShell & VWSHELL_SECTIONDATA)) return;
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return;
+    memcpy(st + vw_filter_def.wSaveSize, src, vw_filter_def.wSectionSaveSize);
+    vw_unlock(hProc);
+}
+
+// Attaches the file: a buffered reader over it (0 when none can be made) or the object itself;
+// every slot gets its do-nothing routine.
+W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (st) {
+        VWSOBLOCK* so = vw_so(st);
+        for (WORD id = 1; id <= vw_slot_count(); ++id) so->slot[VWSOSLOT(id)] = vw_nop_of(id);
+        vw_unlock(hProc);
+    }
+    if (vw_filter_def.wShell & VWSHELL_BUFFERED)
+        *out = io ? (DWORD_PTR)VWIOBUFOPEN((IOOBJ)io) : 0;
+    else
+        *out = io;
+    return 0;
+}
+
+// Detaches the file: frees the buffered reader and hands back the object it wrapped.
+W16EXPORT SHORT VWLOCALDOWN(DWORD_PTR local, DWORD_PTR* out, VWHPROC) {
+    if (vw_filter_def.wShell & VWSHELL_BUFFERED)
+        *out = local ? (DWORD_PTR)VWIOBUFCLOSE((VWBUFREADER*)local) : 0;
+    else
+        *out = local;
+    return 0;
+}
+
+// A zero-filled instance (filter state, slots, user values) in the filter's own local heap.
+W16EXPORT VWHPROC VWALLOCPROC(void) {
+    return LocalAlloc(LPTR, (UINT)(vw_so_offset() + sizeof(VWSOBLOCK)));
+}
+
+// Frees an instance; a handle that names no block of the heap is left alone.
+W16EXPORT void VWFREEPROC(VWHPROC hProc) {
+    if (hProc && LocalSize(hProc)) LocalFree(hProc);
+}
+
+// Stores the two values the filter appends to every stream-output call.
+W16EXPORT DWORD_PTR VWSETUSER(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return user2;
+    vw_so(st)->user1 = user1;
+    vw_so(st)->user2 = user2;
+    vw_unlock(hProc);
+    return user2;
+}
+
+// Puts a routine into the slot of an id; null installs the id's do-nothing routine; ids outside
+// the table change nothing.
+W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc) {
+    if (id < 1 || id > vw_slot_count()) return;
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return;
+    vw_so(st)->slot[VWSOSLOT(id)] = rtn ? rtn : vw_nop_of(id);
+    vw_unlock(hProc);
+}
+
+// Fills the caller's routine table: entries 0-17, and 18 only when the table has room for it.
+W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count) {
+    bool sect = vw_filter_def.wShell & VWSHELL_SECTIONDATA;
+    VWRTNS all = {VWSTREAMOPEN,
+                  VWSTREAMSECTION,
+                  VWSTREAMREAD,
+                  VWSTREAMTELL,
+                  VWSTREAMSEEK,
+                  VWGETINFO,
+                  VWGETDATA,
+                  VWSETDATA,
+                  VWLOCALUP,
+                  VWLOCALDOWN,
+                  VWALLOCPROC,
+                  VWFREEPROC,
+                  VWSETUSER,
+                  VWSETSORTN,
+                  VWSTREAMCLOSE,
+                  sect ? VWGETSECTIONDATA : nullptr,
+                  sect ? VWSETSECTIONDATA : nullptr,
+                  VWSTREAMREADRECORD,
+                  VWDOSPECIAL};
+    WORD n = count < VWRTNS_COUNT ? count : VWRTNS_COUNT;
+    if (table && n) memcpy(table, &all, n * sizeof(FARPROC));
+    return 0;
+}
+
+extern "C" const W16ORDINAL vw_shell_ordinals[] = {
+    {VWORD_GETRTNS, "VWGETRTNS", W16_PROC(VWGETRTNS)},
+    {VWORD_STREAMOPEN, "VWSTREAMOPEN", W16_PROC(VWSTREAMOPEN)},
+    {VWORD_STREAMSEEK, "VWSTREAMSEEK", W16_PROC(VWSTREAMSEEK)},
+    {VWORD_STREAMTELL, "VWSTREAMTELL", W16_PROC(VWSTREAMTELL)},
+    {VWORD_STREAMREAD, "VWSTREAMREAD", W16_PROC(VWSTREAMREAD)},
+    {VWORD_ALLOCPROC, "VWALLOCPROC", W16_PROC(VWALLOCPROC)},
+    {VWORD_FREEPROC, "VWFREEPROC", W16_PROC(VWFREEPROC)},
+    {VWORD_GETINFO, "VWGETINFO", W16_PROC(VWGETINFO)},
+    {VWORD_GETDATA, "VWGETDATA", W16_PROC(VWGETDATA)},
+    {VWORD_SETDATA, "VWSETDATA", W16_PROC(VWSETDATA)},
+    {VWORD_LOCALUP, "VWLOCALUP", W16_PROC(VWLOCALUP)},
+    {VWORD_LOCALDOWN, "VWLOCALDOWN", W16_PROC(VWLOCALDOWN)},
+    {VWORD_SETSORTN, "VWSETSORTN", W16_PROC(VWSETSORTN)},
+    {VWORD_SETUSER, "VWSETUSER", W16_PROC(VWSETUSER)},
+    {VWORD_STREAMSECTION, "VWSTREAMSECTION", W16_PROC(VWSTREAMSECTION)},
+    {VWORD_STREAMCLOSE, "VWSTREAMCLOSE", W16_PROC(VWSTREAMCLOSE)},
+    {VWORD_GETSECTIONDATA, "VWGETSECTIONDATA", W16_PROC(VWGETSECTIONDATA)},
+    {VWORD_SETSECTIONDATA, "VWSETSECTIONDATA", W16_PROC(VWSETSECTIONDATA)},
+    {VWORD_STREAMREADRECORD, "VWSTREAMREADRECORD", W16_PROC(VWSTREAMREADRECORD)},
+    {VWORD_DOSPECIAL, "VWDOSPECIAL", W16_PROC(VWDOSPECIAL)},
+    {0, nullptr, nullptr},
+};
