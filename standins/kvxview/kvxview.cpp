@@ -17,7 +17,6 @@
 #include <w16/impl/testapi.h>
 #include <kvlocal.h>
 #include <kvview.h>
-#include "sbar_standin.h"
 
 namespace {
 
@@ -199,7 +198,6 @@ int run(const Options& o) {
         fprintf(stderr, "kvxview: %s: no such file\n", o.file.c_str());
         return 1;
     }
-    if (!kvsbar_standin_register()) return 1;
     char dir[160];
     if (!GetPrivateProfileString("KVXVIEWER89", "USERDIR", "", dir, sizeof dir, "KVX.INI")) {
         DosMkDir("C:\\KVXVIEW");

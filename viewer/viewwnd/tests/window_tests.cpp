@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <kvview.h>
-#include "sbar_standin.h"
 #include "vw_unit.h"
 #include <w16/impl/kernel_impl.h>
 
@@ -23,7 +22,6 @@ class ViewWindow : public testing::Test {
         ASSERT_GE(LoadLibrary(dos.c_str()), 32);
     }
     void SetUp() override {
-        ASSERT_TRUE(kvsbar_standin_register());
         vwtest_user_dir("VWUSER");
         WNDCLASS wc{};
         wc.lpfnWndProc = parent_proc;
@@ -199,11 +197,20 @@ TEST_F(ViewWindow, FailedCreationLeavesNoWindowCounted) {
     ASSERT_NE(first, 0);
     DestroyWindow(first);
     std::filesystem::remove(vwtest_host("VWUSER/KV89PRF.BIN"));
-    ASSERT_TRUE(UnregisterClass("SCROLLBAR", w16_self_instance()));
-    EXPECT_EQ(view(), 0) << "no scroll bar class, no view window";
+    // A global class of the same name stands in front of the system scroll bar and refuses to be
+    // created, so the view window's child scroll bars fail.
+    WNDCLASS refuse{};
+    refuse.style = CS_GLOBALCLASS;
+    refuse.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        return m == WM_NCCREATE ? 0 : DefWindowProc(h, m, w, l);
+    };
+    refuse.hInstance = w16_self_instance();
+    refuse.lpszClassName = "SCROLLBAR";
+    ASSERT_NE(RegisterClass(&refuse), 0);
+    EXPECT_EQ(view(), 0) << "scroll bars that cannot be made, no view window";
     EXPECT_TRUE(std::filesystem::exists(vwtest_host("VWUSER/KV89PRF.BIN")))
         << "the failed first window's last-window work saved the options";
-    ASSERT_TRUE(kvsbar_standin_register());
+    ASSERT_TRUE(UnregisterClass("SCROLLBAR", w16_self_instance()));
     std::filesystem::remove(vwtest_host("VWUSER/KV89PRF.BIN"));
     HWND again = view();
     ASSERT_NE(again, 0);
