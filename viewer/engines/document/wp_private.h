@@ -84,15 +84,14 @@ inline void wp_put32(LPBYTE p, DWORD v) {
 //   14     1    1 = last row format of its table
 //   15     1    1 = another row format of the same table follows
 //   16     4    x of the row in layout units (written by the engine's line formatter)
-//   20     2    size of the record in bytes (26 + 38 x (cells + 1))
+//   20     2    size of the record in bytes (64 + 38 x cells: room for one cell more)
 //   22     2    number of cells
-//   24     2    0
-//   26     38n  cell records
+//   24     38n  cell records
 // Cell record: 0 width in twips, 2 merge flags (1 merged with the cell on the left, 2 with the
 // cell on the right, 4 above, 8 below), 4 shading 0 to 255, 6 four 8-byte borders: left, right,
 // top, bottom. Border: 0 width in twips, 2 colour, 6 style flags (2 double, 0x40 takes
 // precedence), 7 unused.
-#define WPRF_HEAD 26
+#define WPRF_HEAD 24
 #define WPRF_CELL 38
 #define WPRF_LEFT 0
 #define WPRF_HEIGHT 4

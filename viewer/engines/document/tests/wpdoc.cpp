@@ -172,9 +172,8 @@ void TestDoc::build() {
                 rec.push_back(r + 1 == t.size() ? 1 : 0);
                 rec.push_back(r + 1 == t.size() ? 0 : 1);
                 put32(rec, 0);
-                put16(rec, (WORD)(WPRF_HEAD + WPRF_CELL * (d.cells.size() + 1)));
+                put16(rec, (WORD)(64 + WPRF_CELL * d.cells.size()));
                 put16(rec, (WORD)d.cells.size());
-                put16(rec, 0);
                 for (auto& c : d.cells) {
                     put16(rec, c.width);
                     put16(rec, c.flags);
@@ -186,7 +185,7 @@ void TestDoc::build() {
                         rec.push_back(0);
                     }
                 }
-                rec.resize(WPRF_HEAD + WPRF_CELL * (d.cells.size() + 1), 0);
+                rec.resize(64 + WPRF_CELL * d.cells.size(), 0);
                 rows.insert(rows.end(), rec.begin(), rec.end());
             }
         }
