@@ -1,0 +1,396 @@
+// The document engine's entry procedure: the queries, opening and closing a display, the display
+// mode, sizing, painting the lines that meet a rectangle, the section growing, option changes,
+// the document extent and origin, band drawing, focus and the idle tick with the caret.
+#include <cstring>
+#include "wp_private.h"
+
+namespace {
+
+#define WP_BLINK_MS 500
+
+// Whether the section information could be read again.
+BOOL wp_read_section(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    if (!st->ch || !st->ch->section_info(b->hdr.filter, b->hdr.section, &st->sec)) return FALSE;
+    st->chunk_count = st->ch->total_chunks(b->hdr.section, b->hdr.filter);
+    WORD last = st->sec.last;
+    LPBYTE e = wp_chunk_entry(b, last);
+    BOOL complete = e && (e[WPCE_FLAGS] & WPCE_COMPLETE);
+    if (e) wp_unlock_entry(b);
+    if (!complete && last > 0) --last;
+    st->last_chunk = last;
+    if (st->sec.complete) st->state_flags |= WPS_COMPLETE;
+    return TRUE;
+}
+
+// Tells the view window (the display window's parent) something.
+void wp_tell(LPDEWPBLOCK b, UINT msg, WPARAM w, LPARAM l) {
+    HWND view = b->hdr.display ? GetParent(b->hdr.display) : 0;
+    if (view) SendMessage(view, msg, w, l);
+}
+
+// Draws or removes the caret: two pixels about the anchor's left edge, the height of its line.
+void wp_caret_invert(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    if (!b->hdr.draw || !b->hdr.begin_draw) return;
+    b->hdr.begin_draw(&b->hdr);
+    HDC dc = b->hdr.draw->out_dc;
+    if (dc && st->anchor.chunk == st->top.chunk && st->anchor.line == st->top.line) {
+        DEWPLAYOUT* s = wp_get_layout(b, st->anchor.chunk, nullptr);
+        if (st->anchor.line < s->line_count) {
+            const DEWPLINE* l = &s->lines[st->anchor.line];
+            int x = st->client_left - st->hscroll + (int)wp_to_display(b, l->x);
+            int y = st->client_top - st->top_hidden;
+            RECT r = {x - 1, y, x + 1, y + (int)wp_to_display(b, l->height)};
+            InvertRect(dc, &r);
+        }
+    }
+    b->hdr.end_draw(&b->hdr);
+    st->state_flags ^= WPS_CARET;
+}
+
+// Shows the caret unless a selection exists, it is drawn or the focus is elsewhere.
+void wp_caret_show(LPDEWPBLOCK b) {
+    BYTE f = b->st.state_flags;
+    if (f & (WPS_SELECTION | WPS_CARET | WPS_NOFOCUS)) return;
+    wp_caret_invert(b);
+}
+
+// Hides the caret when it is drawn.
+void wp_caret_hide(LPDEWPBLOCK b) {
+    BYTE f = b->st.state_flags;
+    if ((f & (WPS_SELECTION | WPS_NOFOCUS)) || !(f & WPS_CARET)) return;
+    wp_caret_invert(b);
+}
+
+// The 50% grey brush: an 8 x 8 checkerboard.
+HBRUSH wp_grey_brush() {
+    static const WORD rows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    HBITMAP bm = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH br = bm ? CreatePatternBrush(bm) : 0;
+    if (bm) DeleteObject(bm);
+    return br;
+}
+
+// Open: the section read, the display mode set, the top line, anchor and caret at the start.
+void wp_open(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    st->state_flags |= WPS_OPEN;
+    st->doc_width = 0;
+    st->slots[0].chunk = st->slots[1].chunk = -1;
+    if (!wp_read_section(b) || st->sec.type != 0) return;
+    st->first_chunk = 0;
+    // Counts kept in the chunk table by an earlier display were made for other widths.
+    for (WORD i = 0; i <= st->last_chunk && i < st->chunk_count; ++i) {
+        LPBYTE e = wp_chunk_entry(b, i);
+        if (!e) break;
+        e[WPCE_FLAGS] |= WPCE_STALE;
+        wp_unlock_entry(b);
+    }
+    RECT r = {0, 0, 0, 0};
+    if (b->hdr.display) GetClientRect(b->hdr.display, &r);
+    st->client_left = (SHORT)r.left;
+    st->client_top = (SHORT)r.top;
+    st->client_w = (WORD)(r.right - r.left);
+    st->client_h = (WORD)(r.bottom - r.top);
+    wp_set_display_mode(b);
+    st->hscroll = st->top_hidden = 0;
+    memset(&st->top, 0, sizeof st->top);
+    st->anchor = st->caret = st->top;
+    if (b->hdr.display) wp_tell(b, VWN_SELECTIONCHANGED, 0, 0);
+    st->base_position = 0;
+    if (b->hdr.get_base_position) b->hdr.get_base_position(&b->hdr, &st->base_position);
+}
+
+// Close: layouts, heights table, caret and brush given back.
+void wp_close(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    if (st->heights) GlobalFree(st->heights);
+    st->heights = 0;
+    st->heights_cap = 0;
+    wp_slots_free(b);
+    if (b->hdr.display && GetFocus() == b->hdr.display) {
+        HideCaret(b->hdr.display);
+        DestroyCaret();
+    }
+    if (st->grey) DeleteObject(st->grey);
+    st->grey = 0;
+    st->state_flags &= (BYTE)~WPS_OPEN;
+}
+
+// Re-layout after a change of fonts, mode or width: every count stale, the positions back on
+// lines that exist, and the whole window repainted.
+void wp_relayout(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    wp_mark_all_stale(b);
+    if (st->top.line >= wp_line_count(b, st->top.chunk)) st->top.line = 0;
+    st->top.offset = 0;
+    st->anchor = st->caret = st->top;
+    st->word_start = st->word_end = st->top;
+    if (b->hdr.display) InvalidateRect(b->hdr.display, nullptr, TRUE);
+}
+
+// Paint: the lines from the top line down to the rectangle's bottom, the grey area below the
+// text, then the caret.
+void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
+    DEWPSTATE* st = &b->st;
+    if (b->hdr.flags & DEHDR_PRINTING) return;
+    if (!(st->state_flags & WPS_OPEN) || st->sec.type != 0 || !b->hdr.draw) return;
+    int y = st->client_top - st->top_hidden;
+    int x = st->client_left - st->hscroll;
+    SHORT chunk = (SHORT)st->top.chunk;
+    WORD line = st->top.line;
+    while (chunk >= 0 && y < rc->bottom) {
+        WORD count = wp_line_count(b, (WORD)chunk);
+        for (; line < count && y < rc->bottom; ++line) {
+            DEWPLAYOUT* s = wp_get_layout(b, (WORD)chunk, nullptr);
+            if (line >= s->line_count) break;
+            int h = (int)wp_to_display(b, s->lines[line].height);
+            if (y + h >= rc->top) wp_draw_line(b, (WORD)chunk, line, x, y, 0, nullptr);
+            y += h;
+        }
+        if (y >= rc->bottom) break;
+        chunk = wp_next_chunk(b, (WORD)chunk, TRUE);
+        line = 0;
+    }
+    HDC dc = b->hdr.draw->out_dc;
+    if (dc && y < rc->bottom) {
+        HGDIOBJ br = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+        HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+        Rectangle(dc, -1, y, st->client_w + 2, rc->bottom + 1);
+        SelectObject(dc, br);
+        SelectObject(dc, pen);
+    }
+    st->state_flags &= (BYTE)~WPS_CARET;
+    if (!(st->state_flags & (WPS_SELECTION | WPS_NOFOCUS)) && b->hdr.display &&
+        GetFocus() == b->hdr.display)
+        wp_caret_show(b);
+}
+
+// Size: the new client size; in Draft and Normal a new width re-wraps every line.
+void wp_size(LPDEWPBLOCK b, const RECT* r) {
+    DEWPSTATE* st = &b->st;
+    wp_caret_hide(b);
+    WORD w = (WORD)(r->right - r->left), h = (WORD)(r->bottom - r->top);
+    BOOL changed = w != st->client_w;
+    st->client_w = w;
+    st->client_h = h;
+    if (changed && st->display_mode != WPMODE_PREVIEW && (st->state_flags & WPS_OPEN)) {
+        st->client_left = (SHORT)r->left;
+        st->client_top = (SHORT)r->top;
+        st->hscroll = st->top_hidden = 0;
+        wp_set_display_mode(b);
+        wp_relayout(b);
+    }
+}
+
+// Section grew: the section read again, the new chunks' counts stale.
+void wp_section_grew(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    WORD old = st->last_chunk;
+    if (!wp_read_section(b)) return;
+    for (WORD i = old; i <= st->last_chunk && i < st->chunk_count; ++i) {
+        LPBYTE e = wp_chunk_entry(b, i);
+        if (!e) break;
+        e[WPCE_FLAGS] |= WPCE_STALE;
+        wp_unlock_entry(b);
+    }
+}
+
+// An option change of category 5.
+void wp_option_changed(LPDEWPBLOCK b, LPARAM lparam) {
+    DEWPSTATE* st = &b->st;
+    if (HIWORD(lparam) != VWOPT_CATEGORY || !(st->state_flags & WPS_OPEN)) return;
+    WORD id = LOWORD(lparam);
+    BOOL preview = st->display_mode == WPMODE_PREVIEW;
+    if ((id == VWOPT_DISPLAYFONT && !preview) || (id == VWOPT_PRINTFONT && preview)) {
+        wp_relayout(b);
+    } else if (id == VWOPT_PRINTERCHANGED && preview) {
+        wp_set_display_mode(b);
+        wp_relayout(b);
+    } else if (id == VWOPT_WPDISPLAYMODE) {
+        wp_set_display_mode(b);
+        wp_relayout(b);
+    }
+}
+
+// The document's extent: the whole section read, every chunk counted.
+void wp_get_extent(LPDEWPBLOCK b, LPDWORD out) {
+    DEWPSTATE* st = &b->st;
+    while (!(st->state_flags & WPS_COMPLETE) && b->hdr.read_me_ahead) {
+        WORD before = st->last_chunk;
+        b->hdr.read_me_ahead(&b->hdr);
+        wp_section_grew(b);
+        if (st->last_chunk == before && !(st->state_flags & WPS_COMPLETE)) break;
+    }
+    DWORD total = 0;
+    for (SHORT c = 0; c >= 0; c = wp_next_chunk(b, (WORD)c, FALSE))
+        total += (DWORD)wp_to_display(b, wp_chunk_height(b, (WORD)c));
+    out[0] = st->doc_width;
+    out[1] = total;
+}
+
+// The scroll origin: the horizontal scroll, and the height above the top line.
+void wp_get_origin(LPDEWPBLOCK b, LPDWORD out) {
+    DEWPSTATE* st = &b->st;
+    DWORD y = 0;
+    for (WORD c = 0; c < st->top.chunk; ++c) y += (DWORD)wp_to_display(b, wp_chunk_height(b, c));
+    DEWPLAYOUT* s = wp_get_layout(b, st->top.chunk, nullptr);
+    for (WORD i = 0; i < st->top.line && i < s->line_count; ++i)
+        y += (DWORD)wp_to_display(b, s->lines[i].height);
+    out[0] = st->hscroll;
+    out[1] = y;
+}
+
+// Draws the band of the document between two heights at an x offset.
+void wp_draw_to_dc(LPDEWPBLOCK b, const DWORD* band) {
+    LONG xoff = (LONG)band[0], end = (LONG)band[1], start = (LONG)band[3];
+    LONG top = 0;
+    SHORT c = 0;
+    while (c >= 0) {
+        LONG h = wp_to_display(b, wp_chunk_height(b, (WORD)c));
+        if (top + h > start) break;
+        top += h;
+        c = wp_next_chunk(b, (WORD)c, TRUE);
+    }
+    for (; c >= 0 && top < end; c = wp_next_chunk(b, (WORD)c, TRUE)) {
+        WORD n = wp_line_count(b, (WORD)c);
+        for (WORD i = 0; i < n && top < end; ++i) {
+            DEWPLAYOUT* s = wp_get_layout(b, (WORD)c, nullptr);
+            if (i >= s->line_count) break;
+            LONG h = wp_to_display(b, s->lines[i].height);
+            if (top + h > start)
+                wp_draw_line(b, (WORD)c, i, (int)-xoff, (int)(top - start), 0, nullptr);
+            top += h;
+        }
+    }
+}
+
+// The answers to DEM_GETINFO.
+LONG_PTR wp_get_info(WORD query) {
+    switch (query) {
+    case DEINFO_LEVEL: return DE_PROTOCOL_LEVEL;
+    case DEINFO_HEADERSIZE: return 220;
+    case DEINFO_BLOCKSIZE: return (LONG_PTR)sizeof(DEWPBLOCK);
+    case DEINFO_TYPEKEY: return MAKELONG(0, VWCLASS_FILTER);
+    case DEINFO_CAPS: return 15;
+    case DEINFO_7: return 9;
+    case DEINFO_KINDNAME: return MAKELONG(DEKIND_DOCUMENT, 1);
+    case DEINFO_PAGESTATESIZE: return 16;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+// Sets the display mode from the option: Preview only with printer metrics, else Normal or
+// Draft; the fonts, resolutions and text edges follow.
+void wp_set_display_mode(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    DWORD mode = WPMODE_NORMAL;
+    if (!b->hdr.get_option || !b->hdr.get_option(&b->hdr, VWOPTID(VWOPT_WPDISPLAYMODE), 0, &mode))
+        mode = WPMODE_NORMAL;
+    LPVWDRAWREC d = b->hdr.draw;
+    if (mode == WPMODE_PREVIEW && (!d || d->format_kind != VWFMT_PRINTER)) mode = WPMODE_NORMAL;
+    if (mode < WPMODE_DRAFT || mode > WPMODE_PREVIEW) return;
+    st->display_mode = mode;
+    LONG screen = d && d->screen_res > 0 ? d->screen_res : 96;
+    if (mode == WPMODE_PREVIEW) {
+        st->font_kind = VWFONTKIND_LAYOUT;
+        st->layout_res = d->layout_res > 0 ? d->layout_res : screen;
+        st->display_res = screen;
+        st->left_edge = (SHORT)d->layout_rect.left;
+        st->right_edge = (SHORT)d->layout_rect.right;
+    } else {
+        st->font_kind = 2;
+        st->layout_res = st->display_res = screen;
+        st->left_edge = 10;
+        st->right_edge = (SHORT)(st->client_w - 10);
+    }
+    st->doc_width = st->hscroll = st->top_hidden = 0;
+}
+
+// The entry procedure of the engine, with the chunk access already in the block.
+LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
+    LPDEWPBLOCK b = (LPDEWPBLOCK)block;
+    if (msg == DEM_GETINFO) return wp_get_info(wparam);
+    if (msg == DEM_ENGINELOADED || msg == DEM_ENGINEUNLOADED) return 0;
+    if (!b) return 0;
+    DEWPSTATE* st = &b->st;
+    switch (msg) {
+    case DEM_OPENDISPLAY: {
+        const DEWPCHUNKS* ch = st->ch;
+        memset(st, 0, sizeof *st);
+        st->ch = ch;
+        st->slots[0].chunk = st->slots[1].chunk = -1;
+        st->last_anno = -1;
+        st->text_colour = RGB(0, 0, 0);
+        st->back_colour = RGB(255, 255, 255);
+        st->grey = wp_grey_brush();
+        st->print_scale = 1;
+        wp_open(b);
+        return 0;
+    }
+    case DEM_CLOSEAFTERERROR:
+        if (st->capture & 4) ReleaseCapture();
+        st->capture = 0;
+        wp_close(b);
+        return 0;
+    case DEM_CLOSEDISPLAY: wp_close(b); return 0;
+    case DEM_SECTIONGREW: wp_section_grew(b); return 0;
+    case DEM_PAINT: wp_paint(b, (const RECT*)lparam); return 0;
+    case DEM_SIZE: wp_size(b, (const RECT*)lparam); return 0;
+    case DEM_IDLE: {
+        if (b->hdr.flags & DEHDR_PRINTING) return 0;
+        DWORD now = GetTickCount();
+        if ((DWORD)(now - st->last_blink) >= WP_BLINK_MS) {
+            if (!(st->state_flags & (WPS_SELECTION | WPS_NOFOCUS)) && (st->state_flags & WPS_OPEN))
+                wp_caret_invert(b);
+            st->last_blink = now;
+        }
+        return 0;
+    }
+    case DEM_OPTIONCHANGED: wp_option_changed(b, lparam); return 0;
+    case DEM_GETEXTENT: wp_get_extent(b, (LPDWORD)lparam); return 0;
+    case DEM_GETORIGIN: wp_get_origin(b, (LPDWORD)lparam); return 0;
+    case DEM_DRAWTODC: {
+        DWORD band[4];
+        memcpy(band, (const void*)lparam, sizeof band);
+        wp_draw_to_dc(b, band);
+        return 0;
+    }
+    case DEM_FOCUS:
+        if (wparam) {
+            st->state_flags &= (BYTE)~WPS_NOFOCUS;
+            wp_caret_show(b);
+        } else {
+            wp_caret_hide(b);
+            st->state_flags |= WPS_NOFOCUS;
+        }
+        return 0;
+    case DEM_CANCOPY: return (st->state_flags & WPS_SELECTION) ? 1 : 0;
+    // Scrolling, keys, mouse, selection, positions, find, printing and the export writers hook
+    // in here; until they exist these messages change nothing.
+    case DEM_RENDERCLIP:
+    case DEM_PRINTBEGIN:
+    case DEM_PRINTLAYOUT:
+    case DEM_PRINTPAGE:
+    case DEM_PRINTEND:
+    case DEM_ANNOREMOVED:
+    case DEM_ANNOADDED:
+    case DEM_FIND:
+    case DEM_FINDNEXT:
+    case DEM_SELECTALL:
+    case DEM_SAVERTF:
+    case DEM_QUERYPOSITION:
+    case DEM_GOTOPOSITION:
+    case DEM_SETSELECTION:
+    case DEM_RENDERRANGE:
+    case WM_KEYDOWN:
+    case WM_HSCROLL:
+    case WM_VSCROLL: return 0;
+    default: break;
+    }
+    if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) return 0;
+    return b->hdr.display ? DefWindowProc(b->hdr.display, msg, wparam, lparam) : 0;
+}

@@ -1,0 +1,384 @@
+// Drawing laid-out lines into the draw record's DC: text runs with their fonts and attributes,
+// special characters and localized texts, embedded objects as framed placeholders, and table
+// rows cell by cell with shading, borders and the on-screen grid.
+#include <cstring>
+#include "wp_private.h"
+
+namespace {
+
+#define WP_TEXT_BATCH 100
+
+// The state of drawing one line.
+struct WpDraw {
+    LPDEWPBLOCK b;
+    HDC dc;
+    LPVWFONTENTRY font;
+    VWFONTREQ req;
+    int px, baseline;
+    char buf[WP_TEXT_BATCH + 2];
+    int n, buf_x;
+    BOOL overhang_added;
+    WORD* flags;
+};
+
+// Draws the gathered characters and moves on past them.
+void wp_flush(WpDraw* d) {
+    if (d->n) ExtTextOut(d->dc, d->buf_x, d->baseline, 0, nullptr, d->buf, (UINT)d->n, nullptr);
+    d->n = 0;
+    d->buf_x = d->px;
+}
+
+// Adds a character to the gathered text.
+void wp_put(WpDraw* d, BYTE ch) {
+    if (d->n == 0) d->buf_x = d->px;
+    d->buf[d->n++] = (char)ch;
+    d->px += d->font->widths[ch];
+    if (d->n > WP_TEXT_BATCH) wp_flush(d);
+}
+
+// Takes and selects the drawing font of the current request.
+void wp_select(WpDraw* d) {
+    wp_flush(d);
+    if (d->font) wp_release_font(d->b, d->font);
+    d->font = wp_get_font(d->b, 2, &d->req);
+    if (d->b->hdr.select_font) d->b->hdr.select_font(&d->b->hdr, d->font);
+}
+
+// Draws a text of the engine's own at the pen.
+void wp_put_text(WpDraw* d, const char* s, WORD len) {
+    for (WORD i = 0; i < len; ++i) wp_put(d, (BYTE)s[i]);
+    wp_flush(d);
+}
+
+// Display pixels of a border or object width in twips: at least 1 when not 0.
+int wp_px(LPDEWPBLOCK b, LONG twips) {
+    if (!twips) return 0;
+    LONG v = wp_to_display(b, wp_twips(b, twips));
+    return v < 1 ? 1 : (int)v;
+}
+
+// Draws an embedded object on the baseline at the pen: its frame, and inside it a placeholder
+// (a light fill crossed by its diagonals) except in Draft; the pen moves past it.
+void wp_object(WpDraw* d, DWORD index) {
+    LPDEWPBLOCK b = d->b;
+    BYTE rec[WPOBJ_SIZE];
+    if (!wp_object_record(b, index, rec)) return;
+    wp_flush(d);
+    BOOL pixels = (wp_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
+    LONG w = (LONG)wp_get32(rec + WPOBJ_WIDTH), h = (LONG)wp_get32(rec + WPOBJ_HEIGHT);
+    if (!pixels) {
+        w = wp_to_display(b, wp_twips(b, w));
+        h = wp_to_display(b, wp_twips(b, h));
+    }
+    if (w < 0 || w > 0x7FFF) w = 0x7FFF;
+    if (h < 0 || h > 0x7FFF) h = 0x7FFF;
+    int bl = wp_px(b, wp_get16(rec + WPOBJ_BORDERS)),
+        bt = wp_px(b, wp_get16(rec + WPOBJ_BORDERS + 8));
+    int bb = wp_px(b, wp_get16(rec + WPOBJ_BORDERS + 16));
+    int br = wp_px(b, wp_get16(rec + WPOBJ_BORDERS + 24));
+    RECT r;
+    r.left = d->px + bl;
+    r.right = r.left + (int)w;
+    r.bottom = d->baseline - bb;
+    r.top = r.bottom - (int)h;
+    if (b->st.display_mode != WPMODE_DRAFT) {
+        wp_fill_bar(b, r.left, r.top, r.right - r.left, r.bottom - r.top, RGB(224, 224, 224));
+        HGDIOBJ pen = SelectObject(d->dc, GetStockObject(BLACK_PEN));
+        MoveTo(d->dc, r.left, r.top);
+        LineTo(d->dc, r.right, r.bottom);
+        MoveTo(d->dc, r.right - 1, r.top);
+        LineTo(d->dc, r.left - 1, r.bottom);
+        SelectObject(d->dc, pen);
+    }
+    if (!bl && !bt && !bb && !br) bl = bt = bb = br = 1;
+    COLORREF black = RGB(0, 0, 0);
+    wp_fill_bar(b, r.left - bl, r.top - bt, bl, (int)h + bt + bb, black);
+    wp_fill_bar(b, r.right, r.top - bt, br, (int)h + bt + bb, black);
+    wp_fill_bar(b, r.left, r.top - bt, (int)w, bt, black);
+    wp_fill_bar(b, r.left, r.bottom, (int)w, bb, black);
+    d->px += bl + (int)w + br;
+    d->buf_x = d->px;
+}
+
+// Walks the bytes of one run and draws them.
+void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
+    LPDEWPBLOCK b = d->b;
+    BOOL draft = b->st.display_mode == WPMODE_DRAFT;
+    if (end > len) end = len;
+    d->buf_x = d->px;
+    for (WORD at = start; at < end;) {
+        BYTE ch = text[at];
+        if (ch != 0xFF) {
+            if (ch == 0)
+                wp_flush(d);
+            else if (!(d->req.style & 0x2000))
+                wp_put(d, ch);
+            ++at;
+            continue;
+        }
+        wp_flush(d);
+        WORD n = wp_token_length(text, len, at);
+        if (!n) break;
+        LPCBYTE t = text + at + 2;
+        switch (text[at + 1]) {
+        case WPTOK_CHARATTR: {
+            WORD style = wp_apply_attr(d->req.style, t[0], t[1], FALSE);
+            if ((d->req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !d->overhang_added) {
+                d->px += d->font->overhang;
+                d->overhang_added = TRUE;
+            }
+            if (style != d->req.style) {
+                d->req.style = style;
+                wp_select(d);
+            }
+            break;
+        }
+        case WPTOK_CHARHEIGHT:
+            if (!draft) {
+                d->req.size = wp_get16(t);
+                wp_select(d);
+            }
+            break;
+        case WPTOK_FONTID:
+            if (!draft && wp_font_by_id(b, wp_get32(t), &d->req)) wp_select(d);
+            break;
+        case WPTOK_SPECIALCHAR: {
+            if (t[0] & 4 || (d->req.style & 0x2000)) break;
+            char s[17];
+            switch (t[1]) {
+            case WPSPEC_PAGEBREAK: *d->flags |= 0x100; break;
+            case WPSPEC_HARDSPACE: wp_put_text(d, " ", 1); break;
+            case WPSPEC_HARDHYPHEN: wp_put_text(d, "-", 1); break;
+            case WPSPEC_PAGENUM: wp_put_text(d, s, wp_local_string(10204, s, sizeof s)); break;
+            case WPSPEC_DATE: wp_put_text(d, s, wp_local_string(10202, s, sizeof s)); break;
+            case WPSPEC_TIME: wp_put_text(d, s, wp_local_string(10203, s, sizeof s)); break;
+            default: break;
+            }
+            break;
+        }
+        case WPTOK_CHARX:
+            if (!(t[0] & 4) && !(d->req.style & 0x2000)) wp_put_text(d, (const char*)&t[1], 1);
+            break;
+        case WPTOK_GRAPHICOBJECT: wp_object(d, wp_get32(t)); break;
+        case WPTOK_LOCALSTRING: {
+            char s[80];
+            wp_put_text(d, s, wp_local_string(LOWORD(wp_get32(t)), s, sizeof s));
+            break;
+        }
+        default: break;
+        }
+        at = (WORD)(at + n);
+        d->buf_x = d->px;
+    }
+    wp_flush(d);
+}
+
+// The winner of two borders: one that takes precedence, else the wider, else the second.
+LPCBYTE wp_win(LPCBYTE a, LPCBYTE b) {
+    if (!a) return b;
+    if (!b) return a;
+    BOOL fa = (a[6] & WPBORDERF_FIRST) != 0, fb = (b[6] & WPBORDERF_FIRST) != 0;
+    if (fa != fb) return fa ? a : b;
+    return wp_get16(a) > wp_get16(b) ? a : b;
+}
+
+// Draws one border segment (horizontal when across), or the grey grid line where none exists.
+void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
+    WORD tw = br ? wp_get16(br) : 0;
+    if (!tw) {
+        if (b->hdr.flags & DEHDR_PRINTING) return;
+        RECT r = across ? RECT{x, y, x + len, y + 1} : RECT{x, y, x + 1, y + len};
+        FillRect(b->hdr.draw->out_dc, &r, b->st.grey);
+        return;
+    }
+    int w = wp_px(b, tw);
+    COLORREF c = (COLORREF)(wp_get32(br + 2) & 0xFFFFFF);
+    if (br[6] & WPBORDERF_DOUBLE) {
+        w = w < 3 ? 3 : (w + 2) / 3 * 3;
+        int third = w / 3;
+        if (across) {
+            wp_fill_bar(b, x, y, len, third, c);
+            wp_fill_bar(b, x, y + 2 * third, len, third, c);
+        } else {
+            wp_fill_bar(b, x, y, third, len, c);
+            wp_fill_bar(b, x + 2 * third, y, third, len, c);
+        }
+        return;
+    }
+    if (across)
+        wp_fill_bar(b, x, y, len, w, c);
+    else
+        wp_fill_bar(b, x, y, w, len, c);
+}
+
+// The border record of a side of a cell, null past the row's cells.
+LPCBYTE wp_cell_border(LPCBYTE rf, WORD cell, int side) {
+    if (!rf || cell >= wp_get16(rf + WPRF_CELLS)) return nullptr;
+    return rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_BORDERS + 8 * side;
+}
+
+// Draws a table row: each cell's shading and lines (those that fit the row, the first always),
+// then the borders along its top, between its cells and, for a table's last row, its bottom.
+void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, const DEWPPARA* para,
+            int x, int y, WORD flags) {
+    DEWPSTATE* st = &b->st;
+    SHORT save_left = st->left_edge, save_right = st->right_edge;
+    wp_lock_tables(b);
+    BOOL last, prev_last;
+    LPBYTE prev = l->row ? wp_row_format(b, l->table, (WORD)(l->row - 1), &prev_last) : nullptr;
+    LPBYTE rf = wp_row_format(b, l->table, l->row, &last);
+    LONG half = rf ? wp_get16(rf + WPRF_HALFGAP) : 0;
+    int origin = x + (int)wp_to_display(b, l->x);
+    int top = y, text_top = y + (int)wp_to_display(b, l->ascent);
+    LONG below = last ? wp_thickest(rf, WPBORDER_BOTTOM) : 0;
+    if (below && below < 15) below = 15;
+    int bottom = y + (int)wp_to_display(b, l->height) - (int)wp_to_display(b, wp_twips(b, below));
+    DEWPCELLCTX cx;
+    memset(&cx, 0, sizeof cx);
+    cx.para = *para;
+    cx.line = *l;
+    cx.table = l->table;
+    cx.row = l->row;
+    WORD cell = 0;
+    WORD cells_drawn = l->runs ? (WORD)(l->runs - 1) : 0;
+    if (l->flags & WPL_PAGEBREAK) cells_drawn = l->runs;
+    int edges[0x100];
+    int nedges = 0;
+    for (WORD i = 0; i < cells_drawn; ++i) {
+        LONG lb, rb;
+        wp_cell_bounds(rf, cell, &lb, &rb);
+        int cl = origin + (int)wp_to_display(b, wp_twips(b, lb));
+        int cr = origin + (int)wp_to_display(b, wp_twips(b, rb));
+        if (nedges < 0x100) edges[nedges++] = cl;
+        WORD shade = rf && cell < wp_get16(rf + WPRF_CELLS)
+                         ? wp_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_SHADING)
+                         : 0;
+        if (shade) {
+            BYTE g = (BYTE)(255 - (shade > 255 ? 255 : shade));
+            wp_fill_bar(b, cl, text_top, cr - cl, bottom - text_top, RGB(g, g, g));
+        }
+        LONG le = wp_twips(b, lb + half), re = wp_twips(b, rb - half);
+        st->left_edge = (SHORT)le;
+        st->right_edge = (SHORT)(re < le ? le : re);
+        cx.start = runs[i].start;
+        DEWPLAYOUT* s = wp_get_layout(b, chunk, &cx);
+        WORD count = s->line_count;
+        int ly = text_top;
+        for (WORD j = 0; j < count; ++j) {
+            s = wp_get_layout(b, chunk, &cx);
+            if (j >= s->line_count) break;
+            int h = (int)wp_to_display(b, s->lines[j].height);
+            if (j > 0 && ly + h > bottom) break;
+            DEWPCELLCTX inner = cx;
+            wp_draw_line(b, chunk, j, origin, ly, flags, &inner);
+            ly += h;
+        }
+        wp_get_layout(b, chunk, &cx);
+        wp_get_layout(b, chunk, nullptr);
+        // The next cell starts from the state this one ended in; merged cells were one run.
+        WORD next = (WORD)(cell + 1);
+        while (rf && next < wp_get16(rf + WPRF_CELLS) &&
+               (wp_cell_flags(rf, (WORD)(next - 1)) & WPCELLF_MERGERIGHT))
+            ++next;
+        cell = next;
+        if (i + 1u == cells_drawn && nedges < 0x100) edges[nedges++] = cr;
+    }
+    st->left_edge = save_left;
+    st->right_edge = save_right;
+    // Borders: along the top, at every cell boundary, and below the table's last row.
+    WORD n = rf ? wp_get16(rf + WPRF_CELLS) : 0;
+    for (WORD i = 0; i < n && i + 1 < nedges; ++i) {
+        LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, WPBORDER_BOTTOM);
+        wp_segment(b, wp_win(above, wp_cell_border(rf, i, WPBORDER_TOP)), edges[i], top,
+                   edges[i + 1] - edges[i], TRUE);
+    }
+    for (int e = 0; e < nedges; ++e) {
+        LPCBYTE left = e > 0 ? wp_cell_border(rf, (WORD)(e - 1), WPBORDER_RIGHT) : nullptr;
+        LPCBYTE right = wp_cell_border(rf, (WORD)e, WPBORDER_LEFT);
+        wp_segment(b, wp_win(left, right), edges[e], top, bottom - top, FALSE);
+    }
+    if (last)
+        for (WORD i = 0; i < n && i + 1 < nedges; ++i)
+            wp_segment(b, wp_cell_border(rf, i, WPBORDER_BOTTOM), edges[i], bottom,
+                       edges[i + 1] - edges[i], TRUE);
+    wp_unlock_tables(b);
+}
+
+} // namespace
+
+// Draws one laid-out line of a chunk (or of a cell) with its box's top-left corner at x, y;
+// answers the line's height in layout units.
+WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags,
+                  DEWPCELLCTX* cell) {
+    DEWPLAYOUT* s = wp_get_layout(b, chunk, cell);
+    if (line >= s->line_count || !b->hdr.draw || !b->hdr.draw->out_dc) return 0;
+    DEWPLINE l = s->lines[line];
+    const DEWPRUN* runs = s->runs + l.first_run;
+    const DEWPPARA* para = &s->paras[l.para < s->para_count ? l.para : 0];
+    if (l.flags & WPL_ROW) {
+        DEWPPARA p = *para;
+        wp_row(b, chunk, &l, runs, &p, x, y, flags);
+        return l.height;
+    }
+    HGLOBAL h = b->st.ch->get_chunk(b->hdr.section, chunk, b->hdr.filter);
+    LPCBYTE text = h ? (LPCBYTE)GlobalLock(h) : nullptr;
+    if (!text) return l.height;
+    DWORD size = GlobalSize(h);
+    WORD len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    WpDraw d;
+    memset(&d, 0, sizeof d);
+    d.b = b;
+    d.dc = b->hdr.draw->out_dc;
+    d.req = l.req;
+    d.flags = &flags;
+    d.baseline = y + (int)wp_to_display(b, l.ascent);
+    SetBkMode(d.dc, TRANSPARENT);
+    SetTextAlign(d.dc, TA_BASELINE | TA_LEFT);
+    SetTextColor(d.dc, (b->hdr.flags & DEHDR_PRINTING) ? RGB(0, 0, 0) : b->st.text_colour);
+    SelectObject(d.dc, GetStockObject(BLACK_PEN));
+    wp_select(&d);
+    for (WORD i = 0; i < l.runs; ++i) {
+        d.px = x + (int)wp_to_display(b, (LONG)l.x + runs[i].x);
+        wp_run(&d, text, len, runs[i].start, runs[i].end);
+    }
+    SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+    wp_release_font(b, d.font);
+    GlobalUnlock(h);
+    return l.height;
+}
+
+// Fills a bar with a solid colour, at least one pixel wide and high.
+void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c) {
+    if (!b->hdr.draw || !b->hdr.draw->out_dc) return;
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    HBRUSH br = CreateSolidBrush(c);
+    RECT r = {x, y, x + w, y + h};
+    FillRect(b->hdr.draw->out_dc, &r, br);
+    DeleteObject(br);
+}
+
+// Copies the record of a graphic object of the section's object table, whose records are each
+// as long as their first word says; a shorter record is padded with zeros.
+BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
+    DEWPSECINFO* s = &b->st.sec;
+    if (!s->objects || index >= s->object_count) return FALSE;
+    DWORD size = GlobalSize(s->objects);
+    LPCBYTE p = (LPCBYTE)GlobalLock(s->objects);
+    if (!p) return FALSE;
+    DWORD off = 0;
+    BOOL ok = TRUE;
+    for (DWORD i = 0; i < index && ok; ++i) {
+        WORD n = off + 2 <= size ? wp_get16(p + off) : 0;
+        ok = n >= 2;
+        off += n;
+    }
+    WORD n = ok && off + 2 <= size ? wp_get16(p + off) : 0;
+    ok = ok && n >= 2 && off + n <= size;
+    if (ok) {
+        memset(out, 0, WPOBJ_SIZE);
+        memcpy(out, p + off, n < WPOBJ_SIZE ? n : WPOBJ_SIZE);
+    }
+    GlobalUnlock(s->objects);
+    return ok;
+}

@@ -1,0 +1,378 @@
+// Internal declarations of the document engine KD89WP: the display block with the engine's own
+// state after the common header, the layout records (paragraph states, lines, runs, layout slots,
+// cell contexts), the chunk access table and the routines its files share.
+#pragma once
+
+#include <kvdeproto.h>
+#include <kvview.h>
+
+typedef const BYTE* LPCBYTE;
+
+// ---- little-endian fields of chunk bytes and the section's side blocks ----
+inline WORD wp_get16(LPCBYTE p) {
+    return (WORD)(p[0] | (p[1] << 8));
+}
+inline DWORD wp_get32(LPCBYTE p) {
+    return (DWORD)wp_get16(p) | ((DWORD)wp_get16(p + 2) << 16);
+}
+inline void wp_put16(LPBYTE p, WORD v) {
+    p[0] = (BYTE)v;
+    p[1] = (BYTE)(v >> 8);
+}
+inline void wp_put32(LPBYTE p, DWORD v) {
+    wp_put16(p, (WORD)v);
+    wp_put16(p + 2, (WORD)(v >> 16));
+}
+
+// ---- text chunk tokens, as the chunker writes them ----
+#define WPTOK_CHARATTR 0x00
+#define WPTOK_SPECIALCHAR 0x01
+#define WPTOK_CHARHEIGHT 0x02
+#define WPTOK_BREAK 0x03
+#define WPTOK_PARAALIGN 0x04
+#define WPTOK_PARAINDENTS 0x05
+#define WPTOK_TABSTOPS 0x06
+#define WPTOK_MARGINS 0x07
+#define WPTOK_CHARX 0x0C
+#define WPTOK_PARASPACING 0x0F
+#define WPTOK_FONTID 0x10
+#define WPTOK_TABLEBEGIN 0x12
+#define WPTOK_TABLEEND 0x15
+#define WPTOK_GRAPHICOBJECT 0x16
+#define WPTOK_GOTOPOSITION 0x17
+#define WPTOK_DRAWLINE 0x18
+#define WPTOK_LOCALSTRING 0x1B
+#define WPTOK_ENDCHUNK 0xFE
+
+#define WPBRK_PARA 1
+#define WPBRK_EOF 2
+#define WPBRK_TABLEROW 19
+#define WPBRK_TABLECELL 20
+
+#define WPSPEC_TAB 1
+#define WPSPEC_PAGEBREAK 4
+#define WPSPEC_LINEBREAK 5
+#define WPSPEC_HARDSPACE 6
+#define WPSPEC_HARDHYPHEN 7
+#define WPSPEC_PAGENUM 8
+#define WPSPEC_DATE 9
+#define WPSPEC_TIME 10
+#define WPSPEC_TAB2 11
+
+#define WP_CHUNKMAX 4096
+
+// ---- the chunk-table entry fields the engine reads and writes in place (38 bytes each) ----
+#define WPCE_SIZE 38
+#define WPCE_FLAGS 8      // 8 complete, 0x80 the line count is stale
+#define WPCE_FLAGS2 9     // 8 the chunk starts inside a table
+#define WPCE_LINECOUNT 12 // the engine's line count of the chunk
+#define WPCE_TABLE 30
+#define WPCE_ROW 34
+#define WPCE_CELL 36
+#define WPCE_COMPLETE 0x08
+#define WPCE_STALE 0x80
+#define WPCE2_INTABLE 0x08
+
+// ---- a table row format in the section's row-format block ----
+//   offset size meaning
+//   0      4    left offset of the row in twips (used when positive)
+//   4      2    row height value in twips
+//   6      2    height rule: 1 automatic, 2 at least, 3 exactly
+//   8      2    half of the gap between cells, twips
+//   10     2    row alignment: 1 left, 2 right, 3 centre
+//   12     2    number of rows sharing this format
+//   14     1    1 = last row format of its table
+//   15     1    1 = another row format of the same table follows
+//   16     4    x of the row in layout units (written by the engine's line formatter)
+//   20     2    size of the record in bytes (64 + 38 x cells: room for one cell more)
+//   22     2    number of cells
+//   24     38n  cell records
+// Cell record: 0 width in twips, 2 merge flags (1 merged with the cell on the left, 2 with the
+// cell on the right, 4 above, 8 below), 4 shading 0 to 255, 6 four 8-byte borders: left, right,
+// top, bottom. Border: 0 width in twips, 2 colour, 6 style flags (2 double, 0x40 takes
+// precedence), 7 unused.
+#define WPRF_HEAD 24
+#define WPRF_CELL 38
+#define WPRF_LEFT 0
+#define WPRF_HEIGHT 4
+#define WPRF_RULE 6
+#define WPRF_HALFGAP 8
+#define WPRF_ALIGN 10
+#define WPRF_ROWS 12
+#define WPRF_LAST 14
+#define WPRF_X 16
+#define WPRF_RECSIZE 20
+#define WPRF_CELLS 22
+#define WPCELL_WIDTH 0
+#define WPCELL_FLAGS 2
+#define WPCELL_SHADING 4
+#define WPCELL_BORDERS 6
+#define WPCELLF_MERGERIGHT 2
+#define WPBORDER_LEFT 0
+#define WPBORDER_RIGHT 1
+#define WPBORDER_TOP 2
+#define WPBORDER_BOTTOM 3
+#define WPBORDERF_DOUBLE 2
+#define WPBORDERF_FIRST 0x40
+
+// ---- the graphic-object record of the section's object table (1128 bytes) ----
+#define WPOBJ_SIZE 1128
+//   36 dword displayed height, 40 dword displayed width (twips; pixels with flag 4)
+//   44 four 8-byte borders: left, top, bottom, right; 76 word flags (4 = sized in pixels)
+//   80 the engine's rectangle of the object: left, top, right, bottom (words, display pixels)
+#define WPOBJ_HEIGHT 36
+#define WPOBJ_WIDTH 40
+#define WPOBJ_BORDERS 44
+#define WPOBJ_FLAGS 76
+#define WPOBJ_RECT 80
+#define WPOBJF_PIXELS 4
+
+// ---- font table entries: 46 bytes ----
+// 0 dword font id, 4 word family as the filter gave it (1 any, 2 roman, 3 swiss, 4 modern,
+// 5 script, 6 decorative; 0 or others unknown), 6 40 bytes face name.
+#define WPFONT_ENTRY 46
+
+// What the engine reads of the shown section, copied from the chunker's section record.
+typedef struct tagDEWPSECINFO {
+    WORD type;
+    HGLOBAL chunks; // chunk table, 38-byte entries
+    WORD last;      // highest chunk number the table holds
+    BOOL complete;  // the section is read to its end
+    HGLOBAL fonts;  // font table, 46-byte entries
+    WORD font_count;
+    HGLOBAL table_index; // 8-byte entries: dword offset of the first row format
+    WORD tables;         // tables completed
+    HGLOBAL row_formats;
+    DWORD row_formats_used;
+    HGLOBAL objects; // graphic-object records, 1128 bytes each
+    DWORD object_count;
+} DEWPSECINFO;
+
+// The chunk access the engine goes through: the chunker's exports in the deliverable, a store of
+// the test's own in the tests.
+typedef struct tagDEWPCHUNKS {
+    HGLOBAL (*get_chunk)(WORD section, WORD chunk, HGLOBAL file);
+    BOOL (*section_info)(HGLOBAL file, WORD section, DEWPSECINFO* out);
+    WORD (*total_chunks)(WORD section, HGLOBAL file);
+} DEWPCHUNKS;
+
+// ---- layout records ----
+#define WP_TABSTOPS 20
+typedef struct tagDEWPTAB {
+    WORD kind; // 1 left, 2 right, 3 centre, 4 decimal, 5 no stop
+    WORD decimal;
+    WORD unused;
+    LONG pos; // twips from the left margin
+} DEWPTAB;
+
+// A paragraph state: tab stops, indents, alignment and spacing, in twips.
+typedef struct tagDEWPPARA {
+    DEWPTAB tabs[WP_TABSTOPS];
+    LONG left, right, first; // the first-line indent is measured from the margin
+    LONG zero[2];
+    WORD align; // 1 left, 2 right, 3 centre, 4 justified
+    WORD rule;  // 1 automatic, 2 at least, 3 exactly
+    LONG spacing, before, after;
+} DEWPPARA;
+
+#define WPL_FIRST 1
+#define WPL_LAST 2
+#define WPL_ROW 4
+#define WPL_PAGEBREAK 8
+#define WPL_YPAGE 0x10
+#define WPL_YREL 0x20
+
+// A line: its font at the start, where it starts, its measures and its runs.
+typedef struct tagDEWPLINE {
+    VWFONTREQ req;
+    WORD start;
+    WORD width; // where the text ends, from the line's indent, layout units
+    WORD x;     // position of the line, layout units
+    WORD y;
+    WORD first_run, runs;
+    WORD flags; // WPL_*
+    DWORD carry;
+    WORD para;
+    WORD height, ascent;
+    WORD row;
+    DWORD table;
+} DEWPLINE;
+
+// A run: a piece of a line between tabs, or a cell of a table row.
+typedef struct tagDEWPRUN {
+    WORD start, end; // offsets in the chunk text, end exclusive
+    WORD x;          // from the line's indent, layout units
+} DEWPRUN;
+
+// The state a table cell is measured or drawn from, and what it returns.
+typedef struct tagDEWPCELLCTX {
+    WORD start;
+    DEWPPARA para;
+    DEWPLINE line;
+    DWORD table;
+    WORD row, cell;
+    WORD height; // returned: total height of the cell's lines
+    WORD last_break;
+} DEWPCELLCTX;
+
+#define WPSLOT_CELL 1
+#define WPSLOT_PRINTER 2
+
+// A layout slot: one chunk (or one cell) laid out into three locked blocks.
+typedef struct tagDEWPLAYOUT {
+    SHORT chunk; // -1 = empty
+    WORD key;    // a cell's start offset, 0 for a whole chunk
+    HGLOBAL paras_mem, lines_mem, runs_mem;
+    DEWPPARA* paras;
+    DEWPLINE* lines;
+    DEWPRUN* runs;
+    WORD para_count, line_count, run_count;
+    WORD para_cap, line_cap, run_cap;
+    WORD kind;       // WPSLOT_*
+    DEWPCELLCTX out; // for a cell: the state its layout ended in
+} DEWPLAYOUT;
+
+// A growable run block the line formatter writes into.
+typedef struct tagDEWPRUNBLK {
+    HGLOBAL* mem;
+    DEWPRUN** runs;
+    WORD* cap;
+} DEWPRUNBLK;
+
+#define WPS_SELECTION 1
+#define WPS_COMPLETE 2
+#define WPS_CARET 4
+#define WPS_OPEN 8
+#define WPS_NOFOCUS 0x10
+#define WPM_PRINTER 8
+
+#define WPMODE_DRAFT 1
+#define WPMODE_NORMAL 2
+#define WPMODE_PREVIEW 3
+
+// DEWPPOS: a character position: chunk, offset, line in the chunk, entry in the line.
+typedef struct tagDEWPPOS {
+    WORD chunk, offset, line, entry;
+} DEWPPOS;
+
+// The engine's own state after the common header.
+typedef struct tagDEWPSTATE {
+    const DEWPCHUNKS* ch;
+    DEWPSECINFO sec;
+    BYTE state_flags; // WPS_*
+    BYTE mode_flags;  // WPM_*
+    BYTE mouse_flags;
+    DEWPPOS top;
+    WORD top_hidden;
+    WORD hscroll;
+    SHORT client_left, client_top;
+    WORD first_chunk, last_chunk;
+    WORD chunk_count;
+    WORD doc_width;
+    WORD client_w, client_h;
+    COLORREF text_colour;
+    HBRUSH grey;
+    COLORREF back_colour;
+    LONG layout_res, display_res;
+    WORD font_kind;
+    SHORT left_edge, right_edge;
+    SHORT print_rect[4];
+    WORD print_scale;
+    DEWPLAYOUT slots[2];
+    // Table cache: the row range and table of the last row-format lookup.
+    DWORD tc_table;
+    WORD tc_first_row, tc_rows;
+    DWORD tc_offset;
+    BOOL tc_valid;
+    // The section's table blocks while a table is laid out or drawn.
+    WORD tables_locked;
+    LPBYTE tindex, rformats;
+    DWORD tindex_size, rformats_size;
+    DEWPPOS anchor, caret;
+    DEWPPOS word_start, word_end;
+    BYTE capture;
+    DWORD display_mode;
+    DWORD base_position;
+    SHORT last_anno;
+    WORD annos;
+    WORD writer;
+    WORD heights_cap;
+    HGLOBAL heights;
+    DWORD last_blink;
+} DEWPSTATE;
+
+typedef struct tagDEWPBLOCK {
+    DEDISPLAYHDR hdr;
+    DEWPSTATE st;
+} DEWPBLOCK, *LPDEWPBLOCK;
+
+// The context of one pass of the line formatter over a chunk or a cell.
+typedef struct tagDEWPCTX {
+    LPDEWPBLOCK b;
+    WORD chunk;
+    LPCBYTE text;
+    WORD len; // bytes of the chunk that may be read
+    DEWPPARA* para;
+    DEWPLINE* line;
+    DEWPLINE* next;
+    DEWPRUNBLK runs;
+    WORD run_first; // index of the line's first run in the block
+    WORD run_count;
+    BOOL in_table;
+    DWORD table;
+    WORD row, cell;
+    WORD last_break;
+    const DEWPCELLCTX* cellctx; // the cell being measured, or null for a whole chunk
+} DEWPCTX;
+
+// ---- wp_tokens.cpp ----
+WORD wp_token_length(LPCBYTE text, WORD len, WORD at);
+WORD wp_apply_attr(WORD attrs, BYTE code, BYTE on, BOOL exporting);
+void wp_default_para(DEWPPARA* p);
+void wp_read_tabs(DEWPPARA* p, LPCBYTE tok, WORD count);
+BOOL wp_paras_equal(const DEWPPARA* a, const DEWPPARA* b);
+LONG wp_twips(const DEWPBLOCK* b, LONG twips);
+LONG wp_to_display(const DEWPBLOCK* b, LONG layout);
+BOOL wp_font_by_id(LPDEWPBLOCK b, DWORD id, VWFONTREQ* req);
+WORD wp_local_string(WORD id, LPSTR buf, WORD size);
+LPVWFONTENTRY wp_get_font(LPDEWPBLOCK b, WORD kind, VWFONTREQ* req);
+void wp_release_font(LPDEWPBLOCK b, LPVWFONTENTRY f);
+BOOL wp_read_prologue(DEWPCTX* c);
+
+// ---- wp_layout.cpp ----
+void wp_slots_free(LPDEWPBLOCK b);
+void wp_mark_all_stale(LPDEWPBLOCK b);
+DEWPLAYOUT* wp_get_layout(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell);
+WORD wp_count_lines(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, WORD* height);
+WORD wp_line_count(LPDEWPBLOCK b, WORD chunk);
+WORD wp_chunk_height(LPDEWPBLOCK b, WORD chunk);
+void wp_start_font(LPDEWPBLOCK b, VWFONTREQ* req);
+SHORT wp_next_chunk(LPDEWPBLOCK b, WORD chunk, BOOL read_ahead);
+SHORT wp_prev_chunk(LPDEWPBLOCK b, WORD chunk);
+LPBYTE wp_chunk_entry(LPDEWPBLOCK b, WORD chunk);
+void wp_unlock_entry(LPDEWPBLOCK b);
+DEWPRUN* wp_run_new(DEWPCTX* c);
+
+// ---- wp_format.cpp ----
+WORD wp_format_line(DEWPCTX* c);
+void wp_finish_line(DEWPCTX* c, DEWPLINE* line, const DEWPPARA* p, BOOL in_table);
+
+// ---- wp_table.cpp ----
+void wp_lock_tables(LPDEWPBLOCK b);
+void wp_unlock_tables(LPDEWPBLOCK b);
+LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last);
+WORD wp_thickest(LPCBYTE rf, int side);
+void wp_cell_bounds(LPCBYTE rf, WORD cell, LONG* left, LONG* right);
+WORD wp_cell_flags(LPCBYTE rf, WORD cell);
+LONG wp_row_width(LPCBYTE rf);
+WORD wp_format_row(DEWPCTX* c);
+
+// ---- wp_draw.cpp ----
+WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags,
+                  DEWPCELLCTX* cell);
+void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c);
+BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out);
+
+// ---- wp_deproc.cpp ----
+LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
+void wp_set_display_mode(LPDEWPBLOCK b);

@@ -1,0 +1,256 @@
+// Reading text chunks: token lengths, the attribute tables, paragraph states and tab stops, the
+// font table, unit conversion, and the reader of a paragraph's prologue that turns its property
+// tokens into the paragraph state.
+#include <cstring>
+#include <kvlocal.h>
+#include "wp_private.h"
+
+namespace {
+
+// Display and export bits of the attribute codes 2 to 15.
+const WORD k_display_bits[16] = {0, 0, 4, 2, 1, 1, 0, 0, 0, 0, 0, 0, 8, 1, 1, 0x2000};
+const WORD k_export_bits[16] = {0,    0,    4,     2,     1, 0x400, 0x10,   0x20,
+                                0x40, 0x80, 0x100, 0x200, 8, 0x800, 0x1000, 0x2000};
+
+// A font-cache entry with no metrics, for when the cache has no font to give.
+VWFONTENTRY g_no_font;
+
+} // namespace
+
+// Bytes of the token at offset at (its 0xFF included); 0 for the end of the chunk, an unknown
+// token or one that runs past the readable bytes, all of which end the chunk's content.
+WORD wp_token_length(LPCBYTE text, WORD len, WORD at) {
+    if ((DWORD)at + 2 > len || text[at] != 0xFF) return 0;
+    WORD n;
+    switch (text[at + 1]) {
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x04:
+    case 0x08:
+    case 0x0C: n = 4; break;
+    case 0x03: n = 3; break;
+    case 0x05: n = 14; break;
+    case 0x06:
+        if ((DWORD)at + 4 > len) return 0;
+        n = (WORD)(4 + 10 * (DWORD)wp_get16(text + at + 2));
+        if ((DWORD)4 + 10 * (DWORD)wp_get16(text + at + 2) > 0xFFFF) return 0;
+        break;
+    case 0x07: n = 10; break;
+    case 0x09:
+    case 0x0E:
+    case 0x15: n = 2; break;
+    case 0x0D:
+    case 0x10:
+    case 0x12:
+    case 0x16:
+    case 0x1B: n = 6; break;
+    case 0x0F: n = 16; break;
+    case 0x17: n = 14; break;
+    case 0x18: n = 28; break;
+    case 0x19:
+    case 0x1A: n = 10; break;
+    default: return 0;
+    }
+    if ((DWORD)at + n > len) return 0;
+    return n;
+}
+
+// Applies an attribute code to an attribute word through the display or the export table.
+WORD wp_apply_attr(WORD attrs, BYTE code, BYTE on, BOOL exporting) {
+    if (code >= 16) return attrs;
+    WORD bit = exporting ? k_export_bits[code] : k_display_bits[code];
+    if (!bit) return attrs;
+    return on == 1 ? (WORD)(attrs | bit) : (WORD)(attrs & ~bit);
+}
+
+// The paragraph state before any property token: left stops every half inch for the first
+// twelve, no stop for the rest, no indents, left aligned, automatic spacing.
+void wp_default_para(DEWPPARA* p) {
+    memset(p, 0, sizeof *p);
+    for (int i = 0; i < WP_TABSTOPS; ++i) {
+        p->tabs[i].kind = i < 12 ? 1 : 5;
+        p->tabs[i].pos = i < 12 ? 720L * (i + 1) : 0;
+    }
+    p->align = 1;
+    p->rule = 1;
+}
+
+// Reads a tab-stop token's records (tok points at the first record) into the state: empty stops
+// become left stops on the next half inch, and missing ones continue every half inch.
+void wp_read_tabs(DEWPPARA* p, LPCBYTE tok, WORD count) {
+    LONG prev = 0;
+    int i = 0;
+    for (; i < WP_TABSTOPS && i < count; ++i, tok += 10) {
+        DEWPTAB* t = &p->tabs[i];
+        t->kind = wp_get16(tok);
+        t->decimal = wp_get16(tok + 2) & 0xFF;
+        t->unused = wp_get16(tok + 4);
+        t->pos = (LONG)wp_get32(tok + 6);
+        if (t->kind == 5 || t->kind == 0 || t->kind > 5) {
+            t->kind = 1;
+            t->decimal = 0;
+            t->pos = (prev / 720 + 1) * 720;
+        }
+        prev = t->pos;
+    }
+    for (; i < WP_TABSTOPS; ++i) {
+        prev = (prev / 720 + 1) * 720;
+        p->tabs[i] = DEWPTAB{1, 0, 0, prev};
+    }
+}
+
+// Whether two paragraph states lay out alike.
+BOOL wp_paras_equal(const DEWPPARA* a, const DEWPPARA* b) {
+    if (a->left != b->left || a->right != b->right || a->first != b->first ||
+        a->zero[0] != b->zero[0] || a->zero[1] != b->zero[1] || a->align != b->align ||
+        a->rule != b->rule || a->spacing != b->spacing || a->before != b->before ||
+        a->after != b->after)
+        return FALSE;
+    for (int i = 0; i < WP_TABSTOPS; ++i) {
+        const DEWPTAB &s = a->tabs[i], &t = b->tabs[i];
+        if (s.kind != t.kind || s.decimal != t.decimal || s.unused != t.unused || s.pos != t.pos)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// Twips to layout units.
+LONG wp_twips(const DEWPBLOCK* b, LONG twips) {
+    return (LONG)((long long)twips * b->st.layout_res / 1440);
+}
+
+// Layout units to display pixels.
+LONG wp_to_display(const DEWPBLOCK* b, LONG layout) {
+    if (b->st.layout_res == b->st.display_res || b->st.layout_res <= 0) return layout;
+    return (LONG)((long long)layout * b->st.display_res / b->st.layout_res);
+}
+
+// Puts the face and family of a font id of the section's font table into a request; an id the
+// table lacks, or no table, leaves the request as it is.
+BOOL wp_font_by_id(LPDEWPBLOCK b, DWORD id, VWFONTREQ* req) {
+    DEWPSECINFO* s = &b->st.sec;
+    if (!s->fonts || !s->font_count) return FALSE;
+    LPCBYTE t = (LPCBYTE)GlobalLock(s->fonts);
+    if (!t) return FALSE;
+    DWORD n = s->font_count;
+    DWORD room = GlobalSize(s->fonts) / WPFONT_ENTRY;
+    if (n > room) n = room;
+    BOOL found = FALSE;
+    for (DWORD i = 0; i < n && !found; ++i) {
+        LPCBYTE e = t + i * WPFONT_ENTRY;
+        if (wp_get32(e) != id) continue;
+        memcpy(req->face, e + 6, 40);
+        req->face[39] = 0;
+        WORD family = wp_get16(e + 4);
+        req->attrs =
+            family >= 1 && family <= 6 ? (WORD)(VWFONTATTR_PITCH | ((family - 1) << 4)) : 0;
+        found = TRUE;
+    }
+    GlobalUnlock(s->fonts);
+    return found;
+}
+
+// A localized text of the engine's own table, cut to size - 1 characters; its length.
+WORD wp_local_string(WORD id, LPSTR buf, WORD size) {
+    buf[0] = 0;
+    LOGETSTRING(MAKELONG(id, 1), buf, size, 0);
+    buf[size - 1] = 0;
+    return (WORD)strlen(buf);
+}
+
+// The cached font of a request, or a font without metrics when the cache has none.
+LPVWFONTENTRY wp_get_font(LPDEWPBLOCK b, WORD kind, VWFONTREQ* req) {
+    LPVWFONTENTRY f = b->hdr.get_font ? b->hdr.get_font(&b->hdr, kind, req) : nullptr;
+    return f ? f : &g_no_font;
+}
+
+// Gives a font back to the cache.
+void wp_release_font(LPDEWPBLOCK b, LPVWFONTENTRY f) {
+    if (f != &g_no_font && b->hdr.release_font) b->hdr.release_font(&b->hdr, f);
+}
+
+// Reads the prologue of the paragraph that starts at the next line record's offset into the
+// current paragraph state; answers FALSE when the chunk has no further paragraph.
+BOOL wp_read_prologue(DEWPCTX* c) {
+    LPDEWPBLOCK b = c->b;
+    BOOL draft = b->st.display_mode == WPMODE_DRAFT;
+    DEWPLINE* l = c->next;
+    DEWPPARA* p = c->para;
+    VWFONTREQ req = l->req;
+    l->flags = WPL_FIRST;
+    WORD at = l->start;
+    BOOL found = FALSE;
+    while (at < c->len) {
+        BYTE ch = c->text[at];
+        if (ch == 0) {
+            ++at;
+            continue;
+        }
+        if (ch != 0xFF) {
+            found = TRUE;
+            break;
+        }
+        WORD n = wp_token_length(c->text, c->len, at);
+        if (n == 0) break;
+        LPCBYTE t = c->text + at + 2;
+        BYTE type = c->text[at + 1];
+        if (type == WPTOK_SPECIALCHAR || type == WPTOK_BREAK || type == WPTOK_CHARX ||
+            type == WPTOK_GRAPHICOBJECT || type == WPTOK_DRAWLINE || type == WPTOK_LOCALSTRING) {
+            found = TRUE;
+            break;
+        }
+        switch (type) {
+        case WPTOK_CHARATTR: req.style = wp_apply_attr(req.style, t[0], t[1], FALSE); break;
+        case WPTOK_CHARHEIGHT:
+            if (!draft) req.size = wp_get16(t);
+            break;
+        case WPTOK_PARAALIGN: p->align = wp_get16(t); break;
+        case WPTOK_PARAINDENTS:
+            p->left = (LONG)wp_get32(t);
+            p->right = (LONG)wp_get32(t + 4);
+            p->first = (LONG)wp_get32(t + 8);
+            break;
+        case WPTOK_TABSTOPS: wp_read_tabs(p, t + 2, wp_get16(t)); break;
+        case WPTOK_PARASPACING:
+            if (!draft) p->rule = wp_get16(t);
+            p->spacing = (LONG)wp_get32(t + 2);
+            p->before = (LONG)wp_get32(t + 6);
+            p->after = (LONG)wp_get32(t + 10);
+            break;
+        case WPTOK_FONTID:
+            if (!draft) wp_font_by_id(b, wp_get32(t), &req);
+            break;
+        case WPTOK_TABLEBEGIN:
+            // Tables do not nest: inside a cell a table start is passed over.
+            if (!c->cellctx) {
+                c->in_table = TRUE;
+                c->table = wp_get32(t);
+                c->row = 0;
+                c->cell = 0;
+            }
+            break;
+        case WPTOK_TABLEEND:
+            if (!c->cellctx) c->in_table = FALSE;
+            break;
+        case WPTOK_GOTOPOSITION:
+            if (!(l->flags & WPL_LAST) && !c->in_table) {
+                LONG y = (short)wp_get16(t + 8);
+                l->y = (WORD)(y * b->st.layout_res / 1440);
+                if (wp_get32(t) & 2)
+                    l->flags |= WPL_YPAGE;
+                else if (wp_get32(t) & 4)
+                    l->flags |= WPL_YREL;
+            }
+            break;
+        default: break;
+        }
+        at = (WORD)(at + n);
+    }
+    if (p->first < 0) p->first = 0;
+    if (p->left < 0) p->left = 0;
+    if (p->right < 0) p->right = 0;
+    l->req = req;
+    if (found) l->start = at;
+    return found;
+}
