@@ -32,6 +32,7 @@ struct W16TASK {
     std::vector<HINSTANCE> libs;
     W16FIBER* fiber = nullptr;
     W16WINMAIN entry = nullptr; // a built-in program (a stand-in of the shell), instead of a module
+    bool report = false;        // w16_run_program waits for its WinMain result
     std::string name;           // its module name
 };
 
@@ -146,7 +147,7 @@ void task_entry() {
     } catch (const std::exception& e) {
         s.run_error = "w16: task " + w16_task_module_name(t->htask) + " ended by " + e.what();
     }
-    s.exit_codes[t->htask] = rc;
+    if (t->report) s.exit_codes[t->htask] = rc;
     try {
         end_task(t);
     } catch (...) {
@@ -548,6 +549,7 @@ W16EXPORT int w16_run_program(const char* path, const char* cmdline, int show) {
         FreeLibrary(h);
         return -8;
     }
+    s.table.get(task)->report = true;
     auto ended = [](HTASK t) { return !IsTask(t); };
     int r = w16_tasks_run(0, true, +ended, task);
     if (r == W16RUN_IDLE && IsTask(task)) {
