@@ -115,7 +115,7 @@ void switch_to(W16TASK* to) {
 // Gives the task's modules back and runs the other families' clean-up, inside the ending task.
 void end_task(W16TASK* t) {
     TaskState& s = ts();
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.task_end) h.task_end(t->htask);
     std::vector<HINSTANCE> libs;
     libs.swap(t->libs);
@@ -186,7 +186,7 @@ void w16_tasks_begin() {
     s.order.push_back(s.host);
     s.cur = s.host;
     s.stopping = false;
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.session_begin) h.session_begin();
 }
 
@@ -204,9 +204,9 @@ void w16_tasks_stop() {
         switch_to(t);
         i = (size_t)-1; // the order changed as tasks were reaped
     }
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.task_end) h.task_end(s.host->htask);
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.session_end) h.session_end();
 }
 
@@ -236,13 +236,13 @@ W16API void w16_task_add_hooks(const W16TASKHOOKS* hooks) {
 }
 
 W16API void w16_task_run_hooks_clock(DWORD now) {
-    for (auto& h : ts().hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))
         if (h.clock_moved) h.clock_moved(now);
 }
 
 W16API bool w16_task_run_hooks_idle() {
     bool work = false;
-    for (auto& h : ts().hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))
         if (h.idle && h.idle()) work = true;
     return work;
 }
