@@ -218,7 +218,9 @@ TEST_F(Controls, EditStyles) {
             EXPECT_GT(strlen(text), 5u);
             EXPECT_LT(strlen(text), 31u) << text;
         }
-        if (c.style & ES_PASSWORD) EXPECT_EQ(SendMessage(e, EM_GETPASSWORDCHAR, 0, 0), '*');
+        if (c.style & ES_PASSWORD) {
+            EXPECT_EQ(SendMessage(e, EM_GETPASSWORDCHAR, 0, 0), '*');
+        }
         DestroyWindow(e);
     }
 }
@@ -240,6 +242,21 @@ TEST_F(Controls, MultiLineEditLines) {
     w16_test_press(VK_DOWN);
     rec_pump();
     EXPECT_EQ(LOWORD(SendMessage(e, EM_GETSEL, 0, 0)), 8) << "down keeps the column";
+}
+
+TEST_F(Controls, MultiLineEditWrapsWordsWithoutAutoHScroll) {
+    HWND e = make("EDIT", "", WS_BORDER | ES_MULTILINE, 10, 10, 60, 80, 630);
+    SetWindowText(e, "alpha beta gamma delta");
+    LRESULT lines = SendMessage(e, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(lines, 1) << "the words wrap to the width";
+    LRESULT second = SendMessage(e, EM_LINEINDEX, 1, 0);
+    ASSERT_GT(second, 0);
+    char text[64];
+    GetWindowText(e, text, sizeof text);
+    EXPECT_EQ(text[second - 1], ' ') << "a line breaks after a blank";
+    HWND wide = make("EDIT", "", WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, 10, 100, 60, 80, 631);
+    SetWindowText(wide, "alpha beta gamma delta");
+    EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 1) << "ES_AUTOHSCROLL scrolls instead";
 }
 
 TEST_F(Controls, SortedListBoxSelectionAndNotifications) {
