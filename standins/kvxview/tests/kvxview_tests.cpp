@@ -96,8 +96,8 @@ TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     } cases[] = {
         {"media_without_engine", "--type 1700 '" + file + "'",
          "The display engine for this format is not installed"},
-        {"filter_library_missing", "--type 1000 '" + file + "'",
-         "View window could not access the DLLs it needed to view the file"},
+        {"no_filter_for_the_id", "--type 1000 '" + file + "'",
+         "The viewer for this format is not installed"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
