@@ -102,12 +102,12 @@ int vw_open_filter(LPVWINSTANCE vi, WORD id, WORD* filter_result) {
     return OPEN_OK;
 }
 
-// The section type of a section of the open filter, or code 13 when the section is empty (or
-// not there at all).
+// The section type of a section of the open filter, or code 13 when nothing was written to the
+// section (whether or not it is complete yet) or it is not there at all.
 int vw_section_type(LPVWINSTANCE vi, WORD section, WORD* type) {
     const CHSECTION* s = _CHLOCKSECTIONINFO(vi->filter, section);
     int code = OPEN_OK;
-    if (!s || s->wFlags == CHSF_EMPTY)
+    if (!s || (s->wFlags & CHSF_EMPTY))
         code = OPEN_EMPTY;
     else
         *type = s->wType;

@@ -370,6 +370,20 @@ TEST_F(FilterPath, BailOutsInTheOpenLeaveNoBlocks) {
     DestroyWindow(v);
 }
 
+// An empty file's first section is complete with nothing written (flags 9, not just 8): it is
+// still the empty file of result 10.
+TEST_F(FilterPath, EmptyTextFileIsReportedEmpty) {
+    HWND v = view();
+    EXPECT_EQ(view_file(v, "EMPTY.TXT", "", 4000), 10);
+    EXPECT_EQ(screen(v), std::make_pair(18, 40));
+    EXPECT_FALSE(file_open(v));
+    EXPECT_EQ(view_file(v, "EMPTY.SCR", "type 0\nname Nothing\neof\n", 4900), 10);
+    EXPECT_EQ(view_file(v, "FIRST.SCR", "type 0\nsec\ntype 0\nc words\np\neof\n", 4900), 10)
+        << "a first section that a section break ends with nothing in it";
+    EXPECT_EQ(view_file(v, "ONE.TXT", "x", 4000), 0) << "one character is content";
+    DestroyWindow(v);
+}
+
 TEST_F(FilterPath, HostHearsOfFilesAndDisplays) {
     HWND v = view();
     ASSERT_EQ(view_file(v, "A.TXT", "alpha\r\n", 0), 0);
