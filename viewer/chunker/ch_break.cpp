@@ -80,6 +80,7 @@ WORD ch_break_eof(CHSTATE* st) {
 
 WORD ch_break_section(CHSTATE* st) {
     if (st->bClosed) return ch_stop(st);
+    if (st->dwCount || st->wUsed > st->wPrologue) st->cur->wFlags &= (WORD)~CHSF_EMPTY;
     if ((st->wMode & CHM_BUILD) && !(st->cur->wFlags & CHSF_COMPLETE)) {
         ch_add_section(st);
         st->cur->wFlags |= CHSF_COMPLETE;
