@@ -108,13 +108,21 @@ std::string tabs_text(const BYTE* d, WORD count) {
 
 std::string chdecode_text(const BYTE* b, size_t size) {
     std::string out;
+    out.reserve(size + size / 8);
+    static const char hex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < size;) {
+        size_t run = i;
+        while (run < size && b[run] >= 0x20 && b[run] < 0x7F && b[run] != '{' && b[run] != '\\')
+            ++run;
+        if (run > i) {
+            out.append((const char*)b + i, run - i);
+            i = run;
+            continue;
+        }
         BYTE c = b[i];
         if (c != 0xFF) {
-            if (c >= 0x20 && c < 0x7F && c != '{' && c != '\\')
-                out += (char)c;
-            else
-                out += fmt("\\x%02lX", c);
+            char esc[4] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            out.append(esc, 4);
             ++i;
             continue;
         }

@@ -273,23 +273,28 @@ CHCHUNKENTRY* ch_entry(CHSTATE* st, WORD chunk) {
     return &st->table[chunk];
 }
 
-// Adds the next entry to the current section's table, growing it by five when it is full.
+// Adds the next entry to the current section's table; its capacity grows by five entries, while
+// the block itself grows by doubling, so that a table of thousands of entries is not copied
+// thousands of times.
 void ch_add_entry(CHSTATE* st) {
     CHSECTION* s = st->cur;
     WORD next = (WORD)(s->wNextChunk + 1);
     if (next == 0xFFFF) ch_bail(UTBAIL_NOMEMORY);
     if (next >= s->wCapacity) {
-        GlobalUnlock(s->hChunks);
-        st->table = nullptr;
         DWORD cap = (DWORD)s->wCapacity + k_table_step;
-        HGLOBAL h =
-            GlobalReAlloc(s->hChunks, cap * sizeof(CHCHUNKENTRY), GMEM_MOVEABLE | GMEM_ZEROINIT);
-        if (h) {
-            s->hChunks = h;
-            s->wCapacity = (WORD)cap;
+        DWORD need = cap * sizeof(CHCHUNKENTRY);
+        DWORD have = GlobalSize(s->hChunks);
+        if (have < need) {
+            GlobalUnlock(s->hChunks);
+            st->table = nullptr;
+            DWORD want = have * 2 > need ? have * 2 : need;
+            HGLOBAL h = GlobalReAlloc(s->hChunks, want, GMEM_MOVEABLE | GMEM_ZEROINIT);
+            if (!h) h = GlobalReAlloc(s->hChunks, need, GMEM_MOVEABLE | GMEM_ZEROINIT);
+            if (h) s->hChunks = h;
+            st->table = (CHCHUNKENTRY*)GlobalLock(s->hChunks);
+            if (!h) ch_bail(UTBAIL_NOMEMORY);
         }
-        st->table = (CHCHUNKENTRY*)GlobalLock(s->hChunks);
-        if (!h) ch_bail(UTBAIL_NOMEMORY);
+        s->wCapacity = (WORD)cap;
     }
     s->wNextChunk = next;
     memset(&st->table[next], 0, sizeof(CHCHUNKENTRY));

@@ -94,6 +94,8 @@ typedef struct tagCHSTATE {
     WORD wHdrHighOrd;
     CHCHUNKENTRY* table;         // the current section's locked chunk table
     FARPROC slots[SO_COUNT + 1]; // what the chunker last installed for each id
+    BYTE* capture;               // the save buffers, locked while the file is open
+    BYTE* restore;
     BYTE charmap[256];
     BYTE charmap2[256];
     BYTE* write;

@@ -141,20 +141,16 @@ void su_fetch(SUSTORE* s, DWORD pos, void* buf, WORD count) {
     su_read(s, buf, count);
 }
 
+// The save information and the store, locked for one operation.
 struct SuLock {
     SUSAVEINFO* info;
     SUSTORE* store;
-    BYTE* buf;
-    HGLOBAL hbuf;
     FAFILE* fa;
-    SuLock(FAFILE* f, bool capture) : fa(f) {
+    SuLock(FAFILE* f, bool) : fa(f) {
         info = (SUSAVEINFO*)GlobalLock(fa->hSaveInfo);
         store = (SUSTORE*)GlobalLock(info->hStore);
-        hbuf = capture ? info->hCapture : info->hRestore;
-        buf = (BYTE*)GlobalLock(hbuf);
     }
     ~SuLock() {
-        GlobalUnlock(hbuf);
         GlobalUnlock(info->hStore);
         GlobalUnlock(fa->hSaveInfo);
     }
@@ -204,6 +200,8 @@ WORD su_setup(CHSTATE* st) {
     SUSAVEINFO* info = (SUSAVEINFO*)GlobalLock(hinfo);
     *info = {save, hres, hcap, hstore};
     GlobalUnlock(hinfo);
+    st->restore = (BYTE*)GlobalLock(hres);
+    st->capture = (BYTE*)GlobalLock(hcap);
     fa->hSaveInfo = hinfo;
     fa->hStore = hstore;
     fa->hUserIndex = hindex;
@@ -216,6 +214,8 @@ WORD su_setup(CHSTATE* st) {
 void su_teardown(FAFILE* fa) {
     if (fa->hSaveInfo) {
         SUSAVEINFO* info = (SUSAVEINFO*)GlobalLock(fa->hSaveInfo);
+        GlobalUnlock(info->hRestore);
+        GlobalUnlock(info->hCapture);
         GlobalFree(info->hRestore);
         GlobalFree(info->hCapture);
         GlobalUnlock(fa->hSaveInfo);
@@ -231,23 +231,22 @@ void su_teardown(FAFILE* fa) {
 // The filter's restart state into the capture buffer.
 void su_capture(CHSTATE* st) {
     FAFILE* fa = st->fa;
-    SuLock l(fa, true);
     fa->rtns.StreamTell(fa->dwStream, fa->hProc);
-    fa->rtns.GetData(l.buf, fa->hProc);
+    fa->rtns.GetData(st->capture, fa->hProc);
 }
 
 // The captured state appended to the store; answers its position.
 DWORD su_commit(CHSTATE* st) {
     SuLock l(st->fa, true);
-    return su_append(l.store, l.buf, l.info->wSaveSize);
+    return su_append(l.store, st->capture, l.info->wSaveSize);
 }
 
 // Puts the state saved at the position back into the filter and repositions it.
 void su_restore(CHSTATE* st, DWORD pos) {
     FAFILE* fa = st->fa;
     SuLock l(fa, false);
-    su_fetch(l.store, pos, l.buf, l.info->wSaveSize);
-    fa->rtns.SetData(l.buf, fa->hProc);
+    su_fetch(l.store, pos, st->restore, l.info->wSaveSize);
+    fa->rtns.SetData(st->restore, fa->hProc);
     fa->rtns.StreamSeek(fa->dwStream, fa->hProc);
 }
 

@@ -231,7 +231,14 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
 // One character through the map; counted.
 W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    ch_text_put_mapped(st, st->charmap[ch & 0xFF], 1, true);
+    BYTE m = st->charmap[ch & 0xFF];
+    if (m >= 2 && st->wUsed < CH_CONTENTMAX && !st->bClosed && !st->bContEnd) {
+        *st->write++ = m;
+        st->wLastCounted = ++st->wUsed;
+        ++st->dwCount;
+        return 0;
+    }
+    ch_text_put_mapped(st, m, 1, true);
     return 0;
 }
 

@@ -253,3 +253,26 @@ TEST(TxChunks, TwentyMegabytes) {
 }
 
 } // namespace
+
+namespace {
+
+// Two filters loaded at once keep their own shells: each routine table answers for its filter.
+TEST(TxFilter, ShellsOfTwoFiltersStayApart) {
+    HINSTANCE a = LoadLibrary(filter().c_str());
+    HINSTANCE b = LoadLibrary(chdoc_test_bin_path("KS89SCR.DLL").c_str());
+    ASSERT_GE(a, 32);
+    ASSERT_GE(b, 32);
+    VWRTNS ra{}, rb{};
+    ((VWGETRTNSPROC)GetProcAddress(a, MAKEINTRESOURCE(VWORD_GETRTNS)))(&ra, 19);
+    ((VWGETRTNSPROC)GetProcAddress(b, MAKEINTRESOURCE(VWORD_GETRTNS)))(&rb, 19);
+    EXPECT_NE((void*)ra.GetInfo, (void*)rb.GetInfo);
+    WORD na = 0, nb = 0;
+    ra.GetInfo(&na, VWINFO_IDCOUNT, 0);
+    rb.GetInfo(&nb, VWINFO_IDCOUNT, 0);
+    EXPECT_EQ(na, 5);
+    EXPECT_EQ(nb, 2);
+    FreeLibrary(b);
+    FreeLibrary(a);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// What the developer tools share: a w16 session of their own on a fresh temporary drive C:, and
+// the DOS path of a module built beside the tool.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <w16/impl/kernel_impl.h>
+
+// A session for the life of the tool; its drive C: is removed at the end.
+struct ToolSession {
+    std::string root;
+    bool ok = false;
+    ToolSession() {
+        char tmpl[] = "/tmp/w16tool-XXXXXX";
+        if (!mkdtemp(tmpl)) return;
+        root = tmpl;
+        W16SESSIONOPTS opts{tmpl};
+        ok = w16_session_begin(&opts) == 0;
+    }
+    ~ToolSession() {
+        if (ok) w16_session_end();
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+};
+
+// The DOS path of a file in the tool's own directory.
+inline std::string tool_beside(const char* file) {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return w16_host_to_dos((exe.parent_path() / file).string());
+}
