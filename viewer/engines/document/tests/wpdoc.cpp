@@ -2,6 +2,7 @@
 // and the display block wired to the view window's font cache.
 #include "wpdoc.h"
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <w16/impl/gdi_impl.h>
 #include "vw_private.h"
@@ -260,7 +261,7 @@ Display::Display(TestDoc* doc, int width, int height) : w(width), h(height) {
 }
 
 Display::~Display() {
-    if (b->st.state_flags & WPS_OPEN) wp_deproc(DEM_CLOSEDISPLAY, 0, 0, b);
+    if (b->st.state_flags & WPS_OPEN) proc(DEM_CLOSEDISPLAY, 0, 0, b);
     ::free(b);
     SelectObject(dc, old_bm);
     DeleteObject(bm);
@@ -270,15 +271,15 @@ Display::~Display() {
 }
 
 void Display::open() {
-    wp_deproc(DEM_OPENDISPLAY, 0, 0, b);
+    proc(DEM_OPENDISPLAY, 0, 0, b);
     RECT r = {0, 0, w, h};
-    wp_deproc(DEM_SIZE, 0, (LPARAM)&r, b);
+    proc(DEM_SIZE, 0, (LPARAM)&r, b);
 }
 
 void Display::paint() {
     RECT r = {0, 0, w, h};
     FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    wp_deproc(DEM_PAINT, 0, (LPARAM)&r, b);
+    proc(DEM_PAINT, 0, (LPARAM)&r, b);
 }
 
 DEWPLAYOUT* Display::layout(WORD chunk) {
@@ -325,4 +326,40 @@ int Display::dark(int l, int t, int r, int bt) {
 void Display::save_png(const char* name) {
     std::string path = w16test_root() + "/" + name;
     w16_save_png_dc(dc, nullptr, path.c_str());
+}
+
+std::string Display::line_text(WORD chunk, WORD line) {
+    DEWPLAYOUT* s = layout(chunk);
+    if (line >= s->line_count) return "";
+    WORD from = s->lines[line].start;
+    WORD to = line + 1 < s->line_count ? s->lines[line + 1].start : (WORD)WP_CHUNKMAX;
+    HGLOBAL h = b->st.ch->get_chunk(b->hdr.section, chunk, b->hdr.filter);
+    if (!h) return "";
+    LPCBYTE t = (LPCBYTE)GlobalLock(h);
+    WORD len = (WORD)(GlobalSize(h) < WP_CHUNKMAX ? GlobalSize(h) : WP_CHUNKMAX);
+    std::string out;
+    for (WORD at = from; at < to && at < len;) {
+        if (t[at] != 0xFF) {
+            out += (char)t[at++];
+            continue;
+        }
+        WORD n = wp_token_length(t, len, at);
+        if (n == 0) break;
+        if (t[at + 1] == WPTOK_SPECIALCHAR && (t[at + 3] == WPSPEC_TAB || t[at + 3] == WPSPEC_TAB2))
+            out += '\t';
+        at = (WORD)(at + n);
+    }
+    GlobalUnlock(h);
+    return out;
+}
+
+std::string Display::dump(WORD chunk) {
+    std::string out;
+    std::vector<DEWPLINE> ls = lines(chunk);
+    for (WORD i = 0; i < ls.size(); ++i) {
+        char head[64];
+        snprintf(head, sizeof head, "%u %u %u |", ls[i].start, ls[i].width, ls[i].height);
+        out += head + line_text(chunk, i) + "|\n";
+    }
+    return out;
 }

@@ -94,6 +94,8 @@ struct Display {
     int w, h;
     DWORD mode = WPMODE_NORMAL;
     VWFONTREQ font{};
+    // The entry the display is driven through: the engine's own, or a loaded KD89WP.DLL's.
+    DEPROCFN proc = wp_deproc;
     Display(TestDoc* doc, int width, int height);
     ~Display();
     void open();
@@ -107,4 +109,8 @@ struct Display {
     // Pixels darker than mid-grey in a rectangle.
     int dark(int l, int t, int r, int bt);
     void save_png(const char* name);
+    // The characters of a line, tabs as '\t', tokens left out.
+    std::string line_text(WORD chunk, WORD line);
+    // Every line of a chunk, one a row: "start width height |text|".
+    std::string dump(WORD chunk);
 };
