@@ -117,7 +117,6 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
     st->bClosed = FALSE;
     st->bSectionEnded = FALSE;
     st->wUsed = 0;
-    st->write = st->chunk;
     st->wChunk = chunk;
     ch_build_charmap(st);
     ch_tag_routines(st);
@@ -133,7 +132,8 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
 void ch_write_into(CHSTATE* st, HGLOBAL h) {
     st->hChunk = h;
     st->chunk = h ? (BYTE*)GlobalLock(h) : nullptr;
-    st->write = st->chunk;
+    st->wUsed = 0;
+    st->wFastMax = 0;
 }
 
 // Gives the chunk buffer being written back.
@@ -141,7 +141,7 @@ void ch_write_done(CHSTATE* st) {
     if (st->hChunk && st->chunk) GlobalUnlock(st->hChunk);
     st->hChunk = 0;
     st->chunk = nullptr;
-    st->write = nullptr;
+    st->wFastMax = 0;
 }
 
 // One more chunk of the last section, built from its saved restart state. A bail-out on the way
