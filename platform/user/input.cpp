@@ -278,17 +278,6 @@ W16API std::vector<UINT> w16_test_beeps(void) {
     return is().beeps;
 }
 
-// Cursors are handles of their own that only SetCursor and GetCursor look at.
-W16EXPORT HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
-    if (!name) return 0;
-    return IS_INTRESOURCE(name) ? (HCURSOR)(0x7F00 | (LOWORD((uintptr_t)name) & 0xFF))
-                                : (HCURSOR)0x7F00;
-}
-
-W16EXPORT BOOL DestroyCursor(HCURSOR) {
-    return TRUE;
-}
-
 W16EXPORT HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = is().current;
     is().current = cursor;

@@ -455,4 +455,51 @@ TEST_F(Controls, StaticsDrawTheirKind) {
     for (uint32_t p : px) ASSERT_EQ(p, 0xFFFFFFu) << "no text left";
 }
 
+TEST_F(Controls, IconStaticsDrawTheirIconAtIconSize) {
+    HWND icon = make("STATIC", "", SS_ICON, 10, 10, 5, 5, 0xFFFF);
+    RECT r;
+    GetClientRect(icon, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXICON)) << "an icon control takes an icon's size";
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYICON));
+    HICON hand = LoadIcon(0, IDI_HAND);
+    EXPECT_EQ(SendMessage(icon, STM_SETICON, hand, 0), 0);
+    EXPECT_EQ((HICON)SendMessage(icon, STM_GETICON, 0, 0), hand);
+    rec_pump();
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(w16_test_window_pixels(icon, &px, &w, &h));
+    EXPECT_EQ(px[(size_t)(16 * w + 5)], 0xFF0000u) << "the red disc of the stop icon";
+    EXPECT_EQ(px[0], 0xFFFFFFu) << "outside the disc the background shows";
+}
+
+TEST_F(Controls, RadioButtonsAreRound) {
+    HWND off = make("BUTTON", "", BS_RADIOBUTTON, 10, 10, 40, 20, 600);
+    HWND on = make("BUTTON", "", BS_RADIOBUTTON, 10, 40, 40, 20, 601);
+    SendMessage(on, BM_SETCHECK, 1, 0);
+    rec_pump();
+    // The 12 x 12 circle sits at the left, centred on the 20-pixel height: rows 3 to 14.
+    struct Probe {
+        const char* what;
+        int x, y;
+        uint32_t off, on;
+    } probes[] = {
+        {"corner of the circle's box", 0, 3, 0xFFFFFFu, 0xFFFFFFu},
+        {"left edge of the ring", 0, 9, 0x000000u, 0x000000u},
+        {"top edge of the ring", 6, 3, 0x000000u, 0x000000u},
+        {"inside the ring", 2, 9, 0xFFFFFFu, 0xFFFFFFu},
+        {"middle: the dot when checked", 6, 9, 0xFFFFFFu, 0x000000u},
+    };
+    std::vector<uint32_t> poff, pon;
+    int w = 0, h = 0;
+    ASSERT_TRUE(w16_test_window_pixels(off, &poff, &w, &h));
+    ASSERT_TRUE(w16_test_window_pixels(on, &pon, &w, &h));
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        size_t i = (size_t)(p.y * w + p.x);
+        EXPECT_EQ(poff[i], p.off) << "unchecked: expected " << std::hex << p.off << ", got "
+                                  << poff[i];
+        EXPECT_EQ(pon[i], p.on) << "checked: expected " << std::hex << p.on << ", got " << pon[i];
+    }
+}
+
 } // namespace
