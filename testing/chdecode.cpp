@@ -1,5 +1,6 @@
 // Test and tool helper: decodes text chunks token by token into readable text.
 #include "chdecode.h"
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <kvchunk.h>
@@ -43,14 +44,14 @@ int token_size(BYTE code) {
 }
 
 // Appends a formatted token.
-void fmt(std::string& out, const char* f, long a = 0, long b = 0, long c = 0) {
-    char buf[96];
-    int n = snprintf(buf, sizeof buf, f, a, b, c);
-    if (n > 0) out.append(buf, (size_t)n < sizeof buf ? (size_t)n : sizeof buf - 1);
+void fmt(ChText& out, const char* f, long a = 0, long b = 0, long c = 0) {
+    constexpr size_t k_most = 96;
+    int n = snprintf(out.room(k_most), k_most, f, a, b, c);
+    if (n > 0) out.size += (size_t)n < k_most ? (size_t)n : k_most - 1;
 }
 
 // Appends the readable form of a token.
-void token_text(std::string& out, BYTE code, const BYTE* d) {
+void token_text(ChText& out, BYTE code, const BYTE* d) {
     switch (code) {
     case SOTOK_CHARATTR: return fmt(out, "{attr %ld %ld}", d[0], d[1]);
     case SOTOK_SPECIALCHAR:
@@ -90,7 +91,7 @@ void token_text(std::string& out, BYTE code, const BYTE* d) {
 }
 
 // Appends the tab-stop token: all empty stops shown as a count.
-void tabs_text(std::string& out, const BYTE* d, WORD count) {
+void tabs_text(ChText& out, const BYTE* d, WORD count) {
     fmt(out, "{tabs %ld", count);
     bool all_empty = true;
     for (WORD i = 0; i < count; ++i) all_empty = all_empty && rd16(d + i * 10) == 5;
@@ -115,15 +116,34 @@ struct PlainTable {
 };
 const PlainTable k_plain;
 
+// Copies the run of bytes shown as themselves from i to o and answers its end: eight bytes at a
+// time (all eight stored, the count moving only past the plain ones), each test setting the high
+// bit of a byte below 0x20, above 0x7E, a brace or a backslash. A borrow or carry only runs
+// upward from a byte that is itself such a byte, so the lowest bit set marks the first one
+// exactly. The last few bytes go one by one. o needs room for the run and 8 bytes more.
+size_t plain_copy(const BYTE* b, size_t i, size_t size, char* o) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    for (; i + 8 <= size; i += 8, o += 8) {
+        uint64_t x;
+        memcpy(&x, b + i, 8);
+        memcpy(o, &x, 8);
+        uint64_t brace = x ^ (ones * '{'), slash = x ^ (ones * '\\');
+        uint64_t odd = ((x - ones * 0x20) & ~x) | ((x + ones * 1) | x) | ((brace - ones) & ~brace) |
+                       ((slash - ones) & ~slash);
+        if (odd & highs) return i + (size_t)__builtin_ctzll(odd & highs) / 8;
+    }
+    while (i < size && k_plain.plain[b[i]]) *o++ = (char)b[i++];
+    return i;
+}
+
 } // namespace
 
-void chdecode_text_append(std::string& out, const BYTE* b, size_t size) {
+void chdecode_text_append(ChText& out, const BYTE* b, size_t size) {
     static const char hex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < size;) {
-        size_t run = i;
-        while (run < size && k_plain.plain[b[run]]) ++run;
+        size_t run = plain_copy(b, i, size, out.room(size - i + 8));
         if (run > i) {
-            out.append((const char*)b + i, run - i);
+            out.size += run - i;
             i = run;
             continue;
         }
@@ -154,8 +174,15 @@ void chdecode_text_append(std::string& out, const BYTE* b, size_t size) {
 }
 
 std::string chdecode_text(const BYTE* b, size_t size) {
-    std::string out;
-    out.reserve(size + size / 8);
+    ChText out;
     chdecode_text_append(out, b, size);
-    return out;
+    return std::string(out.data.get(), out.size);
+}
+
+void ChText::grow(size_t n) {
+    size_t want = capacity * 2 > size + n ? capacity * 2 : size + n + 4096;
+    std::unique_ptr<char[]> more(new char[want]);
+    if (size) memcpy(more.get(), data.get(), size);
+    data = std::move(more);
+    capacity = want;
 }

@@ -39,23 +39,23 @@ WORD identify(IOOBJ io) {
 
 // The tool's standard output: text gathers here and goes out in large writes.
 struct Output {
-    std::string text;
+    ChText text;
     // Appends formatted text.
     __attribute__((format(printf, 2, 3))) void printf(const char* f, ...) {
-        char buf[512];
+        constexpr size_t k_most = 512;
         va_list ap;
         va_start(ap, f);
-        int n = vsnprintf(buf, sizeof buf, f, ap);
+        int n = vsnprintf(text.room(k_most), k_most, f, ap);
         va_end(ap);
-        if (n > 0) text.append(buf, (size_t)n < sizeof buf ? (size_t)n : sizeof buf - 1);
+        if (n > 0) text.size += (size_t)n < k_most ? (size_t)n : k_most - 1;
     }
     // Writes the buffer once it holds a megabyte.
     void flush_full() {
-        if (text.size() >= (1u << 20)) flush();
+        if (text.size >= (1u << 20)) flush();
     }
     void flush() {
-        fwrite(text.data(), 1, text.size(), stdout);
-        text.clear();
+        fwrite(text.data.get(), 1, text.size, stdout);
+        text.size = 0;
     }
 };
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
                 out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
                            (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
                 if (text) print_chunk(out, d, s, shown[s], e);
-                out.text += '\n';
+                out.text.append("\n", 1);
                 out.flush_full();
             }
         }

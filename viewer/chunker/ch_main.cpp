@@ -261,9 +261,8 @@ void ch_bail(SHORT code) {
     Throw(nullptr, code);
 }
 
-// Installs a routine into the filter's slot for an id; a slot that already holds it is left.
-void ch_setsortn(CHSTATE* st, WORD id, FARPROC rtn) {
-    if (st->slots[id] == rtn) return;
+// Installs a routine into the filter's slot for an id and remembers it.
+void ch_install_slot(CHSTATE* st, WORD id, FARPROC rtn) {
     st->slots[id] = rtn;
     st->fa->rtns.SetSoRtn(id, rtn, st->fa->hProc);
 }

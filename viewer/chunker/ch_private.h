@@ -146,7 +146,12 @@ inline CHSTATE* ch_st(SOUSER user1) {
 
 // ---- ch_main.cpp: production ----
 [[noreturn]] void ch_bail(SHORT code);
-void ch_setsortn(CHSTATE* st, WORD id, FARPROC rtn);
+void ch_install_slot(CHSTATE* st, WORD id, FARPROC rtn);
+// Installs a routine into the filter's slot for an id; a slot that already holds it is left, at
+// the cost of a compare, since every paragraph start sets its routines again.
+inline void ch_setsortn(CHSTATE* st, WORD id, FARPROC rtn) {
+    if (st->slots[id] != rtn) ch_install_slot(st, id, rtn);
+}
 void ch_hook_before(CHSTATE* st);
 void ch_hook_after(CHSTATE* st);
 CHCHUNKENTRY* ch_entry(CHSTATE* st, WORD chunk);
