@@ -44,13 +44,16 @@ void vw_paint_display(HWND hwnd, LPDEDISPLAYHDR h, LPVWINSTANCE vi, DEPROCFN pro
 }
 
 // Ends a paint (normally or after a bail-out) and puts the header back.
+// h is null when the display closed while the paint was running: its block is gone.
 void vw_end_paint(HWND hwnd, LPDEDISPLAYHDR h, PaintFrame* pf) {
     if (!pf->active) return;
     EndPaint(hwnd, &pf->copy.paint);
-    h->update_rgn = 0;
     DeleteObject(pf->rgn);
-    h->draw = pf->saved_draw;
-    h->options = pf->saved_options;
+    if (h) {
+        h->update_rgn = 0;
+        h->draw = pf->saved_draw;
+        h->options = pf->saved_options;
+    }
     pf->active = false;
 }
 
@@ -178,6 +181,7 @@ void vw_display_close(LPVWINSTANCE vi, bool after_error) {
     vi->block_mem = 0;
     vi->block = nullptr;
     vi->active = nullptr;
+    ++vi->display_serial;
     vi->flags &= ~(VWF_ENGINEOPEN | VWF_BLOCK | VWF_BOUND);
     if (vi->display) {
         SetWindowWord(vi->display, VWD_BLOCK, 0);
@@ -198,6 +202,9 @@ W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     }
     LPDEDISPLAYHDR h = vi->block;
     DEPROCFN proc = vi->active;
+    DWORD serial = vi->display_serial;
+    // A message may close the display (a section change from a key): its block is then gone.
+    auto live = [&]() -> LPDEDISPLAYHDR { return vi->display_serial == serial ? h : nullptr; };
     LRESULT r = 0;
     if (h->depth == 0) {
         CATCHBUF buf;
@@ -207,12 +214,12 @@ W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             armed = UTPUSHBAILOUT(&buf);
             ++h->depth;
             r = vw_display_route(hwnd, msg, wp, lp, h, vi, proc, &pf);
-            --h->depth;
+            if (live()) --h->depth;
             if (armed) UTPOPBAILOUT();
         });
         if (code) {
-            h->depth = 0;
-            vw_end_paint(hwnd, h, &pf);
+            if (live()) h->depth = 0;
+            vw_end_paint(hwnd, live(), &pf);
             r = 0;
             GlobalUnlock(mem);
             SendMessage(GetParent(hwnd), VWM_DISPLAYERROR, (WPARAM)(WORD)code, 0);
@@ -222,7 +229,7 @@ W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         ++h->depth;
         PaintFrame pf{};
         r = vw_display_route(hwnd, msg, wp, lp, h, vi, proc, &pf);
-        --h->depth;
+        if (live()) --h->depth;
     }
     GlobalUnlock(mem);
     return r;

@@ -141,6 +141,7 @@ typedef struct tagVWINSTANCE {
     char name[40];
     DEPROCFN active; // routine the display window calls; null while no engine runs
     HGLOBAL block_mem;
+    DWORD display_serial; // counts displays closed, so a message can tell its block went
     LPDEDISPLAYHDR block;
     WORD section_type;
     WORD file_class;
