@@ -122,11 +122,25 @@ HBRUSH user_class_brush(UWND* w) {
     return b;
 }
 
+// GDI's word that a realised palette changed the system palette: every top-level window hears
+// WM_PALETTECHANGED naming the realising window. Palettes realised while the windows answer
+// change no more than they show: the broadcast is not repeated from inside itself.
+static void palette_changed(HWND realizing) {
+    static bool busy = false;
+    if (busy) return;
+    busy = true;
+    for (HWND h : user_top_windows())
+        if (UWND* w = user_wnd(h)) user_call(w, WM_PALETTECHANGED, realizing, 0);
+    busy = false;
+}
+
 void user_paint_session_begin() {
     w16_gdi_set_window_area_proc(user_window_area);
+    w16_gdi_set_palette_changed_proc(palette_changed);
 }
 
 void user_paint_session_end() {
+    w16_gdi_set_palette_changed_proc(nullptr);
     for (auto& e : bc().brushes)
         if (e.second.second) DeleteObject(e.second.second);
     bc().brushes.clear();

@@ -262,4 +262,79 @@ TEST_F(Paint, OwnAndClassDCsKeepTheirObjectsAndAttributes) {
     DeleteObject(red);
 }
 
+class Palettes : public RecorderTest {
+  protected:
+    Palettes() : RecorderTest({WM_PALETTECHANGED, WM_QUERYNEWPALETTE}) {}
+    void SetUp() override {
+        RecorderTest::SetUp();
+        w16_gdi_reset_screen(640, 480, 8, 96);
+        w16_gdi_reset_system_palette();
+    }
+    void TearDown() override {
+        RecorderTest::TearDown();
+        w16_gdi_reset_screen(1024, 768, 24, 96);
+    }
+};
+
+// A palette of n colours no static colour has.
+HPALETTE odd_palette(int n, BYTE base) {
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + (size_t)n * sizeof(PALETTEENTRY));
+    auto* lp = (LOGPALETTE*)buf.data();
+    lp->palVersion = 0x300;
+    lp->palNumEntries = (WORD)n;
+    for (int i = 0; i < n; ++i) lp->palPalEntry[i] = PALETTEENTRY{(BYTE)(base + i), 13, 77, 0};
+    return CreatePalette(lp);
+}
+
+TEST_F(Palettes, RealisingAPaletteTellsEveryTopLevelWindow) {
+    static std::vector<std::pair<HWND, WPARAM>> heard;
+    static HPALETTE background_pal;
+    heard.clear();
+    background_pal = odd_palette(4, 200);
+    HWND a = rec_window("a", WS_POPUP | WS_VISIBLE, 0, 0, 0, 50, 50);
+    HWND b = rec_window("b", WS_POPUP | WS_VISIBLE, 0, 60, 0, 50, 50);
+    rec_pump();
+    rec_take();
+    rec_hook([](HWND h, UINT msg, WPARAM wp, LPARAM, LRESULT* r) {
+        if (msg != WM_PALETTECHANGED) return false;
+        heard.push_back({h, wp});
+        // A window that realises its own palette in the background, as programs do, starts
+        // no second round.
+        if ((HWND)wp != h) {
+            HDC hdc = GetDC(h);
+            HPALETTE old = SelectPalette(hdc, background_pal, TRUE);
+            RealizePalette(hdc);
+            SelectPalette(hdc, old, TRUE);
+            ReleaseDC(h, hdc);
+        }
+        *r = 0;
+        return true;
+    });
+    HPALETTE pal = odd_palette(8, 10);
+    HDC hdc = GetDC(a);
+    HPALETTE old = SelectPalette(hdc, pal, FALSE);
+    EXPECT_GT(RealizePalette(hdc), 0u) << "new colours entered the system palette";
+    SelectPalette(hdc, old, FALSE);
+    ReleaseDC(a, hdc);
+    ASSERT_EQ(heard.size(), 2u) << "each top-level window once, the realising one too";
+    for (auto& e : heard) EXPECT_EQ(e.second, (WPARAM)a) << "wParam names the realising window";
+    EXPECT_EQ(rec_take(), "b:WM_PALETTECHANGED a:WM_PALETTECHANGED");
+    heard.clear();
+    hdc = GetDC(a);
+    old = SelectPalette(hdc, pal, FALSE);
+    RealizePalette(hdc);
+    SelectPalette(hdc, old, FALSE);
+    ReleaseDC(a, hdc);
+    EXPECT_TRUE(heard.empty()) << "a palette already realised changes nothing";
+    rec_take();
+    SetActiveWindow(a);
+    EXPECT_EQ(rec_take(), "a:WM_QUERYNEWPALETTE") << "the window coming forward is asked";
+    SetActiveWindow(a);
+    EXPECT_EQ(rec_take(), "") << "only when activation changes";
+    DestroyWindow(a);
+    DestroyWindow(b);
+    DeleteObject(pal);
+    DeleteObject(background_pal);
+}
+
 } // namespace
