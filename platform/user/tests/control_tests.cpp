@@ -259,6 +259,39 @@ TEST_F(Controls, MultiLineEditWrapsWordsWithoutAutoHScroll) {
     EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 1) << "ES_AUTOHSCROLL scrolls instead";
 }
 
+TEST_F(Controls, MultiLineEditsExpandTabsToTheirStops) {
+    HWND ed = make("EDIT", "a\tb\tc", ES_MULTILINE | ES_AUTOHSCROLL, 10, 10, 300, 60, 710);
+    HWND single = make("EDIT", "", 0, 10, 80, 100, 20, 711);
+    int bx = LOWORD(GetDialogBaseUnits());
+    SetFocus(ed);
+    // Where the caret stands after "a\t" and after "a\tb\t", from the edit's 1-pixel margin.
+    auto caret_after = [&](int pos) {
+        SendMessage(ed, EM_SETSEL, 0, MAKELPARAM(pos, pos));
+        POINT at{};
+        w16_test_caret(nullptr, &at, nullptr, nullptr);
+        return at.x - 1;
+    };
+    int ab[2] = {10, 50};
+    int every[1] = {12};
+    struct Case {
+        const char* what;
+        int count;
+        const int* stops;
+        int first, second; // pixels
+    } cases[] = {
+        {"default: every 32 dialog units", 0, nullptr, 32 * bx / 4, 64 * bx / 4},
+        {"one: every so many dialog units", 1, every, 12 * bx / 4, 24 * bx / 4},
+        {"each stop given", 2, ab, 10 * bx / 4, 50 * bx / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(SendMessage(ed, EM_SETTABSTOPS, c.count, (LPARAM)c.stops));
+        EXPECT_EQ(caret_after(2), c.first) << "expected the first stop at " << c.first;
+        EXPECT_EQ(caret_after(4), c.second) << "expected the second stop at " << c.second;
+    }
+    EXPECT_FALSE(SendMessage(single, EM_SETTABSTOPS, 1, (LPARAM)every)) << "single lines have none";
+}
+
 TEST_F(Controls, SortedListBoxSelectionAndNotifications) {
     HWND l =
         make("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 10, 10, 120, 100, 700);
