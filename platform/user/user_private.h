@@ -186,6 +186,8 @@ void user_mdi_register();
 // The control's notification to its parent (or to the window set as its notify target by a
 // combo box): WM_COMMAND(id, MAKELONG(hwnd, code)).
 void user_notify(HWND ctl, UINT code);
+// LB_DIR and CB_DIR: adds a directory's entries to the list with its add message (dirlist.cpp).
+LRESULT user_dir_fill(HWND list, UINT add, UINT ddl, LPCSTR spec);
 void user_window_scroll_click(HWND hwnd, int hit, POINT screen);
 UINT user_dialog_defid(HWND hdlg);
 bool user_is_dialog(HWND hwnd);
