@@ -220,6 +220,22 @@ W16API int w16_gdi_release_window_dc(HDC hdc) {
     return 1;
 }
 
+W16API BOOL w16_gdi_reuse_window_dc(HDC hdc, HWND hwnd, BOOL client, BOOL clip_children,
+                                    const RECT* clip, int nclip) {
+    W16DC* dc = ds().table.get(hdc);
+    if (!dc || dc->kind != DC_WINDOW || !dc->hwnd || !hwnd || !ds().area_proc) return FALSE;
+    W16WINDOWAREA area{};
+    if (!ds().area_proc(hwnd, client, clip_children, &area)) return FALSE;
+    dc->hwnd = hwnd;
+    dc->client = client;
+    dc->clip_children = clip_children;
+    dc->paint_clip.clear();
+    for (int i = 0; clip && i < nclip; ++i) dc->paint_clip.push_back(clip[i]);
+    refresh_window_vis(dc);
+    gdi_dc_clip_changed(dc);
+    return TRUE;
+}
+
 W16API HWND w16_gdi_dc_window(HDC hdc) {
     W16DC* dc = ds().table.get(hdc);
     return dc && dc->kind == DC_WINDOW ? dc->hwnd : 0;

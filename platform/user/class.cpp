@@ -4,6 +4,7 @@
 #include <map>
 #include "user_private.h"
 #include <w16/impl/handles.h>
+#include <w16/impl/screen.h>
 
 namespace {
 
@@ -67,8 +68,21 @@ ATOM user_register_system_class(const WNDCLASS* wc) {
 
 void user_classes_session_begin() {}
 
+// Frees a class with its class DC.
+static void free_class(UCLASS* c) {
+    if (c->dc) w16_gdi_release_window_dc(c->dc);
+    delete c;
+}
+
+bool user_class_owns_dc(HDC hdc) {
+    if (!hdc) return false;
+    for (UCLASS* c : cs().classes)
+        if (c->dc == hdc) return true;
+    return false;
+}
+
 void user_classes_session_end() {
-    for (UCLASS* c : cs().classes) delete c;
+    for (UCLASS* c : cs().classes) free_class(c);
     cs().classes.clear();
 }
 
@@ -101,7 +115,7 @@ W16EXPORT BOOL UnregisterClass(LPCSTR name, HINSTANCE inst) {
                 stack.insert(stack.end(), w->children.begin(), w->children.end());
             }
         }
-        delete c;
+        free_class(c);
         v.erase(v.begin() + (long)i);
         return TRUE;
     }

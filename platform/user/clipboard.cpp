@@ -20,10 +20,17 @@ ClipState& cs() {
     return *s;
 }
 
-// Frees what the clipboard holds in a format: GDI objects, or a global block (of a metafile
-// picture, the block only: the metafile is left to its maker, a departure from Windows).
+// Frees what the clipboard holds in a format: GDI objects, or a global block; a metafile picture's
+// block takes its metafile with it, as Windows does.
 void free_data(UINT format, HANDLE h) {
     if (!h) return;
+    if ((format == CF_METAFILEPICT || format == CF_DSPMETAFILEPICT) &&
+        GlobalSize(h) >= sizeof(METAFILEPICT)) {
+        if (auto* mfp = (const METAFILEPICT*)GlobalLock(h)) {
+            if (mfp->hMF) DeleteMetaFile(mfp->hMF);
+            GlobalUnlock(h);
+        }
+    }
     if (format == CF_BITMAP || format == CF_PALETTE || format == CF_DSPBITMAP ||
         (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST)) {
         DeleteObject(h);

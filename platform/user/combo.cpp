@@ -162,7 +162,7 @@ LRESULT forward(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_LIMITTEXT: return c.edit ? SendMessage(c.edit, EM_LIMITTEXT, wParam, 0) : CB_ERR;
     case CB_GETEDITSEL: return c.edit ? SendMessage(c.edit, EM_GETSEL, 0, 0) : CB_ERR;
     case CB_SETEDITSEL: return c.edit ? (SendMessage(c.edit, EM_SETSEL, 0, lParam), TRUE) : CB_ERR;
-    case CB_DIR: return CB_ERR;
+    case CB_DIR: return user_dir_fill(h, CB_ADDSTRING, (UINT)wParam, (LPCSTR)lParam);
     default: return CB_ERR;
     }
 }

@@ -17,8 +17,9 @@ struct UEDIT {
     std::string undo_text;
     int undo_caret = 0;
     bool can_undo = false;
-    int scroll_x = 0; // pixels a single-line edit is scrolled by
-    int top_line = 0; // first visible line of a multi-line edit
+    int scroll_x = 0;      // pixels a single-line edit is scrolled by
+    int top_line = 0;      // first visible line of a multi-line edit
+    std::vector<int> tabs; // EM_SETTABSTOPS in pixels; none: every 32 dialog units
 };
 
 std::map<HWND, UEDIT>& edits() {
@@ -41,7 +42,23 @@ HFONT font_of(HWND h) {
     return w && w->font ? w->font : (HFONT)GetStockObject(SYSTEM_FONT);
 }
 
-// Measures text in the edit's font.
+// The tab stops a multi-line edit expands tabs to (count, pixels), or -1 for a single line,
+// which shows tabs as characters.
+int tab_stops(HWND h, const int** stops) {
+    *stops = nullptr;
+    if (!multiline(h)) return -1;
+    auto it = edits().find(h);
+    if (it == edits().end() || it->second.tabs.empty()) {
+        static int every;
+        every = 32 * LOWORD(GetDialogBaseUnits()) / 4;
+        *stops = &every;
+        return 1;
+    }
+    *stops = it->second.tabs.data();
+    return (int)it->second.tabs.size();
+}
+
+// Measures text from the start of a line in the edit's font, tabs expanded.
 struct Measure {
     HWND h;
     HDC hdc;
@@ -52,7 +69,11 @@ struct Measure {
         ReleaseDC(h, hdc);
     }
     int width(const std::string& s) {
-        return s.empty() ? 0 : LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size()));
+        if (s.empty()) return 0;
+        const int* stops;
+        int n = tab_stops(h, &stops);
+        if (n < 0) return LOWORD(GetTextExtent(hdc, s.c_str(), (int)s.size()));
+        return LOWORD(GetTabbedTextExtent(hdc, s.c_str(), (int)s.size(), n, stops));
     }
     int height() {
         TEXTMETRIC tm;
@@ -293,10 +314,12 @@ void paint(HWND h, HDC hdc) {
     bool show_sel = GetFocus() == h || (style_of(h) & ES_NOHIDESEL);
     int lo = show_sel ? sel_min(e) : 0, hi = show_sel ? sel_max(e) : 0;
     auto lines = lines_of(h, e.text);
+    const int* stops;
+    int nstops = tab_stops(h, &stops);
     for (size_t li = (size_t)e.top_line; li < lines.size(); ++li) {
         int y = (int)(li - (size_t)e.top_line) * tm.tmHeight + (multiline(h) ? 0 : k_margin);
         if (y > rc.bottom) break;
-        int x = k_margin - e.scroll_x;
+        int x = k_margin - e.scroll_x, origin = x;
         int start = lines[li].first, len = lines[li].second;
         // Three runs: before, inside and after the selection.
         int cuts[4] = {start, std::clamp(lo, start, start + len),
@@ -309,8 +332,13 @@ void paint(HWND h, HDC hdc) {
             SetBkMode(hdc, sel ? OPAQUE : TRANSPARENT);
             SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
             SetTextColor(hdc, sel ? GetSysColor(COLOR_HIGHLIGHTTEXT) : fg);
-            TextOut(hdc, x, y, run.c_str(), (int)run.size());
-            x += LOWORD(GetTextExtent(hdc, run.c_str(), (int)run.size()));
+            if (nstops < 0) {
+                TextOut(hdc, x, y, run.c_str(), (int)run.size());
+                x += LOWORD(GetTextExtent(hdc, run.c_str(), (int)run.size()));
+            } else {
+                x += LOWORD(
+                    TabbedTextOut(hdc, x, y, run.c_str(), (int)run.size(), nstops, stops, origin));
+            }
         }
     }
     SelectObject(hdc, oldf);
@@ -549,7 +577,18 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (r) GetClientRect(h, r);
         return 0;
     }
-    case EM_SETTABSTOPS: return TRUE;
+    case EM_SETTABSTOPS: {
+        // Dialog units: none sets the default of 32, one a stop every so many, more each stop.
+        if (!multiline(h)) return FALSE;
+        int bx = LOWORD(GetDialogBaseUnits());
+        auto* stops = (const int*)lParam;
+        e.tabs.clear();
+        if (wParam && !stops) return FALSE;
+        for (int k = 0; k < (int)wParam; ++k) e.tabs.push_back(stops[k] * bx / 4);
+        InvalidateRect(h, nullptr, TRUE);
+        place_caret(h);
+        return TRUE;
+    }
     case WM_SETFONT:
         if (UWND* w = user_wnd(h)) w->font = (HFONT)wParam;
         if (lParam) InvalidateRect(h, nullptr, TRUE);

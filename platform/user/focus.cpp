@@ -63,8 +63,8 @@ void user_focus_session_begin() {
 }
 
 // Makes w's top-level window the active one, in Windows' order: the old one's WM_NCACTIVATE and
-// WM_ACTIVATE, WM_ACTIVATEAPP when the task changes, then the new one's (whose default answer
-// sets the focus).
+// WM_ACTIVATE, WM_ACTIVATEAPP when the task changes, WM_QUERYNEWPALETTE, then the new one's
+// WM_NCACTIVATE and WM_ACTIVATE (whose default answer sets the focus).
 void user_activate(UWND* w, UINT how) {
     FocusState& s = fs();
     w = user_top_level(w);
@@ -87,6 +87,9 @@ void user_activate(UWND* w, UINT how) {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (!(w = user_wnd(h))) return;
     }
+    // The window coming to the front may realise its palette in the foreground first.
+    user_call(w, WM_QUERYNEWPALETTE, 0, 0);
+    if (!(w = user_wnd(h))) return;
     user_call(w, WM_NCACTIVATE, TRUE, 0);
     if (!(w = user_wnd(h))) return;
     user_call(w, WM_ACTIVATE, how, MAKELPARAM(oh, (w->style & WS_MINIMIZE) ? 1 : 0));

@@ -451,7 +451,7 @@ LRESULT list_message(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (int k = 0; stops && k < (int)wParam; ++k) l.tabs.push_back(stops[k] * bx / 4);
         return TRUE;
     }
-    case LB_DIR: return LB_ERR;
+    case LB_DIR: return user_dir_fill(h, LB_ADDSTRING, (UINT)wParam, (LPCSTR)lParam);
     default: return DefWindowProc(h, msg, wParam, lParam);
     }
 }

@@ -76,6 +76,33 @@ bool clips_children(UWND* w) {
     return (w->style & WS_CLIPCHILDREN) != 0;
 }
 
+// The DC a CS_OWNDC window or the windows of a CS_CLASSDC class keep, pointed at w's client area
+// with the clip rectangles (none: all of it that shows), made on first use; 0 for other windows.
+HDC kept_dc(UWND* w, const RECT* clip, int nclip) {
+    UINT style = w->cls->wc.style;
+    HDC* slot = (style & CS_OWNDC) ? &w->own_dc : (style & CS_CLASSDC) ? &w->cls->dc : nullptr;
+    if (!slot) return 0;
+    if (*slot && w16_gdi_reuse_window_dc(*slot, w->hwnd, TRUE, clips_children(w), clip, nclip))
+        return *slot;
+    if (*slot) w16_gdi_release_window_dc(*slot);
+    *slot = w16_gdi_window_dc(w->hwnd, TRUE, clips_children(w), clip, nclip);
+    return *slot;
+}
+
+// Whether the DC is one a window or class keeps, which ReleaseDC and EndPaint leave alive.
+bool is_kept_dc(HDC hdc) {
+    UWND* w = user_wnd(w16_gdi_dc_window(hdc));
+    return (w && w->own_dc == hdc) || user_class_owns_dc(hdc);
+}
+
+// Gives a DC back: a kept one is pointed at its whole window again, any other is freed.
+int give_back(HDC hdc) {
+    if (!is_kept_dc(hdc)) return w16_gdi_release_window_dc(hdc);
+    if (UWND* w = user_wnd(w16_gdi_dc_window(hdc)))
+        w16_gdi_reuse_window_dc(hdc, w->hwnd, TRUE, clips_children(w), nullptr, 0);
+    return 1;
+}
+
 } // namespace
 
 HBRUSH user_sys_brush(int index) {
@@ -95,11 +122,25 @@ HBRUSH user_class_brush(UWND* w) {
     return b;
 }
 
+// GDI's word that a realised palette changed the system palette: every top-level window hears
+// WM_PALETTECHANGED naming the realising window. Palettes realised while the windows answer
+// change no more than they show: the broadcast is not repeated from inside itself.
+static void palette_changed(HWND realizing) {
+    static bool busy = false;
+    if (busy) return;
+    busy = true;
+    for (HWND h : user_top_windows())
+        if (UWND* w = user_wnd(h)) user_call(w, WM_PALETTECHANGED, realizing, 0);
+    busy = false;
+}
+
 void user_paint_session_begin() {
     w16_gdi_set_window_area_proc(user_window_area);
+    w16_gdi_set_palette_changed_proc(palette_changed);
 }
 
 void user_paint_session_end() {
+    w16_gdi_set_palette_changed_proc(nullptr);
     for (auto& e : bc().brushes)
         if (e.second.second) DeleteObject(e.second.second);
     bc().brushes.clear();
@@ -148,11 +189,19 @@ LRESULT user_default_ctlcolor(HDC hdc, UINT type) {
     return (LRESULT)user_sys_brush(COLOR_WINDOW);
 }
 
+// The caret and ScrollWindow draw through a DC of their own, never the one a window keeps, whose
+// mapping mode and clipping belong to the program.
 void user_caret_draw(HWND owner, POINT pos, int cx, int cy) {
-    HDC hdc = GetDC(owner);
+    UWND* w = user_wnd(owner);
+    HDC hdc = w ? w16_gdi_window_dc(owner, TRUE, clips_children(w), nullptr, 0) : 0;
     if (!hdc) return;
     PatBlt(hdc, pos.x, pos.y, cx, cy, DSTINVERT);
-    ReleaseDC(owner, hdc);
+    w16_gdi_release_window_dc(hdc);
+}
+
+void user_free_own_dc(UWND* w) {
+    if (w->own_dc) w16_gdi_release_window_dc(w->own_dc);
+    w->own_dc = 0;
 }
 
 void user_geometry_changed(HWND) {
@@ -162,7 +211,9 @@ void user_geometry_changed(HWND) {
 W16EXPORT HDC GetDC(HWND hwnd) {
     if (!hwnd) return w16_gdi_window_dc(0, FALSE, FALSE, nullptr, 0);
     UWND* w = user_wnd(hwnd);
-    return w ? w16_gdi_window_dc(hwnd, TRUE, clips_children(w), nullptr, 0) : 0;
+    if (!w) return 0;
+    if (HDC kept = kept_dc(w, nullptr, 0)) return kept;
+    return w16_gdi_window_dc(hwnd, TRUE, clips_children(w), nullptr, 0);
 }
 
 W16EXPORT HDC GetWindowDC(HWND hwnd) {
@@ -171,7 +222,7 @@ W16EXPORT HDC GetWindowDC(HWND hwnd) {
 }
 
 W16EXPORT int ReleaseDC(HWND, HDC hdc) {
-    return w16_gdi_release_window_dc(hdc);
+    return give_back(hdc);
 }
 
 // Sends WM_NCPAINT when the frame is owed, hides the caret, makes a DC clipped to the update
@@ -191,9 +242,10 @@ W16EXPORT HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->update.clear();
     w->erase = false;
     RECT none{0, 0, 0, 0};
-    HDC hdc = rects.empty() ? w16_gdi_window_dc(hwnd, TRUE, clips_children(w), &none, 1)
-                            : w16_gdi_window_dc(hwnd, TRUE, clips_children(w), rects.data(),
-                                                (int)rects.size());
+    const RECT* clip = rects.empty() ? &none : rects.data();
+    int nclip = rects.empty() ? 1 : (int)rects.size();
+    HDC hdc = kept_dc(w, clip, nclip);
+    if (!hdc) hdc = w16_gdi_window_dc(hwnd, TRUE, clips_children(w), clip, nclip);
     ps->hdc = hdc;
     RECT b = user_rects_bounds(rects);
     ps->rcPaint = rects.empty() ? none : user_rect_offset(b, -w->client.left, -w->client.top);
@@ -203,7 +255,7 @@ W16EXPORT HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 W16EXPORT void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
-    if (ps && ps->hdc) w16_gdi_release_window_dc(ps->hdc);
+    if (ps && ps->hdc) give_back(ps->hdc);
     ShowCaret(hwnd);
 }
 
@@ -270,7 +322,7 @@ W16EXPORT void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT c
     RECT moved;
     bool any = user_rect_intersect(&moved, dst, cl);
     if (any && user_really_visible(w)) {
-        HDC hdc = GetDC(hwnd);
+        HDC hdc = w16_gdi_window_dc(hwnd, TRUE, clips_children(w), nullptr, 0);
         int cw = src.right - src.left, ch = src.bottom - src.top;
         HDC mem = CreateCompatibleDC(hdc);
         HBITMAP bm = CreateCompatibleBitmap(hdc, cw, ch);
@@ -281,7 +333,7 @@ W16EXPORT void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT c
         SelectObject(mem, old);
         DeleteObject(bm);
         DeleteDC(mem);
-        ReleaseDC(hwnd, hdc);
+        w16_gdi_release_window_dc(hdc);
     }
     // What the pixels came from but could not be seen is invalid where it lands.
     std::vector<RECT> hidden{user_rect_offset(src, org.x, org.y)};

@@ -17,6 +17,7 @@ struct UCLASS {
     UINT menu_id = 0;
     std::vector<BYTE> extra;
     bool system = false; // the built-in classes of every session
+    HDC dc = 0;          // CS_CLASSDC: the one DC of the class's windows, made on first use
 };
 
 struct USCROLL {
@@ -50,6 +51,7 @@ struct UWND {
     USCROLL scroll[2];        // SB_HORZ, SB_VERT
     HFONT font = 0;
     HWND last_active = 0; // the owned popup last active, for GetLastActivePopup
+    HDC own_dc = 0;       // CS_OWNDC: the window's own DC, made on first use
 };
 
 struct UQUEUE {
@@ -75,6 +77,8 @@ LRESULT user_call(UWND* w, UINT msg, WPARAM wParam, LPARAM lParam);
 std::vector<HWND> user_top_windows();
 
 // ---- classes (class.cpp) ----
+// Whether a class DC is this DC (its windows' ReleaseDC and EndPaint keep it).
+bool user_class_owns_dc(HDC hdc);
 UCLASS* user_find_class(LPCSTR name, HINSTANCE inst);
 void user_classes_session_begin();
 void user_classes_session_end();
@@ -120,6 +124,8 @@ HBRUSH user_sys_brush(int index);
 HBRUSH user_class_brush(UWND* w);
 void user_paint_session_begin();
 void user_paint_session_end();
+// Frees a window's own DC when it goes away.
+void user_free_own_dc(UWND* w);
 // Tells GDI that window areas changed, so DCs ask again.
 void user_geometry_changed(HWND hwnd);
 // Drawing pieces of the 3.1 look (ncpaint.cpp).
@@ -180,6 +186,8 @@ void user_mdi_register();
 // The control's notification to its parent (or to the window set as its notify target by a
 // combo box): WM_COMMAND(id, MAKELONG(hwnd, code)).
 void user_notify(HWND ctl, UINT code);
+// LB_DIR and CB_DIR: adds a directory's entries to the list with its add message (dirlist.cpp).
+LRESULT user_dir_fill(HWND list, UINT add, UINT ddl, LPCSTR spec);
 void user_window_scroll_click(HWND hwnd, int hit, POINT screen);
 UINT user_dialog_defid(HWND hdlg);
 bool user_is_dialog(HWND hwnd);

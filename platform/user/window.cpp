@@ -74,6 +74,7 @@ void free_window(HWND h) {
     user_timers_window_gone(h);
     user_caret_window_gone(h);
     user_forget_wide(h);
+    user_free_own_dc(w);
     user_remove_window_messages(h);
     for (auto& p : w->props) GlobalDeleteAtom(GlobalFindAtom(p.first.c_str()));
     if (w->menu && !(w->style & WS_CHILD)) DestroyMenu(w->menu);

@@ -118,6 +118,26 @@ W16EXPORT void MapDialogRect(HWND hdlg, LPRECT rc);
 W16EXPORT HWND GetNextDlgTabItem(HWND hdlg, HWND ctl, BOOL previous);
 W16EXPORT HWND GetNextDlgGroupItem(HWND hdlg, HWND ctl, BOOL previous);
 
+// ---- directory lists (LB_DIR, CB_DIR and the DlgDir calls) ----
+#define DDL_READWRITE 0x0000
+#define DDL_READONLY 0x0001
+#define DDL_HIDDEN 0x0002
+#define DDL_SYSTEM 0x0004
+#define DDL_DIRECTORY 0x0010
+#define DDL_ARCHIVE 0x0020
+#define DDL_POSTMSGS 0x2000
+#define DDL_DRIVES 0x4000
+#define DDL_EXCLUSIVE 0x8000
+// Fills the list box (and the static with the current directory) from the path, which may name
+// a directory to make current; path is left holding the file pattern alone.
+W16EXPORT int DlgDirList(HWND hdlg, LPSTR path, int id_list, int id_static, UINT attrib);
+W16EXPORT int DlgDirListComboBox(HWND hdlg, LPSTR path, int id_combo, int id_static, UINT attrib);
+// The list's selection as a name: "dir\" for "[dir]", "x:" for "[-x-]"; TRUE for those two.
+W16EXPORT BOOL DlgDirSelectEx(HWND hdlg, LPSTR out, int size, int id_list);
+W16EXPORT BOOL DlgDirSelectComboBoxEx(HWND hdlg, LPSTR out, int size, int id_combo);
+W16EXPORT BOOL DlgDirSelect(HWND hdlg, LPSTR out, int id_list);
+W16EXPORT BOOL DlgDirSelectComboBox(HWND hdlg, LPSTR out, int id_combo);
+
 // ---- owner-drawn controls ----
 #define ODT_MENU 1
 #define ODT_LISTBOX 2

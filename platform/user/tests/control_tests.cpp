@@ -7,6 +7,7 @@
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
 #include "recorder.h"
+#include <w16/dos.h>
 
 namespace {
 
@@ -259,6 +260,39 @@ TEST_F(Controls, MultiLineEditWrapsWordsWithoutAutoHScroll) {
     EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 1) << "ES_AUTOHSCROLL scrolls instead";
 }
 
+TEST_F(Controls, MultiLineEditsExpandTabsToTheirStops) {
+    HWND ed = make("EDIT", "a\tb\tc", ES_MULTILINE | ES_AUTOHSCROLL, 10, 10, 300, 60, 710);
+    HWND single = make("EDIT", "", 0, 10, 80, 100, 20, 711);
+    int bx = LOWORD(GetDialogBaseUnits());
+    SetFocus(ed);
+    // Where the caret stands after "a\t" and after "a\tb\t", from the edit's 1-pixel margin.
+    auto caret_after = [&](int pos) {
+        SendMessage(ed, EM_SETSEL, 0, MAKELPARAM(pos, pos));
+        POINT at{};
+        w16_test_caret(nullptr, &at, nullptr, nullptr);
+        return at.x - 1;
+    };
+    int ab[2] = {10, 50};
+    int every[1] = {12};
+    struct Case {
+        const char* what;
+        int count;
+        const int* stops;
+        int first, second; // pixels
+    } cases[] = {
+        {"default: every 32 dialog units", 0, nullptr, 32 * bx / 4, 64 * bx / 4},
+        {"one: every so many dialog units", 1, every, 12 * bx / 4, 24 * bx / 4},
+        {"each stop given", 2, ab, 10 * bx / 4, 50 * bx / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(SendMessage(ed, EM_SETTABSTOPS, c.count, (LPARAM)c.stops));
+        EXPECT_EQ(caret_after(2), c.first) << "expected the first stop at " << c.first;
+        EXPECT_EQ(caret_after(4), c.second) << "expected the second stop at " << c.second;
+    }
+    EXPECT_FALSE(SendMessage(single, EM_SETTABSTOPS, 1, (LPARAM)every)) << "single lines have none";
+}
+
 TEST_F(Controls, SortedListBoxSelectionAndNotifications) {
     HWND l =
         make("LISTBOX", "", WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 10, 10, 120, 100, 700);
@@ -500,6 +534,88 @@ TEST_F(Controls, RadioButtonsAreRound) {
                                   << poff[i];
         EXPECT_EQ(pon[i], p.on) << "checked: expected " << std::hex << p.on << ", got " << pon[i];
     }
+}
+
+// The entries of a list box or combo box, joined with spaces.
+std::string entries(HWND h, bool combo) {
+    std::string all;
+    LRESULT n = SendMessage(h, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        char t[64] = "";
+        SendMessage(h, combo ? CB_GETLBTEXT : LB_GETTEXT, (WPARAM)i, (LPARAM)t);
+        all += (all.empty() ? "" : " ") + std::string(t);
+    }
+    return all;
+}
+
+TEST_F(Controls, DirectoryListsFromDosFind) {
+    ASSERT_EQ(DosMkDir("C:\\DL"), 0);
+    ASSERT_EQ(DosMkDir("C:\\DL\\SUB"), 0);
+    for (const char* f : {"C:\\DL\\A.TXT", "C:\\DL\\B.DOC", "C:\\DL\\NOEXT"})
+        _lclose(_lcreat(f, 0));
+    HWND list = make("LISTBOX", "", 0, 10, 10, 120, 100, 720);
+    struct Case {
+        const char* what;
+        UINT ddl;
+        const char* spec;
+        LRESULT answer;
+        const char* shown; // starts the list
+    } cases[] = {
+        {"files of a pattern", 0, "C:\\DL\\*.TXT", 0, "a.txt"},
+        {"files and the directories beside them", DDL_DIRECTORY, "C:\\DL\\*.TXT", 2,
+         "a.txt [..] [sub]"},
+        {"directories and drives alone", DDL_EXCLUSIVE | DDL_DIRECTORY | DDL_DRIVES, "C:\\DL\\*.*",
+         -2, "[..] [sub] "},
+        {"a directory that does not exist", 0, "C:\\NOPE\\*.*", LB_ERR, ""},
+        {"no pattern", 0, nullptr, LB_ERR, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        LRESULT r = SendMessage(list, LB_DIR, c.ddl, (LPARAM)c.spec);
+        std::string got = entries(list, false);
+        if (c.answer == -2) {
+            EXPECT_EQ(r, SendMessage(list, LB_GETCOUNT, 0, 0) - 1) << "the last entry's index";
+            EXPECT_NE(got.find("[-c-]"), std::string::npos) << "drive C: listed, got " << got;
+        } else {
+            EXPECT_EQ(r, c.answer);
+        }
+        EXPECT_EQ(got.compare(0, strlen(c.shown), c.shown), 0)
+            << "expected \"" << c.shown << "\" first, got \"" << got << "\"";
+    }
+    HWND cur = make("STATIC", "", SS_LEFT, 150, 10, 100, 20, 721);
+    char path[128] = "C:\\DL\\*.*";
+    ASSERT_TRUE(DlgDirList(parent, path, 720, 721, DDL_DIRECTORY));
+    EXPECT_STREQ(path, "*.*") << "the pattern alone is left";
+    char text[64];
+    GetWindowText(cur, text, sizeof text);
+    EXPECT_STREQ(text, "c:\\dl");
+    EXPECT_EQ(entries(list, false), "a.txt b.doc noext [..] [sub]");
+    struct Pick {
+        const char* item;
+        BOOL special;
+        const char* name;
+    } picks[] = {{"[sub]", TRUE, "sub\\"}, {"noext", FALSE, "noext."}, {"a.txt", FALSE, "a.txt"}};
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.item);
+        SendMessage(list, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)p.item);
+        char out[128];
+        EXPECT_EQ(DlgDirSelectEx(parent, out, sizeof out, 720), p.special);
+        EXPECT_STREQ(out, p.name);
+    }
+    strcpy(path, "SUB");
+    ASSERT_TRUE(DlgDirList(parent, path, 720, 721, DDL_DIRECTORY | DDL_EXCLUSIVE));
+    GetWindowText(cur, text, sizeof text);
+    EXPECT_STREQ(text, "c:\\dl\\sub") << "a directory's name moves into it";
+    EXPECT_EQ(entries(list, false), "[..]");
+    strcpy(path, "C:\\NOPE\\*.*");
+    EXPECT_FALSE(DlgDirList(parent, path, 720, 721, 0));
+    HWND combo = make("COMBOBOX", "", CBS_DROPDOWNLIST, 10, 150, 120, 100, 722);
+    strcpy(path, "C:\\DL\\*.DOC");
+    ASSERT_TRUE(DlgDirListComboBox(parent, path, 722, 0, 0));
+    EXPECT_EQ(entries(combo, true), "b.doc");
+    EXPECT_EQ(SendMessage(combo, CB_DIR, 0, (LPARAM) "C:\\DL\\*.TXT"), 1) << "added after b.doc";
+    DosSetCurDir("C:\\");
 }
 
 } // namespace

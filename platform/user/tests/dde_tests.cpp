@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <w16/w16.h>
+#include <w16/impl/gdi_impl.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/testapi.h>
 #include "w16test.h"
@@ -128,6 +129,31 @@ TEST(Clipboard, OwnershipFormatsAndDelayedRendering) {
     EXPECT_EQ(w16_global_count(), blocks - 2) << "the old data is freed";
     CloseClipboard();
     DestroyWindow(renderer);
+}
+
+TEST(Clipboard, EmptyingFreesAMetafilePictureWithItsMetafile) {
+    int objects = w16_gdi_object_count();
+    DWORD blocks = w16_global_count();
+    HDC mdc = CreateMetaFile(nullptr);
+    Rectangle(mdc, 0, 0, 10, 10);
+    HMETAFILE mf = CloseMetaFile(mdc);
+    ASSERT_NE(mf, 0);
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
+    auto* mfp = (METAFILEPICT*)GlobalLock(g);
+    *mfp = METAFILEPICT{MM_ANISOTROPIC, 100, 100, mf};
+    GlobalUnlock(g);
+    // A block too small to hold a picture is freed as a block and nothing more.
+    HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 2);
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    SetClipboardData(CF_METAFILEPICT, g);
+    SetClipboardData(CF_DSPMETAFILEPICT, small);
+    CloseClipboard();
+    ASSERT_TRUE(OpenClipboard(0));
+    EXPECT_TRUE(EmptyClipboard());
+    CloseClipboard();
+    EXPECT_EQ(w16_gdi_object_count(), objects) << "the metafile went with the picture";
+    EXPECT_EQ(w16_global_count(), blocks) << "and both blocks";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // rectangles and regions, and ScrollWindow moving real pixels.
 #include <gtest/gtest.h>
 #include <w16/w16.h>
+#include <w16/impl/gdi_impl.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
 #include "recorder.h"
@@ -156,6 +157,184 @@ TEST_F(Paint, TheCaretInvertsPixelsAndUndoesItself) {
     EXPECT_EQ(pixel(420, 410), 0x000000u) << "painting hides and shows it around the paint";
     DestroyCaret();
     EXPECT_EQ(pixel(420, 410), 0xFFFFFFu);
+}
+
+// A window class whose WM_PAINT fills what it may paint with the DC's brush and notes the DC.
+HDC g_paint_dc = 0;
+LRESULT CALLBACK kept_dc_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_PAINT) return DefWindowProc(h, msg, wp, lp);
+    PAINTSTRUCT ps;
+    g_paint_dc = BeginPaint(h, &ps);
+    RECT all{0, 0, 1000, 1000};
+    FillRect(g_paint_dc, &all, (HBRUSH)GetCurrentObject(g_paint_dc, OBJ_BRUSH));
+    EndPaint(h, &ps);
+    return 0;
+}
+
+HWND kept_dc_window(const char* cls, UINT style, int x, int y) {
+    WNDCLASS wc{};
+    wc.style = style;
+    wc.lpfnWndProc = kept_dc_proc;
+    wc.hInstance = w16_self_instance();
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = cls;
+    RegisterClass(&wc);
+    return CreateWindow(cls, "", WS_POPUP | WS_VISIBLE, x, y, 40, 30, 0, 0, w16_self_instance(),
+                        nullptr);
+}
+
+TEST_F(Paint, OwnAndClassDCsKeepTheirObjectsAndAttributes) {
+    struct Case {
+        const char* cls;
+        UINT style;
+        bool kept;
+    } cases[] = {
+        {"OwnDC", CS_OWNDC, true},
+        {"ClassDC", CS_CLASSDC, true},
+        {"CacheDC", 0, false},
+    };
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    int x = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        HWND w = kept_dc_window(c.cls, c.style, x, 100);
+        x += 50;
+        rec_pump();
+        HDC first = GetDC(w);
+        SelectObject(first, red);
+        SetTextColor(first, RGB(1, 2, 3));
+        SetViewportOrg(first, 3, 4);
+        ReleaseDC(w, first);
+        HDC again = GetDC(w);
+        EXPECT_EQ(again == first, c.kept) << "GetDC answers the same DC only when kept";
+        EXPECT_EQ(GetTextColor(again) == RGB(1, 2, 3), c.kept) << "attributes stay when kept";
+        EXPECT_EQ(GetCurrentObject(again, OBJ_BRUSH) == red, c.kept);
+        ReleaseDC(w, again);
+        if (!c.kept) continue;
+        // BeginPaint hands out the same DC, limited to what is invalid.
+        RECT part{0, 0, 10, 10};
+        InvalidateRect(w, &part, FALSE);
+        g_paint_dc = 0;
+        rec_pump();
+        EXPECT_EQ(g_paint_dc, first) << "BeginPaint's DC is the kept one";
+        RECT wr;
+        GetWindowRect(w, &wr);
+        EXPECT_EQ(pixel(wr.left + 5, wr.top + 5), 0xFF0000u) << "the invalid part was filled";
+        EXPECT_EQ(pixel(wr.left + 20, wr.top + 20), 0xFFFFFFu) << "the rest was not";
+        // After EndPaint the kept DC draws on the whole client area again, without GetDC.
+        RECT box;
+        EXPECT_EQ(GetClipBox(first, &box), SIMPLEREGION);
+        EXPECT_EQ(box.right - box.left, 40);
+        // Scrolling and the caret draw through DCs of their own: the kept DC's clip is intact.
+        ScrollWindow(w, 0, 2, nullptr, nullptr);
+        EXPECT_EQ(GetClipBox(first, &box), SIMPLEREGION);
+        EXPECT_EQ(box.bottom - box.top, 30);
+        SetViewportOrg(first, 0, 0);
+        DestroyWindow(w);
+        rec_pump();
+    }
+    // Two windows of a CS_CLASSDC class share the one DC, which draws on the one that asked.
+    HWND a = kept_dc_window("ClassDC", 0, 700, 200);
+    HWND b = kept_dc_window("ClassDC", 0, 760, 200);
+    rec_pump();
+    HDC da = GetDC(a);
+    ReleaseDC(a, da);
+    HDC db = GetDC(b);
+    EXPECT_EQ(da, db) << "one DC for the class";
+    RECT r{0, 0, 5, 5};
+    FillRect(db, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ReleaseDC(b, db);
+    EXPECT_EQ(pixel(762, 202), 0x000000u) << "drawn on the window that asked";
+    EXPECT_NE(pixel(702, 202), 0x000000u) << "not on the other";
+    DestroyWindow(a);
+    DestroyWindow(b);
+    // A CS_OWNDC window's DC goes with it.
+    int before = w16_gdi_dc_count();
+    HWND own = kept_dc_window("OwnDC", 0, 700, 300);
+    ReleaseDC(own, GetDC(own));
+    EXPECT_EQ(w16_gdi_dc_count(), before + 1) << "the own DC lives on after ReleaseDC";
+    DestroyWindow(own);
+    EXPECT_EQ(w16_gdi_dc_count(), before) << "and is freed with its window";
+    UnregisterClass("OwnDC", w16_self_instance());
+    UnregisterClass("CacheDC", w16_self_instance());
+    EXPECT_TRUE(UnregisterClass("ClassDC", w16_self_instance()));
+    EXPECT_EQ(w16_gdi_dc_count(), before - 1) << "the class DC is freed with its class";
+    DeleteObject(red);
+}
+
+class Palettes : public RecorderTest {
+  protected:
+    Palettes() : RecorderTest({WM_PALETTECHANGED, WM_QUERYNEWPALETTE}) {}
+    void SetUp() override {
+        RecorderTest::SetUp();
+        w16_gdi_reset_screen(640, 480, 8, 96);
+        w16_gdi_reset_system_palette();
+    }
+    void TearDown() override {
+        RecorderTest::TearDown();
+        w16_gdi_reset_screen(1024, 768, 24, 96);
+    }
+};
+
+// A palette of n colours no static colour has.
+HPALETTE odd_palette(int n, BYTE base) {
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + (size_t)n * sizeof(PALETTEENTRY));
+    auto* lp = (LOGPALETTE*)buf.data();
+    lp->palVersion = 0x300;
+    lp->palNumEntries = (WORD)n;
+    for (int i = 0; i < n; ++i) lp->palPalEntry[i] = PALETTEENTRY{(BYTE)(base + i), 13, 77, 0};
+    return CreatePalette(lp);
+}
+
+TEST_F(Palettes, RealisingAPaletteTellsEveryTopLevelWindow) {
+    static std::vector<std::pair<HWND, WPARAM>> heard;
+    static HPALETTE background_pal;
+    heard.clear();
+    background_pal = odd_palette(4, 200);
+    HWND a = rec_window("a", WS_POPUP | WS_VISIBLE, 0, 0, 0, 50, 50);
+    HWND b = rec_window("b", WS_POPUP | WS_VISIBLE, 0, 60, 0, 50, 50);
+    rec_pump();
+    rec_take();
+    rec_hook([](HWND h, UINT msg, WPARAM wp, LPARAM, LRESULT* r) {
+        if (msg != WM_PALETTECHANGED) return false;
+        heard.push_back({h, wp});
+        // A window that realises its own palette in the background, as programs do, starts
+        // no second round.
+        if ((HWND)wp != h) {
+            HDC hdc = GetDC(h);
+            HPALETTE old = SelectPalette(hdc, background_pal, TRUE);
+            RealizePalette(hdc);
+            SelectPalette(hdc, old, TRUE);
+            ReleaseDC(h, hdc);
+        }
+        *r = 0;
+        return true;
+    });
+    HPALETTE pal = odd_palette(8, 10);
+    HDC hdc = GetDC(a);
+    HPALETTE old = SelectPalette(hdc, pal, FALSE);
+    EXPECT_GT(RealizePalette(hdc), 0u) << "new colours entered the system palette";
+    SelectPalette(hdc, old, FALSE);
+    ReleaseDC(a, hdc);
+    ASSERT_EQ(heard.size(), 2u) << "each top-level window once, the realising one too";
+    for (auto& e : heard) EXPECT_EQ(e.second, (WPARAM)a) << "wParam names the realising window";
+    EXPECT_EQ(rec_take(), "b:WM_PALETTECHANGED a:WM_PALETTECHANGED");
+    heard.clear();
+    hdc = GetDC(a);
+    old = SelectPalette(hdc, pal, FALSE);
+    RealizePalette(hdc);
+    SelectPalette(hdc, old, FALSE);
+    ReleaseDC(a, hdc);
+    EXPECT_TRUE(heard.empty()) << "a palette already realised changes nothing";
+    rec_take();
+    SetActiveWindow(a);
+    EXPECT_EQ(rec_take(), "a:WM_QUERYNEWPALETTE") << "the window coming forward is asked";
+    SetActiveWindow(a);
+    EXPECT_EQ(rec_take(), "") << "only when activation changes";
+    DestroyWindow(a);
+    DestroyWindow(b);
+    DeleteObject(pal);
+    DeleteObject(background_pal);
 }
 
 } // namespace

@@ -39,6 +39,8 @@ const std::map<UINT, const char*>& names() {
         {WM_NCHITTEST, "WM_NCHITTEST"},
         {WM_NCPAINT, "WM_NCPAINT"},
         {WM_NCACTIVATE, "WM_NCACTIVATE"},
+        {WM_QUERYNEWPALETTE, "WM_QUERYNEWPALETTE"},
+        {WM_PALETTECHANGED, "WM_PALETTECHANGED"},
         {WM_KEYDOWN, "WM_KEYDOWN"},
         {WM_KEYUP, "WM_KEYUP"},
         {WM_CHAR, "WM_CHAR"},

@@ -34,6 +34,12 @@ W16API void w16_gdi_set_window_area_proc(W16WINDOWAREAPROC proc);
 W16API HDC w16_gdi_window_dc(HWND hwnd, BOOL client, BOOL clip_children, const RECT* clip,
                              int nclip);
 W16API int w16_gdi_release_window_dc(HDC hdc);
+// Points a window DC made by w16_gdi_window_dc at the window (or its client area) again, with a
+// new set of clip rectangles as there, keeping its selected objects, attributes and clipping
+// region: the DC a window or class owns. FALSE for a DC that is not a window's or a window that
+// does not exist.
+W16API BOOL w16_gdi_reuse_window_dc(HDC hdc, HWND hwnd, BOOL client, BOOL clip_children,
+                                    const RECT* clip, int nclip);
 // The window a DC was made for (0 for the screen or a DC that is not a window's).
 W16API HWND w16_gdi_dc_window(HDC hdc);
 // USER calls this when a window moves, changes size or stacking, or shows or hides (hwnd 0: any
