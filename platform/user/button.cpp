@@ -298,40 +298,21 @@ LRESULT button_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         set_state(h, s & ~(k_focus | k_pushed), true);
         if (GetCapture() == h) ReleaseCapture();
         return 0;
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(h, msg, wParam, lParam);
         InvalidateRect(h, nullptr, TRUE);
         return r;
     }
-    case WM_SETFONT:
-        if (UWND* w = user_wnd(h)) w->font = (HFONT)wParam;
-        if (lParam) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: {
-        UWND* w = user_wnd(h);
-        return w ? w->font : 0;
+    default: {
+        LRESULT r;
+        if (user_control_message(h, msg, wParam, lParam, paint, &r)) return r;
+        return DefWindowProc(h, msg, wParam, lParam);
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) paint(h, hdc);
-        EndPaint(h, &ps);
-        return 0;
-    }
-    default: return DefWindowProc(h, msg, wParam, lParam);
     }
 }
 
 } // namespace
 
 void user_button_register() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = button_proc;
-    wc.cbWndExtra = 2;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "BUTTON";
-    user_register_system_class(&wc);
+    user_control_register("BUTTON", button_proc, CS_DBLCLKS | CS_PARENTDC, 2, IDC_ARROW);
 }

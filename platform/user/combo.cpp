@@ -195,6 +195,11 @@ void child_said(HWND h, HWND from, UINT code) {
     }
 }
 
+// Paints a combo box that has been made (its parts exist).
+void paint_made(HWND h, HDC hdc) {
+    if (combos().count(h)) paint(h, hdc);
+}
+
 LRESULT combo_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg >= CB_GETEDITSEL && msg <= CB_FINDSTRINGEXACT && combos().count(h))
         return forward(h, msg, wParam, lParam);
@@ -322,10 +327,6 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         layout(h);
         return 0;
     }
-    case WM_GETFONT: {
-        UWND* w = user_wnd(h);
-        return w ? w->font : 0;
-    }
     case WM_ENABLE: {
         UCOMBO& c = combos()[h];
         if (c.edit) EnableWindow(c.edit, (BOOL)wParam);
@@ -333,25 +334,16 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc && combos().count(h)) paint(h, hdc);
-        EndPaint(h, &ps);
-        return 0;
+    default: {
+        LRESULT r;
+        if (user_control_message(h, msg, wParam, lParam, paint_made, &r)) return r;
+        return DefWindowProc(h, msg, wParam, lParam);
     }
-    default: return DefWindowProc(h, msg, wParam, lParam);
     }
 }
 
 } // namespace
 
 void user_combo_register() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = combo_proc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "COMBOBOX";
-    user_register_system_class(&wc);
+    user_control_register("COMBOBOX", combo_proc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW);
 }

@@ -589,35 +589,16 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         place_caret(h);
         return TRUE;
     }
-    case WM_SETFONT:
-        if (UWND* w = user_wnd(h)) w->font = (HFONT)wParam;
-        if (lParam) InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: {
-        UWND* w = user_wnd(h);
-        return w ? w->font : 0;
+    default: {
+        LRESULT r;
+        if (user_control_message(h, msg, wParam, lParam, paint, &r)) return r;
+        return DefWindowProc(h, msg, wParam, lParam);
     }
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) paint(h, hdc);
-        EndPaint(h, &ps);
-        return 0;
-    }
-    default: return DefWindowProc(h, msg, wParam, lParam);
     }
 }
 
 } // namespace
 
 void user_edit_register() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = edit_proc;
-    wc.cbWndExtra = 6;
-    wc.hCursor = LoadCursor(0, IDC_IBEAM);
-    wc.lpszClassName = "EDIT";
-    user_register_system_class(&wc);
+    user_control_register("EDIT", edit_proc, CS_DBLCLKS | CS_PARENTDC, 6, IDC_IBEAM);
 }

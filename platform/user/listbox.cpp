@@ -548,35 +548,22 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam) redraw(h);
         return 0;
     }
-    case WM_GETFONT: {
-        UWND* w = user_wnd(h);
-        return w ? w->font : 0;
-    }
     case WM_SETREDRAW: {
         LONG_PTR st = GetWindowLong(h, GWL_STYLE);
         SetWindowLong(h, GWL_STYLE, wParam ? st & ~LBS_NOREDRAW : st | LBS_NOREDRAW);
         if (wParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(h, &ps);
-        if (hdc) paint(h, hdc);
-        EndPaint(h, &ps);
-        return 0;
+    default: {
+        LRESULT r;
+        if (user_control_message(h, msg, wParam, lParam, paint, &r)) return r;
+        return DefWindowProc(h, msg, wParam, lParam);
     }
-    default: return DefWindowProc(h, msg, wParam, lParam);
     }
 }
 
 } // namespace
 
 void user_listbox_register() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC;
-    wc.lpfnWndProc = listbox_proc;
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.lpszClassName = "LISTBOX";
-    user_register_system_class(&wc);
+    user_control_register("LISTBOX", listbox_proc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_ARROW);
 }
