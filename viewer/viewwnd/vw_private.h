@@ -189,7 +189,7 @@ void vw_destroy(HWND hwnd);
 void vw_layout(LPVWINSTANCE vi);
 void vw_timer_start(LPVWINSTANCE vi);
 void vw_timer_stop(LPVWINSTANCE vi);
-LRESULT vw_default(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT vw_notify(LPVWINSTANCE vi, UINT msg, LPARAM lp);
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 void vw_apply_options(LPVWINSTANCE vi);

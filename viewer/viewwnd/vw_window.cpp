@@ -203,7 +203,7 @@ LRESULT vw_create(HWND hwnd, LPARAM lp) {
         AnsiUpper(parent);
     }
     SetWindowWord(hwnd, VWW_MDI, lstrcmp(parent, "MDICLIENT") == 0 ? 1 : 0);
-    LRESULT r = DefWindowProc(hwnd, WM_NCCREATE, 0, lp);
+    LRESULT r = vw_default(hwnd, WM_NCCREATE, 0, lp);
     if (!r) return 0;
     if (vw_state.window_count == 0) vw_first_window();
     ++vw_state.window_count;

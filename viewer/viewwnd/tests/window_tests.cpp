@@ -219,6 +219,39 @@ TEST_F(ViewWindow, FailedCreationLeavesNoWindowCounted) {
         << "the count went back to 0, so this window's end was the last one";
 }
 
+// Under an MDI client the view window's default processing is DefMDIChildProc: taking the focus
+// activates it among the client's children, and a system command goes through the client. Under
+// any other parent the same messages leave the MDI client's choice alone.
+TEST_F(ViewWindow, MdiChildrenGetTheMdiDefaultProcessing) {
+    CLIENTCREATESTRUCT ccs{0, 100};
+    HWND client = CreateWindow("MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 700, 300, top, 0,
+                               w16_self_instance(), &ccs);
+    ASSERT_NE(client, 0);
+    MDICREATESTRUCT mc{"KVXVIEWER89", "", w16_self_instance(), 0, 0, 300, 200, 0, 0};
+    HWND a = (HWND)SendMessage(client, WM_MDICREATE, 0, (LPARAM)&mc);
+    HWND b = (HWND)SendMessage(client, WM_MDICREATE, 0, (LPARAM)&mc);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_EQ(GetWindowWord(a, 2), 1) << "window word 2 marks the MDI child";
+    EXPECT_EQ((HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), b);
+    SendMessage(a, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ((HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), a)
+        << "expected the focused view window to become the active MDI child";
+    SendMessage(a, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(HIWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), 1)
+        << "expected SC_MAXIMIZE to maximise the child through the client";
+    HWND plain = view();
+    ASSERT_NE(plain, 0);
+    EXPECT_EQ(GetWindowWord(plain, 2), 0);
+    SendMessage(plain, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ((HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), a)
+        << "a view window outside the client does not touch its active child";
+    DestroyWindow(plain);
+    SendMessage(a, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(a)) << "WM_CLOSE of an MDI child is WM_MDIDESTROY to the client";
+    DestroyWindow(client);
+}
+
 // The text of the dump lines, checked exactly: the display window's pixels equal those of the
 // expected lines drawn by the test in the same font at the same places.
 TEST_F(ViewWindow, HexLinesDrawExactlyTheirText) {
