@@ -23,13 +23,7 @@ class ViewWindow : public testing::Test {
     }
     void SetUp() override {
         vwtest_user_dir("VWUSER");
-        WNDCLASS wc{};
-        wc.lpfnWndProc = parent_proc;
-        wc.hInstance = w16_self_instance();
-        wc.lpszClassName = "VWTESTPARENT";
-        RegisterClass(&wc);
-        top = CreateWindow("VWTESTPARENT", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 300, 0, 0,
-                           w16_self_instance(), nullptr);
+        top = vwtest_parent("VWTESTPARENT", parent_proc, 700, 300);
         ASSERT_NE(top, 0);
     }
     void TearDown() override {
