@@ -150,6 +150,7 @@ typedef struct tagVWINSTANCE {
     WORD section;
     WORD sections_known;
     VWENGINESLOT print_slot; // the engine of printing and page rendering
+    VWPRINTERINFO printer;
     VWDRAWREC draw;
     HWND hwnd;
     BYTE flags;
@@ -228,6 +229,13 @@ W16EXPORT WORD _VWTRACKANNO(LPDEDISPLAYHDR block, DWORD pos, LPVOID track);
 W16EXPORT WORD _VWENDANNOTRACK(LPDEDISPLAYHDR block);
 W16EXPORT WORD _VWANNOEVENT(LPDEDISPLAYHDR block, DWORD event, WORD element, LPDWORD pos);
 W16EXPORT WORD _VWGETBASEPOSITION(LPDEDISPLAYHDR block, LPDWORD out);
+
+// ---- printer ----
+void vw_default_printer();
+void vw_printer_open(LPVWINSTANCE vi);
+void vw_printer_layout(LPVWINSTANCE vi);
+void vw_printer_changed(LPVWINSTANCE vi);
+void vw_printer_close(LPVWINSTANCE vi);
 
 // ---- options ----
 DWORD vw_option_note_count(LPCBYTE block);
