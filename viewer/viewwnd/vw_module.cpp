@@ -21,4 +21,4 @@ const W16ORDINAL k_ordinals[] = {
 };
 } // namespace
 
-W16_MODULE_DEF = {"KV89VW", k_ordinals, nullptr, nullptr, vw_libmain, vw_wep, nullptr, 0};
+W16_MODULE_DEF = {"KV89VW", k_ordinals, nullptr, vw_resources, vw_libmain, vw_wep, nullptr, 0};

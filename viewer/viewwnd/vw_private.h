@@ -179,6 +179,9 @@ typedef struct tagVWINSTANCE {
     WORD charset;  // the filter's character set, kept for text extraction
 } VWINSTANCE, *LPVWINSTANCE;
 
+// The library's icon 100 and splitter cursor 100.
+extern const W16RESOURCE vw_resources[];
+
 // ---- windows and messages ----
 W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -246,6 +246,48 @@ TEST_F(ViewWindow, MdiChildrenGetTheMdiDefaultProcessing) {
     DestroyWindow(client);
 }
 
+// The library carries its icon 100 (the view window class's icon: a page of dump lines, the
+// screen showing around it) and its splitter cursor 100.
+TEST_F(ViewWindow, TheLibraryCarriesItsIconAndSplitterCursor) {
+    HINSTANCE lib = GetModuleHandle("KV89VW");
+    ASSERT_NE(lib, 0);
+    HICON icon = LoadIcon(lib, MAKEINTRESOURCE(100));
+    ASSERT_NE(icon, 0);
+    EXPECT_NE(LoadCursor(lib, MAKEINTRESOURCE(100)), 0);
+    HWND v = view();
+    EXPECT_NE(GetClassWord(v, GCW_HICON), 0) << "the class was registered with the icon";
+    DestroyWindow(v);
+    HDC screen = GetDC(0);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 40, 40);
+    HGDIOBJ old = SelectObject(mem, bm);
+    HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+    RECT all = {0, 0, 40, 40};
+    FillRect(mem, &all, green);
+    DrawIcon(mem, 4, 4, icon);
+    const struct {
+        const char* name;
+        int x, y;
+        COLORREF want;
+    } pixels[] = {
+        {"outside_the_page", 1, 1, RGB(0, 128, 0)},
+        {"cut_corner", 26, 1, RGB(0, 128, 0)},
+        {"page_border", 5, 10, RGB(0, 0, 0)},
+        {"page", 10, 16, RGB(255, 255, 255)},
+        {"dump_line", 10, 15, RGB(0, 0, 128)},
+        {"gap_between_groups", 15, 15, RGB(255, 255, 255)},
+    };
+    for (auto& p : pixels) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(GetPixel(mem, 4 + p.x, 4 + p.y), p.want);
+    }
+    SelectObject(mem, old);
+    DeleteObject(green);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(0, screen);
+}
+
 // The text of the dump lines, checked exactly: the display window's pixels equal those of the
 // expected lines drawn by the test in the same font at the same places.
 TEST_F(ViewWindow, HexLinesDrawExactlyTheirText) {
