@@ -101,8 +101,34 @@ LRESULT vw_display_route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LPDEDISPLAYH
     }
 }
 
+// Draws the host's no-file bitmap centred in the client area; a monochrome bitmap takes the
+// window colours (text colour for its black, window colour for its white). A bitmap the module
+// does not have draws nothing.
+void vw_paint_nofile_bitmap(LPVWINSTANCE vi, HDC hdc, const RECT* rc) {
+    if (!vi->nofile_module || !vi->nofile_bitmap) return;
+    HBITMAP bm = LoadBitmap(vi->nofile_module, vi->nofile_bitmap);
+    if (!bm) return;
+    BITMAP info;
+    memset(&info, 0, sizeof info);
+    GetObject(bm, sizeof info, &info);
+    HDC mem = CreateCompatibleDC(hdc);
+    if (mem) {
+        HGDIOBJ old = SelectObject(mem, bm);
+        COLORREF text = SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        COLORREF back = SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+        BitBlt(hdc, (rc->right - info.bmWidth) / 2, (rc->bottom - info.bmHeight) / 2, info.bmWidth,
+               info.bmHeight, mem, 0, 0, SRCCOPY);
+        SetBkColor(hdc, back);
+        SetTextColor(hdc, text);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    }
+    DeleteObject(bm);
+}
+
 // Draws the screen message pair: the title in red one text line below the top, the text in
-// black one line and 3 pixels lower, both centred, the text word-wrapped.
+// black one line and 3 pixels lower, both centred, the text word-wrapped. Without a message the
+// no-file bitmap is shown.
 void vw_paint_screen(HWND hwnd, LPVWINSTANCE vi, HDC hdc) {
     RECT rc;
     GetClientRect(hwnd, &rc);
@@ -123,8 +149,7 @@ void vw_paint_screen(HWND hwnd, LPVWINSTANCE vi, HDC hdc) {
         DrawText(hdc, text, -1, &t, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
         return;
     }
-    // The no-file bitmap (VWM_SETNOFILEBITMAP) is kept, but w16 cannot load bitmap resources
-    // yet, so it is not drawn.
+    vw_paint_nofile_bitmap(vi, hdc, &rc);
 }
 
 } // namespace

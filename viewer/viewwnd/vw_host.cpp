@@ -119,6 +119,8 @@ void vw_apply_options(LPVWINSTANCE vi) {
                 DWORD type = 0;
                 VWGETOPTION(vi->options, note, 0, &type);
                 vw_view_file(vi, nullptr, true, (WORD)type);
+            } else if (id == VWOPT_PRINTERCHANGED) {
+                vw_printer_changed(vi);
             } else if (id == VWOPT_LAYOUTFLAGS) {
                 vw_layout(vi);
             }

@@ -1,6 +1,6 @@
 // The module definition of KV89VW: its exports are reached by name (the display-block callbacks,
-// the option routines, the window procedures and the timer callback); LibMain registers the
-// window classes.
+// the option routines, the window procedures and the timer callback), the printer metrics also by
+// ordinal; LibMain registers the window classes.
 #include "vw_private.h"
 
 namespace {
@@ -16,8 +16,9 @@ int vw_wep(int) {
 }
 
 const W16ORDINAL k_ordinals[] = {
+    {VWCALCPRINTERINFO_ORDINAL, "VWCALCPRINTERINFO", W16_PROC(VWCALCPRINTERINFO)},
     {0, nullptr, nullptr},
 };
 } // namespace
 
-W16_MODULE_DEF = {"KV89VW", k_ordinals, nullptr, nullptr, vw_libmain, vw_wep, nullptr, 0};
+W16_MODULE_DEF = {"KV89VW", k_ordinals, nullptr, vw_resources, vw_libmain, vw_wep, nullptr, 0};

@@ -151,6 +151,7 @@ typedef struct tagVWINSTANCE {
     WORD section;
     WORD sections_known;
     VWENGINESLOT print_slot; // the engine of printing and page rendering
+    VWPRINTERINFO printer;
     VWDRAWREC draw;
     HWND hwnd;
     BYTE flags;
@@ -179,6 +180,9 @@ typedef struct tagVWINSTANCE {
     WORD charset;  // the filter's character set, kept for text extraction
 } VWINSTANCE, *LPVWINSTANCE;
 
+// The library's icon 100 and splitter cursor 100.
+extern const W16RESOURCE vw_resources[];
+
 // ---- windows and messages ----
 W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -190,7 +194,7 @@ void vw_destroy(HWND hwnd);
 void vw_layout(LPVWINSTANCE vi);
 void vw_timer_start(LPVWINSTANCE vi);
 void vw_timer_stop(LPVWINSTANCE vi);
-LRESULT vw_default(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT vw_notify(LPVWINSTANCE vi, UINT msg, LPARAM lp);
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 void vw_apply_options(LPVWINSTANCE vi);
@@ -229,6 +233,13 @@ W16EXPORT WORD _VWTRACKANNO(LPDEDISPLAYHDR block, DWORD pos, LPVOID track);
 W16EXPORT WORD _VWENDANNOTRACK(LPDEDISPLAYHDR block);
 W16EXPORT WORD _VWANNOEVENT(LPDEDISPLAYHDR block, DWORD event, WORD element, LPDWORD pos);
 W16EXPORT WORD _VWGETBASEPOSITION(LPDEDISPLAYHDR block, LPDWORD out);
+
+// ---- printer ----
+void vw_default_printer();
+void vw_printer_open(LPVWINSTANCE vi);
+void vw_printer_layout(LPVWINSTANCE vi);
+void vw_printer_changed(LPVWINSTANCE vi);
+void vw_printer_close(LPVWINSTANCE vi);
 
 // ---- options ----
 DWORD vw_option_note_count(LPCBYTE block);

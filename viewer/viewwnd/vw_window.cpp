@@ -106,10 +106,12 @@ void vw_prepare_draw(LPVWINSTANCE vi) {
     d->layout_rect = d->out_rect;
     d->format_kind = VWFMT_SCREEN;
     d->layout_ic = d->display_ic;
+    vw_printer_layout(vi);
 }
 
 // Frees what a half-made or destroyed instance holds, the instance block included.
 void vw_free_instance(HWND hwnd, HGLOBAL mem, LPVWINSTANCE vi) {
+    vw_printer_close(vi);
     if (vi->ui_font) DeleteObject(vi->ui_font);
     if (vi->draw.display_ic) DeleteDC(vi->draw.display_ic);
     if (vi->hscroll) DestroyWindow(vi->hscroll);
@@ -136,6 +138,7 @@ bool vw_build_instance(HWND hwnd) {
     vw_option_clear_notes(vi->options);
     DWORD zero = 0;
     VWSETOPTION(vi->options, VWOPTID(VWOPT_VIEWFLAGS), 0, &zero);
+    vw_printer_open(vi);
     UTINITHANDLER();
     HINSTANCE inst = vw_state.module;
     vi->hscroll = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, hwnd,
@@ -186,9 +189,7 @@ bool vw_startup(HINSTANCE module) {
     if (cut > VW_LIBDIR_MAX) cut = 0;
     path[cut] = 0;
     lstrcpy(vw_state.libdir, path);
-    // There is no common Print dialog to answer a default printer: windows lay out with screen
-    // metrics until one can be had.
-    vw_state.has_printer = FALSE;
+    vw_default_printer();
     return true;
 }
 
@@ -203,7 +204,7 @@ LRESULT vw_create(HWND hwnd, LPARAM lp) {
         AnsiUpper(parent);
     }
     SetWindowWord(hwnd, VWW_MDI, lstrcmp(parent, "MDICLIENT") == 0 ? 1 : 0);
-    LRESULT r = DefWindowProc(hwnd, WM_NCCREATE, 0, lp);
+    LRESULT r = vw_default(hwnd, WM_NCCREATE, 0, lp);
     if (!r) return 0;
     if (vw_state.window_count == 0) vw_first_window();
     ++vw_state.window_count;

@@ -134,9 +134,10 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
 
 } // namespace
 
-// The default processing of the window: DefMDIChildProc under an MDI client (w16 has no MDI
-// yet, so both take DefWindowProc), DefWindowProc otherwise.
-LRESULT vw_default(LPVWINSTANCE, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+// The default processing of the window: DefMDIChildProc when window word 2 says the parent is
+// an MDI client, DefWindowProc otherwise.
+LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (GetWindowWord(hwnd, VWW_MDI) == 1) return DefMDIChildProc(hwnd, msg, wp, lp);
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -153,11 +154,11 @@ W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) return vw_create(hwnd, lp);
     if (msg == WM_DESTROY) {
         vw_destroy(hwnd);
-        return DefWindowProc(hwnd, msg, wp, lp);
+        return vw_default(hwnd, msg, wp, lp);
     }
     HGLOBAL mem = GetWindowWord(hwnd, VWW_INSTANCE);
     LPVWINSTANCE vi = (mem && msg != WM_CLOSE) ? (LPVWINSTANCE)GlobalLock(mem) : nullptr;
-    if (!vi) return DefWindowProc(hwnd, msg, wp, lp);
+    if (!vi) return vw_default(hwnd, msg, wp, lp);
     if (vi->block) vi->block->instance = vi;
     LRESULT r = 0;
     bool dodef = false;
@@ -183,6 +184,6 @@ W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         --vi->depth;
     }
     GlobalUnlock(mem);
-    if (dodef) r = vw_default(vi, hwnd, msg, wp, lp);
+    if (dodef) r = vw_default(hwnd, msg, wp, lp);
     return r;
 }

@@ -13,15 +13,25 @@ void hex_tell(LPHEXDISPLAY hx, UINT msg, LPARAM value) {
     if (view) SendMessage(view, msg, 0, value);
 }
 
-// Turns a scroll bar on or off. The bar's position and range are the view window's to show
-// through the notifications; w16 has no scroll bar control to set them on yet.
+// Turns a scroll bar on or off.
 void hex_enable_bar(HWND bar, BOOL on) {
     if (bar) EnableWindow(bar, on);
 }
 
-// The vertical thumb position, 0 to 1000, of the top line.
+// Moves a scroll bar's thumb.
+void hex_bar_pos(HWND bar, int pos) {
+    if (bar) SetScrollPos(bar, SB_CTL, pos, TRUE);
+}
+
+// Sets a scroll bar's range.
+void hex_bar_range(HWND bar, int lo, int hi) {
+    if (bar) SetScrollRange(bar, SB_CTL, lo, hi, TRUE);
+}
+
+// The vertical thumb position, 0 to 1000, of the top line: a fixed scale, so files of any number
+// of lines fit the 16-bit range of a scroll bar.
 LPARAM hex_vpos(LPHEXDISPLAY hx) {
-    return hx->max_top ? (LPARAM)((unsigned long long)hx->top * 1000 / hx->max_top) : 0;
+    return hx->max_top ? (LPARAM)((unsigned long long)hx->top * HEX_VSCALE / hx->max_top) : 0;
 }
 
 // Size: visible lines and columns, the highest top line and offset, and the bars.
@@ -35,6 +45,7 @@ void hex_size(LPHEXDISPLAY hx, int w, int h) {
         hex_tell(hx, VWN_VSCROLLENABLE, 1);
         hex_enable_bar(hx->hdr.vscroll, TRUE);
         hex_tell(hx, VWN_VSCROLLPOS, hex_vpos(hx));
+        hex_bar_pos(hx->hdr.vscroll, (int)hex_vpos(hx));
     } else {
         hex_tell(hx, VWN_VSCROLLENABLE, 2);
         hex_enable_bar(hx->hdr.vscroll, FALSE);
@@ -46,7 +57,9 @@ void hex_size(LPHEXDISPLAY hx, int w, int h) {
         hex_tell(hx, VWN_HSCROLLENABLE, 1);
         hex_enable_bar(hx->hdr.hscroll, TRUE);
         hex_tell(hx, VWN_HSCROLLRANGE, MAKELONG(0, hx->max_hoff));
+        hex_bar_range(hx->hdr.hscroll, 0, hx->max_hoff);
         hex_tell(hx, VWN_HSCROLLPOS, hx->hoff);
+        hex_bar_pos(hx->hdr.hscroll, hx->hoff);
     } else {
         hex_tell(hx, VWN_HSCROLLENABLE, 2);
         hex_enable_bar(hx->hdr.hscroll, FALSE);
@@ -67,12 +80,15 @@ void hex_open(LPHEXDISPLAY hx) {
     hx->line_h =
         (WORD)(tm.tmHeight + tm.tmExternalLeading ? tm.tmHeight + tm.tmExternalLeading : 1);
     hex_tell(hx, VWN_HSCROLLPOS, 0);
+    hex_bar_pos(hx->hdr.hscroll, 0);
     hex_tell(hx, VWN_HSCROLLENABLE, 1);
     hex_enable_bar(hx->hdr.hscroll, TRUE);
     hex_tell(hx, VWN_VSCROLLPOS, 0);
+    hex_bar_pos(hx->hdr.vscroll, 0);
     hex_tell(hx, VWN_VSCROLLENABLE, 1);
     hex_enable_bar(hx->hdr.vscroll, TRUE);
-    hex_tell(hx, VWN_VSCROLLRANGE, MAKELONG(0, 1000));
+    hex_tell(hx, VWN_VSCROLLRANGE, MAKELONG(0, HEX_VSCALE));
+    hex_bar_range(hx->hdr.vscroll, 0, HEX_VSCALE);
     RECT rc;
     GetClientRect(hx->hdr.display, &rc);
     hex_size(hx, rc.right, rc.bottom);
@@ -114,7 +130,7 @@ void hex_vscroll(LPHEXDISPLAY hx, WORD code, WORD pos) {
     case DESB_LINEDOWN: want = top + 1; break;
     case DESB_PAGEUP: want = top - page; break;
     case DESB_PAGEDOWN: want = top + page; break;
-    case DESB_THUMBPOSITION: want = (long long)hx->max_top * pos / 1000; break;
+    case DESB_THUMBPOSITION: want = (long long)hx->max_top * pos / HEX_VSCALE; break;
     default: return;
     }
     if (want < 0) want = 0;
@@ -128,6 +144,7 @@ void hex_vscroll(LPHEXDISPLAY hx, WORD code, WORD pos) {
     else
         ScrollWindow(hx->hdr.display, 0, (int)dy, nullptr, nullptr);
     hex_tell(hx, VWN_VSCROLLPOS, hex_vpos(hx));
+    hex_bar_pos(hx->hdr.vscroll, (int)hex_vpos(hx));
 }
 
 // Horizontal scroll by a code: columns, sixteen columns or the position.
@@ -147,6 +164,7 @@ void hex_hscroll(LPHEXDISPLAY hx, WORD code, WORD pos) {
     hx->hoff = (WORD)want;
     ScrollWindow(hx->hdr.display, (off - want) * hx->char_w, 0, nullptr, nullptr);
     hex_tell(hx, VWN_HSCROLLPOS, hx->hoff);
+    hex_bar_pos(hx->hdr.hscroll, hx->hoff);
 }
 
 // Keys: pages, lines, columns, Home to the start and End to the last lines.
@@ -164,7 +182,7 @@ void hex_key(LPHEXDISPLAY hx, WORD key) {
         break;
     case VK_END:
         hex_hscroll(hx, DESB_THUMBPOSITION, 0);
-        hex_vscroll(hx, DESB_THUMBPOSITION, 1000);
+        hex_vscroll(hx, DESB_THUMBPOSITION, HEX_VSCALE);
         break;
     default: break;
     }

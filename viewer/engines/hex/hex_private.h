@@ -8,6 +8,8 @@
 #define HEX_BYTES_PER_LINE 16
 #define HEX_PAGE_SIZE 4096
 #define HEX_COLUMNS 80
+// The vertical scroll bar runs from 0 to this, whatever the number of lines.
+#define HEX_VSCALE 1000
 // A line is at most 8 offset digits, the separators, two groups of 24 and 16 text characters.
 #define HEX_LINE_MAX 96
 // The page number of a buffer that holds no page.

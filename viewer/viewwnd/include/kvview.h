@@ -233,9 +233,63 @@ typedef struct tagVWOPTIONREC {
 #define LODLG_FIND 15009
 #define LODLG_CLIPBOARDOPTIONS 15010
 
+// A rectangle of 16-bit values, as the printer description keeps them.
+#pragma pack(push, 1)
+typedef struct tagVWRECT16 {
+    SHORT left;
+    SHORT top;
+    SHORT right;
+    SHORT bottom;
+} VWRECT16;
+
+// The printer description of a view window: the printer's names, its DC and information
+// context, and the page metrics computed from the options. It crosses libraries by pointer
+// (VWCALCPRINTERINFO, the print dialogs), so its 430 bytes are laid out byte for byte:
+//   offset  size  field
+//   0       2     flags (VWPI_*)
+//   2       2     reserved, 0
+//   4       128   device name
+//   132     128   output port
+//   260     128   driver name
+//   388     2     printer DC
+//   390     2     printer information context
+//   392     8     physical page, device pixels relative to the printable origin
+//   400     8     printable area: 0, 0, HORZRES, VERTRES
+//   408     8     body: inside the margins and below the header
+//   416     8     header
+//   424     4     LOGPIXELSX, used for both axes
+//   428     2     DEVMODE global handle
+typedef struct tagVWPRINTERINFO {
+    WORD flags;
+    WORD reserved;
+    char device[128];
+    char port[128];
+    char driver[128];
+    HDC dc;
+    HDC ic;
+    VWRECT16 phys;
+    VWRECT16 printable;
+    VWRECT16 body;
+    VWRECT16 header;
+    DWORD res;
+    HGLOBAL devmode;
+} VWPRINTERINFO, *LPVWPRINTERINFO;
+#pragma pack(pop)
+static_assert(sizeof(VWPRINTERINFO) == 430, "VWPRINTERINFO is 430 bytes");
+
+#define VWPI_NAMES 0x01
+#define VWPI_DC 0x02
+#define VWPI_METRICS 0x04
+#define VWPI_DEVMODE 0x08
+#define VWPI_IC 0x10
+
 // Exports of KV89VW that hosts and the localization library call.
 W16EXPORT LONG VWGETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);
 W16EXPORT LONG VWSETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);
+// Computes the page metrics of a printer description from an option block: 1 done, 0 when the
+// description has neither an information context nor a DC.
+W16EXPORT WORD VWCALCPRINTERINFO(LPVWPRINTERINFO info, LPBYTE options);
+#define VWCALCPRINTERINFO_ORDINAL 56
 
 // Beyond the system's exports, for tools and tests: the open document's reading state and its
 // sections as the view window knows them. A filtered file has sections; others have none.

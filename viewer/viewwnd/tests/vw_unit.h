@@ -40,3 +40,15 @@ inline WORD vwtest_get16(const std::vector<BYTE>& b, size_t at) {
 inline DWORD vwtest_get32(const std::vector<BYTE>& b, size_t at) {
     return vwtest_get16(b, at) | (DWORD)vwtest_get16(b, at + 2) << 16;
 }
+
+// A visible top-level window of a class of the test's own, registered with proc, that view
+// windows are made in; 0 when it cannot be made.
+inline HWND vwtest_parent(LPCSTR cls, WNDPROC proc, int w, int h) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = w16_self_instance();
+    wc.lpszClassName = cls;
+    RegisterClass(&wc);
+    return CreateWindow(cls, "", WS_POPUP | WS_VISIBLE, 0, 0, w, h, 0, 0, w16_self_instance(),
+                        nullptr);
+}

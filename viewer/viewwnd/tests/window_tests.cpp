@@ -23,13 +23,7 @@ class ViewWindow : public testing::Test {
     }
     void SetUp() override {
         vwtest_user_dir("VWUSER");
-        WNDCLASS wc{};
-        wc.lpfnWndProc = parent_proc;
-        wc.hInstance = w16_self_instance();
-        wc.lpszClassName = "VWTESTPARENT";
-        RegisterClass(&wc);
-        top = CreateWindow("VWTESTPARENT", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 300, 0, 0,
-                           w16_self_instance(), nullptr);
+        top = vwtest_parent("VWTESTPARENT", parent_proc, 700, 300);
         ASSERT_NE(top, 0);
     }
     void TearDown() override {
@@ -217,6 +211,81 @@ TEST_F(ViewWindow, FailedCreationLeavesNoWindowCounted) {
     DestroyWindow(again);
     EXPECT_TRUE(std::filesystem::exists(vwtest_host("VWUSER/KV89PRF.BIN")))
         << "the count went back to 0, so this window's end was the last one";
+}
+
+// Under an MDI client the view window's default processing is DefMDIChildProc: taking the focus
+// activates it among the client's children, and a system command goes through the client. Under
+// any other parent the same messages leave the MDI client's choice alone.
+TEST_F(ViewWindow, MdiChildrenGetTheMdiDefaultProcessing) {
+    CLIENTCREATESTRUCT ccs{0, 100};
+    HWND client = CreateWindow("MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 700, 300, top, 0,
+                               w16_self_instance(), &ccs);
+    ASSERT_NE(client, 0);
+    MDICREATESTRUCT mc{"KVXVIEWER89", "", w16_self_instance(), 0, 0, 300, 200, 0, 0};
+    HWND a = (HWND)SendMessage(client, WM_MDICREATE, 0, (LPARAM)&mc);
+    HWND b = (HWND)SendMessage(client, WM_MDICREATE, 0, (LPARAM)&mc);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_EQ(GetWindowWord(a, 2), 1) << "window word 2 marks the MDI child";
+    EXPECT_EQ((HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), b);
+    SendMessage(a, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ((HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), a)
+        << "expected the focused view window to become the active MDI child";
+    SendMessage(a, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(HIWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), 1)
+        << "expected SC_MAXIMIZE to maximise the child through the client";
+    HWND plain = view();
+    ASSERT_NE(plain, 0);
+    EXPECT_EQ(GetWindowWord(plain, 2), 0);
+    SendMessage(plain, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ((HWND)LOWORD(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), a)
+        << "a view window outside the client does not touch its active child";
+    DestroyWindow(plain);
+    SendMessage(a, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(a)) << "WM_CLOSE of an MDI child is WM_MDIDESTROY to the client";
+    DestroyWindow(client);
+}
+
+// The library carries its icon 100 (the view window class's icon: a page of dump lines, the
+// screen showing around it) and its splitter cursor 100.
+TEST_F(ViewWindow, TheLibraryCarriesItsIconAndSplitterCursor) {
+    HINSTANCE lib = GetModuleHandle("KV89VW");
+    ASSERT_NE(lib, 0);
+    HICON icon = LoadIcon(lib, MAKEINTRESOURCE(100));
+    ASSERT_NE(icon, 0);
+    EXPECT_NE(LoadCursor(lib, MAKEINTRESOURCE(100)), 0);
+    HWND v = view();
+    EXPECT_NE(GetClassWord(v, GCW_HICON), 0) << "the class was registered with the icon";
+    DestroyWindow(v);
+    HDC screen = GetDC(0);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 40, 40);
+    HGDIOBJ old = SelectObject(mem, bm);
+    HBRUSH green = CreateSolidBrush(RGB(0, 128, 0));
+    RECT all = {0, 0, 40, 40};
+    FillRect(mem, &all, green);
+    DrawIcon(mem, 4, 4, icon);
+    const struct {
+        const char* name;
+        int x, y;
+        COLORREF want;
+    } pixels[] = {
+        {"outside_the_page", 1, 1, RGB(0, 128, 0)},
+        {"cut_corner", 26, 1, RGB(0, 128, 0)},
+        {"page_border", 5, 10, RGB(0, 0, 0)},
+        {"page", 10, 16, RGB(255, 255, 255)},
+        {"dump_line", 10, 15, RGB(0, 0, 128)},
+        {"gap_between_groups", 15, 15, RGB(255, 255, 255)},
+    };
+    for (auto& p : pixels) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(GetPixel(mem, 4 + p.x, 4 + p.y), p.want);
+    }
+    SelectObject(mem, old);
+    DeleteObject(green);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(0, screen);
 }
 
 // The text of the dump lines, checked exactly: the display window's pixels equal those of the
