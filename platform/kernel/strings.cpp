@@ -32,14 +32,17 @@ void emit(Out& o, const char* prefix, const char* body, int len, int width, bool
     if (left) o.pad(fill, ' ');
 }
 
-int digits(char* out, uint32_t v, unsigned base, bool upper) {
-    char tmp[16];
+// Writes v in the base with at least min_digits digits (the precision of an integer field).
+int digits(char* out, uint32_t v, unsigned base, bool upper, int min_digits) {
+    char tmp[40];
     int n = 0;
+    if (min_digits > 32) min_digits = 32;
+    if (min_digits == 0 && v == 0) return 0;
     do {
         unsigned d = v % base;
         tmp[n++] = (char)(d < 10 ? '0' + d : (upper ? 'A' : 'a') + d - 10);
         v /= base;
-    } while (v);
+    } while (v || n < min_digits);
     for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     return n;
 }
@@ -136,8 +139,9 @@ W16EXPORT int wvsprintf(LPSTR buf, LPCSTR fmt, va_list args) {
             // Without 'l' the argument is a 16-bit int, as the original pushed it.
             long v = lng ? (long)(int32_t)va_arg(args, long) : (long)(int16_t)va_arg(args, int);
             uint32_t mag = v < 0 ? (uint32_t)(-(int64_t)v) : (uint32_t)v;
-            len = digits(body, mag, 10, false);
-            emit(o, v < 0 ? "-" : "", body, len, width, left, zero);
+            len = digits(body, mag, 10, false, prec < 0 ? 1 : prec);
+            // A precision sets the digits; the 0 flag then pads no further, as in C.
+            emit(o, v < 0 ? "-" : "", body, len, width, left, zero && prec < 0);
             break;
         }
         case 'u':
@@ -146,9 +150,9 @@ W16EXPORT int wvsprintf(LPSTR buf, LPCSTR fmt, va_list args) {
             uint32_t v =
                 lng ? (uint32_t)va_arg(args, unsigned long) : (uint16_t)va_arg(args, unsigned);
             unsigned base = *p == 'u' ? 10 : 16;
-            len = digits(body, v, base, *p == 'X');
+            len = digits(body, v, base, *p == 'X', prec < 0 ? 1 : prec);
             const char* prefix = (alt && base == 16 && v) ? (*p == 'X' ? "0X" : "0x") : "";
-            emit(o, prefix, body, len, width, left, zero);
+            emit(o, prefix, body, len, width, left, zero && prec < 0);
             break;
         }
         case '%': o.put('%'); break;

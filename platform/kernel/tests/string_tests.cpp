@@ -85,6 +85,7 @@ TEST(Strings, Wsprintf) {
          "[text] [abc] [    ab] [x   ]"},
         {(wsprintf(buf, "%c%c 100%%", 'o', 'k'), buf), "ok 100%"},
         {(wsprintf(buf, "%s", (const char*)nullptr), buf), "(null)"},
+        {(wsprintf(buf, "%5.4lX:|%.3d|%-6.2u|%.0d", 16UL, -7, 5, 0), buf), " 0010:|-007|05    |"},
     };
     for (auto& c : cases) EXPECT_EQ(c.got, c.expected);
     std::string big(2000, 'x');
