@@ -154,7 +154,7 @@ bool mouse_message(const RAWEVENT& e, UWND* w, bool remove, MSG* out) {
             h,      msg, mouse_keys(), MAKELPARAM(e.pt.x - w->client.left, e.pt.y - w->client.top),
             e.time, e.pt};
     else
-        *out = MSG{h,           msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE,
+        *out = MSG{h,           (UINT)(msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE),
                    (WPARAM)hit, MAKELPARAM(e.pt.x, e.pt.y),
                    e.time,      e.pt};
     return true;
