@@ -37,7 +37,8 @@ build_sanitize() {
   cmake --build build-sanitize -j "$(nproc)"
 }
 
-# Builds the libFuzzer drivers and runs each from its generated seeds; a finding stops the run.
+# Builds the libFuzzer drivers and runs each from its generated seeds; a finding (a crash, a
+# sanitizer report, a broken promise, or one input running past 30 seconds) stops the run.
 fuzz() {
   local seconds=${1:-15}
   build_sanitize
@@ -49,7 +50,7 @@ fuzz() {
     mkdir -p "$corpus"
     "build-sanitize/tools/fuzz/${name}_seeds" "$corpus" >/dev/null
     echo "fuzzing $name for ${seconds}s"
-    "$driver" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-sanitize/crash-$name-" \
+    "$driver" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="build-sanitize/crash-$name-" \
       "$corpus" 2>&1 | tail -n 12
     [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz driver $name found a fault" >&2; return 1; }
   done

@@ -96,6 +96,7 @@ ChRestartReport ch_restart_check(const std::function<ChDoc()>& open) {
         chdoc_close(a);
         return r;
     }
+    r.opened = true;
     // Build in order, copying each chunk as soon as it is complete.
     WORD s = 0, f = 0;
     for (bool more = true; more;) {

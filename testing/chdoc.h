@@ -43,6 +43,7 @@ typedef std::vector<std::vector<std::vector<BYTE>>> ChChunks;
 
 struct ChRestartReport {
     bool ok = true;
+    bool opened = false; // the first instance opened and started the chunker
     std::string failure; // what differed, for the test's message
     ChChunks built;
 };

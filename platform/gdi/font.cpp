@@ -145,6 +145,16 @@ W16EXPORT HFONT CreateFont(int height, int width, int escapement, int orientatio
     return CreateFontIndirect(&lf);
 }
 
+// The advance of a glyph in whole pixels from its metrics alone, as gdi_glyph finds it but
+// without rendering the glyph, so that a font's widths cost nothing at any size.
+static int glyph_advance(W16FONTREAL* f, unsigned char c) {
+    if (f->glyphs[c].loaded || !f->face) return gdi_glyph(f, c).advance;
+    FT_Face face = (FT_Face)f->face;
+    FT_UInt gi = FT_Get_Char_Index(face, gdi_char_code(f->charset, c));
+    if (FT_Load_Glyph(face, gi, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return 0;
+    return (int)((face->glyph->metrics.horiAdvance + 32) >> 6);
+}
+
 // Makes the realisation of lf at device height h (cell height when > 0, character height when
 // < 0, a default when 0) and device width w (0: the face's own proportions).
 static W16FONTREAL* realise(const LOGFONT& lf, int h, int w, int dpi) {
@@ -262,7 +272,7 @@ static W16FONTREAL* realise(const LOGFONT& lf, int h, int w, int dpi) {
     tm.tmOverhang = f->synth_bold + (f->synth_italic ? (tm.tmHeight - 1) / 4 : 0);
     int maxw = 0;
     for (int c = 0x20; c < 256; ++c) {
-        int a = gdi_glyph(f, (unsigned char)c).advance;
+        int a = glyph_advance(f, (unsigned char)c);
         if (a > maxw) maxw = a;
     }
     tm.tmMaxCharWidth = maxw;
@@ -299,15 +309,23 @@ const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c) {
     g.pitch = (g.w + 7) / 8 + (f->synth_bold ? 1 : 0);
     int pitch = g.pitch;
     g.bits.assign((size_t)pitch * g.h, 0);
+    // Rows are copied a byte at a time (both are one bit a pixel, high bit first), the bits past
+    // the glyph's width cleared.
+    int bytes = (g.w + 7) / 8;
+    uint8_t last_mask = (g.w & 7) ? (uint8_t)(0xFF << (8 - (g.w & 7))) : 0xFF;
     for (int y = 0; y < g.h; ++y) {
         const uint8_t* src = bm.buffer + (ptrdiff_t)y * bm.pitch;
-        for (int x = 0; x < g.w; ++x)
-            if ((src[x >> 3] >> (7 - (x & 7))) & 1) {
-                g.bits[(size_t)y * pitch + (x >> 3)] |= (uint8_t)(0x80 >> (x & 7));
-                // Emboldening repeats each pixel one to the right, as Windows' simulated bold does.
-                if (f->synth_bold)
-                    g.bits[(size_t)y * pitch + ((x + 1) >> 3)] |= (uint8_t)(0x80 >> ((x + 1) & 7));
+        uint8_t* dst = g.bits.data() + (size_t)y * pitch;
+        for (int i = 0; i < bytes; ++i) dst[i] = i + 1 == bytes ? src[i] & last_mask : src[i];
+        // Emboldening repeats each pixel one to the right, as Windows' simulated bold does.
+        if (f->synth_bold) {
+            uint8_t carry = 0;
+            for (int i = 0; i < pitch; ++i) {
+                uint8_t b = dst[i];
+                dst[i] = (uint8_t)(b | b >> 1 | carry);
+                carry = (uint8_t)((b & 1) << 7);
             }
+        }
     }
     if (f->synth_bold) {
         g.w += 1;

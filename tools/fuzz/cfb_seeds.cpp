@@ -2,19 +2,14 @@
 // layout the test writer makes, and a few damaged at the places the reader must guard.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "kvcfbwriter.h"
+#include "kvfixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void save(const fs::path& dir, const std::string& name, const std::vector<BYTE>& d) {
-    std::ofstream f(dir / name, std::ios::binary);
-    f.write((const char*)d.data(), (std::streamsize)d.size());
-}
 
 std::vector<KvCfbNode> sample() {
     KvCfbNode sub;
@@ -32,29 +27,29 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: cfb_seeds DIRECTORY\n");
         return 2;
     }
-    fs::path dir = argv[1];
+    std::string dir = argv[1];
     fs::create_directories(dir);
     KvCfbOptions opt;
-    save(dir, "plain_512", kvcfb_write(sample(), opt));
+    kvfixture_save(dir, "plain_512", kvcfb_write(sample(), opt));
     opt.interleave = true;
-    save(dir, "fragmented", kvcfb_write(sample(), opt));
+    kvfixture_save(dir, "fragmented", kvcfb_write(sample(), opt));
     opt.interleave = false;
     opt.big_endian = true;
-    save(dir, "big_endian", kvcfb_write(sample(), opt));
+    kvfixture_save(dir, "big_endian", kvcfb_write(sample(), opt));
     opt.big_endian = false;
     opt.sector_shift = 12;
-    save(dir, "sectors_4096", kvcfb_write(sample(), opt));
+    kvfixture_save(dir, "sectors_4096", kvcfb_write(sample(), opt));
     KvCfbLayout lay;
     std::vector<BYTE> f = kvcfb_write(sample(), KvCfbOptions(), &lay);
     std::vector<BYTE> loop = f;
     DWORD start = kvcfb_get32(f, lay.entry_offset(lay.entry_number("WordDocument")) + 116);
     kvcfb_put32(loop, lay.offset_of_sector(lay.fat_sectors[0]) + (start + 1) * 4, start);
-    save(dir, "chain_loop", loop);
+    kvfixture_save(dir, "chain_loop", loop);
     std::vector<BYTE> tree = f;
     kvcfb_put32(tree, lay.entry_offset(1) + 68, 1);
-    save(dir, "tree_loop", tree);
+    kvfixture_save(dir, "tree_loop", tree);
     std::vector<BYTE> cut(f.begin(), f.begin() + f.size() / 2);
-    save(dir, "truncated", cut);
-    save(dir, "not_compound", kvcfb_pattern(700, 1));
+    kvfixture_save(dir, "truncated", cut);
+    kvfixture_save(dir, "not_compound", kvcfb_pattern(700, 1));
     return 0;
 }

@@ -1,14 +1,12 @@
 // Writes the seeds of the identification fuzz driver into a directory: the sample file of every
 // format identification names, each under its own file name, compound files and storages of
 // every class id that names a format, and the inputs that once broke identification.
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "kvcfbwriter.h"
+#include "kvfixture.h"
 #include "kvidsamples.h"
 
 namespace fs = std::filesystem;
@@ -35,25 +33,6 @@ std::vector<BYTE> input(const std::string& name, bool storage, const std::vector
     return in;
 }
 
-// The bytes of hex digit pairs; spaces between them are skipped.
-std::vector<BYTE> from_hex(const char* hex) {
-    std::vector<BYTE> out;
-    for (const char* p = hex; *p;) {
-        if (isxdigit((unsigned char)p[0]) && isxdigit((unsigned char)p[1])) {
-            out.push_back((BYTE)strtoul(std::string(p, 2).c_str(), nullptr, 16));
-            p += 2;
-        } else {
-            ++p;
-        }
-    }
-    return out;
-}
-
-void save(const fs::path& dir, const std::string& name, const std::vector<BYTE>& d) {
-    std::ofstream f(dir / name, std::ios::binary);
-    f.write((const char*)d.data(), (std::streamsize)d.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -61,23 +40,24 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: fileid_seeds DIRECTORY\n");
         return 2;
     }
-    fs::path dir = argv[1];
+    std::string dir = argv[1];
     fs::create_directories(dir);
     for (const KvIdSample& s : kvid_samples())
-        save(dir, std::string("sample_") + s.what, input(s.file, false, kvid_sample_bytes(s)));
+        kvfixture_save(dir, std::string("sample_") + s.what,
+                       input(s.file, false, kvid_sample_bytes(s)));
     int n = 0;
     for (const KvIdClass& c : kvid_classes()) {
         KvCfbOptions opt;
         kvcfb_clsid(c.clsid, opt.root_clsid);
         KvCfbNode stream = kvcfb_stream("Contents", 700, (BYTE)n);
-        save(dir, "compound_" + std::to_string(n),
-             input("DOC.OLE", false, kvcfb_write({stream}, opt)));
+        kvfixture_save(dir, "compound_" + std::to_string(n),
+                       input("DOC.OLE", false, kvcfb_write({stream}, opt)));
         std::vector<BYTE> head(opt.root_clsid, opt.root_clsid + 16);
-        save(dir, "storage_" + std::to_string(n), input("", true, head));
+        kvfixture_save(dir, "storage_" + std::to_string(n), input("", true, head));
         ++n;
     }
     n = 0;
     for (const CRASHER& c : k_crashers)
-        save(dir, "crasher_" + std::to_string(n++), from_hex(c.hex));
+        kvfixture_save(dir, "crasher_" + std::to_string(n++), kvfixture_hex(c.hex));
     return 0;
 }

@@ -1,9 +1,11 @@
-// The w16 session of the fuzz drivers: a temporary drive C: removed again at exit.
+// The w16 session of the fuzz drivers: a temporary drive C: removed again at exit, and where it
+// lies for the test helpers the drivers share.
 #include "fuzz_session.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <w16/impl/kernel_impl.h>
+#include "w16test.h"
 
 namespace {
 std::string g_root;
@@ -23,4 +25,9 @@ void fuzz_session_begin() {
     W16SESSIONOPTS opts{tmpl, 0};
     if (w16_session_begin(&opts) != 0) abort();
     atexit(fuzz_session_end);
+}
+
+// The test helpers that the drivers share with the tests find drive C: of the session here.
+const std::string& w16test_root() {
+    return g_root;
 }

@@ -135,7 +135,7 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
         }
         case WPTOK_CHARHEIGHT:
             if (!draft) {
-                d->req.size = wp_get16(t);
+                d->req.size = wp_char_height(t);
                 wp_select(d);
             }
             break;

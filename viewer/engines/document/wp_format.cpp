@@ -295,7 +295,7 @@ WORD wp_format_line(DEWPCTX* c) {
         }
         case WPTOK_CHARHEIGHT:
             if (!draft) {
-                f.req.size = wp_get16(t);
+                f.req.size = wp_char_height(t);
                 wp_take_font(&f, TRUE);
             }
             break;

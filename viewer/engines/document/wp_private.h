@@ -60,6 +60,7 @@ inline void wp_put32(LPBYTE p, DWORD v) {
 #define WPSPEC_TAB2 11
 
 #define WP_CHUNKMAX 4096
+#define WP_MAXHEIGHT 3276 // largest character height, in half points (1638 points)
 
 // ---- the chunk-table entry fields the engine reads and writes in place (38 bytes each) ----
 #define WPCE_SIZE 38
@@ -327,6 +328,7 @@ typedef struct tagDEWPCTX {
 
 // ---- wp_tokens.cpp ----
 WORD wp_token_length(LPCBYTE text, WORD len, WORD at);
+WORD wp_char_height(LPCBYTE arg);
 WORD wp_apply_attr(WORD attrs, BYTE code, BYTE on, BOOL exporting);
 void wp_default_para(DEWPPARA* p);
 void wp_read_tabs(DEWPPARA* p, LPCBYTE tok, WORD count);

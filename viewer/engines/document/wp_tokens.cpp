@@ -17,6 +17,13 @@ VWFONTENTRY g_no_font;
 
 } // namespace
 
+// The height a character-height token gives, in half points, held to the largest a font can
+// have, so that a damaged chunk cannot ask for glyphs of any size.
+WORD wp_char_height(LPCBYTE arg) {
+    WORD h = wp_get16(arg);
+    return h > WP_MAXHEIGHT ? (WORD)WP_MAXHEIGHT : h;
+}
+
 // Bytes of the token at offset at (its 0xFF included); 0 for the end of the chunk, an unknown
 // token or one that runs past the readable bytes, all of which end the chunk's content.
 WORD wp_token_length(LPCBYTE text, WORD len, WORD at) {
@@ -203,7 +210,7 @@ BOOL wp_read_prologue(DEWPCTX* c) {
         switch (type) {
         case WPTOK_CHARATTR: req.style = wp_apply_attr(req.style, t[0], t[1], FALSE); break;
         case WPTOK_CHARHEIGHT:
-            if (!draft) req.size = wp_get16(t);
+            if (!draft) req.size = wp_char_height(t);
             break;
         case WPTOK_PARAALIGN: p->align = wp_get16(t); break;
         case WPTOK_PARAINDENTS:

@@ -344,4 +344,29 @@ TEST(WpLayout, DamagedChunksEndCleanly) {
     }
 }
 
+// A damaged height token cannot ask for glyphs of any size: heights past the largest (1638
+// points) are laid out at the largest.
+TEST(WpLayout, HeightsPastTheLargestAreHeldToIt) {
+    auto first_line = [](WORD hp) {
+        TestDoc doc;
+        ChunkText c;
+        c.default_tabs().height(hp).text("H").para().end();
+        doc.add(c);
+        Display disp(&doc, 300, 100);
+        disp.open();
+        std::vector<DEWPLINE> lines = disp.lines(0);
+        return lines.empty() ? DEWPLINE{} : lines[0];
+    };
+    DEWPLINE largest = first_line(WP_MAXHEIGHT);
+    EXPECT_EQ(largest.req.size, WP_MAXHEIGHT);
+    for (WORD hp : {(WORD)(WP_MAXHEIGHT + 1), (WORD)0xFFFF}) {
+        SCOPED_TRACE(hp);
+        DEWPLINE l = first_line(hp);
+        EXPECT_EQ(l.req.size, WP_MAXHEIGHT)
+            << "expected size " << WP_MAXHEIGHT << ", got " << l.req.size;
+        EXPECT_EQ(l.height, largest.height)
+            << "expected line height " << largest.height << ", got " << l.height;
+    }
+}
+
 } // namespace

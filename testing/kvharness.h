@@ -1,0 +1,26 @@
+// The harness's one case: a file pushed through a filter along the real path, from the
+// filter-access library through the chunker to every chunk rebuilt from its saved state, and
+// how it ended. The fuzz drivers and the damaged-file sweep of every filter run it.
+#pragma once
+
+#include <string>
+#include <vector>
+#include <w16/w16.h>
+
+enum KvCaseEnd {
+    KVCASE_PICTURE, // the document opened and every chunk was built and rebuilt alike
+    KVCASE_ERROR,   // the open was refused: the viewer shows its error screen
+    KVCASE_FAULT,   // anything else: chunks that differ on rebuilding, blocks never given back
+};
+
+struct KvCaseResult {
+    KvCaseEnd end = KVCASE_FAULT;
+    std::string what; // the error word of a refused open, or what went wrong
+};
+
+// Runs one file through the filter at a DOS path (or the filter that claims the id, when the
+// path is empty), opened with a file-type id.
+KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
+                                   WORD id);
+// The DOS path of a module given by its host path.
+std::string kvharness_dos_path(const std::string& host);

@@ -1,0 +1,39 @@
+// The damaged copies of a fixture: cuts at the first bytes, at sixteenths of the file and just
+// before its end; flips (all bits, and the lowest bit) at the same spread of offsets, where the
+// headers, the records in the middle and the last bytes lie.
+#include "sweep_cases.h"
+#include <algorithm>
+
+namespace {
+
+// The offsets below size at which the file is cut or changed, ascending and distinct.
+std::vector<size_t> spread(size_t size) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < 4; ++i) at.push_back(i);
+    for (size_t k = 1; k < 16; ++k) at.push_back(size * k / 16);
+    for (size_t i = 1; i <= 3; ++i)
+        if (size >= i) at.push_back(size - i);
+    at.erase(std::remove_if(at.begin(), at.end(), [&](size_t a) { return a >= size; }), at.end());
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    return at;
+}
+
+} // namespace
+
+std::vector<SweepCase> sweep_cases(const KvFixture& f) {
+    std::vector<SweepCase> out = {{f.name, f.bytes}};
+    std::vector<size_t> at = spread(f.bytes.size());
+    for (size_t n : at)
+        out.push_back({f.name + " cut to " + std::to_string(n) + " bytes",
+                       std::vector<BYTE>(f.bytes.begin(), f.bytes.begin() + (long)n)});
+    for (size_t n : at) {
+        for (BYTE mask : {(BYTE)0xFF, (BYTE)0x01}) {
+            SweepCase c{f.name + " byte " + std::to_string(n) + " xor " + std::to_string(mask),
+                        f.bytes};
+            c.bytes[n] ^= mask;
+            out.push_back(c);
+        }
+    }
+    return out;
+}

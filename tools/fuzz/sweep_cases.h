@@ -1,0 +1,15 @@
+// The damaged copies the sweep makes of a fixture file: the file itself, the file cut short at a
+// spread of lengths, and the file with one byte flipped at a spread of offsets.
+#pragma once
+
+#include <string>
+#include <vector>
+#include "kvfixture.h"
+
+struct SweepCase {
+    std::string name; // the fixture's name and the damage done
+    std::vector<BYTE> bytes;
+};
+
+// The fixture unharmed first, then every cut and every flip, no two alike.
+std::vector<SweepCase> sweep_cases(const KvFixture& f);
