@@ -42,78 +42,86 @@ int token_size(BYTE code) {
     }
 }
 
-std::string fmt(const char* f, long a = 0, long b = 0, long c = 0) {
+// Appends a formatted token.
+void fmt(std::string& out, const char* f, long a = 0, long b = 0, long c = 0) {
     char buf[96];
-    snprintf(buf, sizeof buf, f, a, b, c);
-    return buf;
+    int n = snprintf(buf, sizeof buf, f, a, b, c);
+    if (n > 0) out.append(buf, (size_t)n < sizeof buf ? (size_t)n : sizeof buf - 1);
 }
 
-std::string token_text(BYTE code, const BYTE* d, size_t n) {
+// Appends the readable form of a token.
+void token_text(std::string& out, BYTE code, const BYTE* d) {
     switch (code) {
-    case SOTOK_CHARATTR: return fmt("{attr %ld %ld}", d[0], d[1]);
+    case SOTOK_CHARATTR: return fmt(out, "{attr %ld %ld}", d[0], d[1]);
     case SOTOK_SPECIALCHAR:
-        if (d[1] == 1 && d[0] == 1) return "{tab}";
-        if (d[1] == 4 && d[0] == 1) return "{page}";
-        if (d[1] == 2 && d[0] == 1) return "{noansi}";
-        return fmt("{sp %ld/%ld}", d[1], d[0]);
-    case SOTOK_CHARHEIGHT: return fmt("{h %ld}", rd16(d));
+        if (d[1] == 1 && d[0] == 1) return (void)out.append("{tab}");
+        if (d[1] == 4 && d[0] == 1) return (void)out.append("{page}");
+        if (d[1] == 2 && d[0] == 1) return (void)out.append("{noansi}");
+        return fmt(out, "{sp %ld/%ld}", d[1], d[0]);
+    case SOTOK_CHARHEIGHT: return fmt(out, "{h %ld}", rd16(d));
     case SOTOK_BREAK:
-        if (d[0] == 1) return "{p}\n";
-        if (d[0] == 2) return "{eof}";
-        if (d[0] == 0x13) return "{row}\n";
-        if (d[0] == 0x14) return "{cell}";
-        return fmt("{break %ld}", d[0]);
-    case SOTOK_PARAALIGN: return fmt("{align %ld}", rd16(d));
+        if (d[0] == 1) return (void)out.append("{p}\n");
+        if (d[0] == 2) return (void)out.append("{eof}");
+        if (d[0] == 0x13) return (void)out.append("{row}\n");
+        if (d[0] == 0x14) return (void)out.append("{cell}");
+        return fmt(out, "{break %ld}", d[0]);
+    case SOTOK_PARAALIGN: return fmt(out, "{align %ld}", rd16(d));
     case SOTOK_PARAINDENTS:
-        return fmt("{ind %ld %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4), (LONG)rd32(d + 8));
-    case SOTOK_MARGINS: return fmt("{marg %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4));
-    case SOTOK_CHARX: return fmt("{x %02lX/%ld}", d[1], d[0]);
-    case SOTOK_TAGBEGIN: return fmt("{tb %ld}", rd32(d));
-    case SOTOK_TAGEND: return "{te}";
+        return fmt(out, "{ind %ld %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4), (LONG)rd32(d + 8));
+    case SOTOK_MARGINS: return fmt(out, "{marg %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4));
+    case SOTOK_CHARX: return fmt(out, "{x %02lX/%ld}", d[1], d[0]);
+    case SOTOK_TAGBEGIN: return fmt(out, "{tb %ld}", rd32(d));
+    case SOTOK_TAGEND: return (void)out.append("{te}");
     case SOTOK_PARASPACING:
-        return fmt("{spc %ld %ld %ld}", rd16(d), (LONG)rd32(d + 2), (LONG)rd32(d + 6));
-    case SOTOK_FONTID: return fmt("{font %ld}", rd32(d));
-    case SOTOK_TABLEBEGIN: return fmt("{table %ld}", rd32(d));
-    case SOTOK_TABLEEND: return "{endtable}";
-    case SOTOK_GRAPHICOBJECT: return fmt("{obj %ld}", rd32(d));
-    case SOTOK_GOTOPOSITION: return fmt("{goto %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
-    case SOTOK_DRAWLINE: return fmt("{line %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
-    case SOTOK_BEGINTAG: return fmt("{tag %ld %ld}", rd32(d), rd32(d + 4));
-    case SOTOK_ENDTAG: return fmt("{endtag %ld %ld}", rd32(d), rd32(d + 4));
-    case SOTOK_LOCALSTRING: return fmt("{loc %ld}", rd32(d));
-    case SOTOK_ENDCHUNK: return "{end}";
+        return fmt(out, "{spc %ld %ld %ld}", rd16(d), (LONG)rd32(d + 2), (LONG)rd32(d + 6));
+    case SOTOK_FONTID: return fmt(out, "{font %ld}", rd32(d));
+    case SOTOK_TABLEBEGIN: return fmt(out, "{table %ld}", rd32(d));
+    case SOTOK_TABLEEND: return (void)out.append("{endtable}");
+    case SOTOK_GRAPHICOBJECT: return fmt(out, "{obj %ld}", rd32(d));
+    case SOTOK_GOTOPOSITION:
+        return fmt(out, "{goto %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
+    case SOTOK_DRAWLINE: return fmt(out, "{line %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
+    case SOTOK_BEGINTAG: return fmt(out, "{tag %ld %ld}", rd32(d), rd32(d + 4));
+    case SOTOK_ENDTAG: return fmt(out, "{endtag %ld %ld}", rd32(d), rd32(d + 4));
+    case SOTOK_LOCALSTRING: return fmt(out, "{loc %ld}", rd32(d));
+    case SOTOK_ENDCHUNK: return (void)out.append("{end}");
     }
-    (void)n;
-    return "{?}";
+    out.append("{?}");
 }
 
-// The tab-stop token: all empty stops shown as a count.
-std::string tabs_text(const BYTE* d, WORD count) {
-    std::string s = fmt("{tabs %ld", count);
+// Appends the tab-stop token: all empty stops shown as a count.
+void tabs_text(std::string& out, const BYTE* d, WORD count) {
+    fmt(out, "{tabs %ld", count);
     bool all_empty = true;
     for (WORD i = 0; i < count; ++i) all_empty = all_empty && rd16(d + i * 10) == 5;
-    if (all_empty) return s + " empty}";
+    if (all_empty) return (void)out.append(" empty}");
     for (WORD i = 0; i < count; ++i) {
         const BYTE* r = d + i * 10;
         if (rd16(r) == 5) {
-            s += " -";
+            out.append(" -");
             continue;
         }
-        s += fmt(" %ld@%ld", rd16(r), (LONG)rd32(r + 6));
+        fmt(out, " %ld@%ld", rd16(r), (LONG)rd32(r + 6));
     }
-    return s + "}";
+    out.append("}");
 }
+
+// Bytes shown as themselves: printable ASCII but the brace and the backslash.
+struct PlainTable {
+    bool plain[256];
+    PlainTable() {
+        for (int c = 0; c < 256; ++c) plain[c] = c >= 0x20 && c < 0x7F && c != '{' && c != '\\';
+    }
+};
+const PlainTable k_plain;
 
 } // namespace
 
-std::string chdecode_text(const BYTE* b, size_t size) {
-    std::string out;
-    out.reserve(size + size / 8);
+void chdecode_text_append(std::string& out, const BYTE* b, size_t size) {
     static const char hex[] = "0123456789ABCDEF";
     for (size_t i = 0; i < size;) {
         size_t run = i;
-        while (run < size && b[run] >= 0x20 && b[run] < 0x7F && b[run] != '{' && b[run] != '\\')
-            ++run;
+        while (run < size && k_plain.plain[b[run]]) ++run;
         if (run > i) {
             out.append((const char*)b + i, run - i);
             i = run;
@@ -126,22 +134,28 @@ std::string chdecode_text(const BYTE* b, size_t size) {
             ++i;
             continue;
         }
-        if (i + 1 >= size) return out + "{truncated}";
+        if (i + 1 >= size) return (void)out.append("{truncated}");
         BYTE code = b[i + 1];
         int n = token_size(code);
-        if (n == -1) return out + fmt("{unknown %02lX}", code);
+        if (n == -1) return fmt(out, "{unknown %02lX}", code);
         if (n == -2) {
-            if (i + 4 > size) return out + "{truncated}";
+            if (i + 4 > size) return (void)out.append("{truncated}");
             WORD count = rd16(b + i + 2);
-            if (i + 4 + count * 10u > size) return out + "{truncated}";
-            out += tabs_text(b + i + 4, count);
+            if (i + 4 + count * 10u > size) return (void)out.append("{truncated}");
+            tabs_text(out, b + i + 4, count);
             i += 4 + count * 10u;
             continue;
         }
-        if (i + 2 + n > size) return out + "{truncated}";
-        out += token_text(code, b + i + 2, n);
-        if (code == SOTOK_ENDCHUNK) return out;
+        if (i + 2 + n > size) return (void)out.append("{truncated}");
+        token_text(out, code, b + i + 2);
+        if (code == SOTOK_ENDCHUNK) return;
         i += 2 + n;
     }
+}
+
+std::string chdecode_text(const BYTE* b, size_t size) {
+    std::string out;
+    out.reserve(size + size / 8);
+    chdecode_text_append(out, b, size);
     return out;
 }

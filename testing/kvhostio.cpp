@@ -1,4 +1,5 @@
-// Tool helper: a read-only I/O object over a host file.
+// Tool helper: a read-only I/O object over a host file, reading through a 64 KB buffer of its
+// own so that the small reads of a filter's reader cost no system call each.
 #include "kvhostio.h"
 #include <cstring>
 #include <fcntl.h>
@@ -7,11 +8,16 @@
 
 namespace {
 
+constexpr size_t k_buffer = 64 * 1024;
+
 struct KvHostIo {
     IORTNS rtns;
     int fd;
     off_t pos;
     char name[256];
+    off_t buf_at;   // file offset of the buffer's first byte
+    size_t buf_len; // bytes the buffer holds
+    BYTE buf[k_buffer];
 };
 
 KvHostIo* host(IOOBJ io) {
@@ -24,12 +30,38 @@ IOERR h_close(IOOBJ io) {
     return 0;
 }
 
-// Reads at the object's own position, so that a seek costs nothing until the next read.
+// Reads at the object's own position, so that a seek costs nothing until the next read: from the
+// buffer where it holds the bytes, else straight into the caller's memory for a large read, else
+// through a refill of the buffer at the position.
 IOERR h_read(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done) {
-    ssize_t n = pread(host(io)->fd, buf, count, host(io)->pos);
-    *done = n > 0 ? (DWORD)n : 0;
-    host(io)->pos += *done;
-    return n < 0 ? IOERR_IO : 0;
+    KvHostIo* h = host(io);
+    BYTE* to = (BYTE*)buf;
+    *done = 0;
+    while (count) {
+        if (h->pos >= h->buf_at && h->pos < h->buf_at + (off_t)h->buf_len) {
+            size_t at = (size_t)(h->pos - h->buf_at);
+            size_t n = h->buf_len - at < count ? h->buf_len - at : count;
+            memcpy(to, h->buf + at, n);
+            to += n;
+            count -= (DWORD)n;
+            *done += (DWORD)n;
+            h->pos += (off_t)n;
+            continue;
+        }
+        if (count >= k_buffer) {
+            ssize_t n = pread(h->fd, to, count, h->pos);
+            if (n < 0) return *done ? 0 : IOERR_IO;
+            *done += (DWORD)n;
+            h->pos += n;
+            return 0;
+        }
+        ssize_t n = pread(h->fd, h->buf, k_buffer, h->pos);
+        h->buf_at = h->pos;
+        h->buf_len = n > 0 ? (size_t)n : 0;
+        if (n < 0) return *done ? 0 : IOERR_IO;
+        if (n == 0) return 0;
+    }
+    return 0;
 }
 
 IOERR h_write(IOOBJ, LPCVOID, DWORD, LPDWORD done) {

@@ -1,6 +1,7 @@
 // kvxchunks FILE: opens a file as the view window would (identification, the filter-access
 // library, the chunker), builds every chunk by read-ahead and prints the sections and the decoded
 // chunks, tokens in braces.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <kvchunk.h>
@@ -34,6 +35,39 @@ WORD identify(IOOBJ io) {
     io->Seek(io, IOSEEK_SET, 0);
     FreeLibrary(fi);
     return id;
+}
+
+// The tool's standard output: text gathers here and goes out in large writes.
+struct Output {
+    std::string text;
+    // Appends formatted text.
+    __attribute__((format(printf, 2, 3))) void printf(const char* f, ...) {
+        char buf[512];
+        va_list ap;
+        va_start(ap, f);
+        int n = vsnprintf(buf, sizeof buf, f, ap);
+        va_end(ap);
+        if (n > 0) text.append(buf, (size_t)n < sizeof buf ? (size_t)n : sizeof buf - 1);
+    }
+    // Writes the buffer once it holds a megabyte.
+    void flush_full() {
+        if (text.size() >= (1u << 20)) flush();
+    }
+    void flush() {
+        fwrite(text.data(), 1, text.size(), stdout);
+        text.clear();
+    }
+};
+
+// Appends the decoded text of a chunk, read in place from its cache buffer.
+void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e) {
+    HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
+    if (!h) return;
+    const BYTE* p = (const BYTE*)GlobalLock(h);
+    size_t n = (size_t)e.wLength + 2;
+    if (n > GlobalSize(h)) n = GlobalSize(h);
+    if (p) chdecode_text_append(out.text, p, n);
+    GlobalUnlock(h);
 }
 
 } // namespace
@@ -72,7 +106,9 @@ int main(int argc, char** argv) {
         FADEINIT();
         return 3;
     }
-    // Chunks are printed as read-ahead builds them, while the cache still holds them.
+    // Chunks are printed as read-ahead builds them, while the cache still holds them; the text
+    // gathers in one buffer written out a megabyte at a time.
+    Output out;
     std::vector<WORD> shown;
     WORD sec = 0, first = 0;
     for (bool more = true; more;) {
@@ -82,20 +118,24 @@ int main(int argc, char** argv) {
                 shown.push_back(0);
                 CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, s);
                 if (!quiet && info->hChunks)
-                    printf("section %u: type %u \"%s\"\n", s, info->wType, info->szName);
+                    out.printf("section %u: type %u \"%s\"\n", s, info->wType, info->szName);
             }
+            if (quiet || sections_only) {
+                shown[s] = chdoc_chunks(d, s);
+                continue;
+            }
+            bool text = _CHLOCKSECTIONINFO(d.hFile, s)->wType == SOSECT_TEXT;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
-                if (quiet || sections_only) continue;
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
-                printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
-                       (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
-                std::vector<BYTE> b = chdoc_chunk(d, s, shown[s]);
-                if (_CHLOCKSECTIONINFO(d.hFile, s)->wType == SOSECT_TEXT)
-                    fputs(chdecode_text(b).c_str(), stdout);
-                fputc('\n', stdout);
+                out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
+                           (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
+                if (text) print_chunk(out, d, s, shown[s], e);
+                out.text += '\n';
+                out.flush_full();
             }
         }
     }
+    out.flush();
     unsigned long total = 0;
     for (WORD s = 0; s < chdoc_sections(d); ++s) {
         CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, s);

@@ -16,7 +16,7 @@ struct ToolSession {
         char tmpl[] = "/tmp/w16tool-XXXXXX";
         if (!mkdtemp(tmpl)) return;
         root = tmpl;
-        W16SESSIONOPTS opts{tmpl};
+        W16SESSIONOPTS opts{tmpl, 0};
         ok = w16_session_begin(&opts) == 0;
     }
     ~ToolSession() {

@@ -32,6 +32,7 @@ struct W16TASK {
     std::vector<HINSTANCE> libs;
     W16FIBER* fiber = nullptr;
     W16WINMAIN entry = nullptr; // a built-in program (a stand-in of the shell), instead of a module
+    bool report = false;        // w16_run_program waits for its WinMain result
     std::string name;           // its module name
 };
 
@@ -114,7 +115,7 @@ void switch_to(W16TASK* to) {
 // Gives the task's modules back and runs the other families' clean-up, inside the ending task.
 void end_task(W16TASK* t) {
     TaskState& s = ts();
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.task_end) h.task_end(t->htask);
     std::vector<HINSTANCE> libs;
     libs.swap(t->libs);
@@ -146,7 +147,7 @@ void task_entry() {
     } catch (const std::exception& e) {
         s.run_error = "w16: task " + w16_task_module_name(t->htask) + " ended by " + e.what();
     }
-    s.exit_codes[t->htask] = rc;
+    if (t->report) s.exit_codes[t->htask] = rc;
     try {
         end_task(t);
     } catch (...) {
@@ -185,7 +186,7 @@ void w16_tasks_begin() {
     s.order.push_back(s.host);
     s.cur = s.host;
     s.stopping = false;
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.session_begin) h.session_begin();
 }
 
@@ -203,9 +204,9 @@ void w16_tasks_stop() {
         switch_to(t);
         i = (size_t)-1; // the order changed as tasks were reaped
     }
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.task_end) h.task_end(s.host->htask);
-    for (auto& h : s.hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
         if (h.session_end) h.session_end();
 }
 
@@ -235,13 +236,13 @@ W16API void w16_task_add_hooks(const W16TASKHOOKS* hooks) {
 }
 
 W16API void w16_task_run_hooks_clock(DWORD now) {
-    for (auto& h : ts().hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))
         if (h.clock_moved) h.clock_moved(now);
 }
 
 W16API bool w16_task_run_hooks_idle() {
     bool work = false;
-    for (auto& h : ts().hooks)
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))
         if (h.idle && h.idle()) work = true;
     return work;
 }
@@ -548,6 +549,7 @@ W16EXPORT int w16_run_program(const char* path, const char* cmdline, int show) {
         FreeLibrary(h);
         return -8;
     }
+    s.table.get(task)->report = true;
     auto ended = [](HTASK t) { return !IsTask(t); };
     int r = w16_tasks_run(0, true, +ended, task);
     if (r == W16RUN_IDLE && IsTask(task)) {

@@ -45,6 +45,17 @@ BOOL fill_module(LPMODULEENTRY e, HINSTANCE m) {
     return TRUE;
 }
 
+// A task's fault notification goes with it.
+void forget_task(HTASK task) {
+    interrupt_callbacks().erase(task);
+}
+
+const W16TASKHOOKS k_hooks = {nullptr, nullptr, forget_task, nullptr, nullptr};
+
+struct Registrar {
+    Registrar() { w16_task_add_hooks(&k_hooks); }
+} g_registrar;
+
 } // namespace
 
 W16EXPORT BOOL TaskFirst(LPTASKENTRY entry) {

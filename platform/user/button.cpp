@@ -1,7 +1,6 @@
 // The BUTTON class: push and default push buttons, check boxes (auto and 3-state), radio buttons
 // (auto ones uncheck their group), group boxes and owner-drawn buttons, in the Windows 3.1 look,
 // with BM_ messages and BN_CLICKED sent as WM_COMMAND(id, MAKELONG(hwnd, BN_CLICKED)).
-#include <cmath>
 #include "user_private.h"
 #include <w16/gdi.h>
 
@@ -135,14 +134,21 @@ void paint_push(HDC hdc, HWND h, RECT rc, WORD s) {
     draw_label(hdc, h, t, DT_CENTER, (s & k_focus) != 0);
 }
 
-// A filled circle of radius r around (cx, cy), one span per row.
-void fill_circle(HDC hdc, int cx, int cy, int r, HBRUSH brush) {
-    for (int y = -r; y < r; ++y) {
-        double dy = y + 0.5;
-        int half = (int)(std::sqrt((double)r * r - dy * dy) + 0.5);
-        RECT span{cx - half, cy + y, cx + half, cy + y + 1};
-        FillRect(hdc, &span, brush);
+// The 3.1 radio button: a 12 x 12 circle with a black outline, white inside (the face colour
+// while pushed), and a black dot of 6 x 6 in its middle when checked.
+void paint_radio(HDC hdc, RECT b, WORD s) {
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWFRAME));
+    HGDIOBJ op = SelectObject(hdc, pen);
+    HGDIOBJ ob = SelectObject(hdc, (s & k_pushed) ? user_sys_brush(COLOR_BTNFACE)
+                                                  : GetStockObject(WHITE_BRUSH));
+    Ellipse(hdc, b.left, b.top, b.left + 12, b.top + 12);
+    if (s & 3) {
+        SelectObject(hdc, user_sys_brush(COLOR_WINDOWFRAME));
+        Ellipse(hdc, b.left + 3, b.top + 3, b.left + 9, b.top + 9);
     }
+    SelectObject(hdc, ob);
+    SelectObject(hdc, op);
+    DeleteObject(pen);
 }
 
 void paint_check(HDC hdc, HWND h, RECT rc, WORD s, HBRUSH bg) {
@@ -154,12 +160,7 @@ void paint_check(HDC hdc, HWND h, RECT rc, WORD s, HBRUSH bg) {
     UINT k = kind(h);
     bool pushed = s & k_pushed;
     if (is_radio(k)) {
-        // The circle is drawn as row spans: black ring, white (or pushed grey) inside, black dot.
-        int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
-        fill_circle(hdc, cx, cy, 6, user_sys_brush(COLOR_WINDOWFRAME));
-        fill_circle(hdc, cx, cy, 5,
-                    pushed ? user_sys_brush(COLOR_BTNFACE) : (HBRUSH)GetStockObject(WHITE_BRUSH));
-        if (s & 3) fill_circle(hdc, cx, cy, 3, user_sys_brush(COLOR_WINDOWFRAME));
+        paint_radio(hdc, RECT{b.left, top, b.left + 12, top + 12}, s);
     } else {
         FillRect(hdc, &b,
                  pushed ? user_sys_brush(COLOR_BTNFACE) : (HBRUSH)GetStockObject(WHITE_BRUSH));

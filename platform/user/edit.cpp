@@ -65,20 +65,55 @@ std::string shown(const UEDIT& e, const std::string& s) {
     return e.password ? std::string(s.size(), e.password) : s;
 }
 
-// The lines of a multi-line text as (start, length) pairs; one line for a single-line edit.
+// Breaks one line of text into the lines the edit's width shows: after the last blank that fits,
+// or within a word too long for a line of its own.
+void wrap_line(HWND h, const std::string& t, int start, int len,
+               std::vector<std::pair<int, int>>* v) {
+    RECT rc;
+    GetClientRect(h, &rc);
+    int room = rc.right - 2 * k_margin;
+    if (room <= 0 || len == 0) {
+        v->push_back({start, len});
+        return;
+    }
+    Measure m(h);
+    int at = start, end = start + len;
+    while (at < end) {
+        int fit = at;
+        while (fit < end && m.width(t.substr((size_t)at, (size_t)(fit + 1 - at))) <= room) ++fit;
+        if (fit >= end) {
+            v->push_back({at, end - at});
+            return;
+        }
+        int brk = fit;
+        while (brk > at && t[(size_t)brk - 1] != ' ') --brk;
+        if (brk == at) brk = fit > at ? fit : at + 1;
+        v->push_back({at, brk - at});
+        at = brk;
+    }
+}
+
+// The lines of a multi-line text as (start, length) pairs: the text's own lines (ending at CR LF)
+// and, without ES_AUTOHSCROLL, the lines word wrapping makes of them; one line for a single-line
+// edit.
 std::vector<std::pair<int, int>> lines_of(HWND h, const std::string& t) {
     std::vector<std::pair<int, int>> v;
     if (!multiline(h)) return {{0, (int)t.size()}};
+    bool wrap = !(style_of(h) & ES_AUTOHSCROLL);
     int start = 0;
     for (int i = 0; i <= (int)t.size(); ++i) {
-        if (i == (int)t.size()) {
+        bool end = i == (int)t.size();
+        bool brk =
+            !end && (t[(size_t)i] == '\n' ||
+                     (t[(size_t)i] == '\r' && i + 1 < (int)t.size() && t[(size_t)i + 1] == '\n'));
+        if (!end && !brk) continue;
+        if (wrap)
+            wrap_line(h, t, start, i - start, &v);
+        else
             v.push_back({start, i - start});
-        } else if (t[(size_t)i] == '\n' ||
-                   (t[(size_t)i] == '\r' && i + 1 < (int)t.size() && t[(size_t)i + 1] == '\n')) {
-            v.push_back({start, i - start});
-            if (t[(size_t)i] == '\r') ++i;
-            start = i + 1;
-        }
+        if (end) break;
+        if (t[(size_t)i] == '\r') ++i;
+        start = i + 1;
     }
     return v;
 }

@@ -154,7 +154,7 @@ bool mouse_message(const RAWEVENT& e, UWND* w, bool remove, MSG* out) {
             h,      msg, mouse_keys(), MAKELPARAM(e.pt.x - w->client.left, e.pt.y - w->client.top),
             e.time, e.pt};
     else
-        *out = MSG{h,           msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE,
+        *out = MSG{h,           (UINT)(msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE),
                    (WPARAM)hit, MAKELPARAM(e.pt.x, e.pt.y),
                    e.time,      e.pt};
     return true;
@@ -276,17 +276,6 @@ W16API std::vector<std::string> w16_test_help_requests(void) {
 
 W16API std::vector<UINT> w16_test_beeps(void) {
     return is().beeps;
-}
-
-// Cursors are handles of their own that only SetCursor and GetCursor look at.
-W16EXPORT HCURSOR LoadCursor(HINSTANCE, LPCSTR name) {
-    if (!name) return 0;
-    return IS_INTRESOURCE(name) ? (HCURSOR)(0x7F00 | (LOWORD((uintptr_t)name) & 0xFF))
-                                : (HCURSOR)0x7F00;
-}
-
-W16EXPORT BOOL DestroyCursor(HCURSOR) {
-    return TRUE;
 }
 
 W16EXPORT HCURSOR SetCursor(HCURSOR cursor) {

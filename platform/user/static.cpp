@@ -27,8 +27,10 @@ void paint(HWND h, HDC hdc) {
     auto bg = (HBRUSH)SendMessage(GetParent(h), WM_CTLCOLOR, hdc, MAKELPARAM(h, CTLCOLOR_STATIC));
     if (!bg) bg = user_sys_brush(COLOR_WINDOW);
     FillRect(hdc, &rc, bg);
-    // An icon's place keeps the background: w16 has no icon images to draw yet.
-    if (k == SS_ICON) return;
+    if (k == SS_ICON) {
+        if (HICON icon = (HICON)GetWindowWord(h, 0)) DrawIcon(hdc, 0, 0, icon);
+        return;
+    }
     UWND* w = user_wnd(h);
     HGDIOBJ oldf = SelectObject(hdc, w && w->font ? w->font : GetStockObject(SYSTEM_FONT));
     char text[1024];
@@ -48,9 +50,14 @@ void paint(HWND h, HDC hdc) {
 LRESULT static_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
+        // An icon control takes the icon its text names and the size of an icon, whatever size
+        // it was made with.
         if (kind(h) == SS_ICON) {
             auto* cs = (CREATESTRUCT*)lParam;
-            if (cs && cs->lpszName) SetWindowWord(h, 0, LoadIcon(cs->hInstance, cs->lpszName));
+            if (cs && cs->lpszName && (IS_INTRESOURCE(cs->lpszName) || cs->lpszName[0]))
+                SetWindowWord(h, 0, LoadIcon(cs->hInstance, cs->lpszName));
+            SetWindowPos(h, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
         }
         return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;

@@ -42,14 +42,13 @@ void clock_moved(DWORD now) {
 
 const W16TASKHOOKS k_timer_hooks = {nullptr, nullptr, nullptr, clock_moved, nullptr};
 
+struct Registrar {
+    Registrar() { w16_task_add_hooks(&k_timer_hooks); }
+} g_registrar;
+
 } // namespace
 
 void user_timers_session_begin() {
-    static bool hooked = false;
-    if (!hooked) {
-        w16_task_add_hooks(&k_timer_hooks);
-        hooked = true;
-    }
     ts().timers.clear();
     w16_clock_set_next_due(next_due);
 }

@@ -157,6 +157,7 @@ void user_timers_session_begin();
 // ---- menus (menu.cpp) ----
 void user_menus_session_end();
 void user_clipboard_session_end();
+void user_cursors_session_end();
 
 // ---- modal loops and the test API's answers (testapi.cpp) ----
 // A modal loop (dialog, message box, popup menu) waits on this window; the test API's next

@@ -28,6 +28,7 @@ void session_end() {
     user_windows_session_end();
     user_menus_session_end();
     user_clipboard_session_end();
+    user_cursors_session_end();
     user_messages_session_end();
     user_classes_session_end();
     user_paint_session_end();

@@ -1,8 +1,8 @@
 // kvxview: a command-line host of the view window, in place of the product's main program. It
 // starts a w16 session, makes a top-level window with a view window child, has it view a file,
-// runs idle, and then saves the view as PNG, prints the file and display information, or both.
-// When the view window shows an error screen the localized text goes to standard error and the
-// exit status is 3.
+// runs idle until the file is read, and then saves the view as PNG, prints the file and display
+// information, or both. When the view window shows an error screen the localized text goes to
+// standard error and the exit status is 3.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +35,7 @@ const char k_usage[] =
     "usage: kvxview [options] FILE\n"
     "Views FILE in a view window of the Lumivex viewer and shows the result.\n"
     "  --png OUT       save the view window as a PNG image\n"
-    "  --info          print the file information and display information\n"
+    "  --info          print the file information, the display information and the sections\n"
     "  --type ID       view the file as file-type id ID (4001 gives the hex view)\n"
     "  --section N     show section N of the file\n"
     "  --size WxH      size of the view window in pixels (default 640x480)\n"
@@ -181,6 +181,39 @@ void print_info(HWND view) {
     printf("  popup menu:     %s\n", di.popup ? "yes" : "no");
 }
 
+// The view window library's tool exports, looked up once it is loaded.
+typedef BOOL (*DOCINFOFN)(HWND, VWTOOLDOC*);
+typedef BOOL (*SECTIONINFOFN)(HWND, WORD, VWTOOLSECTION*);
+DOCINFOFN g_doc_info = nullptr;
+SECTIONINFOFN g_section_info = nullptr;
+
+// True once the view window has read its file to the end (or reads nothing ahead).
+bool read_done(HWND view) {
+    VWTOOLDOC d;
+    memset(&d, 0, sizeof d);
+    return !g_doc_info || !g_doc_info(view, &d) || d.file_class != 1 || d.read_done;
+}
+
+// Prints the sections of a filtered file as the view window found them.
+void print_sections(HWND view) {
+    VWTOOLDOC d;
+    memset(&d, 0, sizeof d);
+    if (!g_doc_info || !g_section_info || !g_doc_info(view, &d)) return;
+    if (d.sections == 0) {
+        printf("Sections: none (the file is not shown through a filter)\n");
+        return;
+    }
+    printf("Sections: %u%s\n", (unsigned)d.sections, d.read_done ? "" : " so far");
+    for (WORD i = 0; i < d.sections; ++i) {
+        VWTOOLSECTION s;
+        memset(&s, 0, sizeof s);
+        if (!g_section_info(view, i, &s)) continue;
+        printf("  %u: type %u, %u chunk%s%s, \"%s\"%s\n", (unsigned)i, (unsigned)s.type,
+               (unsigned)s.chunks, s.chunks == 1 ? "" : "s", (s.flags & 1) ? "" : " (incomplete)",
+               s.name, i == d.current ? " (shown)" : "");
+    }
+}
+
 // The directory of this program, where the viewer's libraries lie.
 std::string own_dir() {
     char exe[PATH_MAX];
@@ -209,6 +242,8 @@ int run(const Options& o) {
         fprintf(stderr, "kvxview: cannot load %s (error %u)\n", lib.c_str(), (unsigned)vw);
         return 1;
     }
+    g_doc_info = (DOCINFOFN)GetProcAddress(vw, "VWTOOLDOCINFO");
+    g_section_info = (SECTIONINFOFN)GetProcAddress(vw, "VWTOOLSECTIONINFO");
     WNDCLASS wc;
     memset(&wc, 0, sizeof wc);
     wc.lpfnWndProc = host_proc;
@@ -250,8 +285,10 @@ int run(const Options& o) {
         status = 3;
     }
     if (status == 0) {
-        // Idle steps read the file ahead; a display that is no filter's has nothing to read.
-        for (int i = 0; i < 64; ++i) SendMessage(view, VWM_IDLE, 0, 0);
+        // Idle steps read the file ahead until its end; a display that is no filter's has nothing
+        // to read, and one idle step is its engine's.
+        SendMessage(view, VWM_IDLE, 0, 0);
+        while (!read_done(view) && IsWindow(view)) SendMessage(view, VWM_IDLE, 0, 0);
         SetFocus(view);
         pump();
         for (int i = 0; i < o.section; ++i) press("Ctrl+PageDown");
@@ -271,7 +308,10 @@ int run(const Options& o) {
         }
         ReleaseDC(view, dc);
     }
-    if (o.info) print_info(view);
+    if (o.info) {
+        print_info(view);
+        print_sections(view);
+    }
     DestroyWindow(top);
     FreeLibrary(vw);
     return status;

@@ -20,8 +20,9 @@ void ch_put_break(CHSTATE* st, BYTE kind) {
 // Writes FF FE at the write position and closes the chunk.
 void ch_close_at_end(CHSTATE* st) {
     BYTE t[2] = {0xFF, SOTOK_ENDCHUNK};
-    memcpy(st->write, t, 2);
+    memcpy(st->chunk + st->wUsed, t, 2);
     st->bClosed = TRUE;
+    ch_fast_limit(st);
 }
 
 // Remembers the point just behind a break as where a full chunk is cut, with the filter's state.
@@ -80,6 +81,7 @@ WORD ch_break_eof(CHSTATE* st) {
 
 WORD ch_break_section(CHSTATE* st) {
     if (st->bClosed) return ch_stop(st);
+    if (st->dwCount || st->wUsed > st->wPrologue) st->cur->wFlags &= (WORD)~CHSF_EMPTY;
     if ((st->wMode & CHM_BUILD) && !(st->cur->wFlags & CHSF_COMPLETE)) {
         ch_add_section(st);
         st->cur->wFlags |= CHSF_COMPLETE;

@@ -117,7 +117,6 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
     st->bClosed = FALSE;
     st->bSectionEnded = FALSE;
     st->wUsed = 0;
-    st->write = st->chunk;
     st->wChunk = chunk;
     ch_build_charmap(st);
     ch_tag_routines(st);
@@ -133,7 +132,8 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
 void ch_write_into(CHSTATE* st, HGLOBAL h) {
     st->hChunk = h;
     st->chunk = h ? (BYTE*)GlobalLock(h) : nullptr;
-    st->write = st->chunk;
+    st->wUsed = 0;
+    st->wFastMax = 0;
 }
 
 // Gives the chunk buffer being written back.
@@ -141,10 +141,11 @@ void ch_write_done(CHSTATE* st) {
     if (st->hChunk && st->chunk) GlobalUnlock(st->hChunk);
     st->hChunk = 0;
     st->chunk = nullptr;
-    st->write = nullptr;
+    st->wFastMax = 0;
 }
 
-// One more chunk of the last section, built from its saved restart state.
+// One more chunk of the last section, built from its saved restart state. A bail-out on the way
+// leaves the building buffer unlocked.
 void ch_read_ahead(CHSTATE* st, LPWORD section, LPWORD first) {
     st->wMode |= CHM_BUILD;
     ch_hook_before(st);
@@ -160,10 +161,17 @@ void ch_read_ahead(CHSTATE* st, LPWORD section, LPWORD first) {
     e->dwSize = size;
     st->building = {h, n, st->wCurSection, size};
     ch_write_into(st, h);
-    if (!(e->bFlags2 & CHCE2_NORESTORE)) su_restore(st, e->dwStatePos);
-    *first = ch_chunk_start(st, n, e);
-    *section = st->wCurSection;
-    ch_read(st);
+    try {
+        if (!(e->bFlags2 & CHCE2_NORESTORE)) su_restore(st, e->dwStatePos);
+        *first = ch_chunk_start(st, n, e);
+        *section = st->wCurSection;
+        ch_read(st);
+    } catch (...) {
+        // The building buffer is given back unlocked, so that it can be freed.
+        ch_write_done(st);
+        st->wMode &= (WORD)~CHM_BUILD;
+        throw;
+    }
     ch_write_done(st);
     bool has_chunks = st->cur->wType == SOSECT_TEXT;
     if (!has_chunks) {

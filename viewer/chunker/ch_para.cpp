@@ -26,7 +26,6 @@ void ch_insert_at(CHSTATE* st, WORD at, const BYTE* b, WORD n) {
     memmove(st->chunk + at + n, st->chunk + at, st->wUsed - at);
     memcpy(st->chunk + at, b, n);
     st->wUsed = (WORD)(st->wUsed + n);
-    st->write = st->chunk + st->wUsed;
 }
 
 // Inserts a property token at the end of the prologue; a token that does not fit is dropped.

@@ -97,8 +97,12 @@ typedef struct tagCHSTATE {
     BYTE* capture;               // the save buffers, locked while the file is open
     BYTE* restore;
     BYTE charmap[256];
+    WORD wMapCharset; // the character set charmap was built for, while bMapBuilt
+    BOOL bMapBuilt;
     BYTE charmap2[256];
-    BYTE* write;
+    // What the quick path of a plain character may fill up to: the content limit while the chunk
+    // is open and no rebuilt chunk's end is watched for, else 0; ch_fast_limit keeps it.
+    WORD wFastMax;
     // The tag list.
     DWORD dwListCount;
     DWORD dwListCapacity;
@@ -190,6 +194,7 @@ W16EXPORT WORD _SOSUBDOCPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2)
 WORD ch_text_break(CHSTATE* st, WORD kind);
 
 // ---- ch_text.cpp: characters and tokens ----
+void ch_fast_limit(CHSTATE* st);
 bool ch_room(CHSTATE* st, WORD n);
 void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n);
 void ch_counted(CHSTATE* st);

@@ -139,10 +139,14 @@ void ch_hdr_tag_done(CHSTATE* st) {
 
 } // namespace
 
-// Rebuilds the character map from the filter's character set. Unicode text reaches the chunker
-// already in Windows ANSI (the filter converts it), so it maps to itself like ANSI; no byte ever
-// maps to 0xFF, and 0 and 1 keep their own meaning.
+// Makes the character map from the filter's character set, once for each set: every chunk start
+// asks for it. Unicode text reaches the chunker already in Windows ANSI (the filter converts it),
+// so it maps to itself like ANSI; no byte ever maps to 0xFF, and 0 and 1 keep their own meaning.
 void ch_build_charmap(CHSTATE* st) {
+    st->dwTagCount = 0xFFFFFFFF;
+    if (st->bMapBuilt && st->wMapCharset == st->fa->wCharset) return;
+    st->bMapBuilt = TRUE;
+    st->wMapCharset = st->fa->wCharset;
     BYTE* m = st->charmap;
     for (int i = 0; i < 256; ++i) m[i] = (BYTE)i;
     switch (st->fa->wCharset) {
@@ -161,7 +165,6 @@ void ch_build_charmap(CHSTATE* st) {
     default: OemToAnsiBuff((LPCSTR)m, (LPSTR)m, 256); break;
     }
     for (int i = 0; i < 256; ++i) m[i] = m[i] == 0 ? 1 : m[i] == 0xFF ? 0 : m[i];
-    st->dwTagCount = 0xFFFFFFFF;
 }
 
 // The default name of a new section: the localized word and the type's running number.

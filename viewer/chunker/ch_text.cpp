@@ -14,6 +14,7 @@ void ch_end_here(CHSTATE* st, WORD at) {
     st->chunk[at] = 0xFF;
     st->chunk[at + 1] = SOTOK_ENDCHUNK;
     st->bClosed = TRUE;
+    ch_fast_limit(st);
 }
 
 // Fills a finished entry's successor with the table state and object counter it starts with.
@@ -73,7 +74,7 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     st->wChunk = (WORD)(n + 1);
     memcpy(st->chunk, tail, tail_len);
     st->wUsed = tail_len;
-    st->write = st->chunk + tail_len;
+    ch_fast_limit(st);
     st->wParaStart = 0;
     st->wPrologue = 0;
     st->wLastParaEnd = 0;
@@ -85,6 +86,12 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
 }
 
 } // namespace
+
+// Keeps the quick path's limit in step with the chunk's closed state and the watch for the end
+// of a rebuilt chunk that continued.
+void ch_fast_limit(CHSTATE* st) {
+    st->wFastMax = (st->bClosed || st->bContEnd) ? 0 : CH_CONTENTMAX;
+}
 
 // Closes a full chunk while building: cut at the last paragraph end (the filter is stopped and
 // reads the cut paragraph again for the next chunk), or continued when it holds none.
@@ -125,8 +132,7 @@ bool ch_room(CHSTATE* st, WORD n) {
 
 // Appends bytes at the write position.
 void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n) {
-    memcpy(st->write, b, n);
-    st->write += n;
+    memcpy(st->chunk + st->wUsed, b, n);
     st->wUsed = (WORD)(st->wUsed + n);
 }
 
@@ -143,8 +149,7 @@ void ch_counted(CHSTATE* st) {
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted) {
     if (m >= 2) {
         if (!ch_room(st, 1)) return;
-        *st->write++ = m;
-        ++st->wUsed;
+        st->chunk[st->wUsed++] = m;
     } else {
         if (!ch_room(st, 4)) return;
         BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
@@ -218,6 +223,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
         CHCHUNKENTRY* nx = ch_entry(st, (WORD)(st->wChunk + 1));
         st->bContEnd = (nx->bFlags2 & CHCE2_CONTINUATION) && e->dwStartCount < e->dwEndCount;
     }
+    ch_fast_limit(st);
     ch_break_routine(st);
     ch_text_set_on(st);
     st->wMode &= (WORD) ~(CHM_SKIP | CHM_SKIPPARA);
@@ -228,13 +234,15 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     }
 }
 
-// One character through the map; counted.
+// One character through the map; counted. A plain character with room in an open chunk takes
+// the quick path, which checks one limit.
 W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     BYTE m = st->charmap[ch & 0xFF];
-    if (m >= 2 && st->wUsed < CH_CONTENTMAX && !st->bClosed && !st->bContEnd) {
-        *st->write++ = m;
-        st->wLastCounted = ++st->wUsed;
+    WORD used = st->wUsed;
+    if (m >= 2 && used < st->wFastMax) {
+        st->chunk[used] = m;
+        st->wUsed = st->wLastCounted = (WORD)(used + 1);
         ++st->dwCount;
         return 0;
     }

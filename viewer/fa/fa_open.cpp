@@ -60,7 +60,7 @@ W16EXPORT HGLOBAL FAOPENFILTERFILE(LPCSTR path, IOOBJ io, FITYPEID id, LPWORD re
         GlobalFree(hf);
         FreeLibrary(h);
         *result = (WORD)code;
-        *err = code == VWERR_NOMEMORY ? FAERR_NOMEMORY : FAERR_REFUSED;
+        *err = FAERR_REFUSED; // the filter's own code, no-memory included, says why
         return 0;
     }
     fa->wClass = info.wClass;

@@ -67,10 +67,52 @@ void vw_set_screen(LPVWINSTANCE vi, WORD title, WORD text) {
     vi->screen_text = text ? LOSTRING(LOTABLE_OWN, text) : 0;
 }
 
-// Opens the filter of a class-1 file. The filter-access library and the chunker are not part of
-// this build, so a filter can never be had: the open fails as for a library that failed.
-int vw_open_filter(LPVWINSTANCE) {
-    return OPEN_FA_OTHER;
+// The internal code of a filter-access error word.
+int vw_fa_code(WORD err) {
+    switch (err) {
+    case FAERR_NOMEMORY: return OPEN_FA_MEMORY;
+    case FAERR_NOFILTER: return OPEN_FA_NOFILTER;
+    case FAERR_REFUSED: return OPEN_FILTER;
+    default: return OPEN_FA_OTHER;
+    }
+}
+
+// Opens the filter of a class-1 file and starts the chunker on it; the first read-ahead finds
+// section 0. The chunker flag is raised before the start, so that a bail-out inside it still
+// has the chunker's parts freed when the document closes.
+int vw_open_filter(LPVWINSTANCE vi, WORD id, WORD* filter_result) {
+    WORD err = 0;
+    HGLOBAL record = vw_fa_open(vi->file, id, filter_result, &err);
+    if (!record) return vw_fa_code(err);
+    vi->filter = record;
+    vi->flags |= VWF_FILTER;
+    vi->section = 0;
+    vi->flags |= VWF_CHUNKER;
+    if (!_CHINIT(record)) {
+        vi->flags &= ~VWF_CHUNKER;
+        return OPEN_CHUNKER;
+    }
+    if (const FAFILE* fa = (const FAFILE*)GlobalLock(record)) {
+        vi->charset = fa->wCharset;
+        GlobalUnlock(record);
+    }
+    WORD section = 0, first = 0;
+    if (!_CHREADAHEAD(record, &section, &first)) vi->flags |= VWF_READDONE;
+    vi->sections_known = section;
+    return OPEN_OK;
+}
+
+// The section type of a section of the open filter, or code 13 when nothing was written to the
+// section (whether or not it is complete yet) or it is not there at all.
+int vw_section_type(LPVWINSTANCE vi, WORD section, WORD* type) {
+    const CHSECTION* s = _CHLOCKSECTIONINFO(vi->filter, section);
+    int code = OPEN_OK;
+    if (!s || (s->wFlags & CHSF_EMPTY))
+        code = OPEN_EMPTY;
+    else
+        *type = s->wType;
+    _CHUNLOCKSECTIONINFO(vi->filter, section);
+    return code;
 }
 
 // Opens the display of a section: the engine for its type and class, the display block, and
@@ -80,8 +122,9 @@ int vw_open_display(LPVWINSTANCE vi, WORD section, WORD file_class) {
     vi->section = section;
     WORD section_type = 0;
     int code = OPEN_OK;
+    if (file_class == VWCLASS_FILTER) code = vw_section_type(vi, section, &section_type);
     DEPROCFN proc = nullptr;
-    if (file_class != VWCLASS_NONE) {
+    if (code == OPEN_OK && file_class != VWCLASS_NONE) {
         proc = vw_slot_choose(&vi->slot, section_type, file_class, nullptr, nullptr);
         if (!proc) code = OPEN_NOENGINE;
     }
@@ -112,8 +155,37 @@ int vw_open_display(LPVWINSTANCE vi, WORD section, WORD file_class) {
     return code;
 }
 
+// The screen pair and result of a filter that refused the file, by its stream-open code.
+struct RefusalAnswer {
+    SHORT code;
+    BYTE title;
+    BYTE text;
+    BYTE result;
+};
+const RefusalAnswer k_refusals[] = {
+    {VWERR_BADFORMAT, 17, 36, 9},
+    {VWERR_NODATA, 18, 40, 10},
+    {VWERR_PROTECTED, 19, 37, 11},
+    {VWERR_NOSTREAM, 18, 38, 12},
+    {VWERR_NOMEMORY, 17, 32, 13},
+    {VWERR_VERSION, 17, 47, 14},
+    {-9, 17, 51, 2},
+};
+
+// Code 2: the answer follows the filter's own code; an unknown one shows no message.
+LRESULT vw_refusal_result(LPVWINSTANCE vi, SHORT filter_code) {
+    for (const RefusalAnswer& a : k_refusals)
+        if (a.code == filter_code) {
+            vw_set_screen(vi, a.title, a.text);
+            InvalidateRect(vi->display, nullptr, TRUE);
+            return a.result;
+        }
+    return 2;
+}
+
 // The screen pair and result of a finished open.
-LRESULT vw_open_result(LPVWINSTANCE vi, int code) {
+LRESULT vw_open_result(LPVWINSTANCE vi, int code, SHORT filter_code) {
+    if (code == OPEN_FILTER) return vw_refusal_result(vi, filter_code);
     for (const OpenAnswer& a : k_open_answers)
         if (a.code == code) {
             vw_set_screen(vi, a.title, a.text);
@@ -121,6 +193,19 @@ LRESULT vw_open_result(LPVWINSTANCE vi, int code) {
             return a.result;
         }
     return 0;
+}
+
+// The read-ahead of one more chunk for the idle step: the sections known follow it, and the
+// engine hears of growth of its own section.
+void vw_read_ahead(LPVWINSTANCE vi) {
+    WORD section = 0, first = 0;
+    if (!_CHREADAHEAD(vi->filter, &section, &first)) {
+        vi->flags |= VWF_READDONE;
+        return;
+    }
+    if (section > vi->sections_known) vi->sections_known = section;
+    if (section == vi->section && vi->active && vi->block)
+        vi->active(DEM_SECTIONGREW, 0, 0, vi->block);
 }
 
 } // namespace
@@ -139,6 +224,7 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
         if (id & VWVIEW_FALLBACK) id = 0;
     }
     int code = OPEN_OK;
+    WORD filter_code = 0;
     if (!keep) {
         IOOBJ io = nullptr;
         DWORD flags = IOFLAG_READ | (rec->delete_on_close ? IOFLAG_DELETEONCLOSE : 0);
@@ -177,13 +263,13 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
     if (code == OPEN_OK && id == 0) code = OPEN_NOTYPE;
     WORD cls = vw_file_class(id);
     if (code == OPEN_OK && cls == VWCLASS_FILTER) {
-        code = vw_open_filter(vi);
+        code = vw_open_filter(vi, id, &filter_code);
         if (code == OPEN_FA_NOFILTER && vi->fallback) {
             id = vi->fallback;
             vi->flags2 |= VWF2_FALLBACK;
             code = OPEN_OK;
             cls = vw_file_class(id);
-            if (cls == VWCLASS_FILTER) code = vw_open_filter(vi);
+            if (cls == VWCLASS_FILTER) code = vw_open_filter(vi, id, &filter_code);
         }
     }
     vi->type_id = id;
@@ -196,7 +282,7 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
         vi->file_class = cls;
         vw_notify(vi, VWN_FILECHANGED, 0);
     }
-    return vw_open_result(vi, code);
+    return vw_open_result(vi, code, (SHORT)filter_code);
 }
 
 // Closes the document; keep leaves the file object open for a reopen.
@@ -205,7 +291,12 @@ void vw_close_file(LPVWINSTANCE vi, bool keep) {
     bool had_engine = vi->flags & VWF_ENGINEOPEN;
     vw_display_close(vi, false);
     if (had_engine) vw_notify(vi, VWN_DISPLAYCHANGED, 0);
+    HGLOBAL record = vi->filter;
+    bool chunker = vi->flags & VWF_CHUNKER, filter = vi->flags & VWF_FILTER;
     vi->flags &= ~(VWF_CHUNKER | VWF_FILTER);
+    vi->filter = 0;
+    if (chunker) _CHDEINIT(record);
+    if (filter) vw_fa_close(record);
     if ((vi->flags & VWF_FILEOPEN) && !keep) {
         IOOBJ io = vi->file;
         vi->file = nullptr;
@@ -222,26 +313,61 @@ void vw_close_file(LPVWINSTANCE vi, bool keep) {
     if (!keep) vi->flags2 &= ~VWF2_FALLBACK;
 }
 
-// Changes to section n: 0 for the current section, 15 beyond the sections known.
+// Changes to section n: 0 for the current section, 15 beyond the sections known. A section
+// that cannot be shown (empty, or no engine for its type) leaves its screen message in the
+// display while the file stays open; the next section shown clears it.
 LRESULT vw_change_section(LPVWINSTANCE vi, WORD section) {
     if (section == vi->section) return 0;
-    if (section > vi->sections_known) return VWMERR_BADARG;
-    vw_open_display(vi, section, VWCLASS_FILTER);
+    if (section > vi->sections_known || !(vi->flags & VWF_CHUNKER)) return VWMERR_BADARG;
+    vi->screen_title = VWSCREEN_NONE;
+    vi->screen_text = 0;
+    int code = vw_open_display(vi, section, VWCLASS_FILTER);
+    if (code != OPEN_OK) vw_open_result(vi, code, 0);
     return 0;
 }
 
-// The idle step: read ahead (filter content only, none in this build) and the engine's idle call.
+// The answer of a VWM_VIEWFILE that a bail-out ended: the file was not viewed, so the host is
+// told so (out of memory, or the general failure) rather than success.
+LRESULT vw_bail_result(int code) {
+    return code == UTBAIL_NOMEMORY ? 6 : 2;
+}
+
+// The idle step: one more chunk read ahead while the file is not read to its end (with the view
+// flag that reads only the current section, only while it is the last one known and the display
+// is not a document's), then the engine's idle call.
 void vw_idle(LPVWINSTANCE vi) {
     if (!(vi->flags & VWF_ENGINEOPEN) || !vi->active || !vi->block) return;
     if (vi->file_class != VWCLASS_FILTER) vi->flags |= VWF_READDONE;
-    vi->active(DEM_IDLE, 0, 0, vi->block);
+    if (!(vi->flags & VWF_READDONE)) {
+        DWORD view = 0;
+        VWGETOPTION(vi->options, VWOPTID(VWOPT_VIEWFLAGS), 0, &view);
+        if (view != VWVIEW_READCURRENT ||
+            (vi->section == vi->sections_known && vi->section_type != SOSECT_TEXT))
+            vw_read_ahead(vi);
+    }
+    if ((vi->flags & VWF_ENGINEOPEN) && vi->active && vi->block)
+        vi->active(DEM_IDLE, 0, 0, vi->block);
 }
 
-// Reads on for an engine until its section grows; without a chunker there is nothing to read,
-// so the read-ahead is marked ended.
+// Reads on for an engine until its section grows: a chunk of its own section is told to it
+// with DEM_SECTIONGREW; the end of the file, or a chunk of another section, ends its
+// read-ahead. The view window's sections known and end of reading follow what was read, so a
+// section found here can be changed to.
 W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block) {
     if (!block || block->read_ended || block->file_class != VWCLASS_FILTER) return;
-    block->read_ended = 1;
+    WORD section = 0, first = 0;
+    WORD built = _CHREADAHEAD(block->filter, &section, &first);
+    LPVWINSTANCE vi = (LPVWINSTANCE)block->instance;
+    if (vi && vi->block == block && vi->filter == block->filter) {
+        if (!built)
+            vi->flags |= VWF_READDONE;
+        else if (section > vi->sections_known)
+            vi->sections_known = section;
+    }
+    if (!built || section != block->section)
+        block->read_ended = 1;
+    else
+        block->deproc(DEM_SECTIONGREW, 0, 0, block);
 }
 
 // The error screen after a bail-out: the engine closes after the error, the file is closed and

@@ -6,6 +6,7 @@
 #include <kvview.h>
 #include <kvutil.h>
 #include <kvfitype.h>
+#include <kvchunk.h>
 
 typedef const BYTE* LPCBYTE;
 
@@ -174,6 +175,7 @@ typedef struct tagVWINSTANCE {
     WORD depth; // nesting of the messages being handled
     HCURSOR arrow;
     WORD fallback; // fallback id of the view-file record, 0 none
+    WORD charset;  // the filter's character set, kept for text extraction
 } VWINSTANCE, *LPVWINSTANCE;
 
 // ---- windows and messages ----
@@ -198,6 +200,13 @@ bool vw_record_ok(LPARAM lp, WORD size);
 // Identification of an open object (KV89FI).
 W16EXPORT SHORT _FIIDHANDLE(IOOBJ io, FITYPEID* id);
 
+// ---- filter-access library ----
+bool vw_fa_load();
+void vw_fa_unload();
+HGLOBAL vw_fa_open(IOOBJ io, FITYPEID id, WORD* result, WORD* err);
+void vw_fa_close(HGLOBAL record);
+void vw_fa_dialog(HWND hwnd);
+
 // ---- open document ----
 LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD keep_id);
 void vw_close_file(LPVWINSTANCE vi, bool keep);
@@ -205,6 +214,7 @@ LRESULT vw_change_section(LPVWINSTANCE vi, WORD section);
 void vw_idle(LPVWINSTANCE vi);
 void vw_display_close(LPVWINSTANCE vi, bool after_error);
 W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block);
+LRESULT vw_bail_result(int code);
 
 // ---- display window and callbacks ----
 void vw_fill_header(LPVWINSTANCE vi, LPDEDISPLAYHDR h, DEPROCFN proc);

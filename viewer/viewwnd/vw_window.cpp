@@ -20,6 +20,7 @@ const LOOPTIONCALLBACKS k_lo_callbacks = {vw_lo_get, vw_lo_set};
 // The first view window readies what all of them share.
 void vw_first_window() {
     LOINIT(&k_lo_callbacks);
+    vw_fa_load();
     vw_engines_open();
     vw_fonts_create();
     vw_options_load(vw_state.defaults);
@@ -29,6 +30,7 @@ void vw_first_window() {
 void vw_last_window() {
     vw_options_save(vw_state.defaults);
     vw_fonts_free();
+    vw_fa_unload();
     vw_engines_close();
     LODEINIT();
 }

@@ -63,10 +63,11 @@ void vw_focus(LPVWINSTANCE vi, HWND from) {
 }
 
 // The context menu: the parent first, then the filter information dialog (Shift and Control)
-// or the engine popup menu. Neither the dialog nor the menus can be had from the libraries yet,
-// so after the parent's refusal nothing is shown.
-void vw_context_menu(LPVWINSTANCE vi, WPARAM, LPARAM lp) {
-    vw_notify(vi, VWN_CONTEXTMENU, lp);
+// or the engine popup menu. The menus are the localization library's, which this build lacks,
+// so without the two keys nothing is shown after the parent's refusal.
+void vw_context_menu(LPVWINSTANCE vi, WPARAM keys, LPARAM lp) {
+    if (vw_notify(vi, VWN_CONTEXTMENU, lp)) return;
+    if ((keys & MK_SHIFT) && (keys & MK_CONTROL)) vw_fa_dialog(vi->hwnd);
 }
 
 // Routes one message; *dodef is set for messages that also get the default processing.
@@ -173,7 +174,7 @@ W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (code) {
             vi->depth = 0;
             dodef = false;
-            r = 0;
+            r = msg == VWM_VIEWFILE ? vw_bail_result(code) : 0;
             vw_error_screen(vi, code);
         }
     } else {

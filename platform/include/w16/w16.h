@@ -7,4 +7,6 @@
 #include "rect.h"
 #include "gdi.h"
 #include "user.h"
+#include "dialogs.h"
+#include "dde.h"
 #include "toolhelp.h"

@@ -218,7 +218,9 @@ TEST_F(Controls, EditStyles) {
             EXPECT_GT(strlen(text), 5u);
             EXPECT_LT(strlen(text), 31u) << text;
         }
-        if (c.style & ES_PASSWORD) EXPECT_EQ(SendMessage(e, EM_GETPASSWORDCHAR, 0, 0), '*');
+        if (c.style & ES_PASSWORD) {
+            EXPECT_EQ(SendMessage(e, EM_GETPASSWORDCHAR, 0, 0), '*');
+        }
         DestroyWindow(e);
     }
 }
@@ -240,6 +242,21 @@ TEST_F(Controls, MultiLineEditLines) {
     w16_test_press(VK_DOWN);
     rec_pump();
     EXPECT_EQ(LOWORD(SendMessage(e, EM_GETSEL, 0, 0)), 8) << "down keeps the column";
+}
+
+TEST_F(Controls, MultiLineEditWrapsWordsWithoutAutoHScroll) {
+    HWND e = make("EDIT", "", WS_BORDER | ES_MULTILINE, 10, 10, 60, 80, 630);
+    SetWindowText(e, "alpha beta gamma delta");
+    LRESULT lines = SendMessage(e, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(lines, 1) << "the words wrap to the width";
+    LRESULT second = SendMessage(e, EM_LINEINDEX, 1, 0);
+    ASSERT_GT(second, 0);
+    char text[64];
+    GetWindowText(e, text, sizeof text);
+    EXPECT_EQ(text[second - 1], ' ') << "a line breaks after a blank";
+    HWND wide = make("EDIT", "", WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, 10, 100, 60, 80, 631);
+    SetWindowText(wide, "alpha beta gamma delta");
+    EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 1) << "ES_AUTOHSCROLL scrolls instead";
 }
 
 TEST_F(Controls, SortedListBoxSelectionAndNotifications) {
@@ -436,6 +453,53 @@ TEST_F(Controls, StaticsDrawTheirKind) {
     rec_pump();
     w16_test_window_pixels(text, &px, &w, &h);
     for (uint32_t p : px) ASSERT_EQ(p, 0xFFFFFFu) << "no text left";
+}
+
+TEST_F(Controls, IconStaticsDrawTheirIconAtIconSize) {
+    HWND icon = make("STATIC", "", SS_ICON, 10, 10, 5, 5, 0xFFFF);
+    RECT r;
+    GetClientRect(icon, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXICON)) << "an icon control takes an icon's size";
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYICON));
+    HICON hand = LoadIcon(0, IDI_HAND);
+    EXPECT_EQ(SendMessage(icon, STM_SETICON, hand, 0), 0);
+    EXPECT_EQ((HICON)SendMessage(icon, STM_GETICON, 0, 0), hand);
+    rec_pump();
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(w16_test_window_pixels(icon, &px, &w, &h));
+    EXPECT_EQ(px[(size_t)(16 * w + 5)], 0xFF0000u) << "the red disc of the stop icon";
+    EXPECT_EQ(px[0], 0xFFFFFFu) << "outside the disc the background shows";
+}
+
+TEST_F(Controls, RadioButtonsAreRound) {
+    HWND off = make("BUTTON", "", BS_RADIOBUTTON, 10, 10, 40, 20, 600);
+    HWND on = make("BUTTON", "", BS_RADIOBUTTON, 10, 40, 40, 20, 601);
+    SendMessage(on, BM_SETCHECK, 1, 0);
+    rec_pump();
+    // The 12 x 12 circle sits at the left, centred on the 20-pixel height: rows 3 to 14.
+    struct Probe {
+        const char* what;
+        int x, y;
+        uint32_t off, on;
+    } probes[] = {
+        {"corner of the circle's box", 0, 3, 0xFFFFFFu, 0xFFFFFFu},
+        {"left edge of the ring", 0, 9, 0x000000u, 0x000000u},
+        {"top edge of the ring", 6, 3, 0x000000u, 0x000000u},
+        {"inside the ring", 2, 9, 0xFFFFFFu, 0xFFFFFFu},
+        {"middle: the dot when checked", 6, 9, 0xFFFFFFu, 0x000000u},
+    };
+    std::vector<uint32_t> poff, pon;
+    int w = 0, h = 0;
+    ASSERT_TRUE(w16_test_window_pixels(off, &poff, &w, &h));
+    ASSERT_TRUE(w16_test_window_pixels(on, &pon, &w, &h));
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        size_t i = (size_t)(p.y * w + p.x);
+        EXPECT_EQ(poff[i], p.off) << "unchecked: expected " << std::hex << p.off << ", got "
+                                  << poff[i];
+        EXPECT_EQ(pon[i], p.on) << "checked: expected " << std::hex << p.on << ", got " << pon[i];
+    }
 }
 
 } // namespace

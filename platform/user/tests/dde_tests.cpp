@@ -64,6 +64,15 @@ TEST(Dde, TwoTasksBuildAGroupThroughTheProgramManager) {
         EXPECT_EQ(ini(file, w.section, w.key), w.value);
     }
     EXPECT_EQ(GlobalFindAtom("PROGMAN"), 0) << "every atom of the conversations was given back";
+
+    // The next session's Program Manager knows the group from its files.
+    EXPECT_TRUE(ExitWindows(EW_RESTARTWINDOWS, 0));
+    ASSERT_TRUE(w16_session_active());
+    ASSERT_NE(FindWindow("Progman", nullptr), 0);
+    exec("again ddeshow");
+    ASSERT_EQ(w16_test_run(), W16RUN_IDLE) << w16_test_error();
+    log = take_log();
+    EXPECT_NE(log.find("again dde ack"), std::string::npos) << log;
 }
 
 TEST(Clipboard, OwnershipFormatsAndDelayedRendering) {

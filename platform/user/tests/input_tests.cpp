@@ -195,6 +195,55 @@ TEST_F(Input, MessageBoxesAnswerHeadless) {
     EXPECT_EQ(help.back(), "ORV.HLP 257 printing");
 }
 
+TEST_F(Input, CursorsAreObjectsWithOneHandleForEachResource) {
+    HINSTANCE self = w16_self_instance();
+    HCURSOR arrow = LoadCursor(0, IDC_ARROW), wait = LoadCursor(0, IDC_WAIT);
+    EXPECT_NE(arrow, 0);
+    EXPECT_NE(arrow, wait);
+    EXPECT_EQ(LoadCursor(0, IDC_ARROW), arrow) << "one handle per system cursor";
+    struct Case {
+        const char* what;
+        HINSTANCE inst;
+        LPCSTR name;
+        bool loads;
+        POINT hotspot;
+    } cases[] = {
+        {"a cursor group", self, "SPLIT", true, {5, 9}},
+        {"a lone cursor image", self, "LONE", true, {31, 0}},
+        {"an image cut short", self, "CUTSHORT", false, {}},
+        {"no such resource", self, "NOSUCH", false, {}},
+        {"no such system cursor", 0, MAKEINTRESOURCE(1234), false, {}},
+        {"a system cursor by string", 0, "ARROW", false, {}},
+    };
+    std::vector<HCURSOR> seen{arrow, wait};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HCURSOR h = LoadCursor(c.inst, c.name);
+        if (!c.loads) {
+            EXPECT_EQ(h, 0) << "expected no cursor, got " << h;
+            continue;
+        }
+        ASSERT_NE(h, 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), h), 0) << "a handle of its own";
+        seen.push_back(h);
+        EXPECT_EQ(LoadCursor(c.inst, c.name), h) << "loading again shares the cursor";
+        POINT hot{};
+        SIZE size{};
+        ASSERT_TRUE(w16_test_cursor(h, &hot, &size));
+        EXPECT_EQ(hot.x, c.hotspot.x);
+        EXPECT_EQ(hot.y, c.hotspot.y);
+        EXPECT_EQ(size.cx, 32);
+        EXPECT_EQ(size.cy, 32) << "the AND rows are no part of the height";
+        EXPECT_TRUE(DestroyCursor(h));
+        EXPECT_EQ(LoadCursor(c.inst, c.name), h) << "a loaded cursor stays with its resource";
+    }
+    HCURSOR split = LoadCursor(self, "SPLIT");
+    HCURSOR old = SetCursor(split);
+    EXPECT_EQ(GetCursor(), split);
+    SetCursor(old);
+    EXPECT_FALSE(w16_test_cursor((HCURSOR)0x1234, nullptr, nullptr));
+}
+
 TEST(Modal, ALoopThatNeverYieldsIsEndedWithAClearError) {
     std::string prog = w16_host_to_dos(w16test_test_bin("W16TASKP.EXE"));
     WinExec((prog + " m yield peekspin").c_str(), 1);

@@ -131,4 +131,31 @@ TEST_F(Paint, ExcludeUpdateRgnClipsADC) {
     ReleaseDC(w, hdc);
 }
 
+TEST_F(Paint, TheCaretInvertsPixelsAndUndoesItself) {
+    HWND w = rec_window("w", WS_POPUP | WS_VISIBLE, 0, 400, 400, 60, 40);
+    rec_pump();
+    ASSERT_EQ(pixel(410, 410), 0xFFFFFFu);
+    CreateCaret(w, 0, 2, 12);
+    SetCaretPos(10, 10);
+    EXPECT_EQ(pixel(410, 410), 0xFFFFFFu) << "a new caret is hidden until ShowCaret";
+    ShowCaret(w);
+    EXPECT_EQ(pixel(410, 410), 0x000000u);
+    EXPECT_EQ(pixel(411, 421), 0x000000u);
+    EXPECT_EQ(pixel(412, 410), 0xFFFFFFu) << "two pixels wide";
+    SetCaretPos(20, 10);
+    EXPECT_EQ(pixel(410, 410), 0xFFFFFFu) << "moving takes it away from where it was";
+    EXPECT_EQ(pixel(420, 410), 0x000000u);
+    HideCaret(w);
+    HideCaret(w);
+    ShowCaret(w);
+    EXPECT_EQ(pixel(420, 410), 0xFFFFFFu) << "hiding counts";
+    ShowCaret(w);
+    EXPECT_EQ(pixel(420, 410), 0x000000u);
+    InvalidateRect(w, nullptr, TRUE);
+    rec_pump();
+    EXPECT_EQ(pixel(420, 410), 0x000000u) << "painting hides and shows it around the paint";
+    DestroyCaret();
+    EXPECT_EQ(pixel(420, 410), 0xFFFFFFu);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // The module definition of the USER tests, with the menus and dialog templates the tests load
 // as resources; "BROKEN" is a menu table cut short before its MF_END items.
 #include "resources.h"
+#include <array>
+#include <cstdint>
 
 const W16MENUITEMDEF k_test_menu[] = {
     {MF_POPUP, 0, "&File"},          {MF_STRING, 10, "&Open..."},
@@ -49,7 +51,33 @@ const W16MENUITEMDEF k_broken[] = {
     {MF_STRING, 10, "&Open..."},
 };
 
+// A 32 x 32 monochrome cursor image: hotspot, DIB header of double height, two colours, then the
+// XOR and the AND rows.
+constexpr std::array<uint8_t, 308> cursor_image(int hx, int hy) {
+    std::array<uint8_t, 308> b{};
+    b[0] = (uint8_t)hx;
+    b[2] = (uint8_t)hy;
+    b[4] = 40;                                                    // biSize
+    b[8] = 32;                                                    // biWidth
+    b[12] = 64;                                                   // biHeight: XOR and AND rows
+    b[16] = 1;                                                    // biPlanes
+    b[18] = 1;                                                    // biBitCount
+    b[44 + 4] = b[44 + 5] = b[44 + 6] = 0xFF;                     // colour 1 is white
+    for (int i = 44 + 8 + 128; i < 308; ++i) b[(size_t)i] = 0xFF; // AND: the screen shows
+    return b;
+}
+
+constexpr std::array<uint8_t, 308> k_split_image = cursor_image(5, 9);
+constexpr std::array<uint8_t, 308> k_lone_image = cursor_image(31, 0);
+// The cursor group "SPLIT": one 32 x 32 image, RT_CURSOR 7.
+constexpr uint8_t k_split_group[20] = {0, 0, 2, 0, 1,    0, 32, 0, 64, 0,
+                                       1, 0, 1, 0, 0x34, 1, 0,  0, 7,  0};
+
 const W16RESOURCE k_resources[] = {
+    {RT_GROUP_CURSOR, "SPLIT", k_split_group, sizeof k_split_group},
+    {RT_CURSOR, MAKEINTRESOURCE(7), k_split_image.data(), 308},
+    {RT_CURSOR, "LONE", k_lone_image.data(), 308},
+    {RT_CURSOR, "CUTSHORT", k_lone_image.data(), 200},
     {RT_DIALOG, "SMALL", &k_small_dialog, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, "BADCTL", &k_bad_dialog, sizeof(W16DLGTEMPLATE)},
     {RT_MENU, "MAIN", k_test_menu, 6 * sizeof(W16MENUITEMDEF)},

@@ -133,6 +133,12 @@ TEST_F(Tasks, TerminateAppEndsTheCallerOrAnotherTask) {
     EXPECT_FALSE(IsTask(t));
 }
 
+TEST_F(Tasks, FaultNotificationIsAcceptedAndForgotten) {
+    EXPECT_TRUE(InterruptRegister(0, nullptr));
+    EXPECT_TRUE(InterruptUnRegister(0));
+    EXPECT_TRUE(InterruptUnRegister(0)) << "unregistering twice is harmless";
+}
+
 TEST_F(Tasks, ATaskThatNeverWaitsIsEndedByTheRunTimeOut) {
     exec("z spin");
     EXPECT_EQ(w16_test_run(200), W16RUN_TIMEOUT);

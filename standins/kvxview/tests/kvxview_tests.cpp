@@ -34,12 +34,12 @@ struct ToolRun {
     std::string out, err;
 };
 
-// Runs kvxview with arguments in a session root of its own.
-ToolRun kvxview(const std::string& args) {
+// Runs kvxview (the built one, or another copy) with arguments in a session root of its own.
+ToolRun kvxview(const std::string& args, const std::string& program = w16test_bin("kvxview")) {
     std::string dir = w16test_root() + "/run";
     std::filesystem::create_directories(dir);
-    std::string cmd = "W16_ROOT='" + w16test_root() + "/kvxroot' '" + w16test_bin("kvxview") +
-                      "' " + args + " >'" + dir + "/out' 2>'" + dir + "/err'";
+    std::string cmd = "W16_ROOT='" + w16test_root() + "/kvxroot' '" + program + "' " + args +
+                      " >'" + dir + "/out' 2>'" + dir + "/err'";
     int rc = system(cmd.c_str());
     auto slurp = [](const std::string& p) {
         std::ifstream f(p);
@@ -87,6 +87,42 @@ TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {
         EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
 }
 
+// A program directory of its own: kvxview and the viewer's libraries, with the hex engine and the
+// recording test engine (which serves document sections) as its only display engines.
+std::string program_dir() {
+    namespace fs = std::filesystem;
+    std::string dir = w16test_root() + "/kvxbin";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path bin = fs::path(w16test_bin("kvxview")).parent_path();
+    for (const auto& e : fs::directory_iterator(bin)) {
+        std::string name = e.path().filename().string();
+        bool dll = name.size() > 4 && name.substr(name.size() - 4) == ".DLL";
+        if ((dll && name.rfind("KD89", 0) != 0) || name == "kvxview" || name == "KD89HEX.DLL")
+            fs::copy_file(e.path(), dir + "/" + name);
+    }
+    fs::copy_file(w16test_test_bin("TESTDOC.DLL"), dir + "/KD89TDOC.DLL");
+    return dir;
+}
+
+TEST(Kvxview, InfoListsTheSectionsOfATextFile) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "line " + std::to_string(i) + " of a plain text\r\n";
+    std::string file = write_file("notes.txt", text);
+    std::string dir = program_dir();
+    ToolRun r = kvxview("--info '" + file + "'", dir + "/kvxview");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // About 9.6 KB of text in chunks of 4,094 bytes of content, cut at line ends.
+    const char* want[] = {"display type:   3 (document)", "Sections: 1\n",
+                          "  0: type 0, 3 chunks, \"Document 1\" (shown)\n"};
+    for (const char* w : want)
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    EXPECT_EQ(r.out.find("incomplete"), std::string::npos) << "read to the end:\n" << r.out;
+    r = kvxview("--info --type 4001 '" + file + "'", dir + "/kvxview");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Sections: none"), std::string::npos) << r.out;
+}
+
 TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     std::string file = write_file("doc.txt", "plain words");
     const struct {
@@ -96,8 +132,8 @@ TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     } cases[] = {
         {"media_without_engine", "--type 1700 '" + file + "'",
          "The display engine for this format is not installed"},
-        {"filter_library_missing", "--type 1000 '" + file + "'",
-         "View window could not access the DLLs it needed to view the file"},
+        {"no_filter_for_the_id", "--type 1000 '" + file + "'",
+         "The viewer for this format is not installed"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

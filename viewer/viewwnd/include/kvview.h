@@ -236,3 +236,22 @@ typedef struct tagVWOPTIONREC {
 // Exports of KV89VW that hosts and the localization library call.
 W16EXPORT LONG VWGETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);
 W16EXPORT LONG VWSETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);
+
+// Beyond the system's exports, for tools and tests: the open document's reading state and its
+// sections as the view window knows them. A filtered file has sections; others have none.
+typedef struct tagVWTOOLDOC {
+    WORD file_class; // 0 no file, 1 filtered, 3 hex
+    WORD sections;   // sections known + 1 for a filtered file, else 0
+    WORD current;    // the section shown
+    WORD read_done;  // 1 once read-ahead has reached the end of the file
+} VWTOOLDOC;
+typedef struct tagVWTOOLSECTION {
+    WORD type;   // SOSECT_ type
+    WORD flags;  // the chunker's section flags
+    WORD chunks; // complete chunks so far
+    char name[40];
+} VWTOOLSECTION;
+// The document of a view window: FALSE for a window that is no view window.
+W16EXPORT BOOL VWTOOLDOCINFO(HWND view, VWTOOLDOC* out);
+// A section of the filtered file a view window shows: FALSE beyond the sections known.
+W16EXPORT BOOL VWTOOLSECTIONINFO(HWND view, WORD section, VWTOOLSECTION* out);

@@ -142,7 +142,7 @@ TEST_F(ViewWindow, FilesThatCannotBeViewedAnswerTheirResult) {
     } cases[] = {
         {"missing_file", "C:\\NOWHERE\\GONE.BIN", 0, 7},
         {"media_has_no_engine", "C:\\DOC.TXT", 1700, 19},
-        {"filter_library_missing", "C:\\DOC.TXT", 1000, 2},
+        {"no_filter_for_the_id", "C:\\DOC.TXT", 1000, 4},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

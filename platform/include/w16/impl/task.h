@@ -56,7 +56,8 @@ W16API bool w16_task_program_running(const std::string& host);
 // A module the task loaded with LoadLibrary, freed when it ends if it has not freed it itself.
 W16API void w16_task_note_library(HINSTANCE lib, bool loaded);
 
-// Hooks the other families hang on the task and session life cycle, run in registration order.
+// Hooks the other families hang on the task and session life cycle, run in registration order
+// (each run walks a copy, so a hook may register another, which takes part from the next run).
 typedef struct tagW16TASKHOOKS {
     void (*session_begin)(void);    // after the kernel is up, before any task other than the host
     void (*session_end)(void);      // after every task has ended

@@ -44,6 +44,8 @@ W16API std::vector<UINT> w16_test_beeps(void);
 W16API FARPROC w16_test_interrupt_callback(HTASK task);
 // The caret: answers whether one exists.
 W16API BOOL w16_test_caret(HWND* owner, POINT* pos, SIZE* size, BOOL* shown);
+// A cursor's hotspot and size: answers FALSE for a handle that is no cursor.
+W16API BOOL w16_test_cursor(HCURSOR cursor, POINT* hotspot, SIZE* size);
 
 // ---- answers for what would wait for a user ----
 // The next TrackPopupMenu picks this command (0: none).

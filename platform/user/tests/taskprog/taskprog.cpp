@@ -122,12 +122,13 @@ bool step(HINSTANCE self, const std::string& tag, const std::string& w, int* rc)
     } else if (w == "peekspin") {
         MSG m;
         for (;;) PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD);
-    } else if (w == "ddegroup" || w == "ddeitem" || w == "ddebad") {
+    } else if (w == "ddegroup" || w == "ddeitem" || w == "ddebad" || w == "ddeshow") {
         const char* cmds =
             w == "ddegroup"  ? "[CreateGroup(Orvanel 3)][AddItem(C:\\ORV\\ORV.EXE,Orvanel,"
                                "C:\\ORV\\ORV.EXE,0)][AddItem(C:\\ORV\\README.TXT,\"Read Me\")]"
             : w == "ddeitem" ? "[ShowGroup(Orvanel 3,1)][AddItem(C:\\ORV\\VWPREP.EXE,Prepare)]"
                                "[DeleteItem(Read Me)]"
+            : w == "ddeshow" ? "[ShowGroup(Orvanel 3,1)]"
                              : "[ShowGroup(No Such Group,1)]";
         int status = dde_execute(self, cmds);
         note(tag, status < 0 ? "no server" : (status & DDE_FACK) ? "dde ack" : "dde nack");

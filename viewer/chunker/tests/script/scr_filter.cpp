@@ -221,11 +221,16 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     return 0;
 }
 
+// Opens the script; a first line "refuse N" refuses the file with the stream-open code -N.
 SHORT scr_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
     if (!hFile) return VWERR_FAIL;
     if (info) info->wCharset = id == 4901 ? VWCHARSET_PC : VWCHARSET_ANSI;
     (void)hProc;
-    return VWIOBUFSEEK((VWBUFREADER*)hFile, 0, IOSEEK_SET) == 0 ? VWERR_OK : VWERR_FAIL;
+    VWBUFREADER* r = (VWBUFREADER*)hFile;
+    static char line[k_line];
+    if (VWIOBUFSEEK(r, 0, IOSEEK_SET) != 0) return VWERR_FAIL;
+    if (scr_line(r, line) && !strncmp(line, "refuse ", 7)) return (SHORT)-atoi(line + 7);
+    return VWIOBUFSEEK(r, 0, IOSEEK_SET) == 0 ? VWERR_OK : VWERR_FAIL;
 }
 
 // Announces the section from the announcement lines at the current position.

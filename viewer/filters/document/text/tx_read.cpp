@@ -48,14 +48,37 @@ bool tx_end_stretch(TXSTATE* st, VWSOBLOCK* so, WORD prev, WORD kind) {
     return SOPutBreak(so, kind) == 1 || kind == SOBRK_EOF;
 }
 
+// Sends the printable bytes at the front of the reader's window (32 up to top) as characters,
+// taken in place, until another byte or the end of the window, or until the stretch holds more
+// than its most characters. The reader is brought up to date once at the end: the character
+// routines do not look at it. Answers the last byte sent, or prev when none was.
+WORD tx_plain_run(VWBUFREADER* r, VWSOBLOCK* so, BYTE top, WORD* chars, WORD prev) {
+    if (r->left <= 0) return prev;
+    const BYTE* p = r->current;
+    const BYTE* end = p + r->left;
+    WORD n = *chars;
+    while (p < end && *p >= 32 && *p <= top) {
+        SOPutChar(so, *p++);
+        if (++n > k_max_chars) break;
+    }
+    if (p == r->current) return prev;
+    r->left = (SHORT)(end - p);
+    r->current = (BYTE*)p;
+    *chars = n;
+    return p[-1];
+}
+
 // The byte loops: 8-bit passes bytes 127 to 255 and most controls on, 7-bit drops them.
 void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
     VWBUFREADER* r = st->reader;
     bool seven = st->id == FIT_VIEWAS_ASCII || st->id == FIT_VIEWAS_ANSI;
     bool drop_bs = seven || st->id == FIT_VIEWAS_ASCII8;
+    BYTE top = seven ? 126 : 255;
     for (;;) {
         WORD chars = 0, tabs = 0, prev = st->last, kind = SOBRK_PARA;
         for (;;) {
+            prev = tx_plain_run(r, so, top, &chars, prev);
+            if (chars > k_max_chars) break;
             int c = VWIOGETC(r);
             if (c < 0) {
                 kind = SOBRK_EOF;
