@@ -82,12 +82,20 @@ TEST(RtfChunks, RestartCheckOverEveryFixture) {
     }
 }
 
+// The restart check over one document: every chunk rebuilt alone gives the same bytes.
+void expect_restarts(const std::string& rtf) {
+    ChRestartReport r =
+        ch_restart_check([&] { return chdoc_open(rtf_filter(), rtf_bytes(rtf), RTF_ID); });
+    EXPECT_TRUE(r.ok) << r.failure;
+}
+
 // The engine from KD89WP.DLL, showing a document the chunker holds.
 struct Shown {
     ChDoc d;
     HINSTANCE lib = 0;
     Display* disp = nullptr;
-    Shown(const std::string& rtf, int w = 500, int h = 400) {
+    Shown(const std::string& rtf, int w = 500, int h = 400, bool restarts = true) {
+        if (restarts) expect_restarts(rtf);
         d = rtf_doc(rtf);
         lib = LoadLibrary(chdoc_bin_path("KD89WP.DLL").c_str());
         disp = new Display(nullptr, w, h);
@@ -194,7 +202,9 @@ TEST(RtfLayout, AHugeSingleParagraphIsShown) {
     big.reserve(10u << 20);
     while (big.size() < (10u << 20)) big += "{\\b bold} plain words and more words ";
     big += "\\par}";
-    Shown s(big);
+    // The restart check of a long paragraph runs over the long_paragraph fixture; here each
+    // rebuilt chunk would read the paragraph from its start.
+    Shown s(big, 500, 400, false);
     ASSERT_TRUE(s.d.chunker) << "error " << s.d.err;
     EXPECT_GT(s.disp->b->st.chunk_count, 1000);
     EXPECT_EQ(s.disp->line_text(0, 0).substr(0, 16), "bold plain words");
