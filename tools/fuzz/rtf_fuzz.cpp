@@ -14,6 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_session_begin();
     static const std::string filter = w16_host_to_dos(W16_BIN_DIR "/KS89RTF.DLL");
+    // One use of the filter held for the whole run keeps it mapped, and with it the coverage
+    // counters libFuzzer registered for it, between the inputs that load and free it.
+    static const HINSTANCE held = LoadLibrary(filter.c_str());
+    (void)held;
     std::vector<BYTE> bytes(data, data + size);
     ChDoc d = chdoc_open(filter, bytes, 1028);
     // A file that starts with the signature and a character-set word is always a document.

@@ -260,7 +260,7 @@ WORD wp_format_line(DEWPCTX* c) {
             }
             if (ch == ' ') {
                 wp_note_break(&f, at, (WORD)(at + 1), TRUE);
-                f.x += f.font->widths[' '];
+                f.x += f.font->widths[(BYTE)' '];
                 f.overhang_added = FALSE;
                 ++at;
                 continue;
@@ -311,7 +311,7 @@ WORD wp_format_line(DEWPCTX* c) {
                 BYTE cc = kind;
                 if (cc == ' ') {
                     wp_note_break(&f, at, next, TRUE);
-                    f.x += f.font->widths[' '];
+                    f.x += f.font->widths[(BYTE)' '];
                     break;
                 }
                 f.in_blank = FALSE;

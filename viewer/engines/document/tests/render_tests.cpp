@@ -68,7 +68,7 @@ TEST(WpRender, BoldAndItalicRunsUseTheirFonts) {
     it.style = VWFONT_ITALIC;
     auto lines = d.lines(0);
     ASSERT_EQ(1u, lines.size());
-    EXPECT_EQ(d.text_width("ac") + d.font_of(it)->widths['b'] + d.font_of(it)->overhang,
+    EXPECT_EQ(d.text_width("ac") + d.font_of(it)->widths[(BYTE)'b'] + d.font_of(it)->overhang,
               lines[0].width)
         << "italic text followed by upright text adds the overhang once";
 }

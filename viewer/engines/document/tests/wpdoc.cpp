@@ -16,7 +16,7 @@ struct Display* g_display;
 HGLOBAL block_of(const std::vector<BYTE>& bytes, DWORD size) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : 1);
     LPBYTE p = (LPBYTE)GlobalLock(h);
-    memcpy(p, bytes.data(), bytes.size() < size ? bytes.size() : size);
+    if (!bytes.empty()) memcpy(p, bytes.data(), bytes.size() < size ? bytes.size() : size);
     GlobalUnlock(h);
     return h;
 }
