@@ -3,9 +3,15 @@
 // RTF documents (their text, start, width and height), a row of more cells than a row keeps,
 // and damaged or huge input that still gives a document.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include "rtfcalls.h"
+#include "w16test.h"
 #include "wpdoc.h"
 
 namespace {
@@ -208,6 +214,54 @@ TEST(RtfLayout, AHugeSingleParagraphIsShown) {
     ASSERT_TRUE(s.d.chunker) << "error " << s.d.err;
     EXPECT_GT(s.disp->b->st.chunk_count, 1000);
     EXPECT_EQ(s.disp->line_text(0, 0).substr(0, 16), "bold plain words");
+}
+
+// Runs a command; true when it ran and succeeded.
+bool run(const std::string& cmd) {
+    int rc = system(cmd.c_str());
+    return rc != -1 && WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
+}
+
+// An RTF file LibreOffice writes from an HTML document of the test's own: the converted bytes,
+// or nothing when LibreOffice is not installed.
+std::string libreoffice_rtf(const std::string& html) {
+    if (!run("command -v soffice >/dev/null 2>&1")) return "";
+    std::string dir = w16test_root() + "/lo";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream f(dir + "/doc.html", std::ios::binary);
+        f << html;
+    }
+    std::string cmd = "cd '" + dir + "' && soffice --headless -env:UserInstallation=file://" + dir +
+                      "/profile --infilter='HTML (StarWriter)' --convert-to rtf --outdir '" + dir +
+                      "/out' doc.html >/dev/null 2>&1";
+    if (!run(cmd)) return "";
+    std::ifstream f(dir + "/out/doc.rtf", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(RtfLibreOffice, AConvertedDocumentShowsItsHeadingTextAndTable) {
+    std::string rtf = libreoffice_rtf(
+        "<html><body><h1>Quarterly report</h1><p>Some <b>bold</b> and <i>italic</i> text.</p>"
+        "<table border=\"1\"><tr><td>Region</td><td>Sales</td></tr><tr><td>North</td>"
+        "<td>120</td></tr></table><p>After the table.</p></body></html>");
+    if (rtf.empty()) GTEST_SKIP() << "soffice is not installed";
+    Shown s(rtf, 600);
+    ASSERT_TRUE(s.d.chunker);
+    std::string text = "|" + all_text(s);
+    for (const char* want :
+         {"|Quarterly report|", "|Some bold and italic text.|", "|After the table.|"})
+        EXPECT_NE(text.find(want), std::string::npos) << "expected " << want << " in " << text;
+    std::vector<DEWPLINE> ls = s.disp->lines(0);
+    int rows = 0;
+    for (WORD i = 0; i < ls.size(); ++i)
+        if (ls[i].flags & WPL_ROW) {
+            std::vector<DEWPRUN> cells = s.disp->runs(0, i);
+            EXPECT_GE(cells.size(), 2u);
+            ++rows;
+        }
+    EXPECT_EQ(rows, 2) << s.disp->dump(0);
+    EXPECT_GT(ls[0].height, ls.back().height) << "the heading is larger than the body text";
 }
 
 } // namespace
