@@ -1,7 +1,8 @@
 // KS89RTF through the chunker and the document engine: the restart check over every fixture
 // (each chunk rebuilt alone from its saved state gives the same bytes), the engine's lines of
 // RTF documents (their text, start, width and height), a row of more cells than a row keeps,
-// and damaged or huge input that still gives a document.
+// damaged or huge input that still gives a document, a file LibreOffice writes, and one golden
+// picture per feature.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include "rtfcalls.h"
+#include "kvgolden.h"
 #include "w16test.h"
 #include "wpdoc.h"
 
@@ -262,6 +264,40 @@ TEST(RtfLibreOffice, AConvertedDocumentShowsItsHeadingTextAndTable) {
         }
     EXPECT_EQ(rows, 2) << s.disp->dump(0);
     EXPECT_GT(ls[0].height, ls.back().height) << "the heading is larger than the body text";
+}
+
+// One picture per feature, drawn by the engine from an RTF text and compared with its reviewed
+// golden PNG.
+TEST(RtfGolden, EachFeatureLooksAsReviewed) {
+    const Fixture cases[] = {
+        {"fonts", k_head + "{\\f0 Times} {\\f1 Arial} {\\f2 Courier} {\\f1\\fs36 Large}\\par"
+                           "{\\b bold} {\\i italic} {\\b\\i both} {\\ul under} {\\strike struck}"
+                           " x{\\up6 up}{\\dn6 dn}\\par}"},
+        {"tabs", k_head + "\\f1\\fs20\\tx720\\tqc\\tx2160\\tqr\\tx3600\\tqdec\\tx4560 L\\tab left"
+                          "\\tab centre\\tab right\\tab 12.5\\par\\tab a\\tab bb\\tab ccc\\tab "
+                          "1234.75\\par}"},
+        {"table", k_head + "\\f1\\fs20\\trowd\\trgaph72\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb"
+                           "\\brdrdb\\clbrdrr\\brdrs\\cellx1800\\clbrdrt\\brdrs\\clbrdrb\\brdrdb"
+                           "\\clbrdrr\\brdrth\\cellx3600\\pard\\intbl {\\b Name}\\cell {\\b Size}"
+                           "\\cell\\row\\trowd\\trgaph72\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr"
+                           "\\brdrs\\cellx1800\\clbrdrb\\brdrs\\clbrdrr\\brdrth\\cellx3600\\pard"
+                           "\\intbl LUMIVEX.RTF\\cell 3 KB\\cell\\row\\pard after\\par}"},
+        {"indents",
+         k_head + "\\f1\\fs18\\li720\\fi-360 hanging indent that wraps onto a second line and a "
+                  "line of text\\par\\pard\\li1440\\ri720 indented both sides, wrapping"
+                  " as well\\par\\pard\\qr right\\par\\pard\\qc centre\\par}"},
+    };
+    for (const Fixture& f : cases) {
+        SCOPED_TRACE(f.name);
+        Shown s(f.rtf, 360, 100);
+        ASSERT_TRUE(s.d.chunker);
+        s.disp->paint();
+        std::string name = std::string("rtf_") + f.name + ".png";
+        s.disp->save_png(name.c_str());
+        std::string diff = kvgolden_compare(w16test_root() + "/" + name,
+                                            "viewer/filters/document/rtf/tests/golden/" + name);
+        EXPECT_EQ(diff, "");
+    }
 }
 
 } // namespace
