@@ -60,11 +60,11 @@ case "${1:-}" in
   demo)
     install_missing
     build
-    # The viewer's command-line host shows a sample text as a hex dump, saves the view as
-    # demo.png and prints what it viewed.
-    build/bin/kvxview --type 4001 --size 640x240 --png demo.png standins/kvxview/sample/LUMIVEX.TXT
+    # The viewer's command-line host shows the project's RTF sample as a document (headings,
+    # tabs, a table, bold and italic runs), saves the view as demo.png and prints what it viewed.
+    build/bin/kvxview --size 800x600 --png demo.png standins/kvxview/sample/LUMIVEX.RTF
     echo "wrote demo.png"
-    build/bin/kvxview --type 4001 --info standins/kvxview/sample/LUMIVEX.TXT
+    build/bin/kvxview --info standins/kvxview/sample/LUMIVEX.RTF
     ;;
   test)
     install_missing

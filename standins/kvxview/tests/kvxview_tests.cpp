@@ -123,6 +123,49 @@ TEST(Kvxview, InfoListsTheSectionsOfATextFile) {
     EXPECT_NE(r.out.find("Sections: none"), std::string::npos) << r.out;
 }
 
+// Dark pixels of an image inside a rectangle.
+int dark_pixels(const Image& img, int l, int t, int r, int b) {
+    int n = 0;
+    for (int y = t; y < b && y < img.h; ++y)
+        for (int x = l; x < r && x < img.w; ++x) {
+            const unsigned char* p = &img.rgb[(size_t)(y * img.w + x) * 3];
+            if (p[0] + p[1] + p[2] < 3 * 100) ++n;
+        }
+    return n;
+}
+
+TEST(Kvxview, TextAndRtfFilesAreShownAsDocuments) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* id;
+    } cases[] = {
+        {"plain.txt", "A plain text file\r\nof two lines\r\n", "file-type id:   4002"},
+        {"rich.rtf",
+         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs28 {\\b Bold} and "
+         "{\\i italic}\\par\\trowd\\clbrdrb\\brdrs\\cellx2000\\cellx4000\\intbl a\\cell "
+         "b\\cell\\row\\pard after\\par}",
+         "file-type id:   1028"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = write_file(c.name, c.bytes);
+        ToolRun r = kvxview("--info '" + file + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* w : {c.id, "engine kind:    Document", "display type:   3 (document)",
+                              "  0: type 0, 1 chunk, \"Document 1\" (shown)"})
+            EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n"
+                                                        << r.out;
+        std::string png = w16test_root() + "/" + c.name + ".png";
+        r = kvxview("--size 400x200 --png '" + png + "' '" + file + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        Image img;
+        ASSERT_TRUE(read_png(png, &img));
+        EXPECT_GT(dark_pixels(img, 0, 0, 380, 20), 40) << "the first line is drawn";
+        EXPECT_EQ(dark_pixels(img, 200, 100, 380, 180), 0) << "below the text the page ends";
+    }
+}
+
 TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     std::string file = write_file("doc.txt", "plain words");
     const struct {

@@ -39,7 +39,8 @@ TEST_F(Registry, TextSectionsAreServedByKd89wp) {
     VWENGINEENTRY e{};
     ASSERT_TRUE(vw_engine_entry((DWORD)engine, &e));
     EXPECT_STREQ(e.name, "KD89WP.DLL");
-    EXPECT_EQ(+e.types[type].kind_name, (DWORD)MAKELONG(DEKIND_DOCUMENT, 1));
+    DWORD kind = e.types[type].kind_name; // the element is packed: read the field by value
+    EXPECT_EQ(kind, (DWORD)MAKELONG(DEKIND_DOCUMENT, 1));
     EXPECT_EQ((size_t)proc(DEM_GETINFO, DEINFO_BLOCKSIZE, 0, nullptr), sizeof(DEWPBLOCK))
         << "the view window allocates the block the engine asks for";
     EXPECT_EQ(proc(DEM_GETINFO, DEINFO_LEVEL, 0, nullptr), (LONG_PTR)DE_PROTOCOL_LEVEL);

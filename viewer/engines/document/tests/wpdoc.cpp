@@ -358,7 +358,8 @@ std::string Display::dump(WORD chunk) {
     std::vector<DEWPLINE> ls = lines(chunk);
     for (WORD i = 0; i < ls.size(); ++i) {
         char head[64];
-        snprintf(head, sizeof head, "%u %u %u |", ls[i].start, ls[i].width, ls[i].height);
+        snprintf(head, sizeof head, "%u x%u w%u h%u |", ls[i].start, ls[i].x, ls[i].width,
+                 ls[i].height);
         out += head + line_text(chunk, i) + "|\n";
     }
     return out;

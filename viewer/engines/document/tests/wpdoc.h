@@ -111,6 +111,6 @@ struct Display {
     void save_png(const char* name);
     // The characters of a line, tabs as '\t', tokens left out.
     std::string line_text(WORD chunk, WORD line);
-    // Every line of a chunk, one a row: "start width height |text|".
+    // Every line of a chunk, one a row: "start x<x> w<width> h<height> |text|".
     std::string dump(WORD chunk);
 };

@@ -1,0 +1,233 @@
+// KS89RTF, the Rich Text Format filter: its constants and id table, opening a file (the rtf
+// signature and the character-set word), the one text section, the state sent again at the
+// start of every read, and the read loop that turns bytes into stream-output calls.
+#include <cstring>
+#include "rtf_private.h"
+
+namespace {
+
+const VWIDENTRY k_ids[] = {
+    {1028, VWCLASS_DOCUMENT, "Microsoft Rich Text Format"},
+};
+
+// The character attributes in the order they are sent: byte (0 A, 1 B), bit, attribute number.
+const struct {
+    BYTE which, bit, number;
+} k_attrs[] = {
+    {0, RTFA_BOLD, 2},    {0, RTFA_ITALIC, 3}, {0, RTFA_UL, 4},    {0, RTFA_ULW, 13},
+    {0, RTFA_ULD, 14},    {0, RTFA_ULDB, 5},   {1, RTFB_SCAPS, 6}, {0, RTFA_CAPS, 9},
+    {1, RTFB_OUTLINE, 7}, {1, RTFB_SHADOW, 8}, {1, RTFB_SUB, 10},  {1, RTFB_SUPER, 11},
+    {1, RTFB_STRIKE, 12},
+};
+
+// Reads bytes up to and including the next one of value want; false at the end of the file.
+bool rtf_skip_to(VWBUFREADER* r, int want) {
+    for (;;) {
+        int c = VWIOGETC(r);
+        if (c < 0) return false;
+        if (c == want) return true;
+    }
+}
+
+// Checks the signature and takes the character set from the second control word.
+SHORT rtf_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
+    RTFSTATE* st = (RTFSTATE*)vw_lock(hProc);
+    if (!st) return VWERR_FAIL;
+    memset(st, 0, sizeof *st);
+    st->reader = (VWBUFREADER*)hFile;
+    SHORT result = VWERR_FAIL;
+    WORD charset = VWCHARSET_ANSI;
+    if (st->reader && VWIOBUFSEEK(st->reader, 0, IOSEEK_SET) == 0 && rtf_skip_to(st->reader, '{') &&
+        VWIOGETC(st->reader) == '\\') {
+        rtf_tokenize(st);
+        if (strcmp(st->word, "rtf") == 0 && rtf_skip_to(st->reader, '\\')) {
+            rtf_tokenize(st);
+            if (strcmp(st->word, "mac") == 0)
+                charset = VWCHARSET_MAC;
+            else if (strcmp(st->word, "pc") == 0)
+                charset = VWCHARSET_PC;
+            result = VWERR_OK;
+        }
+    }
+    if (result == VWERR_OK) {
+        if (info) {
+            info->wClass = VWCLASS_DOCUMENT;
+            info->wCharset = charset;
+            lstrcpyn(info->szName, k_ids[0].szName, VWFILTERNAME_SIZE);
+        }
+        st->margin_left = 1800;
+        st->margin_right = 10440;
+        st->save.columns = 1;
+        rtf_plain_level(&st->save.levels[0]);
+        st->save.position = VWIOBUFTELL(st->reader);
+    }
+    vw_unlock(hProc);
+    return result;
+}
+
+// The file is one text section with its default name.
+SHORT rtf_section(VWHFILE, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return 0;
+    SOPutSectionType(vw_so(st), SOSECT_TEXT);
+    vw_unlock(hProc);
+    return 0;
+}
+
+// Sends everything the current level holds, as a chunk that starts here needs it.
+void rtf_emit_state(RTFSTATE* st, VWSOBLOCK* so) {
+    RTFGROUPPROPS* p = rtf_level(st);
+    VW_SO_CALL(so, SO_PUTMARGINS, LL, st->margin_left, st->margin_right);
+    rtf_emit_indents(st, so);
+    VW_SO_CALL(so, SO_PUTPARAALIGN, W, p->align);
+    rtf_emit_spacing(st, so);
+    RTFGROUPPROPS none;
+    memset(&none, 0, sizeof none);
+    rtf_emit_attrs(so, &none, p);
+    VW_SO_CALL(so, SO_PUTCHARHEIGHT, W, p->size);
+    VW_SO_CALL(so, SO_PUTCHARFONTBYID, D, (DWORD)p->font);
+}
+
+// Reads until the chunk is full or the document ends.
+SHORT rtf_read(VWHFILE hFile, VWHPROC hProc) {
+    RTFSTATE* st = (RTFSTATE*)vw_lock(hProc);
+    if (!st) return -1;
+    st->reader = (VWBUFREADER*)hFile;
+    if (!st->reader) {
+        vw_unlock(hProc);
+        return -1;
+    }
+    VWSOBLOCK* so = vw_so(st);
+    st->tabs_changed = 1;
+    st->tab_kind = 1;
+    st->tab_leader = 0;
+    st->value = 0;
+    rtf_emit_state(st, so);
+    int r;
+    do {
+        r = rtf_handle_byte(st, so, VWIOGETC(st->reader));
+    } while (r == RTF_GOON);
+    vw_unlock(hProc);
+    return (SHORT)r;
+}
+
+} // namespace
+
+// The level whose properties are in force.
+RTFGROUPPROPS* rtf_level(RTFSTATE* st) {
+    SHORT d = st->save.depth;
+    if (d < 0) d = 0;
+    if (d >= RTF_LEVELS) d = RTF_LEVELS - 1;
+    return &st->save.levels[d];
+}
+
+// A level at its defaults, the character part as plain leaves it.
+void rtf_plain_level(RTFGROUPPROPS* p) {
+    memset(p, 0, sizeof *p);
+    p->spacing = 240;
+    p->align = 1;
+    p->size = 24;
+}
+
+// The indents of the current level. The first-line indent goes out measured from the margin, as
+// the chunk format holds it, so an indented paragraph's first line is indented as well.
+void rtf_emit_indents(RTFSTATE* st, VWSOBLOCK* so) {
+    RTFGROUPPROPS* p = rtf_level(st);
+    VW_SO_CALL(so, SO_PUTPARAINDENTS, LLL, p->left, p->right, p->left + p->first);
+}
+
+// The line spacing and the space before and after of the current level.
+void rtf_emit_spacing(RTFSTATE* st, VWSOBLOCK* so) {
+    RTFGROUPPROPS* p = rtf_level(st);
+    WORD mode = p->spacing >= 0 ? 1 : 3;
+    LONG value = p->spacing >= 0 ? p->spacing : -p->spacing;
+    VW_SO_CALL(so, SO_PUTPARASPACING, WLLL, mode, value, (LONG)p->before, (LONG)p->after);
+}
+
+// Sends each attribute whose bit differs between two levels, with its new state.
+void rtf_emit_attrs(VWSOBLOCK* so, const RTFGROUPPROPS* from, const RTFGROUPPROPS* to) {
+    for (const auto& a : k_attrs) {
+        BYTE was = a.which ? from->attr_b : from->attr_a;
+        BYTE now = a.which ? to->attr_b : to->attr_a;
+        if ((was ^ now) & a.bit)
+            VW_SO_CALL(so, SO_PUTCHARATTR, WW, a.number, (WORD)((now & a.bit) ? 1 : 0));
+    }
+}
+
+// A row just ended and text follows: outside a table row the table is over.
+void rtf_table_end_pending(RTFSTATE* st, VWSOBLOCK* so) {
+    if (!(st->save.flags & RTFF_ROWENDED)) return;
+    st->save.flags &= (BYTE)~RTFF_ROWENDED;
+    if (!(st->save.flags & RTFF_INTABLE)) VW_SO_CALL0(so, SO_ENDTABLE);
+}
+
+// One byte of the file, or a character the tokenizer answered: its output or its action.
+int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
+    BOOL picture = (st->save.flags & RTFF_PICTURE) != 0;
+    switch (c) {
+    case -1:
+        rtf_table_end_pending(st, so);
+        SOPutBreak(so, SOBRK_EOF);
+        return -1;
+    case 0: return RTF_GOON;
+    case 9:
+        rtf_table_end_pending(st, so);
+        SOPutSpecialCharX(so, SOCHAR_TAB, 1);
+        return RTF_GOON;
+    case 10:
+    case 13:
+        if (!picture) return RTF_GOON;
+        rtf_group_skip(st);
+        return rtf_group_end(st, so);
+    case '{': rtf_push(st); return RTF_GOON;
+    case '}': return rtf_group_end(st, so);
+    case '\\': {
+        int answer = RTFCH_NONE;
+        int r = rtf_control_word(st, so, &answer);
+        if (r != RTF_GOON || answer == RTFCH_NONE) return r;
+        if (answer == '}') return rtf_group_end(st, so);
+        return rtf_handle_byte(st, so, answer);
+    }
+    case RTFCH_HARDSPACE:
+        rtf_table_end_pending(st, so);
+        SOPutSpecialCharX(so, SOCHAR_HARDSPACE, 1);
+        return RTF_GOON;
+    case RTFCH_NBHYPHEN:
+        rtf_table_end_pending(st, so);
+        SOPutSpecialCharX(so, SOCHAR_HARDHYPHEN, 1);
+        return RTF_GOON;
+    default: break;
+    }
+    // The data of a picture or object are no text; a literal character is one.
+    if (picture) return RTF_GOON;
+    c &= 0xFF;
+    rtf_table_end_pending(st, so);
+    if (c == 255)
+        SOPutCharX(so, 255, 1);
+    else
+        SOPutChar(so, (WORD)c);
+    return RTF_GOON;
+}
+
+extern "C" const VWFILTERDEF vw_filter_def = {
+    VWSHELL_BUFFERED,
+    sizeof(RTFSAVE),
+    sizeof(RTFSTATE),
+    1254,
+    0,
+    0,
+    k_ids,
+    sizeof k_ids / sizeof k_ids[0],
+    "Oct  6 1995",
+    "14:41:44",
+    rtf_open,
+    rtf_section,
+    rtf_read,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+W16_MODULE_DEF = {"KS89RTF", vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};

@@ -1,0 +1,92 @@
+// The RTF filter's test helpers: the trace sink's lines turned into a compact text.
+#include "rtfcalls.h"
+#include <cstdio>
+#include <cstring>
+#include <kvmemio.h>
+
+std::string rtf_filter() {
+    return chdoc_bin_path("KS89RTF.DLL");
+}
+
+std::vector<BYTE> rtf_bytes(const std::string& s) {
+    return std::vector<BYTE>(s.begin(), s.end());
+}
+
+IOOBJ rtf_io(const std::string& s) {
+    IOOBJ io = nullptr;
+    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(rtf_bytes(s))), IOFLAG_READ);
+    return io;
+}
+
+namespace {
+
+// The short name of a call: its routine name without the _SO or _SOPUT head, lower case.
+std::string short_name(const std::string& name) {
+    std::string n = name;
+    if (n.rfind("_SOPUT", 0) == 0)
+        n = n.substr(6);
+    else if (n.rfind("_SO", 0) == 0)
+        n = n.substr(3);
+    for (char& c : n) c = (char)tolower((unsigned char)c);
+    static const struct {
+        const char* from;
+        const char* to;
+    } k_short[] = {
+        {"charattr", "attr"},      {"charheight", "h"},      {"paraalign", "q"},
+        {"paraindents", "ind"},    {"paraspacing", "sp"},    {"charfontbyid", "font"},
+        {"specialcharx", "x"},     {"break", "brk"},         {"margins", "marg"},
+        {"starttabstops", "tabs"}, {"endtabstops", "/tabs"}, {"tabstop", "tab"},
+        {"startfonttable", "ft"},  {"endfonttable", "/ft"},  {"fonttableentry", "fe"},
+        {"begintable", "table"},   {"endtable", "/table"},   {"tablerowformat", "row"},
+        {"tablecellinfo", "cell"}, {"graphicobject", "obj"}, {"sectiontype", "sect"},
+    };
+    for (const auto& s : k_short)
+        if (n == s.from) return s.to;
+    return n;
+}
+
+} // namespace
+
+std::string rtf_calls(const std::string& rtf, bool body, SHORT* open_result, VWFILTERINFO* info) {
+    IOOBJ io = rtf_io(rtf);
+    SoTrace t;
+    t.print_save = false;
+    bool opened = sotrace_open(t, rtf_filter(), io, RTF_ID);
+    if (open_result) *open_result = t.open_result;
+    if (info) *info = t.info;
+    std::string out;
+    if (opened && t.open_result == 0) {
+        sotrace_run(t, 100000);
+        bool in_body = !body;
+        for (const std::string& c : t.calls) {
+            unsigned id = 0;
+            char name[64] = {0};
+            if (sscanf(c.c_str(), "%u %63s", &id, name) < 2) continue;
+            size_t args_at = c.find(' ', c.find(' ') + 1);
+            size_t arrow = c.rfind(" -> ");
+            std::string args = args_at == std::string::npos || args_at >= arrow
+                                   ? ""
+                                   : c.substr(args_at, arrow - args_at);
+            if (!in_body) {
+                if (id == SO_PUTCHARFONTBYID) in_body = true;
+                continue;
+            }
+            if (id == SO_PUTCHAR) {
+                unsigned ch = (unsigned)atoi(args.c_str());
+                out += ch >= 32 && ch < 127 ? std::string(1, (char)ch)
+                                            : "<" + std::to_string(ch) + ">";
+                continue;
+            }
+            out += "{" + short_name(name) + args + "}";
+        }
+    }
+    sotrace_close(t);
+    io->Close(io);
+    return out;
+}
+
+ChDoc rtf_doc(const std::string& rtf) {
+    ChDoc d = chdoc_open(rtf_filter(), rtf_bytes(rtf), RTF_ID);
+    if (d.chunker) chdoc_read_all(d);
+    return d;
+}
