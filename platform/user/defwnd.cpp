@@ -120,10 +120,26 @@ W16EXPORT LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_MOUSEMENU:
+            user_track_menu_bar(hwnd, true, POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)}, 0);
+            return 0;
+        case SC_KEYMENU:
+            user_track_menu_bar(hwnd, false, POINT{0, 0}, (int)LOWORD(lParam));
+            return 0;
         default: return 0;
         }
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (lParam & 0x20000000)) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        // F10 lets the keyboard into the menu bar of the window that has one.
+        if (wParam == VK_F10 && GetMenu(user_top_level(w)->hwnd))
+            SendMessage(user_top_level(w)->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt and a letter open the bar item with that mnemonic.
+        if ((lParam & 0x20000000) && GetMenu(user_top_level(w)->hwnd))
+            SendMessage(user_top_level(w)->hwnd, WM_SYSCOMMAND, SC_KEYMENU, wParam);
         return 0;
     case WM_CTLCOLOR: return user_default_ctlcolor((HDC)wParam, HIWORD(lParam));
     case WM_SETREDRAW: w->redraw = wParam != 0; return 0;
@@ -132,6 +148,7 @@ W16EXPORT LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_GETFONT: return 0;
     case WM_SHOWWINDOW: return 0;
     case WM_NCLBUTTONDOWN:
+        if (wParam == HTMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
         if (wParam == HTVSCROLL || wParam == HTHSCROLL)
             user_window_scroll_click(hwnd, (int)wParam,
                                      POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});

@@ -89,9 +89,10 @@ void user_input_session_begin() {
 
 namespace {
 
-// The window the event goes to now: the focus (the active window without one) for keys, the
-// capture or the window under the point for the mouse.
+// The window the event goes to now: the focus (the active window without one) for keys, or the
+// owner of a menu being tracked; the capture or the window under the point for the mouse.
 UWND* target_of(const RAWEVENT& e) {
+    if (e.key && user_menu_input_window()) return user_menu_input_window();
     if (e.key) return user_focus() ? user_focus() : user_active();
     if (UWND* c = user_capture()) return c;
     UWND* w = user_desktop() ? user_window_at(user_desktop(), e.pt, true, true) : nullptr;

@@ -1,7 +1,6 @@
 // Menus: menu bars and popups as item lists with their flags, the calls that build and query
 // them (by command, searching sub-menus, or by position), LoadMenu from a module's menu table,
-// and TrackPopupMenu, which the test API answers headless.
-#include <deque>
+// and the menu bars of windows (tracking a menu is in menutrack.cpp).
 #include "user_private.h"
 #include <w16/impl/handles.h>
 #include <w16/impl/testapi.h>
@@ -23,7 +22,6 @@ struct UMENU {
 
 struct MenuState {
     w16::HandleTable<UMENU> table{w16::HT_MENU_FIRST, w16::HT_MENU_STEP, w16::HT_MENU_COUNT};
-    std::deque<UINT> popup_answers;
     std::vector<std::pair<HWND, HMENU>> system_menus;
 };
 
@@ -84,13 +82,6 @@ UMENUITEM make_item(UINT flags, UINT id, LPCSTR item) {
     return it;
 }
 
-bool popup_answer(UINT* id) {
-    if (ms().popup_answers.empty()) return false;
-    *id = ms().popup_answers.front();
-    ms().popup_answers.pop_front();
-    return true;
-}
-
 // Builds one level of a menu table into m; answers false when the table ends before MF_END.
 bool load_level(const W16MENUITEMDEF* items, size_t n, size_t* i, HMENU m, int depth) {
     if (depth > 16) return false;
@@ -132,12 +123,7 @@ void user_menus_session_end() {
         UMENU* m = ms().table.remove(h);
         delete m;
     }
-    ms().popup_answers.clear();
     ms().system_menus.clear();
-}
-
-W16API void w16_test_answer_popup(UINT id) {
-    ms().popup_answers.push_back(id);
 }
 
 W16EXPORT HMENU CreateMenu(void) {
@@ -273,49 +259,6 @@ W16EXPORT BOOL HiliteMenuItem(HWND, HMENU menu, UINT id, UINT flags) {
     UMENUITEM* it = find_item(menu_of(menu), id, flags, nullptr, nullptr);
     if (!it) return FALSE;
     it->flags = (it->flags & ~MF_HILITE) | (flags & MF_HILITE);
-    return TRUE;
-}
-
-// Sends WM_INITMENU and WM_INITMENUPOPUP, then takes the test API's answer: an enabled command of
-// the menu or its sub-menus is selected (WM_MENUSELECT) and posted as WM_COMMAND to the owner.
-W16EXPORT BOOL TrackPopupMenu(HMENU menu, UINT, int, int, int, HWND owner, LPCRECT) {
-    if (!menu_of(menu) || !IsWindow(owner)) return FALSE;
-    SendMessage(owner, WM_INITMENU, menu, 0);
-    SendMessage(owner, WM_INITMENUPOPUP, menu, MAKELPARAM(0, FALSE));
-    UINT id = 0;
-    bool answered = popup_answer(&id);
-    UMENU* holder = nullptr;
-    UMENUITEM* it =
-        answered && id ? find_item(menu_of(menu), id, MF_BYCOMMAND, &holder, nullptr) : nullptr;
-    if (it && !(it->flags & (MF_GRAYED | MF_DISABLED))) {
-        SendMessage(owner, WM_MENUSELECT, id, MAKELPARAM(it->flags, holder->h));
-        SendMessage(owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
-        PostMessage(owner, WM_COMMAND, id, 0);
-    } else {
-        SendMessage(owner, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
-    }
-    return TRUE;
-}
-
-// Chooses a command of the window's menu bar as a user would: WM_INITMENU, WM_INITMENUPOPUP for
-// the popup that holds it, then WM_COMMAND. Answers FALSE when the command is missing or disabled.
-W16API BOOL w16_test_menu_command(HWND hwnd, UINT id) {
-    HMENU bar = GetMenu(hwnd);
-    UMENU* m = menu_of(bar);
-    if (!m) return FALSE;
-    UMENU* holder = nullptr;
-    UMENUITEM* it = find_item(m, id, MF_BYCOMMAND, &holder, nullptr);
-    if (!it || (it->flags & (MF_GRAYED | MF_DISABLED))) return FALSE;
-    SendMessage(hwnd, WM_INITMENU, bar, 0);
-    for (size_t i = 0; i < m->items.size(); ++i)
-        if ((m->items[i].flags & MF_POPUP) &&
-            find_item(menu_of((HMENU)m->items[i].id), id, MF_BYCOMMAND, nullptr, nullptr))
-            SendMessage(hwnd, WM_INITMENUPOPUP, m->items[i].id, MAKELPARAM(i, FALSE));
-    it = find_item(menu_of(bar), id, MF_BYCOMMAND, &holder, nullptr);
-    if (!it || (it->flags & (MF_GRAYED | MF_DISABLED))) return FALSE;
-    SendMessage(hwnd, WM_MENUSELECT, id, MAKELPARAM(it->flags, holder->h));
-    SendMessage(hwnd, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
-    PostMessage(hwnd, WM_COMMAND, id, 0);
     return TRUE;
 }
 

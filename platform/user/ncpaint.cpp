@@ -25,28 +25,46 @@ void caption_text(HDC hdc, UWND* w, RECT r, bool active) {
     SelectObject(hdc, old);
 }
 
+// The bar's items, the one a tracked menu selected (MF_HILITE) inverted.
 void draw_menu_bar(HDC hdc, UWND* w, RECT r) {
     fill(hdc, r.left, r.top, r.right, r.bottom - 1, COLOR_MENU);
     fill(hdc, r.left, r.bottom - 1, r.right, r.bottom, COLOR_WINDOWFRAME);
     SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    int x = r.left + 8;
-    int n = GetMenuItemCount(w->menu);
-    for (int i = 0; i < n; ++i) {
+    std::vector<std::pair<int, int>> spans = user_menu_bar_spans(hdc, w->menu, r.left);
+    for (size_t i = 0; i < spans.size(); ++i) {
         char text[128];
         GetMenuString(w->menu, (UINT)i, text, sizeof text, MF_BYPOSITION);
         UINT state = GetMenuState(w->menu, (UINT)i, MF_BYPOSITION);
-        SetTextColor(hdc, GetSysColor((state & MF_GRAYED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-        RECT t{x, r.top, x + 1000, r.bottom - 1};
-        RECT calc = t;
-        DrawText(hdc, text, -1, &calc, DT_CALCRECT | DT_SINGLELINE);
+        bool hilite = (state & MF_HILITE) != 0;
+        if (hilite)
+            fill(hdc, spans[i].first, r.top, spans[i].second, r.bottom - 1, COLOR_HIGHLIGHT);
+        SetTextColor(hdc, GetSysColor((state & MF_GRAYED) ? COLOR_GRAYTEXT
+                                      : hilite            ? COLOR_HIGHLIGHTTEXT
+                                                          : COLOR_MENUTEXT));
+        RECT t{spans[i].first + 8, r.top, spans[i].second, r.bottom - 1};
         DrawText(hdc, text, -1, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        x += (calc.right - calc.left) + 16;
     }
     SelectObject(hdc, old);
 }
 
 } // namespace
+
+std::vector<std::pair<int, int>> user_menu_bar_spans(HDC hdc, HMENU menu, int left) {
+    std::vector<std::pair<int, int>> out;
+    int x = left;
+    int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        char text[128];
+        GetMenuString(menu, (UINT)i, text, sizeof text, MF_BYPOSITION);
+        RECT calc{0, 0, 1000, 100};
+        DrawText(hdc, text, -1, &calc, DT_CALCRECT | DT_SINGLELINE);
+        int width = (calc.right - calc.left) + 16;
+        out.push_back({x, x + width});
+        x += width;
+    }
+    return out;
+}
 
 // A raised box of the 3.1 look: black frame, white upper-left edge, grey lower-right shadow.
 void user_draw_raised(HDC hdc, RECT r, bool pressed) {

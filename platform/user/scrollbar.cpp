@@ -48,6 +48,66 @@ void send_scroll(HWND target, bool vertical, UINT code, int pos, HWND ctl) {
     SendMessage(target, vertical ? WM_VSCROLL : WM_HSCROLL, code, MAKELPARAM(pos, ctl));
 }
 
+// The position a thumb dragged to a point along the bar stands for: the thumb's centre follows
+// the point over the track between the arrow boxes, and the answer stays within the range.
+int thumb_pos(const USCROLL& s, int along, int len, int thick) {
+    int span = len - 3 * thick;
+    int pos = span > 0 ? s.min + (int)((long)(along - thick - thick / 2) * (s.max - s.min) / span)
+                       : s.min;
+    if (pos < s.min) pos = s.min;
+    if (pos > s.max) pos = s.max;
+    return pos;
+}
+
+// The end of a thumb drag: SB_THUMBPOSITION where the thumb was let go, then SB_ENDSCROLL with the
+// position the target then keeps (it normally took the new one on SB_THUMBPOSITION).
+void end_thumb_drag(HWND target, bool vert, int pos, HWND ctl) {
+    send_scroll(target, vert, SB_THUMBPOSITION, pos, ctl);
+    int now = pos;
+    if (ctl)
+        now = GetScrollPos(ctl, SB_CTL);
+    else if (IsWindow(target))
+        now = GetScrollPos(target, vert ? SB_VERT : SB_HORZ);
+    send_scroll(target, vert, SB_ENDSCROLL, now, ctl);
+}
+
+// Where a screen point lies along a window's own bar: the along-the-bar offset, the bar's
+// length and thickness; false when the window or the bar is gone.
+bool window_bar_at(HWND hwnd, bool vert, POINT screen, int* along, int* len, int* thick) {
+    UWND* w = user_wnd(hwnd);
+    if (!w) return false;
+    RECT hb, vb;
+    user_scrollbar_rects(w, &hb, &vb);
+    RECT r = vert ? vb : hb;
+    if (IsRectEmpty(&r)) return false;
+    *along = vert ? screen.y - w->win.top - r.top : screen.x - w->win.left - r.left;
+    *len = vert ? r.bottom - r.top : r.right - r.left;
+    *thick = vert ? r.right - r.left : r.bottom - r.top;
+    return true;
+}
+
+// Drags the thumb of a window's own bar with the mouse input already queued, under capture: each
+// move sends SB_THUMBTRACK with its position, the button going up ends the drag. When the queued
+// input runs out first the drag ends where it is, so nothing waits for a button that no one will
+// let go.
+void drag_window_thumb(HWND hwnd, bool vert) {
+    int pos = GetScrollPos(hwnd, vert ? SB_VERT : SB_HORZ);
+    SetCapture(hwnd);
+    MSG m;
+    while (IsWindow(hwnd) &&
+           PeekMessage(&m, 0, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD)) {
+        if (m.message == WM_LBUTTONUP) break;
+        int along, len, thick;
+        if (m.message != WM_MOUSEMOVE || !window_bar_at(hwnd, vert, m.pt, &along, &len, &thick))
+            continue;
+        UWND* w = user_wnd(hwnd);
+        pos = thumb_pos(w->scroll[vert ? 1 : 0], along, len, thick);
+        send_scroll(hwnd, vert, SB_THUMBTRACK, pos, 0);
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (IsWindow(hwnd)) end_thumb_drag(hwnd, vert, pos, 0);
+}
+
 LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     UWND* w = user_wnd(h);
     USCROLL& s = w->scroll[0];
@@ -66,6 +126,7 @@ LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (GetWindowLong(h, GWL_STYLE) & WS_TABSTOP) SetFocus(h);
         SetCapture(h);
         SetWindowWord(h, 0, (WORD)(part + 1));
+        SetWindowWord(h, 2, (WORD)s.pos);
         if (part != 2) send_scroll(GetParent(h), vert, (UINT)k_codes[part], s.pos, h);
         return 0;
     }
@@ -73,14 +134,8 @@ LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == h && GetWindowWord(h, 0) == 3) {
             RECT rc;
             GetClientRect(h, &rc);
-            int len = vert ? rc.bottom : rc.right, thick = vert ? rc.right : rc.bottom;
             int along = vert ? (SHORT)HIWORD(lParam) : (SHORT)LOWORD(lParam);
-            int span = len - 3 * thick;
-            int pos =
-                span > 0 ? s.min + (int)((long)(along - thick - thick / 2) * (s.max - s.min) / span)
-                         : s.min;
-            if (pos < s.min) pos = s.min;
-            if (pos > s.max) pos = s.max;
+            int pos = thumb_pos(s, along, vert ? rc.bottom : rc.right, vert ? rc.right : rc.bottom);
             SetWindowWord(h, 2, (WORD)pos);
             send_scroll(GetParent(h), vert, SB_THUMBTRACK, pos, h);
         }
@@ -88,8 +143,11 @@ LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
         if (GetCapture() != h) return 0;
         ReleaseCapture();
-        if (GetWindowWord(h, 0) == 3)
-            send_scroll(GetParent(h), vert, SB_THUMBPOSITION, (SHORT)GetWindowWord(h, 2), h);
+        if (GetWindowWord(h, 0) == 3) {
+            SetWindowWord(h, 0, 0);
+            end_thumb_drag(GetParent(h), vert, (SHORT)GetWindowWord(h, 2), h);
+            return 0;
+        }
         SetWindowWord(h, 0, 0);
         send_scroll(GetParent(h), vert, SB_ENDSCROLL, s.pos, h);
         return 0;
@@ -130,20 +188,19 @@ LRESULT scrollbar_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-// A click on a window's own scroll bar (DefWindowProc's WM_NCLBUTTONDOWN): the window gets the
-// code of the part clicked and then SB_ENDSCROLL, as a click that is released at once.
+// A press on a window's own scroll bar (DefWindowProc's WM_NCLBUTTONDOWN): on the thumb it is
+// dragged; elsewhere the window gets the code of the part clicked and then SB_ENDSCROLL, as a
+// click that is released at once.
 void user_window_scroll_click(HWND hwnd, int hit, POINT screen) {
-    UWND* w = user_wnd(hwnd);
-    if (!w) return;
-    RECT hb, vb;
-    user_scrollbar_rects(w, &hb, &vb);
     bool vert = hit == HTVSCROLL;
-    RECT r = vert ? vb : hb;
-    USCROLL& s = w->scroll[vert ? 1 : 0];
-    int along = vert ? screen.y - w->win.top - r.top : screen.x - w->win.left - r.left;
-    int part = part_at(s, along, vert ? r.bottom - r.top : r.right - r.left,
-                       vert ? r.right - r.left : r.bottom - r.top);
-    if (part == 2) return;
+    int along, len, thick;
+    if (!window_bar_at(hwnd, vert, screen, &along, &len, &thick)) return;
+    const USCROLL& s = user_wnd(hwnd)->scroll[vert ? 1 : 0];
+    int part = part_at(s, along, len, thick);
+    if (part == 2) {
+        drag_window_thumb(hwnd, vert);
+        return;
+    }
     send_scroll(hwnd, vert, (UINT)k_codes[part], s.pos, 0);
     send_scroll(hwnd, vert, SB_ENDSCROLL, s.pos, 0);
 }

@@ -11,6 +11,7 @@ void user_controls_session_begin() {
     user_combo_register();
     user_scrollbar_register();
     user_mdi_register();
+    user_menutrack_register();
 }
 
 // A combo box's list and edit notify the combo box (the "W16Notify" property) rather than the

@@ -160,8 +160,18 @@ void user_timers_window_gone(HWND hwnd);
 void user_timers_task_end(HTASK task);
 void user_timers_session_begin();
 
-// ---- menus (menu.cpp) ----
+// ---- menus (menu.cpp, menutrack.cpp) ----
 void user_menus_session_end();
+void user_menutrack_register();
+void user_menutrack_session_end();
+// The window that keyboard input goes to while a menu is tracked (its owner), else nullptr.
+UWND* user_menu_input_window();
+// Tracks the window's menu bar from the mouse at a screen point, or from the keyboard with the
+// bar item whose mnemonic is ch (0: the first item, its popup not opened).
+void user_track_menu_bar(HWND hwnd, bool mouse, POINT pt, int ch);
+// The horizontal extents [first, second) of a menu bar's items, from left, measured on the DC
+// with the system font selected (ncpaint.cpp).
+std::vector<std::pair<int, int>> user_menu_bar_spans(HDC hdc, HMENU menu, int left);
 void user_clipboard_session_end();
 void user_cursors_session_end();
 

@@ -27,6 +27,7 @@ void task_end(HTASK task) {
 void session_end() {
     user_windows_session_end();
     user_menus_session_end();
+    user_menutrack_session_end();
     user_clipboard_session_end();
     user_cursors_session_end();
     user_messages_session_end();

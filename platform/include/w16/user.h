@@ -675,7 +675,9 @@ W16EXPORT int GetMenuItemCount(HMENU menu);
 W16EXPORT UINT GetMenuItemID(HMENU menu, int pos);
 W16EXPORT int GetMenuString(HMENU menu, UINT id, LPSTR out, int size, UINT flags);
 W16EXPORT BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT id, UINT flags);
-// Headless: the test API's answer picks the item (w16_test_answer_popup), or none is picked.
+// Shows the popup at the screen point and tracks it until an item is chosen (posted to the owner
+// as WM_COMMAND) or the menu is left; headless, the test API's answer (w16_test_answer_popup) or
+// its keyboard and mouse input choose.
 W16EXPORT BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                               LPCRECT rc);
 W16EXPORT BOOL SetMenu(HWND hwnd, HMENU menu);

@@ -469,6 +469,93 @@ TEST_F(Controls, ScrollBarControlAndWindowScrollBars) {
     EXPECT_EQ(after.right, before.right) << "an empty range hides the bar";
 }
 
+TEST_F(Controls, DraggingTheThumbOfAWindowsOwnBar) {
+    SetScrollRange(parent, SB_VERT, 0, 100, TRUE);
+    SetScrollPos(parent, SB_VERT, 0, TRUE);
+    RECT w;
+    GetWindowRect(parent, &w);
+    int x = w.right - 8, thumb = w.top + 25, mid = (w.top + w.bottom) / 2;
+    struct Step {
+        UINT msg;
+        int y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> input;
+        std::vector<UINT> codes;
+        int last_track; // -1: none
+        int released_at;
+    } cases[] = {
+        {"down, moves, up",
+         {{WM_LBUTTONDOWN, thumb},
+          {WM_MOUSEMOVE, mid},
+          {WM_MOUSEMOVE, w.bottom + 40},
+          {WM_LBUTTONUP, w.bottom + 40}},
+         {SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL},
+         100,
+         100},
+        {"input runs out before the button comes up",
+         {{WM_LBUTTONDOWN, thumb}, {WM_MOUSEMOVE, mid}},
+         {SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL},
+         -2,
+         -2},
+        {"a click on the thumb",
+         {{WM_LBUTTONDOWN, thumb}, {WM_LBUTTONUP, thumb}},
+         {SB_THUMBPOSITION, SB_ENDSCROLL},
+         -1,
+         0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_notes.clear();
+        w16_clock_advance(1000);
+        for (auto& st : c.input) w16_test_mouse(st.msg, x, st.y);
+        rec_pump();
+        std::vector<UINT> codes;
+        for (auto& n : g_notes) {
+            EXPECT_EQ(n.msg, (UINT)WM_VSCROLL);
+            EXPECT_EQ(n.hi, 0) << "a window's own bar has no control";
+            codes.push_back((UINT)n.wParam);
+        }
+        ASSERT_EQ(codes, c.codes);
+        size_t n = g_notes.size();
+        if (c.last_track == -2) {
+            // Dragged to the middle of the track and left there.
+            EXPECT_GE(g_notes[0].lo, 45);
+            EXPECT_LE(g_notes[0].lo, 55);
+            EXPECT_EQ(g_notes[n - 2].lo, g_notes[0].lo) << "the drag ends where it is";
+        } else {
+            if (c.last_track >= 0) {
+                EXPECT_GE(g_notes[0].lo, 45) << "expected about the middle, got " << g_notes[0].lo;
+                EXPECT_LE(g_notes[0].lo, 55) << "expected about the middle, got " << g_notes[0].lo;
+                EXPECT_EQ(g_notes[n - 3].lo, c.last_track) << "kept within the range";
+            }
+            EXPECT_EQ(g_notes[n - 2].lo, c.released_at);
+        }
+        EXPECT_EQ(g_notes[n - 1].lo, 0) << "the position the window kept";
+        EXPECT_EQ(GetCapture(), (HWND)0) << "the drag gave the capture back";
+        EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) < 0, c.input.back().msg != WM_LBUTTONUP);
+        if (GetAsyncKeyState(VK_LBUTTON) < 0) {
+            w16_test_mouse(WM_LBUTTONUP, x, mid);
+            rec_pump();
+        }
+    }
+
+    HWND sb = make("SCROLLBAR", "", SBS_VERT, 10, 10, 17, 150, 900);
+    SetScrollRange(sb, SB_CTL, 0, 10, FALSE);
+    SetScrollPos(sb, SB_CTL, 6, FALSE);
+    g_notes.clear();
+    w16_clock_advance(1000);
+    RECT r;
+    GetWindowRect(sb, &r);
+    int at = r.top + 17 + (150 - 51) * 6 / 10 + 8;
+    w16_test_click(r.left + 8, at);
+    rec_pump();
+    ASSERT_EQ(g_notes.size(), 2u);
+    EXPECT_EQ(g_notes[0], (Note{WM_VSCROLL, SB_THUMBPOSITION, 6, sb}))
+        << "a click on the control's thumb reports where the thumb is";
+}
+
 TEST_F(Controls, StaticsDrawTheirKind) {
     HWND black = make("STATIC", "", SS_BLACKRECT, 10, 10, 30, 20, 0xFFFF);
     HWND text = make("STATIC", "Hello", SS_LEFT, 50, 10, 100, 20, 0xFFFF);

@@ -107,11 +107,15 @@ TEST_F(Input, APopupMenuIsChosenHeadless) {
          101,
          {101},
          "w:WM_INITMENU w:WM_INITMENUPOPUP w:WM_MENUSELECT w:WM_MENUSELECT w:WM_COMMAND"},
-        {"in a sub-menu",
+        {"in a sub-menu, opened on the way",
          201,
          {201},
-         "w:WM_INITMENU w:WM_INITMENUPOPUP w:WM_MENUSELECT w:WM_MENUSELECT w:WM_COMMAND"},
-        {"a grayed item", 102, {}, "w:WM_INITMENU w:WM_INITMENUPOPUP w:WM_MENUSELECT"},
+         "w:WM_INITMENU w:WM_INITMENUPOPUP w:WM_MENUSELECT w:WM_INITMENUPOPUP w:WM_MENUSELECT "
+         "w:WM_MENUSELECT w:WM_COMMAND"},
+        {"a grayed item, selected but not chosen",
+         102,
+         {},
+         "w:WM_INITMENU w:WM_INITMENUPOPUP w:WM_MENUSELECT w:WM_MENUSELECT"},
         {"none", 0, {}, "w:WM_INITMENU w:WM_INITMENUPOPUP w:WM_MENUSELECT"},
     };
     for (auto& c : cases) {

@@ -48,9 +48,11 @@ W16API BOOL w16_test_caret(HWND* owner, POINT* pos, SIZE* size, BOOL* shown);
 W16API BOOL w16_test_cursor(HCURSOR cursor, POINT* hotspot, SIZE* size);
 
 // ---- answers for what would wait for a user ----
-// The next TrackPopupMenu picks this command (0: none).
+// The next tracked popup menu (or the one open now) walks to this command and picks it, as a user
+// would; 0 leaves the menu with none.
 W16API void w16_test_answer_popup(UINT id);
-// Chooses a command of the window's menu bar, with the messages a user's choice sends.
+// Chooses a command of the window's menu bar, its popup opened beneath the bar, with the
+// messages a user's choice sends.
 W16API BOOL w16_test_menu_command(HWND hwnd, UINT id);
 
 // A script for the next modal loop (dialog box, message loop of a modal window): it runs, on the
