@@ -3,6 +3,7 @@
 // session clock, the screen message shown and the picture saved.
 #include "kvxhost.h"
 #include <cstring>
+#include <w16/dos.h>
 #include <w16/impl/gdi_impl.h>
 #include <w16/impl/task.h>
 #include <w16/impl/testapi.h>
@@ -45,6 +46,11 @@ bool read_done(KvxHost* h) {
 } // namespace
 
 bool kvxhost_load(KvxHost* h, HINSTANCE self, const std::string& dir, std::string* why) {
+    char user[160];
+    if (!GetPrivateProfileString("KVXVIEWER89", "USERDIR", "", user, sizeof user, "KVX.INI")) {
+        DosMkDir("C:\\KVXVIEW");
+        WritePrivateProfileString("KVXVIEWER89", "USERDIR", "C:\\KVXVIEW", "KVX.INI");
+    }
     std::string lib = dir + "\\KV89VW.DLL";
     HINSTANCE vw = LoadLibrary(lib.c_str());
     if (vw < 32) {

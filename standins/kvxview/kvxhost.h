@@ -20,7 +20,8 @@ struct KvxHost {
 };
 
 // Loads KV89VW.DLL from a DOS directory (without a trailing backslash) and registers the
-// top-level class; false with the reason in *why.
+// top-level class; the viewer's user directory is made first when KVX.INI names none. False
+// with the reason in *why.
 bool kvxhost_load(KvxHost* h, HINSTANCE self, const std::string& dir, std::string* why);
 // Makes the top-level window and its view window child of the size given; false when either
 // cannot be made (nothing is left behind).

@@ -11,7 +11,6 @@
 #include <vector>
 #include <unistd.h>
 #include <w16/w16.h>
-#include <w16/dos.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/testapi.h>
 #include <kvview.h>
@@ -189,11 +188,6 @@ int run(const Options& o) {
     if (!realpath(o.file.c_str(), resolved)) {
         fprintf(stderr, "kvxview: %s: no such file\n", o.file.c_str());
         return 1;
-    }
-    char dir[160];
-    if (!GetPrivateProfileString("KVXVIEWER89", "USERDIR", "", dir, sizeof dir, "KVX.INI")) {
-        DosMkDir("C:\\KVXVIEW");
-        WritePrivateProfileString("KVXVIEWER89", "USERDIR", "C:\\KVXVIEW", "KVX.INI");
     }
     KvxHost host;
     std::string why;
