@@ -30,7 +30,9 @@
 #define W16_SWEEP_ASAN 1
 #endif
 #ifdef W16_SWEEP_ASAN
+#include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 std::vector<KvFixture> W16_FIXTURES();
@@ -54,6 +56,23 @@ long now_seconds() {
 void name_case() {
     const std::string* c = g_case.load();
     if (c) fprintf(stderr, "%s_sweep: the case at fault: %s\n", W16_FILTER_NAME, c->c_str());
+}
+
+#ifdef W16_SWEEP_ASAN
+// The sweep runs its own leak check before the session ends (see main).
+extern "C" const char* __lsan_default_options() {
+    return "leak_check_at_exit=0";
+}
+#endif
+
+// Under the sanitizer, a library's code stays mapped to the end of the process however often it
+// is loaded and let go, so that a leak report names its frames.
+void keep_mapped(const std::string& path) {
+#ifdef W16_SWEEP_ASAN
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
+#else
+    (void)path;
+#endif
 }
 
 // Ends the sweep when one case outlives the bound.
@@ -124,6 +143,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s_sweep: %s\n", W16_FILTER_NAME, why.c_str());
         return 1;
     }
+    keep_mapped(W16_FILTER_PATH);
+    if (views)
+        for (const std::string& lib : sweep_view_libraries()) keep_mapped(lib);
     std::thread dog(watchdog);
     std::string filter = kvharness_dos_path(W16_FILTER_PATH);
     std::string png = (std::filesystem::path(w16test_root()) / "sweep.png").string();
@@ -151,5 +173,13 @@ int main(int argc, char** argv) {
     if (views)
         printf("  view window: %d pictures, %d error screens, %d faults\n", view.pictures,
                view.errors, view.faults);
-    return chunk.faults + view.faults ? 1 : 0;
+    int leaks = 0;
+#ifdef W16_SWEEP_ASAN
+    // The leak check runs here, while drive C: with the libraries' copies is still there to be
+    // read, in place of the one at exit.
+    fflush(stdout);
+    leaks = __lsan_do_recoverable_leak_check();
+    if (leaks) fprintf(stderr, "%s_sweep: the leak check found leaks\n", W16_FILTER_NAME);
+#endif
+    return chunk.faults + view.faults + leaks ? 1 : 0;
 }

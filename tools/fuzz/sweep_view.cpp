@@ -21,6 +21,7 @@ constexpr int k_width = 320, k_height = 240;
 
 KvxHost g_host;
 std::string g_file_host, g_file_dos;
+std::vector<std::string> g_libraries;
 
 // The name the filter under test has in the library directory: its own when it is named as the
 // filter-access library looks for filters, else one made from it.
@@ -50,13 +51,20 @@ bool sweep_view_begin(const std::string& viewer, const std::string& filter, HINS
     fs::create_directories(dir, ec);
     for (const auto& e : fs::directory_iterator(fs::path(viewer).parent_path(), ec)) {
         std::string name = e.path().filename().string();
-        if (name == "KV89VW.DLL" || name == "KV89FA.DLL" || name.rfind("KD89", 0) == 0)
-            fs::copy_file(e.path(), dir / name, fs::copy_options::overwrite_existing, ec);
+        if (name == "KV89VW.DLL" || name == "KV89FA.DLL" || name.rfind("KD89", 0) == 0) {
+            g_libraries.push_back((dir / name).string());
+            fs::copy_file(e.path(), g_libraries.back(), ec);
+        }
     }
-    fs::copy_file(filter, dir / filter_name(filter), fs::copy_options::overwrite_existing, ec);
+    g_libraries.push_back((dir / filter_name(filter)).string());
+    fs::copy_file(filter, g_libraries.back(), ec);
     g_file_host = (fs::path(w16test_root()) / "SWEEP.DAT").string();
     g_file_dos = w16_host_to_dos(g_file_host);
     return kvxhost_load(&g_host, self, w16_host_to_dos(dir.string()), why);
+}
+
+std::vector<std::string> sweep_view_libraries() {
+    return g_libraries;
 }
 
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png) {

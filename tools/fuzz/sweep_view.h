@@ -14,6 +14,8 @@
 // view window library; false with the reason in *why.
 bool sweep_view_begin(const std::string& viewer, const std::string& filter, HINSTANCE self,
                       std::string* why);
+// The host paths of the libraries copied into the library directory.
+std::vector<std::string> sweep_view_libraries();
 // Views one file as a file-type id, reads it ahead, saves the picture at a host path and tells
 // how it ended.
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png);
