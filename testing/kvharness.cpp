@@ -24,15 +24,18 @@ KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<
     } else {
         out.end = KVCASE_PICTURE;
     }
-    DWORD left = w16_global_count();
-    if (left != blocks) {
-        char buf[96];
-        snprintf(buf, sizeof buf, "expected %u global blocks after the document, got %u",
-                 (unsigned)blocks, (unsigned)left);
-        out.end = KVCASE_FAULT;
-        out.what = out.what.empty() ? buf : out.what + "; " + buf;
-    }
+    kvharness_check_blocks(&out, blocks, "the document");
     return out;
+}
+
+void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after) {
+    DWORD left = w16_global_count();
+    if (left == before) return;
+    char buf[128];
+    snprintf(buf, sizeof buf, "expected %u global blocks after %s, got %u", (unsigned)before, after,
+             (unsigned)left);
+    r->end = KVCASE_FAULT;
+    r->what = r->what.empty() ? buf : r->what + "; " + buf;
 }
 
 std::string kvharness_dos_path(const std::string& host) {

@@ -22,5 +22,8 @@ struct KvCaseResult {
 // path is empty), opened with a file-type id.
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
                                    WORD id);
+// Makes the case a fault, saying so in its text, when the session's global blocks now differ
+// from the count before it; after names what was made and ended in between.
+void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after);
 // The DOS path of a module given by its host path.
 std::string kvharness_dos_path(const std::string& host);

@@ -11,14 +11,16 @@
 #include <vector>
 #include <unistd.h>
 #include <w16/w16.h>
-#include <w16/dos.h>
 #include <w16/impl/kernel_impl.h>
-#include <w16/impl/gdi_impl.h>
 #include <w16/impl/testapi.h>
-#include <kvlocal.h>
 #include <kvview.h>
+#include "kvxhost.h"
 
 namespace {
+
+// Session time the file may take to be read ahead: far beyond any file's need, so that only a
+// read-ahead that never ends reaches it.
+constexpr DWORD k_read_bound_ms = 600000;
 
 struct Options {
     std::string file;
@@ -51,14 +53,6 @@ struct KeyName {
 const KeyName k_keys[] = {{"PageDown", VK_NEXT}, {"PageUp", VK_PRIOR}, {"Home", VK_HOME},
                           {"End", VK_END},       {"Up", VK_UP},        {"Down", VK_DOWN},
                           {"Left", VK_LEFT},     {"Right", VK_RIGHT},  {"Tab", VK_TAB}};
-
-// The error text (string of table 1) of a view-file result.
-struct ResultText {
-    LRESULT result;
-    WORD text;
-};
-const ResultText k_results[] = {{2, 35},  {3, 32},  {4, 42},  {6, 32},  {7, 34},  {8, 39}, {9, 36},
-                                {10, 40}, {11, 37}, {12, 38}, {13, 32}, {14, 47}, {19, 49}};
 
 // Parses the command line; answers false (with a message) for a bad one.
 bool parse(int argc, char** argv, Options* o, bool* help) {
@@ -102,15 +96,6 @@ bool parse(int argc, char** argv, Options* o, bool* help) {
     return !o->file.empty();
 }
 
-// Delivers what waits in the host's queue.
-void pump() {
-    MSG m;
-    for (int guard = 0; guard < 100000 && PeekMessage(&m, 0, 0, 0, PM_REMOVE); ++guard) {
-        TranslateMessage(&m);
-        DispatchMessage(&m);
-    }
-}
-
 // Presses one named key, with Ctrl+ and Shift+ held as given; false for an unknown name.
 bool press(const std::string& spec) {
     std::string name = spec;
@@ -134,21 +119,8 @@ bool press(const std::string& spec) {
     w16_test_key(vk, TRUE);
     w16_test_key(vk, FALSE);
     for (auto it = held.rbegin(); it != held.rend(); ++it) w16_test_key(*it, FALSE);
-    pump();
+    kvxhost_pump();
     return true;
-}
-
-// The parent of the view window answers every notification with 0.
-LRESULT host_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg >= VWN_SELECTIONCHANGED && msg <= VWN_KEYDOWN) return 0;
-    return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-// A localization string.
-std::string text_of(WORD n) {
-    char buf[256];
-    LOGETSTRING(LOSTRING(LOTABLE_OWN, n), buf, sizeof buf, 0);
-    return buf;
 }
 
 const char* display_type_name(DWORD t) {
@@ -181,24 +153,10 @@ void print_info(HWND view) {
     printf("  popup menu:     %s\n", di.popup ? "yes" : "no");
 }
 
-// The view window library's tool exports, looked up once it is loaded.
-typedef BOOL (*DOCINFOFN)(HWND, VWTOOLDOC*);
-typedef BOOL (*SECTIONINFOFN)(HWND, WORD, VWTOOLSECTION*);
-DOCINFOFN g_doc_info = nullptr;
-SECTIONINFOFN g_section_info = nullptr;
-
-// True once the view window has read its file to the end (or reads nothing ahead).
-bool read_done(HWND view) {
-    VWTOOLDOC d;
-    memset(&d, 0, sizeof d);
-    return !g_doc_info || !g_doc_info(view, &d) || d.file_class != 1 || d.read_done;
-}
-
 // Prints the sections of a filtered file as the view window found them.
-void print_sections(HWND view) {
-    VWTOOLDOC d;
-    memset(&d, 0, sizeof d);
-    if (!g_doc_info || !g_section_info || !g_doc_info(view, &d)) return;
+void print_sections(KvxHost* h) {
+    VWTOOLDOC d = kvxhost_doc(h);
+    if (!h->section_info || !h->doc_info) return;
     if (d.sections == 0) {
         printf("Sections: none (the file is not shown through a filter)\n");
         return;
@@ -207,7 +165,7 @@ void print_sections(HWND view) {
     for (WORD i = 0; i < d.sections; ++i) {
         VWTOOLSECTION s;
         memset(&s, 0, sizeof s);
-        if (!g_section_info(view, i, &s)) continue;
+        if (!h->section_info(h->view, i, &s)) continue;
         printf("  %u: type %u, %u chunk%s%s, \"%s\"%s\n", (unsigned)i, (unsigned)s.type,
                (unsigned)s.chunks, s.chunks == 1 ? "" : "s", (s.flags & 1) ? "" : " (incomplete)",
                s.name, i == d.current ? " (shown)" : "");
@@ -231,89 +189,49 @@ int run(const Options& o) {
         fprintf(stderr, "kvxview: %s: no such file\n", o.file.c_str());
         return 1;
     }
-    char dir[160];
-    if (!GetPrivateProfileString("KVXVIEWER89", "USERDIR", "", dir, sizeof dir, "KVX.INI")) {
-        DosMkDir("C:\\KVXVIEW");
-        WritePrivateProfileString("KVXVIEWER89", "USERDIR", "C:\\KVXVIEW", "KVX.INI");
-    }
-    std::string lib = w16_host_to_dos(own_dir() + "/KV89VW.DLL");
-    HINSTANCE vw = LoadLibrary(lib.c_str());
-    if (vw < 32) {
-        fprintf(stderr, "kvxview: cannot load %s (error %u)\n", lib.c_str(), (unsigned)vw);
+    KvxHost host;
+    std::string why;
+    if (!kvxhost_load(&host, w16_self_instance(), w16_host_to_dos(own_dir()), &why)) {
+        fprintf(stderr, "kvxview: %s\n", why.c_str());
         return 1;
     }
-    g_doc_info = (DOCINFOFN)GetProcAddress(vw, "VWTOOLDOCINFO");
-    g_section_info = (SECTIONINFOFN)GetProcAddress(vw, "VWTOOLSECTIONINFO");
-    WNDCLASS wc;
-    memset(&wc, 0, sizeof wc);
-    wc.lpfnWndProc = host_proc;
-    wc.hInstance = w16_self_instance();
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszClassName = "KVXVIEWHOST";
-    RegisterClass(&wc);
-    HWND top = CreateWindow("KVXVIEWHOST", "kvxview", WS_POPUP | WS_VISIBLE, 0, 0, o.width,
-                            o.height, 0, 0, w16_self_instance(), nullptr);
-    HWND view = top ? CreateWindow("KVXVIEWER89", "", WS_CHILD | WS_VISIBLE, 0, 0, o.width,
-                                   o.height, top, (HMENU)1, w16_self_instance(), nullptr)
-                    : 0;
-    if (!view) {
+    if (!kvxhost_create(&host, o.width, o.height)) {
         fprintf(stderr, "kvxview: cannot create the view window\n");
-        if (top) DestroyWindow(top);
-        FreeLibrary(vw);
+        kvxhost_unload(&host);
         return 1;
     }
-    pump();
-    std::string spec = w16_host_to_dos(resolved);
-    VWVIEWFILE rec;
-    memset(&rec, 0, sizeof rec);
-    rec.size = sizeof rec;
-    rec.spec_type = 2; // a path in the ANSI character set
-    rec.spec = (LPVOID)spec.c_str();
-    rec.type_id = (WORD)o.type;
-    LRESULT r = SendMessage(view, VWM_VIEWFILE, 0, (LPARAM)&rec);
-    pump();
+    bool open = false;
+    LRESULT r = kvxhost_view(&host, w16_host_to_dos(resolved), (WORD)o.type, &open);
     int status = 0;
-    VWFILEINFO fi;
-    memset(&fi, 0, sizeof fi);
-    fi.size = sizeof fi;
-    bool open = SendMessage(view, VWM_GETFILEINFO, 0, (LPARAM)&fi) == 0;
     if (r != 0 || !open) {
-        WORD text = 50;
-        for (const ResultText& t : k_results)
-            if (t.result == r) text = t.text;
-        fprintf(stderr, "%s\n", text_of(text).c_str());
+        fprintf(stderr, "%s\n", kvxhost_result_text(r).c_str());
         status = 3;
     }
     if (status == 0) {
-        // Idle steps read the file ahead until its end; a display that is no filter's has nothing
-        // to read, and one idle step is its engine's.
-        SendMessage(view, VWM_IDLE, 0, 0);
-        while (!read_done(view) && IsWindow(view)) SendMessage(view, VWM_IDLE, 0, 0);
-        SetFocus(view);
-        pump();
+        if (!kvxhost_read_ahead(&host, k_read_bound_ms)) {
+            fprintf(stderr, "kvxview: the file was not read to its end in %u seconds\n",
+                    (unsigned)(k_read_bound_ms / 1000));
+            status = 1;
+        }
+        SetFocus(host.view);
+        kvxhost_pump();
         for (int i = 0; i < o.section; ++i) press("Ctrl+PageDown");
         for (const std::string& k : o.keys)
             if (!press(k)) {
                 fprintf(stderr, "kvxview: unknown key %s\n", k.c_str());
                 status = 2;
             }
-        UpdateWindow(view);
-        pump();
     }
-    if (!o.png.empty()) {
-        HDC dc = GetDC(view);
-        if (w16_save_png_dc(dc, nullptr, o.png.c_str()) != 0) {
-            fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
-            if (status == 0) status = 1;
-        }
-        ReleaseDC(view, dc);
+    if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
+        fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
+        if (status == 0) status = 1;
     }
     if (o.info) {
-        print_info(view);
-        print_sections(view);
+        print_info(host.view);
+        print_sections(&host);
     }
-    DestroyWindow(top);
-    FreeLibrary(vw);
+    kvxhost_destroy(&host);
+    kvxhost_unload(&host);
     return status;
 }
 

@@ -1,18 +1,25 @@
 // The damaged-file sweep of a filter, built once for every filter enrolled in the harness: every
-// fixture of the filter's tests, cut short and with bytes flipped, is pushed through the
-// filter-access library and the chunker with every chunk rebuilt from its saved state. Each case
-// must end in a document or a refused open (the error screen), with every global block given
-// back, within the time bound; a watchdog ends a case that hangs, naming it, and under the
-// sanitizer the case at fault is named before the report.
+// fixture of the filter's tests, cut short and with bytes flipped, is pushed at two levels: the
+// chunk level (the filter-access library and the chunker, every chunk rebuilt from its saved
+// state) and the view-window level (a view window of this session views it, reads it ahead and
+// saves its picture). Each case must end in a document or picture, or a refused open (the error
+// screen), with every global block given back, within the time bound; a watchdog ends a case
+// that hangs, naming it, and under the sanitizer the case at fault is named before the report.
+// Usage: NAME_sweep [--level chunk|view] [--case TEXT] (only the cases whose name holds TEXT).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <w16/w16.h>
 #include "fuzz_session.h"
 #include "kvharness.h"
 #include "sweep_cases.h"
+#include "sweep_view.h"
+#include "w16test.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -23,7 +30,9 @@
 #define W16_SWEEP_ASAN 1
 #endif
 #ifdef W16_SWEEP_ASAN
+#include <dlfcn.h>
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 std::vector<KvFixture> W16_FIXTURES();
@@ -49,6 +58,23 @@ void name_case() {
     if (c) fprintf(stderr, "%s_sweep: the case at fault: %s\n", W16_FILTER_NAME, c->c_str());
 }
 
+#ifdef W16_SWEEP_ASAN
+// The sweep runs its own leak check before the session ends (see main).
+extern "C" const char* __lsan_default_options() {
+    return "leak_check_at_exit=0";
+}
+#endif
+
+// Under the sanitizer, a library's code stays mapped to the end of the process however often it
+// is loaded and let go, so that a leak report names its frames.
+void keep_mapped(const std::string& path) {
+#ifdef W16_SWEEP_ASAN
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NODELETE);
+#else
+    (void)path;
+#endif
+}
+
 // Ends the sweep when one case outlives the bound.
 void watchdog() {
     while (!g_done.load()) {
@@ -63,36 +89,97 @@ void watchdog() {
     }
 }
 
+// How many cases of one level ended each way.
+struct Tally {
+    int pictures = 0, errors = 0, faults = 0;
+};
+
+// Counts one case's end, and reports a fault.
+void count(Tally* t, const std::string& name, const KvCaseResult& r) {
+    if (r.end == KVCASE_PICTURE) {
+        ++t->pictures;
+    } else if (r.end == KVCASE_ERROR) {
+        ++t->errors;
+    } else {
+        ++t->faults;
+        fprintf(stderr, "%s_sweep: %s: %s\n", W16_FILTER_NAME, name.c_str(), r.what.c_str());
+    }
+}
+
+// Runs one case of a level under the watchdog.
+template <typename Run> void run_case(Tally* t, const std::string& name, Run run) {
+    g_started = now_seconds();
+    g_case = &name;
+    KvCaseResult r = run();
+    g_case = nullptr;
+    count(t, name, r);
+}
+
 } // namespace
 
-int main() {
+W16_MODULE_DEF = {"KVSWEEP", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+
+int main(int argc, char** argv) {
+    bool chunks = true, views = true;
+    const char* only = nullptr;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (strcmp(argv[i], "--level") == 0) {
+            chunks = strcmp(argv[i + 1], "chunk") == 0;
+            views = strcmp(argv[i + 1], "view") == 0;
+        } else if (strcmp(argv[i], "--case") == 0) {
+            only = argv[i + 1];
+        }
+    }
+    if (argc % 2 == 0 || (!chunks && !views)) {
+        fprintf(stderr, "usage: %s [--level chunk|view] [--case TEXT]\n", argv[0]);
+        return 2;
+    }
     fuzz_session_begin();
 #ifdef W16_SWEEP_ASAN
     __sanitizer_set_death_callback(name_case);
 #endif
+    std::string why;
+    if (views && !sweep_view_begin(W16_VIEWER_PATH, W16_FILTER_PATH, w16_self_instance(), &why)) {
+        fprintf(stderr, "%s_sweep: %s\n", W16_FILTER_NAME, why.c_str());
+        return 1;
+    }
+    keep_mapped(W16_FILTER_PATH);
+    if (views)
+        for (const std::string& lib : sweep_view_libraries()) keep_mapped(lib);
     std::thread dog(watchdog);
     std::string filter = kvharness_dos_path(W16_FILTER_PATH);
-    int pictures = 0, errors = 0, faults = 0;
+    std::string png = (std::filesystem::path(w16test_root()) / "sweep.png").string();
+    Tally chunk, view;
+    int cases = 0;
     for (const KvFixture& f : W16_FIXTURES()) {
         for (const SweepCase& c : sweep_cases(f)) {
-            g_started = now_seconds();
-            g_case = &c.name;
-            KvCaseResult r = kvharness_filter_case(filter, c.bytes, f.id);
-            g_case = nullptr;
-            if (r.end == KVCASE_PICTURE) {
-                ++pictures;
-            } else if (r.end == KVCASE_ERROR) {
-                ++errors;
-            } else {
-                ++faults;
-                fprintf(stderr, "%s_sweep: %s: %s\n", W16_FILTER_NAME, c.name.c_str(),
-                        r.what.c_str());
-            }
+            if (only && c.name.find(only) == std::string::npos) continue;
+            ++cases;
+            if (chunks)
+                run_case(&chunk, c.name,
+                         [&] { return kvharness_filter_case(filter, c.bytes, f.id); });
+            if (views)
+                run_case(&view, c.name + " (view window)",
+                         [&] { return sweep_view_case(c.bytes, f.id, png); });
         }
     }
     g_done = true;
     dog.join();
-    printf("%s_sweep: %d cases: %d documents, %d error screens, %d faults\n", W16_FILTER_NAME,
-           pictures + errors + faults, pictures, errors, faults);
-    return faults ? 1 : 0;
+    if (views) sweep_view_end();
+    printf("%s_sweep: %d cases\n", W16_FILTER_NAME, cases);
+    if (chunks)
+        printf("  chunk level: %d documents, %d error screens, %d faults\n", chunk.pictures,
+               chunk.errors, chunk.faults);
+    if (views)
+        printf("  view window: %d pictures, %d error screens, %d faults\n", view.pictures,
+               view.errors, view.faults);
+    int leaks = 0;
+#ifdef W16_SWEEP_ASAN
+    // The leak check runs here, while drive C: with the libraries' copies is still there to be
+    // read, in place of the one at exit.
+    fflush(stdout);
+    leaks = __lsan_do_recoverable_leak_check();
+    if (leaks) fprintf(stderr, "%s_sweep: the leak check found leaks\n", W16_FILTER_NAME);
+#endif
+    return chunk.faults + view.faults + leaks ? 1 : 0;
 }

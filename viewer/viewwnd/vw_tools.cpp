@@ -23,6 +23,10 @@ W16EXPORT BOOL VWTOOLDOCINFO(HWND view, VWTOOLDOC* out) {
     if (vi->flags & VWF_CHUNKER) out->sections = (WORD)(vi->sections_known + 1);
     out->current = vi->section;
     out->read_done = (vi->flags & VWF_READDONE) ? 1 : 0;
+    if (vi->screen_title != VWSCREEN_NONE) {
+        out->screen_title = vi->screen_title;
+        out->screen_text = vi->screen_text;
+    }
     GlobalUnlock(mem);
     return TRUE;
 }

@@ -1,8 +1,11 @@
-// KSXOOB, a filter that exists only to prove the harness: it reads files of length-prefixed
-// records after a "RECS" header and shows each record as a paragraph. It carries one fault on
-// purpose: a record's length is trusted, so a last record that runs past the end of the file
-// reads beyond the buffer holding it. The sanitizer, the fuzzer and the damaged-file sweep must
-// each catch it. It is built into test-bin and never installed beside the real filters.
+// KSXOOB and KSXLEAK, filters that exist only to prove the harness: they read files of
+// length-prefixed records after a "RECS" header and show each record as a paragraph. Each
+// carries one fault on purpose. KSXOOB trusts a record's length, so a last record that runs past
+// the end of the file reads beyond the buffer holding it: the sanitizer, the fuzzer and the
+// damaged-file sweep must each catch it. KSXLEAK (built with OB_LEAK) reads records safely but
+// also takes files headed "RECR", whose header it copies into a global block and a heap block
+// that it never frees: the sweep's block count and the leak sanitizer must catch it. Both are
+// built into test-bin and never installed beside the real filters.
 #include <cstring>
 #include <kvfitype.h>
 #include <vwshell.h>
@@ -11,6 +14,15 @@ namespace {
 
 constexpr DWORD k_largest = 1u << 20; // bytes the filter reads in at most
 const BYTE k_magic[4] = {'R', 'E', 'C', 'S'};
+const BYTE k_kept[4] = {'R', 'E', 'C', 'R'}; // the header whose copies KSXLEAK loses
+
+#ifdef OB_LEAK
+constexpr bool k_leak = true;
+#define OB_MODULE "KSXLEAK"
+#else
+constexpr bool k_leak = false;
+#define OB_MODULE "KSXOOB"
+#endif
 
 // The state: the position is the save data.
 struct OBSTATE {
@@ -20,6 +32,17 @@ struct OBSTATE {
 };
 
 const VWIDENTRY k_ids[] = {{4090, VWCLASS_DOCUMENT, "Harness records"}};
+
+// KSXLEAK's fault: copies of the header, in a global block and on the heap, that nothing frees.
+void ob_keep_header(const BYTE* header) {
+    HGLOBAL h = GlobalAlloc(GHND, 4);
+    if (BYTE* p = h ? (BYTE*)GlobalLock(h) : nullptr) {
+        memcpy(p, header, 4);
+        GlobalUnlock(h);
+    }
+    BYTE* volatile lost = new BYTE[4];
+    memcpy(lost, header, 4);
+}
 
 // Reads the whole file and checks its header.
 SHORT ob_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
@@ -33,11 +56,13 @@ SHORT ob_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
     if (io && io->GetInfo(io, 0, IOINFO_SIZE, &size) == 0 && size >= 4 && size <= k_largest) {
         st->data = new BYTE[size];
         io->Seek(io, IOSEEK_SET, 0);
-        if (io->Read(io, st->data, size, &got) == 0 && got == size &&
-            memcmp(st->data, k_magic, 4) == 0) {
+        bool read = io->Read(io, st->data, size, &got) == 0 && got == size;
+        bool kept = read && k_leak && memcmp(st->data, k_kept, 4) == 0;
+        if (read && (memcmp(st->data, k_magic, 4) == 0 || kept)) {
             st->size = size;
             st->position = 4;
             code = VWERR_OK;
+            if (kept) ob_keep_header(st->data);
         } else {
             delete[] st->data;
             st->data = nullptr;
@@ -58,8 +83,8 @@ SHORT ob_section(VWHFILE, VWHPROC hProc) {
 }
 
 // Emits records as paragraphs until the chunker says stop or the records end. The length byte
-// is read only inside the file, but the record's bytes are not checked against its end: that is
-// the fault the harness must find.
+// is read only inside the file; KSXOOB does not check the record's bytes against its end (the
+// fault the harness must find), KSXLEAK cuts the last record at the end of the file.
 SHORT ob_read(VWHFILE, VWHPROC hProc) {
     OBSTATE* st = (OBSTATE*)vw_lock(hProc);
     if (!st) return 0;
@@ -69,12 +94,13 @@ SHORT ob_read(VWHFILE, VWHPROC hProc) {
             SOPutBreak(so, SOBRK_EOF);
             break;
         }
-        BYTE len = st->data[st->position];
+        DWORD len = st->data[st->position];
+        if (k_leak && len > st->size - st->position - 1) len = st->size - st->position - 1;
         for (DWORD i = 1; i <= len; ++i) {
             BYTE c = st->data[st->position + i];
             if (c >= 32 && c < 127) SOPutChar(so, c);
         }
-        st->position += 1 + (DWORD)len;
+        st->position += 1 + len;
         if (SOPutBreak(so, SOBRK_PARA) == 1) break;
     }
     vw_unlock(hProc);
@@ -119,4 +145,4 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     nullptr,
 };
 
-W16_MODULE_DEF = {"KSXOOB", vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {OB_MODULE, vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};

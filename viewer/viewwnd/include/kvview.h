@@ -292,12 +292,15 @@ W16EXPORT WORD VWCALCPRINTERINFO(LPVWPRINTERINFO info, LPBYTE options);
 #define VWCALCPRINTERINFO_ORDINAL 56
 
 // Beyond the system's exports, for tools and tests: the open document's reading state and its
-// sections as the view window knows them. A filtered file has sections; others have none.
+// sections as the view window knows them, and the screen message it shows. A filtered file has
+// sections; others have none.
 typedef struct tagVWTOOLDOC {
-    WORD file_class; // 0 no file, 1 filtered, 3 hex
-    WORD sections;   // sections known + 1 for a filtered file, else 0
-    WORD current;    // the section shown
-    WORD read_done;  // 1 once read-ahead has reached the end of the file
+    WORD file_class;    // 0 no file, 1 filtered, 3 hex
+    WORD sections;      // sections known + 1 for a filtered file, else 0
+    WORD current;       // the section shown
+    WORD read_done;     // 1 once read-ahead has reached the end of the file
+    DWORD screen_title; // the screen message shown (LOSTRINGID), 0 when none
+    DWORD screen_text;  // its text, 0 when none
 } VWTOOLDOC;
 typedef struct tagVWTOOLSECTION {
     WORD type;   // SOSECT_ type

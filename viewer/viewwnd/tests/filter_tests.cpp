@@ -306,6 +306,11 @@ TEST_F(FilterPath, FilterRefusalsAnswerTheirResultAndScreen) {
         std::string script = "refuse " + std::to_string(c.code) + "\n";
         EXPECT_EQ(view_file(v, "NO.SCR", script, 4900), c.result);
         EXPECT_EQ(screen(v), std::make_pair(c.title, c.text));
+        VWTOOLDOC d = doc(v);
+        int title = c.title == 16 ? 0 : c.title;
+        EXPECT_EQ(std::make_pair((int)LOWORD(d.screen_title), (int)LOWORD(d.screen_text)),
+                  std::make_pair(title, c.text))
+            << "the tool record names the screen shown";
         EXPECT_FALSE(file_open(v));
     }
     EXPECT_TRUE(events().empty()) << joined(events());

@@ -1,0 +1,106 @@
+// The view-window level of the damaged-file sweep: a library directory of the sweep's own, and
+// one case viewed in a fresh top-level window and view window, read ahead on the idle timer up to
+// the bound, saved as PNG, its end told from the view window's tool record, and the global blocks
+// counted around it.
+#include "sweep_view.h"
+#include <filesystem>
+#include <fstream>
+#include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
+#include "kvxhost.h"
+#include "w16test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Session time a case may take to be read ahead: the largest fixture needs a few hundred idle
+// steps of 80 ms, so only a read-ahead that does not end reaches it.
+constexpr DWORD k_bound_ms = 120000;
+constexpr int k_width = 320, k_height = 240;
+
+KvxHost g_host;
+std::string g_file_host, g_file_dos;
+std::vector<std::string> g_libraries;
+
+// The name the filter under test has in the library directory: its own when it is named as the
+// filter-access library looks for filters, else one made from it.
+std::string filter_name(const fs::path& filter) {
+    std::string name = filter.filename().string();
+    if (name.rfind("KS89", 0) == 0) return name;
+    std::string stem = filter.stem().string();
+    return "KS89" + stem.substr(stem.size() > 4 ? stem.size() - 4 : 0) + ".DLL";
+}
+
+// True when the view window shows pixels of the error screen's red title.
+bool shows_red(HWND view) {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!w16_test_window_pixels(view, &px, &w, &h)) return false;
+    for (uint32_t p : px)
+        if (p == 0xFF0000) return true;
+    return false;
+}
+
+} // namespace
+
+bool sweep_view_begin(const std::string& viewer, const std::string& filter, HINSTANCE self,
+                      std::string* why) {
+    fs::path dir = fs::path(w16test_root()) / "SWEEPLIB";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (const auto& e : fs::directory_iterator(fs::path(viewer).parent_path(), ec)) {
+        std::string name = e.path().filename().string();
+        if (name == "KV89VW.DLL" || name == "KV89FA.DLL" || name.rfind("KD89", 0) == 0) {
+            g_libraries.push_back((dir / name).string());
+            fs::copy_file(e.path(), g_libraries.back(), ec);
+        }
+    }
+    g_libraries.push_back((dir / filter_name(filter)).string());
+    fs::copy_file(filter, g_libraries.back(), ec);
+    g_file_host = (fs::path(w16test_root()) / "SWEEP.DAT").string();
+    g_file_dos = w16_host_to_dos(g_file_host);
+    return kvxhost_load(&g_host, self, w16_host_to_dos(dir.string()), why);
+}
+
+std::vector<std::string> sweep_view_libraries() {
+    return g_libraries;
+}
+
+KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png) {
+    KvCaseResult out;
+    std::ofstream(g_file_host, std::ios::binary | std::ios::trunc)
+        .write((const char*)file.data(), (std::streamsize)file.size());
+    DWORD blocks = w16_global_count();
+    if (!kvxhost_create(&g_host, k_width, k_height)) {
+        out.what = "the view window could not be made";
+        return out;
+    }
+    bool open = false;
+    LRESULT r = kvxhost_view(&g_host, g_file_dos, id, &open);
+    bool ended = r != 0 || !open || kvxhost_read_ahead(&g_host, k_bound_ms);
+    std::string screen = kvxhost_screen(&g_host);
+    bool saved = kvxhost_save_png(&g_host, png) == 0;
+    if (!ended) {
+        out.what = "not read to its end in " + std::to_string(k_bound_ms / 1000) +
+                   " seconds of session time";
+    } else if (!saved) {
+        out.what = "the picture could not be saved";
+    } else if (!screen.empty()) {
+        out.end = shows_red(g_host.view) ? KVCASE_ERROR : KVCASE_FAULT;
+        out.what = out.end == KVCASE_ERROR ? screen : "the error screen is not painted: " + screen;
+    } else if (r != 0 || !open) {
+        out.what = kvxhost_result_text(r);
+        out.end = out.what.empty() ? KVCASE_FAULT : KVCASE_ERROR;
+        if (out.what.empty()) out.what = "no error text for result " + std::to_string(r);
+    } else {
+        out.end = KVCASE_PICTURE;
+    }
+    kvxhost_destroy(&g_host);
+    kvharness_check_blocks(&out, blocks, "the view window");
+    return out;
+}
+
+void sweep_view_end() {
+    kvxhost_unload(&g_host);
+}
