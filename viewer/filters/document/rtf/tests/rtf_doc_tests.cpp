@@ -273,9 +273,10 @@ TEST(RtfGolden, EachFeatureLooksAsReviewed) {
         {"fonts", k_head + "{\\f0 Times} {\\f1 Arial} {\\f2 Courier} {\\f1\\fs36 Large}\\par"
                            "{\\b bold} {\\i italic} {\\b\\i both} {\\ul under} {\\strike struck}"
                            " x{\\up6 up}{\\dn6 dn}\\par}"},
-        {"tabs", k_head + "\\f1\\fs20\\tx720\\tqc\\tx2160\\tqr\\tx3600\\tqdec\\tx4560 L\\tab left"
-                          "\\tab centre\\tab right\\tab 12.5\\par\\tab a\\tab bb\\tab ccc\\tab "
-                          "1234.75\\par}"},
+        {"tabs", k_head +
+                     "\\f1\\fs20\\tx720\\tqc\\tx2160\\tqr\\tldot\\tx3600\\tqdec\\tx4560 L\\tab left"
+                     "\\tab centre\\tab right\\tab 12.5\\par\\tab a\\tab bb\\tab ccc\\tab "
+                     "1234.75\\par}"},
         {"table", k_head + "\\f1\\fs20\\trowd\\trgaph72\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb"
                            "\\brdrdb\\clbrdrr\\brdrs\\cellx1800\\clbrdrt\\brdrs\\clbrdrb\\brdrdb"
                            "\\clbrdrr\\brdrth\\cellx3600\\pard\\intbl {\\b Name}\\cell {\\b Size}"
