@@ -158,6 +158,21 @@ TEST(RtfLayout, TableRowsAreLinesOfCells) {
     EXPECT_EQ(s.disp->line_text(0, (WORD)(ls.size() - 2)), "after");
 }
 
+// A row whose last cell lacks its own cell control word: the row end closes that cell, and the
+// cell's text is still drawn.
+TEST(RtfLayout, ALastCellClosedOnlyByTheRowEndIsShown) {
+    Shown s(k_head +
+            "\\f1\\trowd\\cellx1440\\cellx2880\\pard\\intbl a\\cell WWW\\row\\pard after\\par}");
+    ASSERT_TRUE(s.d.chunker);
+    std::vector<DEWPLINE> ls = s.disp->lines(0);
+    ASSERT_GE(ls.size(), 2u) << s.disp->dump(0);
+    ASSERT_TRUE(ls[0].flags & WPL_ROW);
+    EXPECT_EQ(s.disp->runs(0, 0).size(), 3u) << "two cells and the row end";
+    s.disp->paint();
+    EXPECT_GT(s.disp->dark(10 + 96, 0, 10 + 192, ls[0].height - 1), 10)
+        << "the second cell's text is drawn";
+}
+
 // The text of every line of every chunk, lines ended by "|".
 std::string all_text(Shown& s) {
     std::string shown;
