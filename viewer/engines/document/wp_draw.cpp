@@ -15,6 +15,7 @@ struct WpDraw {
     LPVWFONTENTRY font;
     VWFONTREQ req;
     int px, baseline;
+    int rise; // of subscript or superscript text above the baseline, display pixels
     char buf[WP_TEXT_BATCH + 2];
     int n, buf_x;
     BOOL overhang_added;
@@ -23,7 +24,8 @@ struct WpDraw {
 
 // Draws the gathered characters and moves on past them.
 void wp_flush(WpDraw* d) {
-    if (d->n) ExtTextOut(d->dc, d->buf_x, d->baseline, 0, nullptr, d->buf, (UINT)d->n, nullptr);
+    if (d->n)
+        ExtTextOut(d->dc, d->buf_x, d->baseline - d->rise, 0, nullptr, d->buf, (UINT)d->n, nullptr);
     d->n = 0;
     d->buf_x = d->px;
 }
@@ -41,7 +43,26 @@ void wp_select(WpDraw* d) {
     wp_flush(d);
     if (d->font) wp_release_font(d->b, d->font);
     d->font = wp_get_font(d->b, 2, &d->req);
+    d->rise = (int)wp_script_rise(&d->req, d->b->st.display_res);
     if (d->b->hdr.select_font) d->b->hdr.select_font(&d->b->hdr, d->font);
+}
+
+// Fills the gap from the pen to the start of a tab's run with its leader character, the
+// characters on a grid of their own width so that leaders of rows above each other line up,
+// and a little room left at both ends.
+void wp_leader(WpDraw* d, BYTE ch, int to) {
+    int w = d->font->widths[ch];
+    if (w < 1) return;
+    int gap = w / 2 > 1 ? w / 2 : 1;
+    int x = (d->px + gap + w - 1) / w * w;
+    char s[WP_TEXT_BATCH + 1];
+    memset(s, ch, sizeof s);
+    while (x + w + gap <= to) {
+        int n = (to - gap - x) / w;
+        if (n > WP_TEXT_BATCH) n = WP_TEXT_BATCH;
+        ExtTextOut(d->dc, x, d->baseline - d->rise, 0, nullptr, s, (UINT)n, nullptr);
+        x += n * w;
+    }
 }
 
 // Draws a text of the engine's own at the pen.
@@ -111,7 +132,7 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
         if (ch != 0xFF) {
             if (ch == 0)
                 wp_flush(d);
-            else if (!(d->req.style & 0x2000))
+            else if (!(d->req.style & WPSTYLE_HIDDEN))
                 wp_put(d, ch);
             ++at;
             continue;
@@ -143,7 +164,7 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             if (!draft && wp_font_by_id(b, wp_get32(t), &d->req)) wp_select(d);
             break;
         case WPTOK_SPECIALCHAR: {
-            if (t[0] & 4 || (d->req.style & 0x2000)) break;
+            if (t[0] & 4 || (d->req.style & WPSTYLE_HIDDEN)) break;
             char s[17];
             switch (t[1]) {
             case WPSPEC_PAGEBREAK: *d->flags |= 0x100; break;
@@ -157,7 +178,8 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             break;
         }
         case WPTOK_CHARX:
-            if (!(t[0] & 4) && !(d->req.style & 0x2000)) wp_put_text(d, (const char*)&t[1], 1);
+            if (!(t[0] & 4) && !(d->req.style & WPSTYLE_HIDDEN))
+                wp_put_text(d, (const char*)&t[1], 1);
             break;
         case WPTOK_GRAPHICOBJECT: wp_object(d, wp_get32(t)); break;
         case WPTOK_LOCALSTRING: {
@@ -338,7 +360,10 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
     SelectObject(d.dc, GetStockObject(BLACK_PEN));
     wp_select(&d);
     for (WORD i = 0; i < l.runs; ++i) {
-        d.px = x + (int)wp_to_display(b, (LONG)l.x + runs[i].x);
+        int to = x + (int)wp_to_display(b, (LONG)l.x + runs[i].x);
+        BYTE leader = i ? wp_leader_char(runs[i].leader) : 0;
+        if (leader && to > d.px) wp_leader(&d, leader, to);
+        d.px = to;
         wp_run(&d, text, len, runs[i].start, runs[i].end);
     }
     SelectObject(d.dc, GetStockObject(SYSTEM_FONT));

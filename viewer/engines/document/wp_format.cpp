@@ -15,7 +15,7 @@ struct WpLine {
     LPVWFONTENTRY font;
     VWFONTREQ req;
     LONG x, max_a, max_d, avail, indent;
-    WORD tab_kind, tab_index;
+    WORD tab_kind, tab_index, leader;
     LONG tab_text_x, stop_x, dec_x;
     BYTE dec_char;
     BOOL dec_found;
@@ -37,14 +37,16 @@ DEWPRUN* wp_cur_run(WpLine* f) {
     return &(*c->runs.runs)[c->run_first + c->run_count - 1];
 }
 
-// Takes the font of the current request.
+// Takes the font of the current request; with grow the line's ascent and descent grow to what
+// its text takes.
 void wp_take_font(WpLine* f, BOOL grow) {
     LPDEWPBLOCK b = f->c->b;
     if (f->font) wp_release_font(b, f->font);
     f->font = wp_get_font(b, b->st.font_kind, &f->req);
     if (grow) {
-        if (f->font->ascent > f->max_a) f->max_a = f->font->ascent;
-        LONG d = (LONG)f->font->line_height - f->font->ascent;
+        LONG a, d;
+        wp_text_metrics(b, b->st.font_kind, &f->req, &a, &d);
+        if (a > f->max_a) f->max_a = a;
         if (d > f->max_d) f->max_d = d;
     }
 }
@@ -167,10 +169,12 @@ void wp_find_stop(WpLine* f) {
             sx = wp_twips(b, p->tabs[i].pos) - f->indent;
             f->tab_kind = p->tabs[i].kind;
             f->dec_char = (BYTE)p->tabs[i].decimal;
+            f->leader = p->tabs[i].unused;
         } else {
             sx += step;
             f->tab_kind = 1;
             f->dec_char = 0;
+            f->leader = 0;
         }
         if (sx > min) break;
         if (f->tab_index > WP_TABSTOPS + 2 && sx > 0x7FFF0000L - step) break;
@@ -191,6 +195,7 @@ BOOL wp_tab(WpLine* f, WORD at, WORD next) {
     DEWPRUN* r = wp_run_new(c);
     if (!r) return FALSE;
     r->start = next;
+    r->leader = f->leader;
     if (f->tab_kind == 1) {
         f->x = f->stop_x;
         r->x = (WORD)f->stop_x;
@@ -210,8 +215,7 @@ void wp_start(WpLine* f) {
     f->req = l->req;
     f->font = nullptr;
     wp_take_font(f, FALSE);
-    f->max_a = f->font->ascent;
-    f->max_d = (LONG)f->font->line_height - f->font->ascent;
+    wp_text_metrics(b, b->st.font_kind, &f->req, &f->max_a, &f->max_d);
     f->tab_kind = WP_NOTAB;
     f->bb = f->ba = f->lw = -1;
     l->flags &= (WORD) ~(WPL_LAST | WPL_ROW);
@@ -251,7 +255,7 @@ WORD wp_format_line(DEWPCTX* c) {
             ++at;
             continue;
         }
-        BOOL hidden = (f.req.style & 0x2000) != 0;
+        BOOL hidden = (f.req.style & WPSTYLE_HIDDEN) != 0;
         BOOL wrapped;
         if (ch != 0xFF) {
             if (hidden) {
@@ -288,8 +292,9 @@ WORD wp_format_line(DEWPCTX* c) {
             }
             if (!(f.req.style & VWFONT_ITALIC) && (style & VWFONT_ITALIC)) f.overhang_added = FALSE;
             if (style != f.req.style) {
+                BOOL script = ((style ^ f.req.style) & WPSTYLE_SCRIPT) != 0;
                 f.req.style = style;
-                wp_take_font(&f, FALSE);
+                wp_take_font(&f, script);
             }
             break;
         }

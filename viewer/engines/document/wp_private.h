@@ -176,6 +176,13 @@ typedef struct tagDEWPPARA {
     LONG spacing, before, after;
 } DEWPPARA;
 
+// Style bits of a font request the engine keeps for itself: the text is drawn smaller and
+// raised or lowered; the font cache is asked for the plain style at the smaller size.
+#define WPSTYLE_SUB 0x100
+#define WPSTYLE_SUPER 0x200
+#define WPSTYLE_SCRIPT (WPSTYLE_SUB | WPSTYLE_SUPER)
+#define WPSTYLE_HIDDEN 0x2000
+
 #define WPL_FIRST 1
 #define WPL_LAST 2
 #define WPL_ROW 4
@@ -203,6 +210,7 @@ typedef struct tagDEWPLINE {
 typedef struct tagDEWPRUN {
     WORD start, end; // offsets in the chunk text, end exclusive
     WORD x;          // from the line's indent, layout units
+    WORD leader;     // the leader character filling the gap before a tab's run; 0 none
 } DEWPRUN;
 
 // The state a table cell is measured or drawn from, and what it returns.
@@ -339,6 +347,9 @@ BOOL wp_font_by_id(LPDEWPBLOCK b, DWORD id, VWFONTREQ* req);
 WORD wp_local_string(WORD id, LPSTR buf, WORD size);
 LPVWFONTENTRY wp_get_font(LPDEWPBLOCK b, WORD kind, VWFONTREQ* req);
 void wp_release_font(LPDEWPBLOCK b, LPVWFONTENTRY f);
+LONG wp_script_rise(const VWFONTREQ* req, LONG res);
+void wp_text_metrics(LPDEWPBLOCK b, WORD kind, const VWFONTREQ* req, LONG* ascent, LONG* descent);
+BYTE wp_leader_char(WORD leader);
 BOOL wp_read_prologue(DEWPCTX* c);
 
 // ---- wp_layout.cpp ----

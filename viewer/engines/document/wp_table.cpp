@@ -29,6 +29,34 @@ LPCBYTE wp_border(LPCBYTE rf, WORD cell, int side) {
     return rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_BORDERS + 8 * side;
 }
 
+// Whether a cell's run holds anything to show before the break that ends it: a character, a
+// special character, an object, a drawn line or a localized text.
+BOOL wp_run_has_content(const DEWPCTX* c, WORD start, WORD end) {
+    if (!c->text) return FALSE;
+    if (end > c->len) end = c->len;
+    for (WORD at = start; at < end;) {
+        BYTE ch = c->text[at];
+        if (ch == 0) {
+            ++at;
+            continue;
+        }
+        if (ch != 0xFF) return TRUE;
+        WORD n = wp_token_length(c->text, c->len, at);
+        if (!n) return FALSE;
+        switch (c->text[at + 1]) {
+        case WPTOK_SPECIALCHAR:
+        case WPTOK_CHARX:
+        case WPTOK_GRAPHICOBJECT:
+        case WPTOK_DRAWLINE:
+        case WPTOK_LOCALSTRING: return TRUE;
+        case WPTOK_BREAK: return FALSE;
+        default: break;
+        }
+        at = (WORD)(at + n);
+    }
+    return FALSE;
+}
+
 } // namespace
 
 // Locks the section's table index and row-format blocks for a table's layout or drawing.
@@ -137,7 +165,10 @@ WORD wp_thickest(LPCBYTE rf, int side) {
 
 // Lays out one table row as one line: every cell measured in its own text area, the row as tall
 // as its tallest cell plus the border space above (and below the table's last row), placed by
-// the row's alignment; its x goes into the row format for the renderer.
+// the row's alignment; its x goes into the row format for the renderer. Every cell ends with its
+// own cell end and the row end follows as a run of its own, which the renderer does not draw as
+// a cell; a last cell that the row end closes without a cell end of its own gets an empty run
+// after it in that place, so that its text is still drawn.
 WORD wp_format_row(DEWPCTX* c) {
     LPDEWPBLOCK b = c->b;
     DEWPSTATE* st = &b->st;
@@ -183,7 +214,16 @@ WORD wp_format_row(DEWPCTX* c) {
             l->flags |= WPL_PAGEBREAK;
             break;
         }
-        if (cx.last_break != WPBRK_TABLECELL) break;
+        if (cx.last_break != WPBRK_TABLECELL) {
+            if (cx.last_break == WPBRK_TABLEROW && wp_run_has_content(c, r->start, r->end)) {
+                DEWPRUN* e = wp_run_new(c);
+                if (e) {
+                    e->start = e->end = r->end;
+                    e->x = r->x;
+                }
+            }
+            break;
+        }
     }
     st->left_edge = save_left;
     st->right_edge = save_right;

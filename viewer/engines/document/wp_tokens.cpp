@@ -7,8 +7,10 @@
 
 namespace {
 
-// Display and export bits of the attribute codes 2 to 15.
-const WORD k_display_bits[16] = {0, 0, 4, 2, 1, 1, 0, 0, 0, 0, 0, 0, 8, 1, 1, 0x2000};
+// Display and export bits of the attribute codes 2 to 15. On screen subscript and superscript
+// keep bits of the engine's own, which draw the text smaller and lowered or raised.
+const WORD k_display_bits[16] = {
+    0, 0, 4, 2, 1, 1, 0, 0, 0, 0, WPSTYLE_SUB, WPSTYLE_SUPER, 8, 1, 1, WPSTYLE_HIDDEN};
 const WORD k_export_bits[16] = {0,    0,    4,     2,     1, 0x400, 0x10,   0x20,
                                 0x40, 0x80, 0x100, 0x200, 8, 0x800, 0x1000, 0x2000};
 
@@ -166,10 +168,54 @@ WORD wp_local_string(WORD id, LPSTR buf, WORD size) {
     return (WORD)strlen(buf);
 }
 
-// The cached font of a request, or a font without metrics when the cache has none.
+// The cached font of a request, or a font without metrics when the cache has none. Subscript
+// and superscript text asks for the plain style at two thirds of the size.
 LPVWFONTENTRY wp_get_font(LPDEWPBLOCK b, WORD kind, VWFONTREQ* req) {
-    LPVWFONTENTRY f = b->hdr.get_font ? b->hdr.get_font(&b->hdr, kind, req) : nullptr;
+    VWFONTREQ r = *req;
+    if (r.style & WPSTYLE_SCRIPT) {
+        r.size = (WORD)(r.size * 2 / 3);
+        if (r.size < 2) r.size = 2;
+        r.style &= (WORD)~WPSTYLE_SCRIPT;
+    }
+    LPVWFONTENTRY f = b->hdr.get_font ? b->hdr.get_font(&b->hdr, kind, &r) : nullptr;
     return f ? f : &g_no_font;
+}
+
+// How far subscript or superscript text of a request sits above the baseline (negative:
+// below), in units of the given resolution: a third of the full size up, a fifth down.
+LONG wp_script_rise(const VWFONTREQ* req, LONG res) {
+    LONG full = (LONG)req->size * res / 144;
+    if (req->style & WPSTYLE_SUPER) return full / 3;
+    if (req->style & WPSTYLE_SUB) return -(full / 5);
+    return 0;
+}
+
+// The ascent and descent the text of a request takes on a line, in layout units: those of its
+// font, and for subscript or superscript at least those of the full-size text, grown by the
+// smaller text where its rise or drop takes it further.
+void wp_text_metrics(LPDEWPBLOCK b, WORD kind, const VWFONTREQ* req, LONG* ascent, LONG* descent) {
+    VWFONTREQ full = *req;
+    full.style &= (WORD)~WPSTYLE_SCRIPT;
+    LPVWFONTENTRY f = wp_get_font(b, kind, &full);
+    *ascent = f->ascent;
+    *descent = (LONG)f->line_height - f->ascent;
+    wp_release_font(b, f);
+    if (!(req->style & WPSTYLE_SCRIPT)) return;
+    VWFONTREQ small = *req;
+    f = wp_get_font(b, kind, &small);
+    LONG rise = wp_script_rise(req, b->st.layout_res);
+    LONG a = f->ascent + rise, d = (LONG)f->line_height - f->ascent - rise;
+    wp_release_font(b, f);
+    if (a > *ascent) *ascent = a;
+    if (d > *descent) *descent = d;
+}
+
+// The character a tab's leader is drawn with: hyphens, underline, dots for any other non-blank
+// leader; 0 for none.
+BYTE wp_leader_char(WORD leader) {
+    if (leader == 0 || leader == ' ') return 0;
+    if (leader == '-' || leader == '_') return (BYTE)leader;
+    return '.';
 }
 
 // Gives a font back to the cache.

@@ -2,6 +2,7 @@
 // the document, table borders, the grid where no border exists, cell shading and the framed
 // placeholder of an embedded object.
 #include <gtest/gtest.h>
+#include <map>
 #include "wpdoc.h"
 
 namespace {
@@ -160,6 +161,116 @@ TEST(WpRender, DraftModeShowsOnlyTheObjectFrame) {
     int base = d.lines(0)[0].ascent;
     EXPECT_EQ(RGB(255, 255, 255), d.pixel(10 + 48, base - 4)) << "no placeholder in Draft";
     EXPECT_EQ(RGB(0, 0, 0), d.pixel(10, base - 40)) << "but its frame";
+}
+
+// The rows of a rectangle that hold ink: the first and the last, -1 when none does.
+struct InkRows {
+    int top = -1, bottom = -1;
+};
+InkRows ink_rows(Display& d, int l, int t, int r, int bt) {
+    InkRows k;
+    for (int y = t; y < bt; ++y)
+        if (d.dark(l, y, r, y + 1)) {
+            if (k.top < 0) k.top = y;
+            k.bottom = y;
+        }
+    return k;
+}
+
+TEST(WpRender, SuperscriptAndSubscriptAreSmallerAndRaisedOrLowered) {
+    struct Shown {
+        InkRows ink;
+        LONG width, height;
+        WORD ascent;
+    };
+    auto show = [](BYTE code) {
+        TestDoc doc;
+        ChunkText c;
+        c.default_tabs().height(48);
+        if (code) c.attr(code, 1);
+        c.text("XXXX");
+        if (code) c.attr(code, 0);
+        c.para().end();
+        doc.add(c);
+        Display d(&doc, 300, 80);
+        d.open();
+        auto lines = d.lines(0);
+        EXPECT_EQ(1u, lines.size());
+        d.paint();
+        return Shown{ink_rows(d, 10, 0, 200, lines[0].height), lines[0].width, lines[0].height,
+                     lines[0].ascent};
+    };
+    Shown plain = show(0), up = show(11), down = show(10);
+    ASSERT_GE(plain.ink.top, 0);
+    ASSERT_GE(up.ink.top, 0) << "superscript text is drawn";
+    ASSERT_GE(down.ink.top, 0) << "subscript text is drawn";
+    int plain_h = plain.ink.bottom - plain.ink.top;
+    EXPECT_LT(up.ink.bottom - up.ink.top, plain_h * 5 / 6) << "superscript letters are smaller";
+    EXPECT_LT(down.ink.bottom - down.ink.top, plain_h * 5 / 6) << "subscript letters are smaller";
+    EXPECT_LT(up.ink.bottom, plain.ink.bottom - 5)
+        << "superscript stands above the baseline: bottom row " << up.ink.bottom << ", plain "
+        << plain.ink.bottom;
+    EXPECT_GT(down.ink.bottom, plain.ink.bottom + 2)
+        << "subscript drops below the baseline: bottom row " << down.ink.bottom << ", plain "
+        << plain.ink.bottom;
+    EXPECT_LT(up.width, plain.width * 5 / 6) << "the smaller letters take less width";
+    EXPECT_GE(up.height, plain.height) << "the line keeps the height of its full-size text";
+    EXPECT_GE(down.height, plain.height);
+    EXPECT_LE(down.ink.bottom, down.height - 1) << "the lowered text stays inside its line";
+}
+
+TEST(WpRender, TabLeadersFillTheGapBeforeTheTabsText) {
+    struct Case {
+        const char* name;
+        LONG leader;
+        bool ink;
+    } cases[] = {
+        {"none", 0, false},           {"blank", ' ', false},  {"dots", '.', true},
+        {"other_is_dots", '*', true}, {"hyphens", '-', true}, {"underline", '_', true},
+    };
+    std::map<LONG, InkRows> rows;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDoc doc;
+        ChunkText c;
+        c.tabs({{1, 0, 2880, k.leader}}).height(32).text("a").tab().text("b").para().end();
+        doc.add(c);
+        Display d(&doc, 300, 60);
+        d.open();
+        d.paint();
+        VWFONTREQ big = d.font;
+        big.size = 32;
+        int from = 10 + d.font_of(big)->widths[(BYTE)'a'], to = 10 + 192;
+        int bt = d.lines(0)[0].height;
+        auto runs = d.runs(0, 0);
+        ASSERT_EQ(2u, runs.size());
+        EXPECT_EQ(192, runs[1].x) << "the leader does not move the text";
+        int n = d.dark(from, 0, to, bt);
+        if (k.ink)
+            EXPECT_GT(n, 6) << "expected a leader between " << from << " and " << to;
+        else
+            EXPECT_EQ(0, n) << "expected no leader, got " << n << " dark pixels";
+        EXPECT_GT(d.dark(to, 0, to + 12, bt), 0) << "the text after the tab";
+        rows[k.leader] = ink_rows(d, from, 0, to, bt);
+    }
+    EXPECT_LT(rows['-'].bottom, rows['.'].bottom - 2) << "hyphens stand above the dots";
+    EXPECT_GE(rows['_'].bottom, rows['.'].bottom) << "the underline lies on or below the dots";
+    EXPECT_EQ(rows['.'].bottom, rows['*'].bottom) << "any other leader is drawn as dots";
+
+    // A right-aligned stop: the leader runs up to where the aligned text begins.
+    TestDoc doc;
+    ChunkText c;
+    c.tabs({{2, 0, 2880, '.'}}).text("a").tab().text("wide text").para().end();
+    doc.add(c);
+    Display d(&doc, 300, 60);
+    d.open();
+    d.paint();
+    auto runs = d.runs(0, 0);
+    ASSERT_EQ(2u, runs.size());
+    int text_x = 10 + runs[1].x;
+    EXPECT_EQ(10 + 192 - d.text_width("wide text"), text_x);
+    EXPECT_GT(d.dark(10 + d.text_width("a") + 2, 0, text_x - 2, d.lines(0)[0].height), 3)
+        << "dots up to the text";
 }
 
 } // namespace

@@ -138,6 +138,49 @@ TEST(WpTable, MergedCellsAreOneRun) {
     EXPECT_EQ(2000, right);
 }
 
+// Rows whose cells each end with a cell end get the row end as a run of its own, which is not
+// drawn as a cell; a last cell closed only by the row end still shows its text, and an empty one
+// adds no cell.
+TEST(WpTable, TheRowEndIsARunOfItsOwnAndALastCellWithoutACellEndIsShown) {
+    struct Case {
+        const char* name;
+        bool close_last;  // the last cell has its own cell end
+        bool prologue;    // a paragraph prologue stands before the row end
+        size_t want_runs; // cells and the row-end run
+    } cases[] = {
+        {"closed", true, false, 3},
+        {"closed_with_prologue", true, true, 3},
+        {"row_end_closes_the_last_cell", false, false, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TestDoc doc;
+        doc.tables.push_back({row_of({1440, 1440})});
+        ChunkText c;
+        c.default_tabs().table_begin(0).text("a").brk(WPBRK_TABLECELL).text("WWW");
+        if (k.close_last) c.brk(WPBRK_TABLECELL);
+        if (k.prologue) c.align(3).attr(2, 1);
+        c.brk(WPBRK_TABLEROW).table_end().text("after").para().end();
+        doc.add(c);
+        Display d(&doc, 300, 100);
+        d.open();
+        auto lines = d.lines(0);
+        ASSERT_EQ(2u, lines.size()) << d.dump(0);
+        auto runs = d.runs(0, 0);
+        ASSERT_EQ(k.want_runs, runs.size()) << "expected two cells and the row end";
+        EXPECT_TRUE(runs.back().start == runs.back().end ||
+                    runs.back().end - runs.back().start <= 3 + (k.prologue ? 8 : 0))
+            << "the last run holds the row end alone, from " << runs.back().start << " to "
+            << runs.back().end;
+        d.paint();
+        // The second cell's text starts at 10 + 96 + 7 (its half gap of 108 twips).
+        EXPECT_GT(d.dark(10 + 96 + 4, 0, 10 + 96 + 4 + d.text_width("WWW"), lines[0].height), 10)
+            << "the second cell's text is drawn";
+        EXPECT_EQ(0, d.dark(10 + 2 * 96 + 2, 0, 300, lines[0].height - 1))
+            << "nothing is drawn past the last cell";
+    }
+}
+
 TEST(WpTable, SharedRowFormatsAndAChunkStartingInsideATable) {
     TestDoc doc;
     RowDef a = row_of({1000, 1000});

@@ -108,9 +108,9 @@ ChunkText& ChunkText::spacing(WORD rule, LONG value, LONG before, LONG after) {
 ChunkText& ChunkText::font(DWORD id) {
     return tok(WPTOK_FONTID).w32(id);
 }
-ChunkText& ChunkText::tabs(const std::vector<std::array<LONG, 3>>& stops) {
+ChunkText& ChunkText::tabs(const std::vector<std::array<LONG, 4>>& stops) {
     tok(WPTOK_TABSTOPS).w16((WORD)stops.size());
-    for (auto& s : stops) w16((WORD)s[0]).w16((WORD)s[1]).w16(0).w32((DWORD)s[2]);
+    for (auto& s : stops) w16((WORD)s[0]).w16((WORD)s[1]).w16((WORD)s[3]).w32((DWORD)s[2]);
     return *this;
 }
 ChunkText& ChunkText::default_tabs() {

@@ -24,8 +24,8 @@ struct ChunkText {
     ChunkText& indents(LONG left, LONG right, LONG first);
     ChunkText& spacing(WORD rule, LONG value, LONG before, LONG after);
     ChunkText& font(DWORD id);
-    // Tab stops: {kind, decimal character, position}.
-    ChunkText& tabs(const std::vector<std::array<LONG, 3>>& stops);
+    // Tab stops: {kind, decimal character, position, leader character (0 when left out)}.
+    ChunkText& tabs(const std::vector<std::array<LONG, 4>>& stops);
     ChunkText& default_tabs();
     ChunkText& tab() { return tok(WPTOK_SPECIALCHAR, {1, WPSPEC_TAB}); }
     ChunkText& special(BYTE type) { return tok(WPTOK_SPECIALCHAR, {1, type}); }

@@ -12,81 +12,29 @@
 #include <iterator>
 #include <string>
 #include "rtfcalls.h"
+#include "rtf_fixtures.h"
 #include "kvgolden.h"
 #include "w16test.h"
 #include "wpdoc.h"
 
 namespace {
 
-const std::string k_head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
-                           "{\\f1\\fswiss Arial;}{\\f2\\fmodern Courier New;}}"
-                           "{\\colortbl;\\red0\\green0\\blue0;}\\margl1440\\margr1440 ";
-
-// A table of rows x cols with borders, each cell holding its row and column.
-std::string table(int rows, int cols) {
-    std::string t;
-    for (int r = 0; r < rows; ++r) {
-        t += "\\trowd\\trgaph108";
-        for (int c = 1; c <= cols; ++c)
-            t += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
-                 std::to_string(c * 1800);
-        t += "\\pard\\intbl ";
-        for (int c = 0; c < cols; ++c)
-            t += "{\\b R" + std::to_string(r) + "}C" + std::to_string(c) + "\\cell ";
-        t += "\\row ";
-    }
-    return t + "\\pard ";
-}
-
-// Paragraphs of mixed properties, long enough to fill several chunks.
-std::string mixed(int paras) {
-    std::string d = k_head;
-    for (int i = 0; i < paras; ++i) {
-        d += "\\pard\\li" + std::to_string((i % 4) * 360) + "\\sb" + std::to_string(i % 3 * 60) +
-             (i % 5 == 0 ? "\\qc" : "") + "\\tx1440\\tqr\\tx5000 ";
-        d += "{\\f1\\fs" + std::to_string(20 + i % 8 * 2) + " Heading " + std::to_string(i) +
-             "}\\tab {\\i italic {\\b bold italic} text}\\tab end of line " + std::to_string(i) +
-             " with some more words to wrap around the line\\par\r\n";
-        if (i % 17 == 5) d += table(3, 3);
-        if (i % 23 == 7) d += "{\\pict\\wmetafile8\\picw500\\pich300 0102030405\r\n0607}\\par ";
-    }
-    return d + "}";
-}
-
-struct Fixture {
-    const char* name;
-    std::string rtf;
-};
-
-std::vector<Fixture> fixtures() {
-    std::string long_para = k_head + "\\b ";
-    for (int i = 0; i < 1500; ++i)
-        long_para += (i % 7 ? "word " : "{\\i group} ") + std::string(i % 11 == 0 ? "\\line " : "");
-    long_para += "\\par end}";
-    std::string tables = k_head;
-    for (int i = 0; i < 12; ++i)
-        tables += "Before table " + std::to_string(i) + "\\par " + table(6, 4);
-    tables += "}";
-    std::string deep = k_head;
-    for (int i = 0; i < 400; ++i)
-        deep += "{{{{{{{\\b\\i deep " + std::to_string(i) + "}}}}}}}\\par ";
-    deep += "}";
-    return {
-        {"mixed", mixed(120)},
-        {"long_paragraph", long_para},
-        {"tables", tables},
-        {"deep_groups", deep},
-    };
-}
+const std::string& k_head = rtf_head();
 
 TEST(RtfChunks, RestartCheckOverEveryFixture) {
-    for (const Fixture& f : fixtures()) {
+    for (const RtfDoc& f : rtf_long_documents()) {
         SCOPED_TRACE(f.name);
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(rtf_filter(), rtf_bytes(f.rtf), RTF_ID); });
         ASSERT_TRUE(r.ok) << r.failure;
         ASSERT_FALSE(r.built.empty());
         EXPECT_GE(r.built[0].size(), 2u) << "the fixture fills several chunks";
+    }
+    for (const KvFixture& f : ks89rtf_fixtures()) {
+        SCOPED_TRACE(f.name);
+        ChRestartReport r =
+            ch_restart_check([&] { return chdoc_open(rtf_filter(), f.bytes, f.id); });
+        EXPECT_TRUE(r.ok) << r.failure;
     }
 }
 
@@ -141,7 +89,7 @@ TEST(RtfLayout, LinesOfASmallDocument) {
 }
 
 TEST(RtfLayout, TableRowsAreLinesOfCells) {
-    Shown s(k_head + "\\f1\\fs20 " + table(2, 3) + "after\\par}");
+    Shown s(k_head + "\\f1\\fs20 " + rtf_table(2, 3) + "after\\par}");
     ASSERT_TRUE(s.d.chunker);
     std::vector<DEWPLINE> ls = s.disp->lines(0);
     ASSERT_GE(ls.size(), 3u) << s.disp->dump(0);
@@ -156,6 +104,21 @@ TEST(RtfLayout, TableRowsAreLinesOfCells) {
             EXPECT_EQ(cells[c].x - cells[c - 1].x, 120) << "cells are 1800 twips apart";
     }
     EXPECT_EQ(s.disp->line_text(0, (WORD)(ls.size() - 2)), "after");
+}
+
+// A row whose last cell lacks its own cell control word: the row end closes that cell, and the
+// cell's text is still drawn.
+TEST(RtfLayout, ALastCellClosedOnlyByTheRowEndIsShown) {
+    Shown s(k_head +
+            "\\f1\\trowd\\cellx1440\\cellx2880\\pard\\intbl a\\cell WWW\\row\\pard after\\par}");
+    ASSERT_TRUE(s.d.chunker);
+    std::vector<DEWPLINE> ls = s.disp->lines(0);
+    ASSERT_GE(ls.size(), 2u) << s.disp->dump(0);
+    ASSERT_TRUE(ls[0].flags & WPL_ROW);
+    EXPECT_EQ(s.disp->runs(0, 0).size(), 3u) << "two cells and the row end";
+    s.disp->paint();
+    EXPECT_GT(s.disp->dark(10 + 96, 0, 10 + 192, ls[0].height - 1), 10)
+        << "the second cell's text is drawn";
 }
 
 // The text of every line of every chunk, lines ended by "|".
@@ -187,17 +150,9 @@ TEST(RtfLayout, ARowOfMoreCellsThanARowKeepsStillShows) {
 TEST(RtfLayout, DamagedInputGivesADocument) {
     std::string nest = "{\\rtf1\\ansi ";
     for (int i = 0; i < 100000; ++i) nest += "{\\b ";
-    const Fixture cases[] = {
-        {"deep_nesting", nest + "x"},
-        {"unbalanced", "{\\rtf1\\ansi }}}}{{{{x\\par}}}}}}}}"},
-        {"huge_parameters", "{\\rtf1\\ansi \\fs65535 big\\par\\fs32767\\li-32768\\fi32767 x\\par"
-                            "\\trowd\\cellx-1\\cellx70000\\intbl a\\cell\\row\\sl-32768 y}"},
-        {"truncated_table", "{\\rtf1\\ansi \\trowd\\cellx100\\cellx200\\intbl a\\cell b"},
-        {"bare_signature", "{\\rtf1\\ansi"},
-        {"binary_noise",
-         "{\\rtf1\\ansi " + std::string("\\\\\\'\\*{\\pict\\\x01\xff\x80{}\\tab", 22)},
-    };
-    for (const Fixture& f : cases) {
+    std::vector<RtfDoc> cases = rtf_damaged_documents();
+    cases.push_back({"deep_nesting", nest + "x"});
+    for (const RtfDoc& f : cases) {
         SCOPED_TRACE(f.name);
         Shown s(f.rtf);
         ASSERT_TRUE(s.d.chunker) << "the document opens: error " << s.d.err;
@@ -269,25 +224,7 @@ TEST(RtfLibreOffice, AConvertedDocumentShowsItsHeadingTextAndTable) {
 // One picture per feature, drawn by the engine from an RTF text and compared with its reviewed
 // golden PNG.
 TEST(RtfGolden, EachFeatureLooksAsReviewed) {
-    const Fixture cases[] = {
-        {"fonts", k_head + "{\\f0 Times} {\\f1 Arial} {\\f2 Courier} {\\f1\\fs36 Large}\\par"
-                           "{\\b bold} {\\i italic} {\\b\\i both} {\\ul under} {\\strike struck}"
-                           " x{\\up6 up}{\\dn6 dn}\\par}"},
-        {"tabs", k_head + "\\f1\\fs20\\tx720\\tqc\\tx2160\\tqr\\tx3600\\tqdec\\tx4560 L\\tab left"
-                          "\\tab centre\\tab right\\tab 12.5\\par\\tab a\\tab bb\\tab ccc\\tab "
-                          "1234.75\\par}"},
-        {"table", k_head + "\\f1\\fs20\\trowd\\trgaph72\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb"
-                           "\\brdrdb\\clbrdrr\\brdrs\\cellx1800\\clbrdrt\\brdrs\\clbrdrb\\brdrdb"
-                           "\\clbrdrr\\brdrth\\cellx3600\\pard\\intbl {\\b Name}\\cell {\\b Size}"
-                           "\\cell\\row\\trowd\\trgaph72\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr"
-                           "\\brdrs\\cellx1800\\clbrdrb\\brdrs\\clbrdrr\\brdrth\\cellx3600\\pard"
-                           "\\intbl LUMIVEX.RTF\\cell 3 KB\\cell\\row\\pard after\\par}"},
-        {"indents",
-         k_head + "\\f1\\fs18\\li720\\fi-360 hanging indent that wraps onto a second line and a "
-                  "line of text\\par\\pard\\li1440\\ri720 indented both sides, wrapping"
-                  " as well\\par\\pard\\qr right\\par\\pard\\qc centre\\par}"},
-    };
-    for (const Fixture& f : cases) {
+    for (const RtfDoc& f : rtf_feature_documents()) {
         SCOPED_TRACE(f.name);
         Shown s(f.rtf, 360, 100);
         ASSERT_TRUE(s.d.chunker);
