@@ -19,6 +19,8 @@ struct CRASHER {
 const CRASHER k_crashers[] = {
     {"a character height of 65535 half points: glyphs of any size were realised and drawn",
      "0d 00 00  ff 02 ff ff  48 48 48 48  ff 03 01  ff fe"},
+    {"indents near 2^31 twips: the sum of the right and first-line indents overflowed",
+     "14 00 00  ff 05 00 00 00 70  00 00 00 70  00 00 00 70  48  ff 03 01  ff fe"},
 };
 
 WpInputChunk chunk(const ChunkText& c, bool in_table = false) {

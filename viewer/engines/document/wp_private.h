@@ -60,7 +60,8 @@ inline void wp_put32(LPBYTE p, DWORD v) {
 #define WPSPEC_TAB2 11
 
 #define WP_CHUNKMAX 4096
-#define WP_MAXHEIGHT 3276 // largest character height, in half points (1638 points)
+#define WP_MAXHEIGHT 3276     // largest character height, in half points (1638 points)
+#define WP_MAXINDENT 0x7FFFFF // largest indent, in twips (far wider than any page)
 
 // ---- the chunk-table entry fields the engine reads and writes in place (38 bytes each) ----
 #define WPCE_SIZE 38

@@ -300,9 +300,13 @@ BOOL wp_read_prologue(DEWPCTX* c) {
         }
         at = (WORD)(at + n);
     }
-    if (p->first < 0) p->first = 0;
-    if (p->left < 0) p->left = 0;
-    if (p->right < 0) p->right = 0;
+    // Indents below 0 count as 0; above the largest a page can have they are held there, so that
+    // sums of two indents stay in range.
+    LONG* indents[] = {&p->first, &p->left, &p->right};
+    for (LONG* v : indents) {
+        if (*v < 0) *v = 0;
+        if (*v > WP_MAXINDENT) *v = WP_MAXINDENT;
+    }
     l->req = req;
     if (found) l->start = at;
     return found;
