@@ -55,7 +55,7 @@ WORD ch_break_para(CHSTATE* st) {
     ch_put_break(st, SOBRK_PARA);
     ch_counted(st);
     if (st->bClosed) return ch_stop(st);
-    if (!(st->wMode & CHM_BUILD) && st->dwCount == st->dwEndCount) {
+    if (!(st->wMode & CHM_BUILD) && !st->bContEnd && st->dwCount == st->dwEndCount) {
         ch_close_at_end(st);
         return ch_stop(st);
     }
@@ -108,7 +108,7 @@ WORD ch_break_row(CHSTATE* st) {
         ch_mark_cut(st);
         return 0;
     }
-    if (st->dwCount == st->dwEndCount) {
+    if (!st->bContEnd && st->dwCount == st->dwEndCount) {
         ch_close_at_end(st);
         return ch_stop(st);
     }
@@ -179,6 +179,9 @@ W16EXPORT WORD _SOPUTDELETEDBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
         ++st->dwCount;
         if (kind == SOBRK_PARA) st->wMode |= CHM_SKIPPARA;
         ch_skip_check(st);
+        // The skip ends on this break: the paragraph it starts begins the chunk, as it did when
+        // the chunk was built, and takes its properties.
+        if (!(st->wMode & CHM_SKIP)) ch_para_start(st);
         return 0;
     case SOBRK_EOF:
     case SOBRK_SECTION:

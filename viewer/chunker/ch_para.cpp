@@ -28,15 +28,20 @@ void ch_insert_at(CHSTATE* st, WORD at, const BYTE* b, WORD n) {
     st->wUsed = (WORD)(st->wUsed + n);
 }
 
+// Makes room for a prologue token of n bytes. A full chunk is cut or continued first; a paragraph
+// that goes on in the next chunk with its properties takes the token there, as its rebuild does.
+bool ch_prologue_room(CHSTATE* st, WORD n) {
+    if (st->bClosed) return false;
+    if (st->wUsed + n <= CH_CONTENTMAX) return true;
+    if (!ch_room(st, n) || st->bParaNoProps) return false;
+    return st->wUsed + n <= CH_CONTENTMAX;
+}
+
 // Inserts a property token at the end of the prologue; a token that does not fit is dropped.
 // Answers true when it was written.
 bool ch_insert_token(CHSTATE* st, SHORT* off, BYTE code, const void* data, WORD n) {
     WORD total = (WORD)(n + 2);
-    if (st->bClosed) return false;
-    if (st->wUsed + total > CH_CONTENTMAX) {
-        ch_room(st, total);
-        return false;
-    }
+    if (!ch_prologue_room(st, total)) return false;
     BYTE t[20] = {0xFF, code};
     memcpy(t + 2, data, n);
     WORD at = (WORD)(st->wParaStart + st->wPrologue);
@@ -156,11 +161,7 @@ W16EXPORT WORD _SOPUTTABSTOP(LPCVOID rec, SOUSER u1, SOUSER u2) {
     if (st->wTabIndex < st->wTabCount) {
         memcpy(st->chunk + st->offTabs + 4 + st->wTabIndex * k_tab_record, rec, k_tab_record);
     } else {
-        if (st->bParaNoProps) return 0;
-        if (st->wUsed + k_tab_record > CH_CONTENTMAX) {
-            ch_room(st, k_tab_record);
-            return 0;
-        }
+        if (st->bParaNoProps || !ch_prologue_room(st, k_tab_record) || st->offTabs < 0) return 0;
         WORD at = (WORD)(st->offTabs + 4 + st->wTabCount * k_tab_record);
         SHORT tabs = st->offTabs;
         st->offTabs = -1;

@@ -57,6 +57,7 @@ typedef struct tagCHSTATE {
     WORD wTabIndex;
     BOOL bParaNoProps; // the rest of a continuation chunk's first paragraph takes no properties
     BOOL bContEnd;     // rebuilding: the chunk ended by continuing into the next one
+    BOOL bPastEnd;     // rebuilding such a chunk: its end count is reached, it waits to be full
     // Tables.
     DWORD dwTableIndex; // index of the current table
     DWORD dwRowFormat;  // offset of the current row format, -1 for none
@@ -207,6 +208,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e);
 void ch_text_close_room(CHSTATE* st);
 void ch_text_close_end(CHSTATE* st);
 void ch_para_start(CHSTATE* st);
+WORD ch_cont_length(const CHSTATE* st);
 void ch_skip_check(CHSTATE* st);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
 

@@ -2,6 +2,12 @@
 // in a fresh buffer when one paragraph is longer than a chunk), starting a chunk, and the writers
 // of characters, strings and character-level tokens.
 #include "ch_private.h"
+#include <vector>
+
+// Where a chunk that continues into the next one ends: behind its last counted item.
+WORD ch_cont_length(const CHSTATE* st) {
+    return (st->wLastCounted > 0 && st->wLastCounted < st->wUsed) ? st->wLastCounted : st->wUsed;
+}
 
 namespace {
 
@@ -37,15 +43,12 @@ void ch_next_entry_tables(CHCHUNKENTRY* nx, DWORD objects, DWORD table, WORD row
 // restart state of the paragraph and skips, when rebuilt, up to the count reached here.
 void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     WORD n = st->wChunk;
-    WORD len =
-        (st->wLastCounted > 0 && st->wLastCounted < st->wUsed) ? st->wLastCounted : st->wUsed;
-    BYTE tail[32];
+    WORD len = ch_cont_length(st);
+    // The whole tail moves, however long: a rebuilt chunk ends right behind its last counted
+    // item, so anything left behind it here would be missing from the rebuild.
     WORD tail_len = (WORD)(st->wUsed - len);
-    if (tail_len > sizeof tail) {
-        len = st->wUsed;
-        tail_len = 0;
-    }
-    memcpy(tail, st->chunk + len, tail_len);
+    std::vector<BYTE> tail(st->chunk + len, st->chunk + st->wUsed);
+    bool para_in_tail = !st->bParaNoProps && st->wLastCounted > 0 && st->wParaStart == len;
     ch_end_here(st, len);
     st->bClosed = FALSE;
     e->wLength = len;
@@ -72,13 +75,24 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     st->hChunk = h;
     st->chunk = (BYTE*)GlobalLock(h);
     st->wChunk = (WORD)(n + 1);
-    memcpy(st->chunk, tail, tail_len);
+    if (tail_len) memcpy(st->chunk, tail.data(), tail_len);
     st->wUsed = tail_len;
     ch_fast_limit(st);
-    st->wParaStart = 0;
-    st->wPrologue = 0;
     st->wLastParaEnd = 0;
     st->wLastCounted = 0;
+    if (para_in_tail) {
+        // The last counted item was the break that started a paragraph: that paragraph, its
+        // prologue in the tail, now starts this chunk and goes on taking its properties, as the
+        // rebuild starts it when its skip ends on that break.
+        st->wParaStart = 0;
+        for (SHORT* off :
+             {&st->offMargins, &st->offIndents, &st->offAlign, &st->offSpacing, &st->offTabs})
+            *off = *off >= (SHORT)len ? (SHORT)(*off - len) : (SHORT)-1;
+        ch_para_routines(st);
+        return;
+    }
+    st->wParaStart = 0;
+    st->wPrologue = 0;
     st->offMargins = st->offIndents = st->offAlign = st->offSpacing = st->offTabs = -1;
     st->wTabCount = 0;
     st->bParaNoProps = TRUE;
@@ -125,7 +139,7 @@ bool ch_room(CHSTATE* st, WORD n) {
         if (st->wMode & CHM_BUILD)
             ch_text_close_room(st);
         else
-            ch_end_here(st, st->wUsed);
+            ch_end_here(st, st->bPastEnd ? ch_cont_length(st) : st->wUsed);
     }
     return !st->bClosed;
 }
@@ -136,13 +150,15 @@ void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n) {
     st->wUsed = (WORD)(st->wUsed + n);
 }
 
-// Counts one item of the text. A rebuilt chunk that continued into the next one ends right behind
-// the item that brings the count to its end count, as it ended when it was built.
+// Counts one item of the text. A rebuilt chunk that continued into the next one reaches its end
+// count here but goes on taking what follows, as its build did, until it is full in the same
+// place: then it ends behind its last counted item, with the prologue tokens that a paragraph
+// took after that item in place.
 void ch_counted(CHSTATE* st) {
     ++st->dwCount;
     st->wLastCounted = st->wUsed;
     if (st->bContEnd && !(st->wMode & CHM_BUILD) && st->dwCount == st->dwEndCount)
-        ch_end_here(st, st->wUsed);
+        st->bPastEnd = TRUE;
 }
 
 // Writes a mapped character: plain when it is 2 or more, else as its escape.
@@ -219,6 +235,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     st->dwCount = e->dwParaCount;
     st->dwEndCount = e->dwEndCount;
     st->bContEnd = FALSE;
+    st->bPastEnd = FALSE;
     if (!(st->wMode & CHM_BUILD) && st->wChunk < st->cur->wNextChunk) {
         CHCHUNKENTRY* nx = ch_entry(st, (WORD)(st->wChunk + 1));
         st->bContEnd = (nx->bFlags2 & CHCE2_CONTINUATION) && e->dwStartCount < e->dwEndCount;
