@@ -77,7 +77,7 @@ int rtf_group_end(RTFSTATE* st, VWSOBLOCK* so) {
         int r = rtf_pop(st, so, TRUE);
         if (r != RTF_GOON) return r;
         rtf_graphic_object(st, so);
-        st->pict_kind = 0;
+        st->save.pict_kind = 0;
         return RTF_GOON;
     }
     return rtf_pop(st, so, TRUE);
@@ -187,39 +187,39 @@ void rtf_send_tabs(RTFSTATE* st, VWSOBLOCK* so) {
 // Makes a cell definition fresh: an inch right of the one before, no merging, no borders.
 void rtf_fresh_cell(RTFSTATE* st, BYTE index) {
     if (index >= RTF_CELLS) return;
-    RTFCELLDEF* c = &st->cells[index];
+    RTFCELLDEF* c = &st->save.cells[index];
     memset(c, 0, sizeof *c);
-    c->right = (WORD)((index ? st->cells[index - 1].right : 0) + 1440);
+    c->right = (WORD)((index ? st->save.cells[index - 1].right : 0) + 1440);
     for (RTFBORDER& b : c->borders) b.style = 1;
 }
 
 // The format of the row that ends: its position, height and alignment, then one record per cell.
 void rtf_row_format(RTFSTATE* st, VWSOBLOCK* so) {
-    BYTE count = st->cell_count > RTF_CELLS ? RTF_CELLS : st->cell_count;
-    st->cells_seen = count;
+    BYTE count = st->save.cell_count > RTF_CELLS ? RTF_CELLS : st->save.cell_count;
+    st->save.cells_seen = count;
     WORD kind = 1, height = 0;
-    if (st->row_height > 0) {
+    if (st->save.row_height > 0) {
         kind = 2;
-        height = (WORD)st->row_height;
-    } else if (st->row_height < 0) {
+        height = (WORD)st->save.row_height;
+    } else if (st->save.row_height < 0) {
         kind = 3;
-        height = (WORD)-st->row_height;
+        height = (WORD)-st->save.row_height;
     }
-    VW_SO_CALL(so, SO_PUTTABLEROWFORMAT, DWWWWW, (DWORD)st->row_left, height, kind, st->gap,
-               (WORD)st->row_align, (WORD)count);
+    VW_SO_CALL(so, SO_PUTTABLEROWFORMAT, DWWWWW, (DWORD)st->save.row_left, height, kind,
+               st->save.gap, (WORD)st->save.row_align, (WORD)count);
     WORD prev_flags = 0;
     for (BYTE i = 0; i < count; ++i) {
-        const RTFCELLDEF* c = &st->cells[i];
+        const RTFCELLDEF* c = &st->save.cells[i];
         // Cell record: 0 width, 2 merge flags, 4 shading, 6 borders left, right, top, bottom,
         // each {width, colour, style}.
         BYTE rec[38];
         memset(rec, 0, sizeof rec);
-        WORD width = (WORD)(i ? c->right - st->cells[i - 1].right : c->right);
+        WORD width = (WORD)(i ? c->right - st->save.cells[i - 1].right : c->right);
         WORD flags = 0;
         if (c->first_merged) {
             flags = 2;
         } else if (c->merged) {
-            bool next_merged = i + 1 < count && st->cells[i + 1].merged;
+            bool next_merged = i + 1 < count && st->save.cells[i + 1].merged;
             flags = i ? (WORD)(prev_flags | 1) : 1;
             if (!next_merged) flags &= (WORD)~2;
         }
@@ -246,7 +246,8 @@ void rtf_graphic_object(RTFSTATE* st, VWSOBLOCK* so) {
     BYTE rec[1128];
     memset(rec, 0, sizeof rec);
     WORD size = 1128, flags = 3, border = 15;
-    DWORD kind = 1, h = st->pict_h, w = st->pict_w, gh = st->pict_goal_h, gw = st->pict_goal_w;
+    DWORD kind = 1, h = st->save.pict_h, w = st->save.pict_w, gh = st->save.pict_goal_h,
+          gw = st->save.pict_goal_w;
     memcpy(rec, &size, 2);
     memcpy(rec + 6, &kind, 4);
     memcpy(rec + 12, &h, 4);

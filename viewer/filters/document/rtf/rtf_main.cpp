@@ -55,8 +55,8 @@ SHORT rtf_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
             info->wCharset = charset;
             lstrcpyn(info->szName, k_ids[0].szName, VWFILTERNAME_SIZE);
         }
-        st->margin_left = 1800;
-        st->margin_right = 10440;
+        st->save.margin_left = 1800;
+        st->save.margin_right = 10440;
         st->save.columns = 1;
         rtf_plain_level(&st->save.levels[0]);
         st->save.position = VWIOBUFTELL(st->reader);
@@ -77,7 +77,7 @@ SHORT rtf_section(VWHFILE, VWHPROC hProc) {
 // Sends everything the current level holds, as a chunk that starts here needs it.
 void rtf_emit_state(RTFSTATE* st, VWSOBLOCK* so) {
     RTFGROUPPROPS* p = rtf_level(st);
-    VW_SO_CALL(so, SO_PUTMARGINS, LL, st->margin_left, st->margin_right);
+    VW_SO_CALL(so, SO_PUTMARGINS, LL, st->save.margin_left, st->save.margin_right);
     rtf_emit_indents(st, so);
     VW_SO_CALL(so, SO_PUTPARAALIGN, W, p->align);
     rtf_emit_spacing(st, so);

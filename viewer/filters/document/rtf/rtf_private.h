@@ -35,6 +35,21 @@
 #define RTFF_ROWENDED 0x20
 #define RTFF_PICTURE 0x40
 
+// A border of a cell being defined.
+typedef struct tagRTFBORDER {
+    BYTE style;
+    BYTE unused;
+    BYTE width; // twips
+} RTFBORDER;
+
+// A cell of the row being defined.
+typedef struct tagRTFCELLDEF {
+    WORD right; // right edge, twips
+    BYTE first_merged, merged;
+    RTFBORDER borders[4]; // left, right, top, bottom
+    BYTE shading;
+} RTFCELLDEF;
+
 // The properties of one group level, character and paragraph state together (80 bytes).
 #pragma pack(push, 1)
 typedef struct tagRTFGROUPPROPS {
@@ -51,7 +66,8 @@ typedef struct tagRTFGROUPPROPS {
     BYTE attr_a, attr_b;
 } RTFGROUPPROPS;
 
-// The restart state: the reader position, the group stack and the table and picture flags.
+// The restart state: the reader position, the group stack, the table and picture flags, the page
+// margins, the picture and the row definition.
 typedef struct tagRTFSAVE {
     DWORD position;
     RTFGROUPPROPS levels[RTF_LEVELS];
@@ -63,38 +79,11 @@ typedef struct tagRTFSAVE {
     BYTE object_level; // depth + overflow of the picture or object group
     BYTE reserved3;
     BYTE flags; // RTFF_*
-} RTFSAVE;
-#pragma pack(pop)
-static_assert(sizeof(RTFGROUPPROPS) == 80, "a group level is 80 bytes");
-static_assert(sizeof(RTFSAVE) == 416, "the save data is 416 bytes");
-
-// A border of a cell being defined.
-typedef struct tagRTFBORDER {
-    BYTE style;
-    BYTE unused;
-    BYTE width; // twips
-} RTFBORDER;
-
-// A cell of the row being defined.
-typedef struct tagRTFCELLDEF {
-    WORD right; // right edge, twips
-    BYTE first_merged, merged;
-    RTFBORDER borders[4]; // left, right, top, bottom
-    BYTE shading;
-} RTFCELLDEF;
-
-// The filter state: the save data, then the working state.
-typedef struct tagRTFSTATE {
-    RTFSAVE save;
-    VWBUFREADER* reader;
-    char name[RTF_NAMEMAX];
+    // The page margins, the row definition and the picture being read go with the restart state
+    // too, so that a chunk rebuilt on its own starts with what its first build had in force, not
+    // with the last values read: a chunk may start between a row's definition and its cells.
     LONG margin_left, margin_right;
-    char word[RTF_WORDMAX];   // the last control word, lower case
-    char param[RTF_PARAMMAX]; // the text of its parameter, empty when it had none
-    LONG value;               // the last parameter read
-    BYTE tabs_changed;
-    BYTE tab_kind, tab_leader; // of the next tx
-    WORD pict_kind;            // 1 picture, 2 metafile, 3 object, 0 none
+    WORD pict_kind; // 1 picture, 2 metafile, 3 object, 0 none
     WORD pict_w, pict_h, pict_goal_w, pict_goal_h;
     LONG row_left;
     BYTE row_align;
@@ -105,6 +94,21 @@ typedef struct tagRTFSTATE {
     BYTE cell_count; // 0-50
     BYTE cells_seen;
     RTFCELLDEF cells[RTF_CELLS];
+} RTFSAVE;
+#pragma pack(pop)
+static_assert(sizeof(RTFGROUPPROPS) == 80, "a group level is 80 bytes");
+static_assert(sizeof(RTFSAVE) == 1347, "the save data is 1347 bytes");
+
+// The filter state: the save data, then the working state.
+typedef struct tagRTFSTATE {
+    RTFSAVE save;
+    VWBUFREADER* reader;
+    char name[RTF_NAMEMAX];
+    char word[RTF_WORDMAX];   // the last control word, lower case
+    char param[RTF_PARAMMAX]; // the text of its parameter, empty when it had none
+    LONG value;               // the last parameter read
+    BYTE tabs_changed;
+    BYTE tab_kind, tab_leader; // of the next tx
 } RTFSTATE;
 
 // The tokenizer's answers beyond the character values 1-255.

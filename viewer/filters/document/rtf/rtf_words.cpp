@@ -370,23 +370,23 @@ void rtf_pard(RTFSTATE* st, VWSOBLOCK* so) {
 
 // The cell being defined, or null once the row holds all its cells.
 RTFCELLDEF* rtf_cell_defined(RTFSTATE* st) {
-    return st->cell_count < RTF_CELLS ? &st->cells[st->cell_count] : nullptr;
+    return st->save.cell_count < RTF_CELLS ? &st->save.cells[st->save.cell_count] : nullptr;
 }
 
 // A border style of the current side of the cell being defined.
 void rtf_border(RTFSTATE* st, BYTE style) {
     RTFCELLDEF* c = rtf_cell_defined(st);
     if (!c) return;
-    c->borders[st->border_side & 3].style = style;
-    c->borders[st->border_side & 3].width = 15;
+    c->borders[st->save.border_side & 3].style = style;
+    c->borders[st->save.border_side & 3].width = 15;
 }
 
 // A picture or object group starts.
 void rtf_picture(RTFSTATE* st, WORD kind) {
     st->save.flags |= RTFF_PICTURE;
     st->save.object_level = (BYTE)(st->save.depth + st->save.overflow);
-    st->pict_kind = kind;
-    st->pict_w = st->pict_h = st->pict_goal_w = st->pict_goal_h = 1440;
+    st->save.pict_kind = kind;
+    st->save.pict_w = st->save.pict_h = st->save.pict_goal_w = st->save.pict_goal_h = 1440;
 }
 
 // A break and what it tells the read: return when it answers 1.
@@ -560,46 +560,46 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     case A_MARGL:
     case A_MARGR:
         if (action == A_MARGL)
-            st->margin_left = n;
+            st->save.margin_left = n;
         else
-            st->margin_right = 12240 - n;
-        VW_SO_CALL(so, SO_PUTMARGINS, LL, st->margin_left, st->margin_right);
+            st->save.margin_right = 12240 - n;
+        VW_SO_CALL(so, SO_PUTMARGINS, LL, st->save.margin_left, st->save.margin_right);
         VW_SO_CALL(so, SO_PUTPARAINDENTS, LLL, 0, 0, 0);
         break;
     case A_FONTTBL: rtf_font_table(st, so); return rtf_pop(st, so, FALSE);
     case A_SKIP: rtf_group_skip(st); return rtf_pop(st, so, FALSE);
     case A_TROWD:
-        st->cell_count = st->cells_seen = 0;
-        st->row_left = 0;
-        st->border_side = 0;
-        st->gap = 0;
-        st->row_height = 0;
-        st->row_align = 1;
-        st->row_defined = 1;
+        st->save.cell_count = st->save.cells_seen = 0;
+        st->save.row_left = 0;
+        st->save.border_side = 0;
+        st->save.gap = 0;
+        st->save.row_height = 0;
+        st->save.row_align = 1;
+        st->save.row_defined = 1;
         rtf_fresh_cell(st, 0);
         break;
     case A_TRQL:
     case A_TRQR:
     case A_TRQC:
-        st->row_align = (BYTE)(action - A_TRQL + 1);
-        st->row_defined = 1;
+        st->save.row_align = (BYTE)(action - A_TRQL + 1);
+        st->save.row_defined = 1;
         break;
     case A_TRGAPH:
     case A_TRRH:
         if (action == A_TRGAPH)
-            st->gap = (WORD)n;
+            st->save.gap = (WORD)n;
         else
-            st->row_height = (SHORT)n;
-        st->row_defined = 1;
+            st->save.row_height = (SHORT)n;
+        st->save.row_defined = 1;
         break;
     case A_TRLEFT:
-        st->row_left = n < 0 ? 0 : n;
-        st->row_defined = 1;
+        st->save.row_left = n < 0 ? 0 : n;
+        st->save.row_defined = 1;
         break;
     case A_CLBRDRL:
     case A_CLBRDRR:
     case A_CLBRDRT:
-    case A_CLBRDRB: st->border_side = (BYTE)(action - A_CLBRDRL); break;
+    case A_CLBRDRB: st->save.border_side = (BYTE)(action - A_CLBRDRL); break;
     case A_CLMGF:
     case A_CLMRG:
         if (RTFCELLDEF* c = rtf_cell_defined(st))
@@ -612,20 +612,21 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     case A_BRDRDOT: rtf_border(st, 32); break;
     case A_BRDRHAIR: rtf_border(st, 4); break;
     case A_BRDRW:
-        if (RTFCELLDEF* c = rtf_cell_defined(st)) c->borders[st->border_side & 3].width = (BYTE)n;
+        if (RTFCELLDEF* c = rtf_cell_defined(st))
+            c->borders[st->save.border_side & 3].width = (BYTE)n;
         break;
     case A_CELLX:
-        st->row_defined = 1;
+        st->save.row_defined = 1;
         // A row keeps at most 50 cells: further edges are dropped, and no record is made
         // beyond the last one.
-        if (st->cell_count < RTF_CELLS) {
-            st->cells[st->cell_count].right = (WORD)n;
-            ++st->cell_count;
-            if (st->cell_count < RTF_CELLS) rtf_fresh_cell(st, st->cell_count);
+        if (st->save.cell_count < RTF_CELLS) {
+            st->save.cells[st->save.cell_count].right = (WORD)n;
+            ++st->save.cell_count;
+            if (st->save.cell_count < RTF_CELLS) rtf_fresh_cell(st, st->save.cell_count);
         }
         break;
     case A_INTBL:
-        if (st->cell_count == 0) break;
+        if (st->save.cell_count == 0) break;
         p->left = p->right = 0;
         if (st->save.flags & RTFF_INTABLE) break;
         if (st->save.flags & RTFF_ROWENDED) {
@@ -633,20 +634,20 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
             break;
         }
         VW_SO_CALL0(so, SO_BEGINTABLE);
-        st->row_defined = 1;
+        st->save.row_defined = 1;
         st->save.flags |= RTFF_INTABLE;
         break;
     case A_CELL:
-        if (st->cells_seen < st->cell_count) ++st->cells_seen;
-        if (st->cell_count) p->left = p->right = 0;
+        if (st->save.cells_seen < st->save.cell_count) ++st->save.cells_seen;
+        if (st->save.cell_count) p->left = p->right = 0;
         if (st->tabs_changed) rtf_send_tabs(st, so);
         return rtf_break(so, SOBRK_TABLECELL);
     case A_ROW:
-        if (st->row_defined) {
-            st->row_defined = 0;
+        if (st->save.row_defined) {
+            st->save.row_defined = 0;
             rtf_row_format(st, so);
         }
-        st->cells_seen = 0;
+        st->save.cells_seen = 0;
         st->save.flags |= RTFF_ROWENDED;
         return rtf_break(so, SOBRK_TABLEROW);
     case A_COLS: st->save.columns = (BYTE)n; break;
@@ -654,15 +655,15 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     case A_PICT: rtf_picture(st, 1); break;
     case A_OBJECT: rtf_picture(st, 3); break;
     case A_WMETAFILE:
-        st->pict_kind = 2;
-        st->pict_w = st->pict_h = st->pict_goal_w = st->pict_goal_h = 1440;
+        st->save.pict_kind = 2;
+        st->save.pict_w = st->save.pict_h = st->save.pict_goal_w = st->save.pict_goal_h = 1440;
         break;
-    case A_PICW: st->pict_w = st->pict_goal_w = (WORD)n; break;
-    case A_PICH: st->pict_h = st->pict_goal_h = (WORD)n; break;
-    case A_PICWGOAL: st->pict_goal_w = (WORD)n; break;
-    case A_PICHGOAL: st->pict_goal_h = (WORD)n; break;
-    case A_OBJW: st->pict_w = st->pict_goal_w = (WORD)n; break;
-    case A_OBJH: st->pict_h = st->pict_goal_h = (WORD)n; break;
+    case A_PICW: st->save.pict_w = st->save.pict_goal_w = (WORD)n; break;
+    case A_PICH: st->save.pict_h = st->save.pict_goal_h = (WORD)n; break;
+    case A_PICWGOAL: st->save.pict_goal_w = (WORD)n; break;
+    case A_PICHGOAL: st->save.pict_goal_h = (WORD)n; break;
+    case A_OBJW: st->save.pict_w = st->save.pict_goal_w = (WORD)n; break;
+    case A_OBJH: st->save.pict_h = st->save.pict_goal_h = (WORD)n; break;
     case A_OBJDATA: rtf_skip_balanced(st); return rtf_group_end(st, so);
     case A_RESULT: st->save.flags &= (BYTE)~RTFF_PICTURE; break;
     default: break;

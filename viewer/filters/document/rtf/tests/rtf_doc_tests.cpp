@@ -30,7 +30,9 @@ TEST(RtfChunks, RestartCheckOverEveryFixture) {
         ASSERT_FALSE(r.built.empty());
         EXPECT_GE(r.built[0].size(), 2u) << "the fixture fills several chunks";
     }
-    for (const KvFixture& f : ks89rtf_fixtures()) {
+    std::vector<KvFixture> all = ks89rtf_fixtures();
+    for (const KvFixture& f : ks89rtf_crashers()) all.push_back(f);
+    for (const KvFixture& f : all) {
         SCOPED_TRACE(f.name);
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(rtf_filter(), f.bytes, f.id); });

@@ -61,10 +61,36 @@ const std::vector<RtfDoc>& rtf_long_documents() {
         for (int i = 0; i < 400; ++i)
             deep += "{{{{{{{\\b\\i deep " + std::to_string(i) + "}}}}}}}\\par ";
         deep += "}";
+        // Margins that change every few paragraphs, so that chunks start under different ones.
+        std::string margins = rtf_head();
+        for (int i = 0; i < 300; ++i) {
+            if (i % 40 == 20)
+                margins += "\\margl" + std::to_string(720 + i * 4) + "\\margr" +
+                           std::to_string(1440 + i * 2) + " ";
+            margins += "Paragraph " + std::to_string(i) + " under the margins in force\\par ";
+        }
+        margins += "}";
+        // Rows defined many paragraphs before their cells, so that chunks start in between.
+        std::string rows_apart = rtf_head();
+        for (int i = 0; i < 5; ++i) {
+            rows_apart += "\\trowd\\trgaph" + std::to_string(40 + i * 10) + "\\cellx" +
+                          std::to_string(1000 + i * 500) + "\\cellx4000 ";
+            for (int j = 0; j < 150; ++j)
+                rows_apart +=
+                    "Paragraph " + std::to_string(j) + " between a row and its cells\\par ";
+            rows_apart += "\\intbl left\\cell right\\cell\\row\\pard ";
+        }
+        rows_apart += "}";
+        // One endless table cell of paragraphs whose closing braces send paragraph properties
+        // after each paragraph end: chunks continue one another with no cut between them.
+        std::string endless_cell = rtf_head() + "\\trowd\\cellx1800\\intbl ";
+        for (int i = 0; i < 600; ++i)
+            endless_cell += "{\\li" + std::to_string(i % 5 * 100) + "{\\b\\i deep " +
+                            std::to_string(i) + "}\\par}";
+        endless_cell += "}";
         return std::vector<RtfDoc>{
-            {"mixed", mixed(120)},
-            {"long_paragraph", long_para},
-            {"tables", tables},
+            {"endless_cell", endless_cell}, {"rows_apart", rows_apart},    {"margins", margins},
+            {"mixed", mixed(120)},          {"long_paragraph", long_para}, {"tables", tables},
             {"deep_groups", deep},
         };
     }();
@@ -142,6 +168,15 @@ std::vector<KvFixture> ks89rtf_fixtures() {
     return out;
 }
 
+// Inputs the fuzzer found, kept as bytes. margins_after_text: a margin set after the first
+// paragraph was carried into the rebuild of the chunk that starts before it.
 std::vector<KvFixture> ks89rtf_crashers() {
-    return {};
+    static const BYTE margins_after_text[] = {
+        0x7b, 0x5c, 0x72, 0x74, 0x66, 0x5c, 0x7b, 0x5c, 0x70,
+        0x61, 0x72, 0x5c, 0x6d, 0x61, 0x72, 0x67, 0x72, // {\rtf\{\par\margr
+    };
+    return {
+        {"margins_after_text", RTF_FILE_ID,
+         std::vector<BYTE>(std::begin(margins_after_text), std::end(margins_after_text))},
+    };
 }
