@@ -222,6 +222,12 @@ int run(const Options& o) {
                 status = 2;
             }
     }
+    // The error screen may come after the open: a filter that fails while the file is read.
+    std::string screen = status == 0 ? kvxhost_screen(&host) : std::string();
+    if (!screen.empty()) {
+        fprintf(stderr, "%s\n", screen.c_str());
+        status = 3;
+    }
     if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
         fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
         if (status == 0) status = 1;

@@ -186,6 +186,23 @@ TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     }
 }
 
+// An error screen that the view window shows after the file opened (here a filter that bails
+// out while the file is read ahead) is reported as the one the open itself shows.
+TEST(Kvxview, ErrorScreenDuringReadAheadGoesToStandardError) {
+    std::string dir = program_dir();
+    std::filesystem::copy_file(w16test_test_bin("KS89SCR.DLL"), dir + "/KS89SCR.DLL");
+    std::string script = "type 0\n";
+    for (int i = 0; i < 300; ++i)
+        script += "c paragraph " + std::to_string(i) + " of words that fill the chunks\np\n";
+    script += "bail\n";
+    std::string file = write_file("bails.scr", script);
+    std::string png = w16test_root() + "/bails.png";
+    ToolRun r = kvxview("--type 4900 --png '" + png + "' '" + file + "'", dir + "/kvxview");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_TRUE(std::filesystem::exists(png)) << "the error screen is saved as well";
+}
+
 TEST(Kvxview, KeysScrollTheDump) {
     std::string file = write_file("big.bin", std::string(64 * 1024, 'x'));
     std::string top = w16test_root() + "/top.png", end = w16test_root() + "/end.png";
