@@ -35,6 +35,9 @@
 #define RTFF_ROWENDED 0x20
 #define RTFF_PICTURE 0x40
 
+// The save data and what it holds are packed: it is kept byte for byte beside each chunk.
+#pragma pack(push, 1)
+
 // A border of a cell being defined.
 typedef struct tagRTFBORDER {
     BYTE style;
@@ -51,7 +54,6 @@ typedef struct tagRTFCELLDEF {
 } RTFCELLDEF;
 
 // The properties of one group level, character and paragraph state together (80 bytes).
-#pragma pack(push, 1)
 typedef struct tagRTFGROUPPROPS {
     LONG left, right, first; // indents, twips
     LONG spacing;            // line spacing, twips; negative means exactly
@@ -97,7 +99,7 @@ typedef struct tagRTFSAVE {
 } RTFSAVE;
 #pragma pack(pop)
 static_assert(sizeof(RTFGROUPPROPS) == 80, "a group level is 80 bytes");
-static_assert(sizeof(RTFSAVE) == 1347, "the save data is 1347 bytes");
+static_assert(sizeof(RTFSAVE) == 1297, "the save data is 1297 bytes");
 
 // The filter state: the save data, then the working state.
 typedef struct tagRTFSTATE {
