@@ -95,6 +95,7 @@ WORD ch_break_section(CHSTATE* st) {
 
 WORD ch_break_row(CHSTATE* st) {
     if (!ch_room(st, 3)) return ch_stop(st);
+    ch_table_snap(st);
     ch_put_break(st, SOBRK_TABLEROW);
     ++st->wRow;
     st->wCell = 0;

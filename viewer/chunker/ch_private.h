@@ -79,6 +79,13 @@ typedef struct tagCHSTATE {
     WORD cutCell;
     BOOL cutInTable;
     BOOL cutRowStored;
+    // The table state as it stood behind the last counted item, taken at the first change after
+    // it: a chunk continued into the next one hands its successor that state, since what changed
+    // it moves to the successor with the rest of the tail.
+    BOOL bSnap;
+    DWORD dwSnapCount, snapObjects, snapTable;
+    WORD snapRow, snapCell;
+    BOOL snapInTable, snapRowStored;
     WORD wSubdocDepth;
     BOOL bClosed;
     SHORT sFileComplete; // -1 when the last section has ended
@@ -209,6 +216,7 @@ void ch_text_close_room(CHSTATE* st);
 void ch_text_close_end(CHSTATE* st);
 void ch_para_start(CHSTATE* st);
 WORD ch_cont_length(const CHSTATE* st);
+void ch_table_snap(CHSTATE* st);
 void ch_skip_check(CHSTATE* st);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
 

@@ -84,6 +84,7 @@ void ch_table_count_row(CHSTATE* st) {
 // Enters a table: FF 12 with its index, a new paragraph, the in-table routines.
 static bool ch_table_enter(CHSTATE* st) {
     if (!ch_room(st, 6)) return false;
+    ch_table_snap(st);
     BYTE t[6] = {0xFF, SOTOK_TABLEBEGIN};
     memcpy(t + 2, &st->dwTableIndex, 4);
     ch_put_bytes(st, t, 6);
@@ -98,6 +99,7 @@ static bool ch_table_enter(CHSTATE* st) {
 // Leaves a table: FF 15, the next table's index, the outside-table routines.
 static bool ch_table_leave(CHSTATE* st) {
     if (!ch_room(st, 2)) return false;
+    ch_table_snap(st);
     BYTE t[2] = {0xFF, SOTOK_TABLEEND};
     ch_put_bytes(st, t, 2);
     ++st->dwTableIndex;
@@ -195,6 +197,7 @@ W16EXPORT WORD _SOPUTTABLEROWFORMAT(DWORD left, WORD height, WORD kind, WORD gap
     st->dwPrevRowFormat = st->dwRowFormat;
     st->dwRowFormat = at;
     s->dwRowFormatsUsed = at + size;
+    ch_table_snap(st);
     st->bRowStored = TRUE;
     return 0;
 }
@@ -236,6 +239,7 @@ W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     CHSECTION* s = st->cur;
     if (!rec || !ch_room(st, 6)) return 0;
+    ch_table_snap(st);
     if ((st->wMode & CHM_BUILD) && st->dwObjects == s->dwObjects) {
         WORD size;
         memcpy(&size, rec, 2);

@@ -9,6 +9,19 @@ WORD ch_cont_length(const CHSTATE* st) {
     return (st->wLastCounted > 0 && st->wLastCounted < st->wUsed) ? st->wLastCounted : st->wUsed;
 }
 
+// Keeps the table state before its first change behind the last counted item.
+void ch_table_snap(CHSTATE* st) {
+    if (st->bSnap && st->dwSnapCount == st->dwCount) return;
+    st->bSnap = TRUE;
+    st->dwSnapCount = st->dwCount;
+    st->snapObjects = st->dwObjects;
+    st->snapTable = st->dwTableIndex;
+    st->snapRow = st->wRow;
+    st->snapCell = st->wCell;
+    st->snapInTable = (st->wMode & CHM_TABLE) != 0;
+    st->snapRowStored = st->bRowStored;
+}
+
 namespace {
 
 constexpr WORD k_tab_records = 20;
@@ -48,7 +61,8 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     // item, so anything left behind it here would be missing from the rebuild.
     WORD tail_len = (WORD)(st->wUsed - len);
     std::vector<BYTE> tail(st->chunk + len, st->chunk + st->wUsed);
-    bool para_in_tail = !st->bParaNoProps && st->wLastCounted > 0 && st->wParaStart == len;
+    bool para_in_tail = !st->bParaNoProps && st->wLastCounted > 0 && st->wParaStart >= len;
+    WORD para_at = (WORD)(st->wParaStart - len);
     ch_end_here(st, len);
     st->bClosed = FALSE;
     e->wLength = len;
@@ -58,8 +72,13 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     nx->dwStatePos = e->dwStatePos;
     nx->dwParaCount = e->dwParaCount;
     nx->dwStartCount = st->dwCount;
-    ch_next_entry_tables(nx, st->dwObjects, st->dwTableIndex, st->wRow, st->wCell,
-                         st->wMode & CHM_TABLE, st->bRowStored);
+    if (tail_len && st->bSnap && st->dwSnapCount == st->dwCount)
+        ch_next_entry_tables(nx, st->snapObjects, st->snapTable, st->snapRow, st->snapCell,
+                             st->snapInTable, st->snapRowStored);
+    else
+        ch_next_entry_tables(nx, st->dwObjects, st->dwTableIndex, st->wRow, st->wCell,
+                             st->wMode & CHM_TABLE, st->bRowStored);
+    st->bSnap = FALSE;
     HGLOBAL done = st->hChunk;
     GlobalUnlock(done);
     st->building.hChunk = 0;
@@ -81,10 +100,10 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     st->wLastParaEnd = 0;
     st->wLastCounted = 0;
     if (para_in_tail) {
-        // The last counted item was the break that started a paragraph: that paragraph, its
-        // prologue in the tail, now starts this chunk and goes on taking its properties, as the
-        // rebuild starts it when its skip ends on that break.
-        st->wParaStart = 0;
+        // The paragraph started at or behind the last counted item (its break, or a table
+        // entered in the tail): it moves with its prologue and goes on taking its properties, as
+        // the rebuild starts it when its skip ends there.
+        st->wParaStart = para_at;
         for (SHORT* off :
              {&st->offMargins, &st->offIndents, &st->offAlign, &st->offSpacing, &st->offTabs})
             *off = *off >= (SHORT)len ? (SHORT)(*off - len) : (SHORT)-1;
@@ -236,6 +255,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     st->dwEndCount = e->dwEndCount;
     st->bContEnd = FALSE;
     st->bPastEnd = FALSE;
+    st->bSnap = FALSE;
     if (!(st->wMode & CHM_BUILD) && st->wChunk < st->cur->wNextChunk) {
         CHCHUNKENTRY* nx = ch_entry(st, (WORD)(st->wChunk + 1));
         st->bContEnd = (nx->bFlags2 & CHCE2_CONTINUATION) && e->dwStartCount < e->dwEndCount;
