@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Files written by Debian's netpbm and zip are identified by kvxid with the id of their format;
+# Files written by Debian's netpbm, zip and LibreOffice are identified by kvxid with the id of their format;
 # a file that cannot be opened makes kvxid exit non-zero.
 set -euo pipefail
 kvxid="$1"
@@ -38,6 +38,14 @@ expect pic.jpg 1535
 expect fax.g3 1505
 expect archive.zip 1802
 expect member.txt 1999
+
+# LibreOffice writes RTF from an HTML page of our own (skipped where it is not installed).
+if command -v soffice > /dev/null; then
+    printf '<html><body><h1>Report</h1><p><b>bold</b> words</p></body></html>' > report.html
+    soffice --headless -env:UserInstallation="file://$work/profile" \
+        --infilter='HTML (StarWriter)' --convert-to rtf --outdir "$work" report.html > /dev/null 2>&1
+    expect report.rtf 1028
+fi
 
 if "$kvxid" pic.bmp "$work/no such file" > out.txt 2> err.txt; then
     echo "FAIL: kvxid answered 0 for a file that cannot be opened" >&2
