@@ -1,7 +1,7 @@
 // libFuzzer driver of file identification. The input is a file name and the file: its first byte
 // holds the name's length (low four bits) and whether the object claims to be a storage whose
 // class id is the file's first 16 bytes (bit 4). The file is identified directly on the memory
-// object, and again by spec through IOOPEN, which makes a root storage of a compound file.
+// object, and again by locator through IOOPEN, which makes a root storage of a compound file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

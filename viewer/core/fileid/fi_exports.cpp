@@ -1,5 +1,5 @@
 // KV89FI's exported routines and its module definition. Identification of an object runs the
-// rule table over a reader of its own; identification by spec opens, identifies and closes.
+// rule table over a reader of its own; identification by locator opens, identifies and closes.
 #include <w16/kernel.h>
 #include <w16/module.h>
 #include "fi_exports.h"
@@ -12,7 +12,8 @@ SHORT _FIIDHANDLE(IOOBJ io, FITYPEID* id) {
     return 0;
 }
 
-// Opens the file spec for reading, identifies it and closes it; -1 (id 0) when it cannot be opened.
+// Opens the file locator for reading, identifies it and closes it; -1 (id 0) when it cannot be
+// opened.
 SHORT _FIIDFILE(DWORD spectype, LPVOID spec, DWORD, FITYPEID* id) {
     *id = FIT_NONE;
     IOOBJ io = nullptr;

@@ -1,5 +1,5 @@
 // The exports of the identification library KV89FI: identify an open object, identify a file by
-// its spec (with or without its display name), and enumerate the named file-type ids.
+// its locator (with or without its display name), and enumerate the named file-type ids.
 #pragma once
 
 #include <kvfitype.h>

@@ -10,7 +10,7 @@
 
 // Identification state; it lives for one call only.
 struct FIIDSTATE {
-    char name[FI_NAMESIZE]; // file-name part of the file spec
+    char name[FI_NAMESIZE]; // file-name part of the file locator
     BYTE ext[3];            // up to three upper-cased characters after the last '.', 0-padded
     BYTE clsid[16];         // root class id of a compound file
     WORD clsidValid;        // 1 when clsid holds the class id of a root storage

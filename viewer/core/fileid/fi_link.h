@@ -1,10 +1,10 @@
 // What identification takes from the other core libraries: opening an I/O object by its file
-// spec (KV89UT's IOOPEN) and fetching a localized string (KV89LO's LOGETSTRING).
+// locator (KV89UT's IOOPEN) and fetching a localized string (KV89LO's LOGETSTRING).
 #pragma once
 
 #include "fi_io.h"
 
-// Opens a spec for identification; the object is closed through its own routine table.
+// Opens a locator for identification; the object is closed through its own routine table.
 inline IOERR fi_ioopen(IOOBJ* obj, DWORD spectype, LPVOID spec, DWORD flags) {
     return IOOPEN(obj, spectype, spec, flags);
 }

@@ -34,7 +34,7 @@ typedef struct tagIORTNS {
 #define IOERR_ENDOFSTREAM (-9)
 #define IOERR_NOTSTORAGE (-10)
 
-// Spec types.
+// Locator types.
 #define IOSPEC_DOSPATH 1
 #define IOSPEC_ANSIPATH 2
 #define IOSPEC_COLONPATH 3
@@ -52,14 +52,14 @@ typedef struct tagIORTNS {
 #define IOSPEC_RECORDSIZE 262
 #define IOSPEC_RECORDNAME 6
 
-// Spec of IOSPEC_RANGE: first and last (inclusive) offsets in the base object.
+// Locator of IOSPEC_RANGE: first and last (inclusive) offsets in the base object.
 typedef struct tagIOSPECRANGE {
     IOOBJ base;
     DWORD first;
     DWORD last;
 } IOSPECRANGE;
 
-// Spec of IOSPEC_SIBLING, IOSPEC_SUBSTREAM and IOSPEC_SUBSTORAGE.
+// Locator of IOSPEC_SIBLING, IOSPEC_SUBSTREAM and IOSPEC_SUBSTORAGE.
 typedef struct tagIOSPECNAMED {
     IOOBJ io;
     char name[IOSPEC_MAXPATH];
@@ -92,7 +92,7 @@ typedef struct tagIOSPECNAMED {
 #define IOINFO_SPECKIND 14
 #define IOINFO_SIBLINGSPEC 15
 
-// Request of IOINFO_SIBLINGSPEC: the object's own spec type and the sibling's path.
+// Request of IOINFO_SIBLINGSPEC: the object's own locator type and the sibling's path.
 #define IOSIBLING_PATHSIZE 260
 typedef struct tagIOSIBLINGREQ {
     WORD size; // sizeof(IOSIBLINGREQ)

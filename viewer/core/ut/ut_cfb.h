@@ -22,7 +22,7 @@ typedef struct tagUTROOT {
     DWORD flags;
     HGLOBAL self;
     IOOBJ file;   // the object of the whole file, owned
-    HGLOBAL spec; // the file's spec block (owned by the file object)
+    HGLOBAL spec; // the file's locator block (owned by the file object)
     BYTE clsid[16];
     BOOL big_endian;
     DWORD sector_size;

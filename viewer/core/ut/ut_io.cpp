@@ -1,5 +1,6 @@
-// IOOPEN and IOCREATE: they check the file spec's type and hand the file spec to the object kind
-// that serves it; and what every kind shares: object blocks, spec blocks, piece-wise transfers.
+// IOOPEN and IOCREATE: they check the file locator's type and hand the file locator to the object
+// kind that serves it; and what every kind shares: object blocks, locator blocks, piece-wise
+// transfers.
 #include "ut_private.h"
 
 namespace {
@@ -9,7 +10,8 @@ constexpr DWORD k_read_boundary = 0x8000;
 constexpr DWORD k_write_piece = 0x4000;
 constexpr BYTE k_signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-// Bytes of the file spec that the spec block keeps, or -1 for a type that has no spec block.
+// Bytes of the file locator that the locator block keeps, or -1 for a type that has no locator
+// block.
 LONG ut_spec_length(DWORD type, LPCVOID spec) {
     switch (type) {
     case IOSPEC_DOSPATH:
@@ -27,7 +29,7 @@ LONG ut_spec_length(DWORD type, LPCVOID spec) {
     }
 }
 
-// Spec types served by the native file kind (which refuses all but the DOS and ANSI paths).
+// Locator types served by the native file kind (which refuses all but the DOS and ANSI paths).
 bool native_type(DWORD type) {
     return (type >= IOSPEC_DOSPATH && type <= IOSPEC_RECORD) || type == IOSPEC_SLASHPATH;
 }
@@ -124,7 +126,8 @@ IOERR ut_write_pieces(void* ctx, UTPIECEPROC piece, LPCVOID buf, DWORD count, LP
     return ut_pieces(ctx, piece, (BYTE*)buf, count, done, false);
 }
 
-// Opens an object of any kind by its file spec; on failure nothing is left open and *out is null.
+// Opens an object of any kind by its file locator; on failure nothing is left open and *out is
+// null.
 W16EXPORT IOERR IOOPEN(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     if (!out) return IOERR_BADSPEC;
     *out = nullptr;
@@ -165,7 +168,7 @@ W16EXPORT IOERR IOOPEN(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     }
 }
 
-// Creates a file; only path specs and temporary files can be created.
+// Creates a file; only path locators and temporary files can be created.
 W16EXPORT IOERR IOCREATE(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     if (!out) return IOERR_BADSPEC;
     *out = nullptr;

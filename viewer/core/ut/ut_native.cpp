@@ -40,8 +40,8 @@ IOERR native_write_piece(void* ctx, BYTE* buf, DWORD count, DWORD* moved) {
     return 0;
 }
 
-// The ANSI path of a path spec into out (IOSPEC_MAXPATH bytes); false for another spec type or a
-// path of 256 characters or more.
+// The ANSI path of a path locator into out (IOSPEC_MAXPATH bytes); false for another locator type
+// or a path of 256 characters or more.
 bool spec_path(DWORD type, const BYTE* data, LPSTR out) {
     if (type != IOSPEC_DOSPATH && type != IOSPEC_ANSIPATH) return false;
     int len = ut_bounded_len((LPCSTR)data, IOSPEC_MAXPATH);
@@ -95,9 +95,9 @@ void copy_after_last(LPCSTR s, LPCSTR seps, LPSTR out, int size) {
     lstrcpyn(out, part, size);
 }
 
-// Builds the file spec of a file beside this one: the own path cut after its last separator, then
-// the requested name without any directory part of its own. A path that would not fit the request's
-// buffer is refused.
+// Builds the file locator of a file beside this one: the own path cut after its last separator,
+// then the requested name without any directory part of its own. A path that would not fit the
+// request's buffer is refused.
 IOERR sibling_spec(UtNative* n, IOSIBLINGREQ* req) {
     if (!req || req->size != sizeof(IOSIBLINGREQ) || !req->name || !req->path) return IOERR_BADINFO;
     DWORD type = ut_spec_type(n->spec);
@@ -167,7 +167,7 @@ W16EXPORT IOERR IOTELLNP(IOOBJ io, LPDWORD pos) {
     return 0;
 }
 
-// Answers what a native file knows of itself: handles, names, size, attribute, time, its spec.
+// Answers what a native file knows of itself: handles, names, size, attribute, time, its locator.
 W16EXPORT IOERR IOGETINFONP(IOOBJ io, WORD zero, WORD type, LPVOID out) {
     UtNative* n = native(io);
     if (zero) return IOERR_BADINFO;
@@ -214,7 +214,7 @@ W16EXPORT IOERR IOGETINFONP(IOOBJ io, WORD zero, WORD type, LPVOID out) {
     return r;
 }
 
-// Opens (or with create, creates) the native file of a path spec.
+// Opens (or with create, creates) the native file of a path locator.
 IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool create) {
     if (!(flags & (IOFLAG_READ | IOFLAG_WRITE))) return IOERR_BADFLAGS;
     HGLOBAL sb;
@@ -261,7 +261,7 @@ IOERR ut_temp_create(IOOBJ* out, LPCVOID spec, DWORD flags) {
     return ut_native_open(out, IOSPEC_ANSIPATH, path, flags, true);
 }
 
-// Opens a file beside the object's own file, by the file spec the object makes for it.
+// Opens a file beside the object's own file, by the file locator the object makes for it.
 IOERR ut_sibling_open(IOOBJ* out, const IOSPECNAMED* spec, DWORD flags) {
     if (!spec->io || ut_bounded_len(spec->name, IOSPEC_MAXPATH) < 0) return IOERR_BADSPEC;
     char path[IOSIBLING_PATHSIZE];

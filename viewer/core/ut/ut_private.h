@@ -1,4 +1,4 @@
-// What the files of KV89UT share: object blocks and spec blocks, the piece-wise transfer loops,
+// What the files of KV89UT share: object blocks and locator blocks, the piece-wise transfer loops,
 // and the entry points of each object kind that IOOPEN and IOCREATE dispatch to.
 #pragma once
 
@@ -11,14 +11,14 @@ inline bool ut_windows_30() {
     return LOWORD(GetVersion()) == 0x0003;
 }
 
-// ---- object and spec blocks (ut_io.cpp) ----
+// ---- object and locator blocks (ut_io.cpp) ----
 // A zero-filled, locked global block for an object; its handle is stored through self.
 UT_HIDDEN void* ut_obj_new(DWORD size, HGLOBAL* self);
 UT_HIDDEN void ut_obj_free(HGLOBAL self);
-// The spec block: a copy of the file spec's type and its bytes, kept by every opened file.
+// The locator block: a copy of the file locator's type and its bytes, kept by every opened file.
 UT_HIDDEN IOERR ut_spec_block(DWORD type, LPCVOID spec, HGLOBAL* out);
 UT_HIDDEN void ut_spec_free(HGLOBAL h);
-// Spec type and bytes of a spec block, locked until ut_spec_release.
+// Locator type and bytes of a locator block, locked until ut_spec_release.
 UT_HIDDEN DWORD ut_spec_type(HGLOBAL h);
 UT_HIDDEN BYTE* ut_spec_data(HGLOBAL h);
 UT_HIDDEN void ut_spec_release(HGLOBAL h);

@@ -99,9 +99,9 @@
 // Records a host hands over start with their size and a zero word. Wire layouts, so packed;
 // pointers are native.
 #pragma pack(push, 1)
-// VWM_VIEWFILE: size 72 on the 16-bit wire; here the file-spec pointer is native.
+// VWM_VIEWFILE: size 72 on the 16-bit wire; here the file-locator pointer is native.
 //   offset  field
-//   0       size;  2 zero;  4 I/O spec type;  8 spec (far pointer)
+//   0       size;  2 zero;  4 I/O locator type;  8 locator (far pointer)
 //   12      file-type id: 0 identify; bit 15 = identify, the low 15 bits the fallback
 //   16      display name given;  18 display name (40);  58 delete the file on close
 typedef struct tagVWVIEWFILE {

@@ -17,8 +17,8 @@ const FITYPEID k_unnamed[] = {1029, 1037, 1095, 1102, 1105, 1221, 1432, 1544, 15
 
 } // namespace
 
-// A spec is opened by IOOPEN, identified, named and closed through its own routine table. The
-// spec here is a caller-supplied object, which IOOPEN wraps and tests for a compound file.
+// A locator is opened by IOOPEN, identified, named and closed through its own routine table. The
+// locator here is a caller-supplied object, which IOOPEN wraps and tests for a compound file.
 TEST(IdentifyFile, SpecsWithTheirNames) {
     struct ROW {
         const char* file;

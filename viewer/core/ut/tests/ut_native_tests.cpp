@@ -1,5 +1,5 @@
 // Native file objects through the one routine table: create, write, read, seeks from each
-// origin, tell, every get-info type, close; the path spec types and their refusals; temporary
+// origin, tell, every get-info type, close; the path locator types and their refusals; temporary
 // files deleted on close; compound files on disk; sibling files beside the viewed file.
 #include <gtest/gtest.h>
 #include <cstring>
