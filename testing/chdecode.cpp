@@ -3,16 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <kvbytes.h>
 #include <kvchunk.h>
 
 namespace {
-
-DWORD rd32(const BYTE* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | (DWORD)p[3] << 24;
-}
-WORD rd16(const BYTE* p) {
-    return (WORD)(p[0] | p[1] << 8);
-}
 
 // Bytes after the token code, by code; -1 for an unknown code, -2 for the tab-stop token.
 int token_size(BYTE code) {
@@ -59,32 +53,35 @@ void token_text(ChText& out, BYTE code, const BYTE* d) {
         if (d[1] == 4 && d[0] == 1) return (void)out.append("{page}");
         if (d[1] == 2 && d[0] == 1) return (void)out.append("{noansi}");
         return fmt(out, "{sp %ld/%ld}", d[1], d[0]);
-    case SOTOK_CHARHEIGHT: return fmt(out, "{h %ld}", rd16(d));
+    case SOTOK_CHARHEIGHT: return fmt(out, "{h %ld}", kv_get16(d));
     case SOTOK_BREAK:
         if (d[0] == 1) return (void)out.append("{p}\n");
         if (d[0] == 2) return (void)out.append("{eof}");
         if (d[0] == 0x13) return (void)out.append("{row}\n");
         if (d[0] == 0x14) return (void)out.append("{cell}");
         return fmt(out, "{break %ld}", d[0]);
-    case SOTOK_PARAALIGN: return fmt(out, "{align %ld}", rd16(d));
+    case SOTOK_PARAALIGN: return fmt(out, "{align %ld}", kv_get16(d));
     case SOTOK_PARAINDENTS:
-        return fmt(out, "{ind %ld %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4), (LONG)rd32(d + 8));
-    case SOTOK_MARGINS: return fmt(out, "{marg %ld %ld}", (LONG)rd32(d), (LONG)rd32(d + 4));
+        return fmt(out, "{ind %ld %ld %ld}", (LONG)kv_get32(d), (LONG)kv_get32(d + 4),
+                   (LONG)kv_get32(d + 8));
+    case SOTOK_MARGINS: return fmt(out, "{marg %ld %ld}", (LONG)kv_get32(d), (LONG)kv_get32(d + 4));
     case SOTOK_CHARX: return fmt(out, "{x %02lX/%ld}", d[1], d[0]);
-    case SOTOK_TAGBEGIN: return fmt(out, "{tb %ld}", rd32(d));
+    case SOTOK_TAGBEGIN: return fmt(out, "{tb %ld}", kv_get32(d));
     case SOTOK_TAGEND: return (void)out.append("{te}");
     case SOTOK_PARASPACING:
-        return fmt(out, "{spc %ld %ld %ld}", rd16(d), (LONG)rd32(d + 2), (LONG)rd32(d + 6));
-    case SOTOK_FONTID: return fmt(out, "{font %ld}", rd32(d));
-    case SOTOK_TABLEBEGIN: return fmt(out, "{table %ld}", rd32(d));
+        return fmt(out, "{spc %ld %ld %ld}", kv_get16(d), (LONG)kv_get32(d + 2),
+                   (LONG)kv_get32(d + 6));
+    case SOTOK_FONTID: return fmt(out, "{font %ld}", kv_get32(d));
+    case SOTOK_TABLEBEGIN: return fmt(out, "{table %ld}", kv_get32(d));
     case SOTOK_TABLEEND: return (void)out.append("{endtable}");
-    case SOTOK_GRAPHICOBJECT: return fmt(out, "{obj %ld}", rd32(d));
+    case SOTOK_GRAPHICOBJECT: return fmt(out, "{obj %ld}", kv_get32(d));
     case SOTOK_GOTOPOSITION:
-        return fmt(out, "{goto %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
-    case SOTOK_DRAWLINE: return fmt(out, "{line %ld %ld %ld}", rd16(d), rd32(d + 4), rd32(d + 8));
-    case SOTOK_BEGINTAG: return fmt(out, "{tag %ld %ld}", rd32(d), rd32(d + 4));
-    case SOTOK_ENDTAG: return fmt(out, "{endtag %ld %ld}", rd32(d), rd32(d + 4));
-    case SOTOK_LOCALSTRING: return fmt(out, "{loc %ld}", rd32(d));
+        return fmt(out, "{goto %ld %ld %ld}", kv_get16(d), kv_get32(d + 4), kv_get32(d + 8));
+    case SOTOK_DRAWLINE:
+        return fmt(out, "{line %ld %ld %ld}", kv_get16(d), kv_get32(d + 4), kv_get32(d + 8));
+    case SOTOK_BEGINTAG: return fmt(out, "{tag %ld %ld}", kv_get32(d), kv_get32(d + 4));
+    case SOTOK_ENDTAG: return fmt(out, "{endtag %ld %ld}", kv_get32(d), kv_get32(d + 4));
+    case SOTOK_LOCALSTRING: return fmt(out, "{loc %ld}", kv_get32(d));
     case SOTOK_ENDCHUNK: return (void)out.append("{end}");
     }
     out.append("{?}");
@@ -94,15 +91,15 @@ void token_text(ChText& out, BYTE code, const BYTE* d) {
 void tabs_text(ChText& out, const BYTE* d, WORD count) {
     fmt(out, "{tabs %ld", count);
     bool all_empty = true;
-    for (WORD i = 0; i < count; ++i) all_empty = all_empty && rd16(d + i * 10) == 5;
+    for (WORD i = 0; i < count; ++i) all_empty = all_empty && kv_get16(d + i * 10) == 5;
     if (all_empty) return (void)out.append(" empty}");
     for (WORD i = 0; i < count; ++i) {
         const BYTE* r = d + i * 10;
-        if (rd16(r) == 5) {
+        if (kv_get16(r) == 5) {
             out.append(" -");
             continue;
         }
-        fmt(out, " %ld@%ld", rd16(r), (LONG)rd32(r + 6));
+        fmt(out, " %ld@%ld", kv_get16(r), (LONG)kv_get32(r + 6));
     }
     out.append("}");
 }
@@ -160,7 +157,7 @@ void chdecode_text_append(ChText& out, const BYTE* b, size_t size) {
         if (n == -1) return fmt(out, "{unknown %02lX}", code);
         if (n == -2) {
             if (i + 4 > size) return (void)out.append("{truncated}");
-            WORD count = rd16(b + i + 2);
+            WORD count = kv_get16(b + i + 2);
             if (i + 4 + count * 10u > size) return (void)out.append("{truncated}");
             tabs_text(out, b + i + 4, count);
             i += 4 + count * 10u;

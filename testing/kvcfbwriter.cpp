@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <kvbytes.h>
 
 namespace {
 
@@ -266,8 +267,8 @@ void kvcfb_clsid(const char* reg, BYTE out[16]) {
     unsigned d1 = 0, d2 = 0, d3 = 0, b[8] = {};
     sscanf(reg, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1], &b[2],
            &b[3], &b[4], &b[5], &b[6], &b[7]);
-    for (int i = 0; i < 4; ++i) out[i] = (BYTE)(d1 >> (8 * i));
-    out[4] = (BYTE)d2, out[5] = (BYTE)(d2 >> 8);
-    out[6] = (BYTE)d3, out[7] = (BYTE)(d3 >> 8);
+    kv_put32(out, d1);
+    kv_put16(out + 4, (WORD)d2);
+    kv_put16(out + 6, (WORD)d3);
     for (int i = 0; i < 8; ++i) out[8 + i] = (BYTE)b[i];
 }

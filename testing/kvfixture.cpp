@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <kvbytes.h>
 
 namespace {
 
@@ -28,8 +29,7 @@ std::vector<BYTE> kvfixture_hex(const char* hex) {
 
 std::vector<BYTE> kvfixture_input(const KvFixture& f) {
     std::vector<BYTE> in(2 + f.bytes.size());
-    in[0] = (BYTE)(f.id & 0xFF);
-    in[1] = (BYTE)(f.id >> 8);
+    kv_put16(in.data(), f.id);
     std::copy(f.bytes.begin(), f.bytes.end(), in.begin() + 2);
     return in;
 }

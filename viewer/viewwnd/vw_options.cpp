@@ -84,9 +84,9 @@ const OptDef* opt_find(DWORD id) {
 // Writes one scalar option into the block by its definition.
 void opt_put(LPBYTE block, const OptDef* d, DWORD value) {
     if (d->kind == OPT_W16)
-        vw_put16(block + d->offset, (WORD)value);
+        kv_put16(block + d->offset, (WORD)value);
     else if (d->kind == OPT_W32)
-        vw_put32(block + d->offset, value);
+        kv_put32(block + d->offset, value);
 }
 
 // Notes one change, unless the same note is pending; a full block gives up its oldest note, so
@@ -94,13 +94,13 @@ void opt_put(LPBYTE block, const OptDef* d, DWORD value) {
 void opt_note(LPBYTE block, DWORD note) {
     DWORD count = vw_option_note_count(block);
     for (DWORD i = count; i-- > 0;)
-        if (vw_get32(block + OPT_NOTES_AT + 4 * i) == note) return;
+        if (kv_get32(block + OPT_NOTES_AT + 4 * i) == note) return;
     if (count == VWOPTION_MAXNOTES) {
         memmove(block + OPT_NOTES_AT, block + OPT_NOTES_AT + 4, 4 * (VWOPTION_MAXNOTES - 1));
         --count;
     }
-    vw_put32(block + OPT_NOTES_AT + 4 * count, note);
-    vw_put32(block + OPT_COUNT_AT, count + 1);
+    kv_put32(block + OPT_NOTES_AT + 4 * count, note);
+    kv_put32(block + OPT_COUNT_AT, count + 1);
 }
 
 // The measurement setting of WIN.INI: 0 metric, 1 inches.
@@ -119,7 +119,7 @@ void opt_intl_char(LPBYTE out, LPCSTR key, LPCSTR def) {
 
 // Number of pending change notes, never more than the block holds.
 DWORD vw_option_note_count(LPCBYTE block) {
-    DWORD n = vw_get32(block + OPT_COUNT_AT);
+    DWORD n = kv_get32(block + OPT_COUNT_AT);
     return n > VWOPTION_MAXNOTES ? VWOPTION_MAXNOTES : n;
 }
 
@@ -127,16 +127,16 @@ DWORD vw_option_note_count(LPCBYTE block) {
 bool vw_option_pop_note(LPBYTE block, DWORD* note) {
     DWORD count = vw_option_note_count(block);
     if (count == 0) return false;
-    *note = vw_get32(block + OPT_NOTES_AT + 4 * (count - 1));
-    vw_put32(block + OPT_NOTES_AT + 4 * (count - 1), 0);
-    vw_put32(block + OPT_COUNT_AT, count - 1);
+    *note = kv_get32(block + OPT_NOTES_AT + 4 * (count - 1));
+    kv_put32(block + OPT_NOTES_AT + 4 * (count - 1), 0);
+    kv_put32(block + OPT_COUNT_AT, count - 1);
     return true;
 }
 
 // Drops every pending note (the shared defaults' notes are never applied).
 void vw_option_clear_notes(LPBYTE block) {
     memset(block + OPT_NOTES_AT, 0, 4 * VWOPTION_MAXNOTES);
-    vw_put32(block + OPT_COUNT_AT, 0);
+    kv_put32(block + OPT_COUNT_AT, 0);
 }
 
 // Copies one option out of a block: 1 copied, 0 for an unknown id or category.
@@ -144,9 +144,9 @@ W16EXPORT LONG VWGETOPTION(LPBYTE block, DWORD id, DWORD, LPVOID value) {
     const OptDef* d = opt_find(id);
     if (!d || !block || !value || d->kind == OPT_NOTE) return 0;
     if (d->kind == OPT_W16)
-        *(WORD*)value = vw_get16(block + d->offset);
+        *(WORD*)value = kv_get16(block + d->offset);
     else if (d->kind == OPT_W32)
-        *(DWORD*)value = vw_get32(block + d->offset);
+        *(DWORD*)value = kv_get32(block + d->offset);
     else
         memcpy(value, block + d->offset, d->bytes);
     return 1;
@@ -160,11 +160,11 @@ W16EXPORT LONG VWSETOPTION(LPBYTE block, DWORD id, DWORD, LPVOID value) {
     if (d->kind != OPT_NOTE) {
         if (!value) return 0;
         if (d->kind == OPT_W16)
-            vw_put16(block + d->offset, *(const WORD*)value);
+            kv_put16(block + d->offset, *(const WORD*)value);
         else if (d->kind == OPT_W32) {
             DWORD v = *(const DWORD*)value;
-            if (d->id == VWOPT_UNKNOWNTYPE && v == vw_get32(block + d->offset)) return 0;
-            vw_put32(block + d->offset, v);
+            if (d->id == VWOPT_UNKNOWNTYPE && v == kv_get32(block + d->offset)) return 0;
+            kv_put32(block + d->offset, v);
         } else {
             memcpy(block + d->offset, value, d->bytes);
         }
@@ -191,7 +191,7 @@ void vw_option_fill_intl(LPBYTE block) {
     DWORD units = 0;
     if (opt_measure() == 1) units |= 1;
     if (GetProfileInt("intl", "iTime", 0) == 0) units |= 2;
-    vw_put32(block + 588, units);
+    kv_put32(block + 588, units);
 
     LPBYTE intl = block + 604;
     memset(intl, 0, 32);
@@ -204,8 +204,8 @@ void vw_option_fill_intl(LPBYTE block) {
     GetProfileString("intl", "s2359", "PM", (LPSTR)intl + 20, 8);
     static const WORD k_placement[4] = {1, 0, 3, 2};
     UINT cur = GetProfileInt("intl", "iCurrency", 0);
-    vw_put16(intl + 28, cur < 4 ? k_placement[cur] : 1);
-    vw_put16(intl + 30, (WORD)GetProfileInt("intl", "iDate", 0));
+    kv_put16(intl + 28, cur < 4 ? k_placement[cur] : 1);
+    kv_put16(intl + 30, (WORD)GetProfileInt("intl", "iDate", 0));
 }
 
 // The default margin in twips: an inch, or 2.5 cm with metric measurement.
@@ -217,19 +217,19 @@ static DWORD opt_default_margin() {
 // names from the localization table, and the WIN.INI settings.
 void vw_option_defaults(LPBYTE block) {
     memset(block, 0, VWOPTIONBLOCK_SIZE);
-    vw_put32(block + OPT_SIZE_AT, VWOPTIONBLOCK_SIZE);
+    kv_put32(block + OPT_SIZE_AT, VWOPTIONBLOCK_SIZE);
     for (const OptDefault& d : k_defaults) opt_put(block, opt_find(VWOPTID(d.id)), d.value);
-    for (WORD at : k_spare_ones) vw_put16(block + at, 1);
+    for (WORD at : k_spare_ones) kv_put16(block + at, 1);
     for (WORD id : k_font_options) {
         LPBYTE req = block + opt_find(VWOPTID(id))->offset;
         lstrcpy((LPSTR)req, "Arial");
-        vw_put16(req + 40, 20);
+        kv_put16(req + 40, 20);
     }
     DWORD margin = opt_default_margin();
-    for (int i = 0; i < 4; ++i) vw_put32(block + 88 + 4 * i, margin);
+    for (int i = 0; i < 4; ++i) kv_put32(block + 88 + 4 * i, margin);
     for (int i = 0; i < 4; ++i) {
-        vw_put32(block + 440 + 4 * i, 1);
-        vw_put32(block + 480 + 4 * i, 1);
+        kv_put32(block + 440 + 4 * i, 1);
+        kv_put32(block + 480 + 4 * i, 1);
     }
     lstrcpy((LPSTR)block + 216, "%F");
     for (int i = 0; i < 14; ++i)
@@ -251,7 +251,7 @@ void vw_options_load(LPBYTE shared) {
         BYTE head[4];
         DWORD done = 0;
         if (io->Seek(io, IOSEEK_SET, 0) == IOERR_OK && io->Read(io, head, 4, &done) == IOERR_OK &&
-            done == 4 && vw_get32(head) == VWOPTIONBLOCK_SIZE &&
+            done == 4 && kv_get32(head) == VWOPTIONBLOCK_SIZE &&
             io->Seek(io, IOSEEK_SET, 0) == IOERR_OK) {
             BYTE buf[VWOPTIONBLOCK_SIZE];
             if (io->Read(io, buf, sizeof buf, &done) == IOERR_OK && done == sizeof buf) {

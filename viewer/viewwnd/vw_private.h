@@ -2,6 +2,7 @@
 // list element, engine slots, the option block helpers and the font cache, shared by its files.
 #pragma once
 
+#include <kvbytes.h>
 #include <kvdeproto.h>
 #include <kvview.h>
 #include <kvutil.h>
@@ -18,22 +19,6 @@ typedef const BYTE* LPCBYTE;
 #define VWSTR_ENGINEPATTERN 146
 #define VWSTR_ENGINEFILE 10001
 #define VWSTR_ENGINETABLE 3
-
-// ---- little-endian fields of the byte-exact blocks ----
-inline WORD vw_get16(LPCBYTE p) {
-    return (WORD)(p[0] | (p[1] << 8));
-}
-inline DWORD vw_get32(LPCBYTE p) {
-    return (DWORD)vw_get16(p) | ((DWORD)vw_get16(p + 2) << 16);
-}
-inline void vw_put16(LPBYTE p, WORD v) {
-    p[0] = (BYTE)v;
-    p[1] = (BYTE)(v >> 8);
-}
-inline void vw_put32(LPBYTE p, DWORD v) {
-    vw_put16(p, (WORD)v);
-    vw_put16(p + 2, (WORD)(v >> 16));
-}
 
 // ---- engine list ----
 #define VWENGINE_MAXTYPES 10

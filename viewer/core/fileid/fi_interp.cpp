@@ -2,18 +2,11 @@
 // walks the table until a rule answers an id. A failed test ends its rule at once; the reader is
 // not reset between rules, since every rule positions it first.
 #include <w16/kernel.h>
+#include <kvbytes.h>
 #include "fi_ident.h"
 #include "fi_rules.h"
 
 namespace {
-
-// Little-endian numbers inside the table.
-WORD fi_code16(const BYTE* p) {
-    return (WORD)(p[0] | (p[1] << 8));
-}
-DWORD fi_code32(const BYTE* p) {
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
-}
 
 // Each of the next n file words lies outside lo..hi and is not FFFF. A word whose low or high
 // byte lies past the end of the file fails: it is never made up from the end-of-file value.
@@ -48,11 +41,11 @@ FITYPEID fi_run_rule(const BYTE* rule, FIIDSTATE* st) {
             if (VWIOGETC(r) != 0xFF) return 0;
             break;
         case FIOP_SEEK:
-            if (VWIOBUFSEEK(r, (LONG)fi_code32(p), 0) != 0) return 0;
+            if (VWIOBUFSEEK(r, (LONG)kv_get32(p), 0) != 0) return 0;
             p += 4;
             break;
         case FIOP_SEEKEND:
-            if (VWIOBUFSEEK(r, (LONG)fi_code32(p), 2) != 0) return 0;
+            if (VWIOBUFSEEK(r, (LONG)kv_get32(p), 2) != 0) return 0;
             p += 4;
             break;
         case FIOP_REWIND:
@@ -72,7 +65,7 @@ FITYPEID fi_run_rule(const BYTE* rule, FIIDSTATE* st) {
             p += 3;
             break;
         case FIOP_WORDOUTSIDE:
-            if (!fi_words_outside(r, p[0], fi_code16(p + 1), fi_code16(p + 3))) return 0;
+            if (!fi_words_outside(r, p[0], kv_get16(p + 1), kv_get16(p + 3))) return 0;
             p += 5;
             break;
         case FIOP_SKIP:
@@ -99,10 +92,10 @@ FITYPEID fi_run_rule(const BYTE* rule, FIIDSTATE* st) {
                 if (st->clsid[i] != p[i]) return 0;
             p += 16;
             break;
-        case FIOP_MATCH: return fi_code16(p);
+        case FIOP_MATCH: return kv_get16(p);
         case FIOP_CALL: {
-            FIRECOGPROC proc = fi_recognizer(fi_code16(p));
-            return proc ? proc(st, fi_code16(p)) : 0;
+            FIRECOGPROC proc = fi_recognizer(kv_get16(p));
+            return proc ? proc(st, kv_get16(p)) : 0;
         }
         case FIOP_ENDRULE:
         case FIOP_ENDTABLE: return 0;

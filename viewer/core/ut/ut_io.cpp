@@ -1,6 +1,7 @@
 // IOOPEN and IOCREATE: they check the file locator's type and hand the file locator to the object
 // kind that serves it; and what every kind shares: object blocks, locator blocks, piece-wise
 // transfers.
+#include <kvbytes.h>
 #include "ut_private.h"
 
 namespace {
@@ -76,7 +77,7 @@ void ut_spec_free(HGLOBAL h) {
 DWORD ut_spec_type(HGLOBAL h) {
     BYTE* p = h ? (BYTE*)GlobalLock(h) : nullptr;
     if (!p) return 0;
-    DWORD t = p[0] | (DWORD)p[1] << 8 | (DWORD)p[2] << 16 | (DWORD)p[3] << 24;
+    DWORD t = kv_get32(p);
     GlobalUnlock(h);
     return t;
 }

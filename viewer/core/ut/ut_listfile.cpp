@@ -1,5 +1,6 @@
 // List files: a list written to and read back from its file in the user directory. The file is
 // a 28-byte file header, the 18-byte list header as it stands in memory, then the elements.
+#include <kvbytes.h>
 #include "ut_list.h"
 
 namespace {
@@ -28,7 +29,7 @@ void file_header(BYTE* h) {
 bool header_ok(const BYTE* h) {
     for (int i = 0; i < 4; ++i)
         if (h[i] != k_magic[i]) return false;
-    return (h[16] | h[17] << 8) == k_version && h[18] == 0 && h[19] == 0;
+    return kv_get16(h + 16) == k_version && h[18] == 0 && h[19] == 0;
 }
 
 // Writes exactly count bytes.

@@ -1,15 +1,9 @@
 // Lists: a growable array of fixed-size elements in one moveable, shareable global block, with
 // element access by index. The block starts with the list header that list files also carry.
+#include <kvbytes.h>
 #include "ut_list.h"
 
 namespace {
-
-DWORD get32(const BYTE* p) {
-    return p[0] | (DWORD)p[1] << 8 | (DWORD)p[2] << 16 | (DWORD)p[3] << 24;
-}
-void put32(BYTE* p, DWORD v) {
-    for (int i = 0; i < 4; ++i) p[i] = (BYTE)(v >> (8 * i));
-}
 
 constexpr UINT k_list_flags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 // The largest block global memory hands out.
@@ -25,20 +19,19 @@ BYTE* list_lock(LSLIST list, UTLISTHDR* h) {
 } // namespace
 
 void ut_list_get(const BYTE* p, UTLISTHDR* h) {
-    h->name = get32(p);
-    h->count = get32(p + 4);
-    h->capacity = get32(p + 8);
-    h->dirty = (WORD)(p[12] | p[13] << 8);
-    h->element_size = get32(p + 14);
+    h->name = kv_get32(p);
+    h->count = kv_get32(p + 4);
+    h->capacity = kv_get32(p + 8);
+    h->dirty = kv_get16(p + 12);
+    h->element_size = kv_get32(p + 14);
 }
 
 void ut_list_put(BYTE* p, const UTLISTHDR* h) {
-    put32(p, h->name);
-    put32(p + 4, h->count);
-    put32(p + 8, h->capacity);
-    p[12] = (BYTE)h->dirty;
-    p[13] = (BYTE)(h->dirty >> 8);
-    put32(p + 14, h->element_size);
+    kv_put32(p, h->name);
+    kv_put32(p + 4, h->count);
+    kv_put32(p + 8, h->capacity);
+    kv_put16(p + 12, h->dirty);
+    kv_put32(p + 14, h->element_size);
 }
 
 DWORD ut_list_bytes(DWORD capacity, DWORD element_size) {

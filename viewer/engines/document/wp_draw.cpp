@@ -85,18 +85,18 @@ void wp_object(WpDraw* d, DWORD index) {
     BYTE rec[WPOBJ_SIZE];
     if (!wp_object_record(b, index, rec)) return;
     wp_flush(d);
-    BOOL pixels = (wp_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
-    LONG w = (LONG)wp_get32(rec + WPOBJ_WIDTH), h = (LONG)wp_get32(rec + WPOBJ_HEIGHT);
+    BOOL pixels = (kv_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
+    LONG w = (LONG)kv_get32(rec + WPOBJ_WIDTH), h = (LONG)kv_get32(rec + WPOBJ_HEIGHT);
     if (!pixels) {
         w = wp_to_display(b, wp_twips(b, w));
         h = wp_to_display(b, wp_twips(b, h));
     }
     if (w < 0 || w > 0x7FFF) w = 0x7FFF;
     if (h < 0 || h > 0x7FFF) h = 0x7FFF;
-    int bl = wp_px(b, wp_get16(rec + WPOBJ_BORDERS)),
-        bt = wp_px(b, wp_get16(rec + WPOBJ_BORDERS + 8));
-    int bb = wp_px(b, wp_get16(rec + WPOBJ_BORDERS + 16));
-    int br = wp_px(b, wp_get16(rec + WPOBJ_BORDERS + 24));
+    int bl = wp_px(b, kv_get16(rec + WPOBJ_BORDERS)),
+        bt = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 8));
+    int bb = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 16));
+    int br = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 24));
     RECT r;
     r.left = d->px + bl;
     r.right = r.left + (int)w;
@@ -161,7 +161,7 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             }
             break;
         case WPTOK_FONTID:
-            if (!draft && wp_font_by_id(b, wp_get32(t), &d->req)) wp_select(d);
+            if (!draft && wp_font_by_id(b, kv_get32(t), &d->req)) wp_select(d);
             break;
         case WPTOK_SPECIALCHAR: {
             if (t[0] & 4 || (d->req.style & WPSTYLE_HIDDEN)) break;
@@ -181,10 +181,10 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             if (!(t[0] & 4) && !(d->req.style & WPSTYLE_HIDDEN))
                 wp_put_text(d, (const char*)&t[1], 1);
             break;
-        case WPTOK_GRAPHICOBJECT: wp_object(d, wp_get32(t)); break;
+        case WPTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
         case WPTOK_LOCALSTRING: {
             char s[80];
-            wp_put_text(d, s, wp_local_string(LOWORD(wp_get32(t)), s, sizeof s));
+            wp_put_text(d, s, wp_local_string(LOWORD(kv_get32(t)), s, sizeof s));
             break;
         }
         default: break;
@@ -201,12 +201,12 @@ LPCBYTE wp_win(LPCBYTE a, LPCBYTE b) {
     if (!b) return a;
     BOOL fa = (a[6] & WPBORDERF_FIRST) != 0, fb = (b[6] & WPBORDERF_FIRST) != 0;
     if (fa != fb) return fa ? a : b;
-    return wp_get16(a) > wp_get16(b) ? a : b;
+    return kv_get16(a) > kv_get16(b) ? a : b;
 }
 
 // Draws one border segment (horizontal when across), or the grey grid line where none exists.
 void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
-    WORD tw = br ? wp_get16(br) : 0;
+    WORD tw = br ? kv_get16(br) : 0;
     if (!tw) {
         if (b->hdr.flags & DEHDR_PRINTING) return;
         RECT r = across ? RECT{x, y, x + len, y + 1} : RECT{x, y, x + 1, y + len};
@@ -214,7 +214,7 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
         return;
     }
     int w = wp_px(b, tw);
-    COLORREF c = (COLORREF)(wp_get32(br + 2) & 0xFFFFFF);
+    COLORREF c = (COLORREF)(kv_get32(br + 2) & 0xFFFFFF);
     if (br[6] & WPBORDERF_DOUBLE) {
         w = w < 3 ? 3 : (w + 2) / 3 * 3;
         int third = w / 3;
@@ -235,7 +235,7 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
 
 // The border record of a side of a cell, null past the row's cells.
 LPCBYTE wp_cell_border(LPCBYTE rf, WORD cell, int side) {
-    if (!rf || cell >= wp_get16(rf + WPRF_CELLS)) return nullptr;
+    if (!rf || cell >= kv_get16(rf + WPRF_CELLS)) return nullptr;
     return rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_BORDERS + 8 * side;
 }
 
@@ -249,7 +249,7 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     BOOL last, prev_last;
     LPBYTE prev = l->row ? wp_row_format(b, l->table, (WORD)(l->row - 1), &prev_last) : nullptr;
     LPBYTE rf = wp_row_format(b, l->table, l->row, &last);
-    LONG half = rf ? wp_get16(rf + WPRF_HALFGAP) : 0;
+    LONG half = rf ? kv_get16(rf + WPRF_HALFGAP) : 0;
     int origin = x + (int)wp_to_display(b, l->x);
     int top = y, text_top = y + (int)wp_to_display(b, l->ascent);
     LONG below = last ? wp_thickest(rf, WPBORDER_BOTTOM) : 0;
@@ -272,8 +272,8 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         int cl = origin + (int)wp_to_display(b, wp_twips(b, lb));
         int cr = origin + (int)wp_to_display(b, wp_twips(b, rb));
         if (nedges < 0x100) edges[nedges++] = cl;
-        WORD shade = rf && cell < wp_get16(rf + WPRF_CELLS)
-                         ? wp_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_SHADING)
+        WORD shade = rf && cell < kv_get16(rf + WPRF_CELLS)
+                         ? kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_SHADING)
                          : 0;
         if (shade) {
             BYTE g = (BYTE)(255 - (shade > 255 ? 255 : shade));
@@ -299,7 +299,7 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         wp_get_layout(b, chunk, nullptr);
         // The next cell starts from the state this one ended in; merged cells were one run.
         WORD next = (WORD)(cell + 1);
-        while (rf && next < wp_get16(rf + WPRF_CELLS) &&
+        while (rf && next < kv_get16(rf + WPRF_CELLS) &&
                (wp_cell_flags(rf, (WORD)(next - 1)) & WPCELLF_MERGERIGHT))
             ++next;
         cell = next;
@@ -308,7 +308,7 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     st->left_edge = save_left;
     st->right_edge = save_right;
     // Borders: along the top, at every cell boundary, and below the table's last row.
-    WORD n = rf ? wp_get16(rf + WPRF_CELLS) : 0;
+    WORD n = rf ? kv_get16(rf + WPRF_CELLS) : 0;
     for (WORD i = 0; i < n && i + 1 < nedges; ++i) {
         LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, WPBORDER_BOTTOM);
         wp_segment(b, wp_win(above, wp_cell_border(rf, i, WPBORDER_TOP)), edges[i], top,
@@ -394,11 +394,11 @@ BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
     DWORD off = 0;
     BOOL ok = TRUE;
     for (DWORD i = 0; i < index && ok; ++i) {
-        WORD n = off + 2 <= size ? wp_get16(p + off) : 0;
+        WORD n = off + 2 <= size ? kv_get16(p + off) : 0;
         ok = n >= 2;
         off += n;
     }
-    WORD n = ok && off + 2 <= size ? wp_get16(p + off) : 0;
+    WORD n = ok && off + 2 <= size ? kv_get16(p + off) : 0;
     ok = ok && n >= 2 && off + n <= size;
     if (ok) {
         memset(out, 0, WPOBJ_SIZE);

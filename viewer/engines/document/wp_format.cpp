@@ -305,7 +305,7 @@ WORD wp_format_line(DEWPCTX* c) {
             }
             break;
         case WPTOK_FONTID:
-            if (!draft && wp_font_by_id(b, wp_get32(t), &f.req)) wp_take_font(&f, TRUE);
+            if (!draft && wp_font_by_id(b, kv_get32(t), &f.req)) wp_take_font(&f, TRUE);
             break;
         case WPTOK_SPECIALCHAR:
         case WPTOK_CHARX: {
@@ -356,7 +356,7 @@ WORD wp_format_line(DEWPCTX* c) {
                 wp_lock_tables(b);
                 LPBYTE rf = wp_row_format(b, c->table, c->row, &last);
                 BOOL merged = rf && (wp_cell_flags(rf, finished) & WPCELLF_MERGERIGHT) &&
-                              finished + 1u < wp_get16(rf + WPRF_CELLS);
+                              finished + 1u < kv_get16(rf + WPRF_CELLS);
                 wp_unlock_tables(b);
                 if (merged && c->cellctx) break;
             } else if (kind == WPBRK_TABLEROW) {
@@ -378,9 +378,9 @@ WORD wp_format_line(DEWPCTX* c) {
             break;
         case WPTOK_GRAPHICOBJECT: {
             BYTE rec[WPOBJ_SIZE];
-            if (!wp_object_record(b, wp_get32(t), rec)) break;
-            BOOL pixels = (wp_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
-            LONG w = (LONG)wp_get32(rec + WPOBJ_WIDTH), h = (LONG)wp_get32(rec + WPOBJ_HEIGHT);
+            if (!wp_object_record(b, kv_get32(t), rec)) break;
+            BOOL pixels = (kv_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
+            LONG w = (LONG)kv_get32(rec + WPOBJ_WIDTH), h = (LONG)kv_get32(rec + WPOBJ_HEIGHT);
             if (!pixels) {
                 w = wp_twips(b, w);
                 h = wp_twips(b, h);
@@ -389,8 +389,8 @@ WORD wp_format_line(DEWPCTX* c) {
                 h = h * b->st.layout_res / 90;
             }
             for (int side = 0; side < 4; ++side) {
-                LONG bw = wp_to_display(b, wp_twips(b, wp_get16(rec + WPOBJ_BORDERS + 8 * side)));
-                if (!bw && wp_get16(rec + WPOBJ_BORDERS + 8 * side)) bw = 1;
+                LONG bw = wp_to_display(b, wp_twips(b, kv_get16(rec + WPOBJ_BORDERS + 8 * side)));
+                if (!bw && kv_get16(rec + WPOBJ_BORDERS + 8 * side)) bw = 1;
                 if (side == 0 || side == 3)
                     w += bw;
                 else
@@ -410,7 +410,7 @@ WORD wp_format_line(DEWPCTX* c) {
         }
         case WPTOK_LOCALSTRING: {
             char s[80];
-            WORD len = wp_local_string(LOWORD(wp_get32(t)), s, sizeof s);
+            WORD len = wp_local_string(LOWORD(kv_get32(t)), s, sizeof s);
             done = wp_add_text(&f, s, len, &result);
             break;
         }

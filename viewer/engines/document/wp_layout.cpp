@@ -85,9 +85,9 @@ void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
     LPBYTE e = wp_chunk_entry(b, c->chunk);
     if (e && (e[WPCE_FLAGS2] & WPCE2_INTABLE)) {
         c->in_table = TRUE;
-        c->table = wp_get32(e + WPCE_TABLE);
-        c->row = wp_get16(e + WPCE_ROW);
-        c->cell = wp_get16(e + WPCE_CELL);
+        c->table = kv_get32(e + WPCE_TABLE);
+        c->row = kv_get16(e + WPCE_ROW);
+        c->cell = kv_get16(e + WPCE_CELL);
     }
     if (e) wp_unlock_entry(b);
 }
@@ -328,13 +328,13 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
     LPBYTE e = wp_chunk_entry(b, chunk);
     if (!e) return 0;
     BOOL stale = (e[WPCE_FLAGS] & WPCE_STALE) != 0;
-    WORD n = wp_get16(e + WPCE_LINECOUNT);
+    WORD n = kv_get16(e + WPCE_LINECOUNT);
     wp_unlock_entry(b);
     if (!stale) return n;
     n = wp_count_lines(b, chunk, nullptr, &height);
     e = wp_chunk_entry(b, chunk);
     if (!e) return n;
-    wp_put16(e + WPCE_LINECOUNT, n);
+    kv_put16(e + WPCE_LINECOUNT, n);
     e[WPCE_FLAGS] &= (BYTE)~WPCE_STALE;
     wp_unlock_entry(b);
     return n;

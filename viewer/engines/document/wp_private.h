@@ -3,26 +3,11 @@
 // cell contexts), the chunk access table and the routines its files share.
 #pragma once
 
+#include <kvbytes.h>
 #include <kvdeproto.h>
 #include <kvview.h>
 
 typedef const BYTE* LPCBYTE;
-
-// ---- little-endian fields of chunk bytes and the section's side blocks ----
-inline WORD wp_get16(LPCBYTE p) {
-    return (WORD)(p[0] | (p[1] << 8));
-}
-inline DWORD wp_get32(LPCBYTE p) {
-    return (DWORD)wp_get16(p) | ((DWORD)wp_get16(p + 2) << 16);
-}
-inline void wp_put16(LPBYTE p, WORD v) {
-    p[0] = (BYTE)v;
-    p[1] = (BYTE)(v >> 8);
-}
-inline void wp_put32(LPBYTE p, DWORD v) {
-    wp_put16(p, (WORD)v);
-    wp_put16(p + 2, (WORD)(v >> 16));
-}
 
 // ---- text chunk tokens, as the chunker writes them ----
 #define WPTOK_CHARATTR 0x00

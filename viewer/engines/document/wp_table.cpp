@@ -17,8 +17,8 @@ BOOL wp_rf_ok(LPDEWPBLOCK b, DWORD off, WORD* size) {
         used = st->sec.row_formats_used;
     if (off + WPRF_HEAD > used) return FALSE;
     LPCBYTE r = st->rformats + off;
-    WORD cells = wp_get16(r + WPRF_CELLS);
-    *size = wp_get16(r + WPRF_RECSIZE);
+    WORD cells = kv_get16(r + WPRF_CELLS);
+    *size = kv_get16(r + WPRF_RECSIZE);
     if (*size < WPRF_HEAD + (DWORD)WPRF_CELL * cells || off + *size > st->rformats_size)
         return FALSE;
     return TRUE;
@@ -85,7 +85,7 @@ LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
     DEWPSTATE* st = &b->st;
     *last = FALSE;
     if (!st->tindex || !st->rformats || table >= st->tindex_size / 8) return nullptr;
-    DWORD off = wp_get32(st->tindex + table * 8);
+    DWORD off = kv_get32(st->tindex + table * 8);
     DWORD first = 0;
     if (st->tc_valid && st->tc_table == table && row >= st->tc_first_row) {
         off = st->tc_offset;
@@ -96,7 +96,7 @@ LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
     WORD size;
     for (DWORD guard = 0; guard < 0x10000 && wp_rf_ok(b, off, &size); ++guard) {
         LPBYTE r = st->rformats + off;
-        WORD rows = wp_get16(r + WPRF_ROWS);
+        WORD rows = kv_get16(r + WPRF_ROWS);
         if (rows == 0 && found) break;
         found = r;
         found_first = first;
@@ -110,7 +110,7 @@ LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
         off += size;
     }
     if (found && found[WPRF_LAST] == 1) {
-        WORD rows = wp_get16(found + WPRF_ROWS);
+        WORD rows = kv_get16(found + WPRF_ROWS);
         *last = row + 1u >= found_first + rows;
     }
     return found;
@@ -118,17 +118,17 @@ LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
 
 // The merge flags of a cell; 0 past the last cell.
 WORD wp_cell_flags(LPCBYTE rf, WORD cell) {
-    if (!rf || cell >= wp_get16(rf + WPRF_CELLS)) return 0;
-    return wp_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_FLAGS);
+    if (!rf || cell >= kv_get16(rf + WPRF_CELLS)) return 0;
+    return kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_FLAGS);
 }
 
 // The left and right boundaries of a cell in twips from the row's x: the widths of the cells
 // before it, its own and those of the following cells merged into it; 720 twips past the last.
 void wp_cell_bounds(LPCBYTE rf, WORD cell, LONG* left, LONG* right) {
-    WORD count = rf ? wp_get16(rf + WPRF_CELLS) : 0;
+    WORD count = rf ? kv_get16(rf + WPRF_CELLS) : 0;
     LONG x = 0;
     for (WORD i = 0; i < cell && i < count; ++i)
-        x += wp_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
+        x += kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
     if (cell >= count) {
         x += (LONG)(cell - count) * WP_CELL_DEFAULT;
         *left = x;
@@ -137,10 +137,10 @@ void wp_cell_bounds(LPCBYTE rf, WORD cell, LONG* left, LONG* right) {
     }
     *left = x;
     WORD i = cell;
-    x += wp_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
+    x += kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
     while (i + 1u < count && (wp_cell_flags(rf, i) & WPCELLF_MERGERIGHT)) {
         ++i;
-        x += wp_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
+        x += kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
     }
     *right = x;
 }
@@ -149,15 +149,15 @@ void wp_cell_bounds(LPCBYTE rf, WORD cell, LONG* left, LONG* right) {
 LONG wp_row_width(LPCBYTE rf) {
     if (!rf) return 0;
     LONG left, right;
-    wp_cell_bounds(rf, wp_get16(rf + WPRF_CELLS), &left, &right);
+    wp_cell_bounds(rf, kv_get16(rf + WPRF_CELLS), &left, &right);
     return left;
 }
 
 // The thickest border of one side over the cells of a row, in twips.
 WORD wp_thickest(LPCBYTE rf, int side) {
-    WORD n = rf ? wp_get16(rf + WPRF_CELLS) : 0, w = 0;
+    WORD n = rf ? kv_get16(rf + WPRF_CELLS) : 0, w = 0;
     for (WORD i = 0; i < n; ++i) {
-        WORD v = wp_get16(wp_border(rf, i, side));
+        WORD v = kv_get16(wp_border(rf, i, side));
         if (v > w) w = v;
     }
     return w;
@@ -181,7 +181,7 @@ WORD wp_format_row(DEWPCTX* c) {
     l->table = c->table;
     l->flags = (WORD)((l->flags & WPL_FIRST) | WPL_ROW | WPL_LAST);
     SHORT save_left = st->left_edge, save_right = st->right_edge;
-    LONG half = rf ? wp_get16(rf + WPRF_HALFGAP) : 0;
+    LONG half = rf ? kv_get16(rf + WPRF_HALFGAP) : 0;
     DEWPCELLCTX cx;
     memset(&cx, 0, sizeof cx);
     cx.para = *c->para;
@@ -255,17 +255,17 @@ WORD wp_format_row(DEWPCTX* c) {
     DEWPPARA rp = *c->para;
     rp.left = rp.right = 0;
     rp.before = rp.after = 0;
-    LONG left = rf ? (LONG)wp_get32(rf + WPRF_LEFT) : 0;
+    LONG left = rf ? (LONG)kv_get32(rf + WPRF_LEFT) : 0;
     rp.first = left > 0 ? left : 0;
-    rp.align = rf ? wp_get16(rf + WPRF_ALIGN) : 1;
-    rp.rule = rf ? wp_get16(rf + WPRF_RULE) : 1;
-    rp.spacing = rf ? wp_get16(rf + WPRF_HEIGHT) : 0;
+    rp.align = rf ? kv_get16(rf + WPRF_ALIGN) : 1;
+    rp.rule = rf ? kv_get16(rf + WPRF_RULE) : 1;
+    rp.spacing = rf ? kv_get16(rf + WPRF_HEIGHT) : 0;
     WORD flags = l->flags;
     l->flags = (WORD)(flags & ~(WPL_LAST));
     l->flags |= WPL_FIRST;
     wp_finish_line(c, l, &rp, TRUE);
     l->flags = flags;
-    if (rf) wp_put32(rf + WPRF_X, l->x);
+    if (rf) kv_put32(rf + WPRF_X, l->x);
     wp_unlock_tables(b);
     return 0;
 }

@@ -22,7 +22,7 @@ VWFONTENTRY g_no_font;
 // The height a character-height token gives, in half points, held to the largest a font can
 // have, so that a damaged chunk cannot ask for glyphs of any size.
 WORD wp_char_height(LPCBYTE arg) {
-    WORD h = wp_get16(arg);
+    WORD h = kv_get16(arg);
     return h > WP_MAXHEIGHT ? (WORD)WP_MAXHEIGHT : h;
 }
 
@@ -42,8 +42,8 @@ WORD wp_token_length(LPCBYTE text, WORD len, WORD at) {
     case 0x05: n = 14; break;
     case 0x06:
         if ((DWORD)at + 4 > len) return 0;
-        n = (WORD)(4 + 10 * (DWORD)wp_get16(text + at + 2));
-        if ((DWORD)4 + 10 * (DWORD)wp_get16(text + at + 2) > 0xFFFF) return 0;
+        n = (WORD)(4 + 10 * (DWORD)kv_get16(text + at + 2));
+        if ((DWORD)4 + 10 * (DWORD)kv_get16(text + at + 2) > 0xFFFF) return 0;
         break;
     case 0x07: n = 10; break;
     case 0x09:
@@ -92,10 +92,10 @@ void wp_read_tabs(DEWPPARA* p, LPCBYTE tok, WORD count) {
     int i = 0;
     for (; i < WP_TABSTOPS && i < count; ++i, tok += 10) {
         DEWPTAB* t = &p->tabs[i];
-        t->kind = wp_get16(tok);
-        t->decimal = wp_get16(tok + 2) & 0xFF;
-        t->unused = wp_get16(tok + 4);
-        t->pos = (LONG)wp_get32(tok + 6);
+        t->kind = kv_get16(tok);
+        t->decimal = kv_get16(tok + 2) & 0xFF;
+        t->unused = kv_get16(tok + 4);
+        t->pos = (LONG)kv_get32(tok + 6);
         if (t->kind == 5 || t->kind == 0 || t->kind > 5) {
             t->kind = 1;
             t->decimal = 0;
@@ -148,10 +148,10 @@ BOOL wp_font_by_id(LPDEWPBLOCK b, DWORD id, VWFONTREQ* req) {
     BOOL found = FALSE;
     for (DWORD i = 0; i < n && !found; ++i) {
         LPCBYTE e = t + i * WPFONT_ENTRY;
-        if (wp_get32(e) != id) continue;
+        if (kv_get32(e) != id) continue;
         memcpy(req->face, e + 6, 40);
         req->face[39] = 0;
-        WORD family = wp_get16(e + 4);
+        WORD family = kv_get16(e + 4);
         req->attrs =
             family >= 1 && family <= 6 ? (WORD)(VWFONTATTR_PITCH | ((family - 1) << 4)) : 0;
         found = TRUE;
@@ -258,27 +258,27 @@ BOOL wp_read_prologue(DEWPCTX* c) {
         case WPTOK_CHARHEIGHT:
             if (!draft) req.size = wp_char_height(t);
             break;
-        case WPTOK_PARAALIGN: p->align = wp_get16(t); break;
+        case WPTOK_PARAALIGN: p->align = kv_get16(t); break;
         case WPTOK_PARAINDENTS:
-            p->left = (LONG)wp_get32(t);
-            p->right = (LONG)wp_get32(t + 4);
-            p->first = (LONG)wp_get32(t + 8);
+            p->left = (LONG)kv_get32(t);
+            p->right = (LONG)kv_get32(t + 4);
+            p->first = (LONG)kv_get32(t + 8);
             break;
-        case WPTOK_TABSTOPS: wp_read_tabs(p, t + 2, wp_get16(t)); break;
+        case WPTOK_TABSTOPS: wp_read_tabs(p, t + 2, kv_get16(t)); break;
         case WPTOK_PARASPACING:
-            if (!draft) p->rule = wp_get16(t);
-            p->spacing = (LONG)wp_get32(t + 2);
-            p->before = (LONG)wp_get32(t + 6);
-            p->after = (LONG)wp_get32(t + 10);
+            if (!draft) p->rule = kv_get16(t);
+            p->spacing = (LONG)kv_get32(t + 2);
+            p->before = (LONG)kv_get32(t + 6);
+            p->after = (LONG)kv_get32(t + 10);
             break;
         case WPTOK_FONTID:
-            if (!draft) wp_font_by_id(b, wp_get32(t), &req);
+            if (!draft) wp_font_by_id(b, kv_get32(t), &req);
             break;
         case WPTOK_TABLEBEGIN:
             // Tables do not nest: inside a cell a table start is passed over.
             if (!c->cellctx) {
                 c->in_table = TRUE;
-                c->table = wp_get32(t);
+                c->table = kv_get32(t);
                 c->row = 0;
                 c->cell = 0;
             }
@@ -288,11 +288,11 @@ BOOL wp_read_prologue(DEWPCTX* c) {
             break;
         case WPTOK_GOTOPOSITION:
             if (!(l->flags & WPL_LAST) && !c->in_table) {
-                LONG y = (short)wp_get16(t + 8);
+                LONG y = (short)kv_get16(t + 8);
                 l->y = (WORD)(y * b->st.layout_res / 1440);
-                if (wp_get32(t) & 2)
+                if (kv_get32(t) & 2)
                     l->flags |= WPL_YPAGE;
-                else if (wp_get32(t) & 4)
+                else if (kv_get32(t) & 4)
                     l->flags |= WPL_YREL;
             }
             break;

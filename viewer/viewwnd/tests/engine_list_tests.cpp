@@ -59,16 +59,16 @@ TEST_F(EngineList, BuildsElementsByteForByte) {
     const BYTE* e = &f[k_elements_at];
     EXPECT_STREQ((const char*)e, "KD89C.DLL");
     std::vector<BYTE> el(e, e + 190);
-    EXPECT_EQ(vwtest_get16(el, 16), 0) << "module handle";
-    EXPECT_EQ(vwtest_get16(el, 18), 0x2A21) << "date";
-    EXPECT_EQ(vwtest_get16(el, 20), 0x6000) << "time";
-    EXPECT_EQ(vwtest_get16(el, 22), 0) << "use count";
-    EXPECT_EQ(vwtest_get32(el, 24), 0u) << "DEPROC";
-    EXPECT_EQ(vwtest_get16(el, 28), 1) << "type entries";
-    EXPECT_EQ(vwtest_get32(el, 30), (DWORD)MAKELONG(2, 1)) << "type key";
-    EXPECT_EQ(vwtest_get32(el, 34), 1u) << "caps";
-    EXPECT_EQ(vwtest_get32(el, 38), 100u) << "info 7";
-    EXPECT_EQ(vwtest_get32(el, 42), (DWORD)MAKELONG(3, 1)) << "kind name";
+    EXPECT_EQ(kv_get16(&el[16]), 0) << "module handle";
+    EXPECT_EQ(kv_get16(&el[18]), 0x2A21) << "date";
+    EXPECT_EQ(kv_get16(&el[20]), 0x6000) << "time";
+    EXPECT_EQ(kv_get16(&el[22]), 0) << "use count";
+    EXPECT_EQ(kv_get32(&el[24]), 0u) << "DEPROC";
+    EXPECT_EQ(kv_get16(&el[28]), 1) << "type entries";
+    EXPECT_EQ(kv_get32(&el[30]), (DWORD)MAKELONG(2, 1)) << "type key";
+    EXPECT_EQ(kv_get32(&el[34]), 1u) << "caps";
+    EXPECT_EQ(kv_get32(&el[38]), 100u) << "info 7";
+    EXPECT_EQ(kv_get32(&el[42]), (DWORD)MAKELONG(3, 1)) << "kind name";
     for (size_t i = 46; i < 190; ++i) ASSERT_EQ(el[i], 0) << "unused type entries at " << i;
 }
 
@@ -205,9 +205,9 @@ TEST_F(EngineList, ClosedListIsWrittenWithoutRunTimeFields) {
     vw_engines_close();
     std::vector<BYTE> f = file();
     std::vector<BYTE> el(f.begin() + k_elements_at, f.end());
-    EXPECT_EQ(vwtest_get16(el, 16), 0);
-    EXPECT_EQ(vwtest_get16(el, 22), 0);
-    EXPECT_EQ(vwtest_get32(el, 24), 0u);
+    EXPECT_EQ(kv_get16(&el[16]), 0);
+    EXPECT_EQ(kv_get16(&el[22]), 0);
+    EXPECT_EQ(kv_get32(&el[24]), 0u);
 }
 
 } // namespace

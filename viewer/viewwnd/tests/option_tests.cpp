@@ -58,7 +58,7 @@ TEST_F(Options, DefaultsLieAtTheirOffsets) {
     std::vector<BYTE> b = block();
     for (const FieldCase& c : k_default_fields) {
         SCOPED_TRACE(c.name);
-        DWORD got = c.width == 2 ? vwtest_get16(b, c.offset) : vwtest_get32(b, c.offset);
+        DWORD got = c.width == 2 ? kv_get16(&b[c.offset]) : kv_get32(&b[c.offset]);
         EXPECT_EQ(got, c.value) << "at offset " << c.offset;
     }
     const WORD fonts[] = {106, 152, 344, 534};
@@ -93,7 +93,7 @@ TEST_F(Options, EachKindReadsBackWhatWasSet) {
     EXPECT_EQ(w2, 0);
     EXPECT_EQ(d2, 77u);
     EXPECT_EQ(memcmp(font, font2, 46), 0);
-    EXPECT_EQ(vwtest_get32(b, 212), 77u) << "copies live at offset 212";
+    EXPECT_EQ(kv_get32(&b[212]), 77u) << "copies live at offset 212";
     EXPECT_EQ(b[427], 0) << "a 16-bit option writes 16 bits only";
     EXPECT_EQ(b[428], 1) << "a 16-bit option writes 16 bits only";
 }
@@ -119,8 +119,8 @@ TEST_F(Options, PrintOptionsNotePrinterChangeFirstAndNotesAreKeptOnce) {
     ASSERT_EQ(VWSETOPTION(b.data(), VWOPTID(VWOPT_PRINTHEADER), 0, &one), 1);
     ASSERT_EQ(VWSETOPTION(b.data(), VWOPTID(VWOPT_PRINTHEADER), 0, &one), 1);
     ASSERT_EQ(vw_option_note_count(b.data()), 2u);
-    EXPECT_EQ(vwtest_get32(b, 8), (DWORD)VWOPTID(VWOPT_PRINTERCHANGED));
-    EXPECT_EQ(vwtest_get32(b, 12), (DWORD)VWOPTID(VWOPT_PRINTHEADER));
+    EXPECT_EQ(kv_get32(&b[8]), (DWORD)VWOPTID(VWOPT_PRINTERCHANGED));
+    EXPECT_EQ(kv_get32(&b[12]), (DWORD)VWOPTID(VWOPT_PRINTHEADER));
     DWORD note = 0;
     ASSERT_TRUE(vw_option_pop_note(b.data(), &note));
     EXPECT_EQ(note, (DWORD)VWOPTID(VWOPT_PRINTHEADER)) << "the newest note comes first";
@@ -141,7 +141,7 @@ TEST_F(Options, MoreNotesThanTheBlockHoldsNeverReachTheValues) {
         ASSERT_EQ(VWSETOPTION(b.data(), VWOPTID(id), 0, buf), 1) << id;
     }
     EXPECT_EQ(vw_option_note_count(b.data()), 20u);
-    EXPECT_EQ(vwtest_get32(b, 4), 20u);
+    EXPECT_EQ(kv_get32(&b[4]), 20u);
     EXPECT_TRUE(std::equal(values.begin(), values.end(), b.begin() + 88))
         << "expected the option values unchanged by 25 notes";
     DWORD note = 0;
@@ -170,10 +170,10 @@ TEST_F(Options, IntlSettingsComeFromWinIni) {
     EXPECT_STREQ((const char*)intl + 4, "DM");
     EXPECT_STREQ((const char*)intl + 12, "vorm");
     EXPECT_STREQ((const char*)intl + 20, "nachm");
-    EXPECT_EQ(vwtest_get16(b, 604 + 28), 3) << "iCurrency 2 gives placement 3";
-    EXPECT_EQ(vwtest_get16(b, 604 + 30), 1);
-    EXPECT_EQ(vwtest_get32(b, 588), 0u) << "metric and a 24-hour clock";
-    EXPECT_EQ(vwtest_get32(b, 88), 1418u) << "metric margins";
+    EXPECT_EQ(kv_get16(&b[604 + 28]), 3) << "iCurrency 2 gives placement 3";
+    EXPECT_EQ(kv_get16(&b[604 + 30]), 1);
+    EXPECT_EQ(kv_get32(&b[588]), 0u) << "metric and a 24-hour clock";
+    EXPECT_EQ(kv_get32(&b[88]), 1418u) << "metric margins";
     EXPECT_STREQ((const char*)&b[636], "Monday") << "the day names follow the 32 bytes untouched";
 }
 
@@ -182,8 +182,8 @@ TEST_F(Options, IntlDefaultsWithoutWinIni) {
     EXPECT_EQ(b[604 + 2], '/');
     EXPECT_STREQ((const char*)&b[604 + 12], "AM");
     EXPECT_STREQ((const char*)&b[604 + 20], "PM");
-    EXPECT_EQ(vwtest_get16(b, 604 + 28), 1) << "iCurrency 0 gives placement 1";
-    EXPECT_EQ(vwtest_get32(b, 588), 3u) << "inches and a 12-hour clock";
+    EXPECT_EQ(kv_get16(&b[604 + 28]), 1) << "iCurrency 0 gives placement 1";
+    EXPECT_EQ(kv_get32(&b[588]), 3u) << "inches and a 12-hour clock";
 }
 
 TEST_F(Options, SavedFileIsTheBlockWithoutNotes) {
@@ -197,7 +197,7 @@ TEST_F(Options, SavedFileIsTheBlockWithoutNotes) {
     std::vector<BYTE> want = b;
     for (int i = 4; i < 88; ++i) want[i] = 0;
     EXPECT_EQ(file, want) << "expected the block byte for byte, with its notes cleared";
-    EXPECT_EQ(vwtest_get32(file, 92), 2880u);
+    EXPECT_EQ(kv_get32(&file[92]), 2880u);
 }
 
 TEST_F(Options, SavedMarginsSurviveARestart) {
@@ -214,7 +214,7 @@ TEST_F(Options, SavedMarginsSurviveARestart) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(got[i], margins[i])
             << "margin " << i << ": expected " << margins[i] << ", got " << got[i];
-    EXPECT_EQ(vwtest_get32(loaded, 212), 3u);
+    EXPECT_EQ(kv_get32(&loaded[212]), 3u);
     EXPECT_EQ(vw_option_note_count(loaded.data()), 0u);
 }
 
@@ -226,7 +226,7 @@ TEST_F(Options, LoadTakesWinIniValuesAfresh) {
     std::vector<BYTE> loaded(VWOPTIONBLOCK_SIZE);
     vw_options_load(loaded.data());
     EXPECT_EQ(loaded[604 + 2], '.');
-    EXPECT_EQ(vwtest_get32(loaded, 588), 1u);
+    EXPECT_EQ(kv_get32(&loaded[588]), 1u);
 }
 
 TEST_F(Options, ForeignOrDamagedFilesGiveTheDefaults) {
@@ -252,7 +252,7 @@ TEST_F(Options, ForeignOrDamagedFilesGiveTheDefaults) {
         std::vector<BYTE> loaded(VWOPTIONBLOCK_SIZE, 0xEE);
         vw_options_load(loaded.data());
         if (std::string(c.name) == "huge_note_count") {
-            EXPECT_EQ(vwtest_get32(loaded, 212), 9u) << "a full block is taken";
+            EXPECT_EQ(kv_get32(&loaded[212]), 9u) << "a full block is taken";
             EXPECT_EQ(vw_option_note_count(loaded.data()), 0u) << "its stale notes are dropped";
         } else {
             EXPECT_EQ(loaded, defaults) << "expected the defaults";

@@ -34,13 +34,6 @@ inline void vwtest_write(const std::string& host, const std::vector<BYTE>& bytes
     f.write((const char*)bytes.data(), (std::streamsize)bytes.size());
 }
 
-inline WORD vwtest_get16(const std::vector<BYTE>& b, size_t at) {
-    return (WORD)(b[at] | b[at + 1] << 8);
-}
-inline DWORD vwtest_get32(const std::vector<BYTE>& b, size_t at) {
-    return vwtest_get16(b, at) | (DWORD)vwtest_get16(b, at + 2) << 16;
-}
-
 // A visible top-level window of a class of the test's own, registered with proc, that view
 // windows are made in; 0 when it cannot be made.
 inline HWND vwtest_parent(LPCSTR cls, WNDPROC proc, int w, int h) {

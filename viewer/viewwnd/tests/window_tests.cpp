@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <kvview.h>
+#include <kvbytes.h>
 #include "vw_unit.h"
 #include <w16/impl/kernel_impl.h>
 
@@ -176,10 +177,10 @@ TEST_F(ViewWindow, OptionsPerWindowAndAsDefaultsReachTheOptionFile) {
     DestroyWindow(a); // the last window: its block becomes the defaults and is saved
     std::vector<BYTE> file = vwtest_read(vwtest_host("VWUSER/KV89PRF.BIN"));
     ASSERT_EQ(file.size(), 1276u);
-    EXPECT_EQ(vwtest_get32(file, 0), 1276u);
-    EXPECT_EQ(vwtest_get32(file, 4), 0u) << "no notes are saved";
-    EXPECT_EQ(vwtest_get32(file, 212), 7u) << "copies of the last window";
-    EXPECT_EQ(vwtest_get32(file, 584), 0u) << "view flags of the last window";
+    EXPECT_EQ(kv_get32(&file[0]), 1276u);
+    EXPECT_EQ(kv_get32(&file[4]), 0u) << "no notes are saved";
+    EXPECT_EQ(kv_get32(&file[212]), 7u) << "copies of the last window";
+    EXPECT_EQ(kv_get32(&file[584]), 0u) << "view flags of the last window";
     HWND c = view();
     SendMessage(c, VWM_GETOPTION, 0, (LPARAM)&get);
     EXPECT_EQ(got, 7u) << "a new first window loads the saved defaults";

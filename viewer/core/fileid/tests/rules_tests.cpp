@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <kvbytes.h>
 #include "fi_ident.h"
 #include "fi_rules.h"
 
@@ -13,10 +14,6 @@ std::string hex2(unsigned b) {
     char s[8];
     snprintf(s, sizeof s, "%02X", b & 0xFF);
     return s;
-}
-
-DWORD le32(const BYTE* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | ((DWORD)p[3] << 24);
 }
 
 // Decodes one rule's operations back into the table notation; *id gets the matched or called id
@@ -42,8 +39,8 @@ std::string decode(const BYTE* p, WORD* id, bool* call, size_t* length) {
         flush();
         char s[64];
         switch (op) {
-        case 0x01: ops.push_back("seek " + std::to_string(le32(p))), p += 4; break;
-        case 0x0F: ops.push_back("seek end" + std::to_string((LONG)le32(p))), p += 4; break;
+        case 0x01: ops.push_back("seek " + std::to_string(kv_get32(p))), p += 4; break;
+        case 0x0F: ops.push_back("seek end" + std::to_string((LONG)kv_get32(p))), p += 4; break;
         case 0x0A: ops.push_back("seek 0"); break;
         case 0x03: ops.push_back("not " + hex2(p[0])), p += 1; break;
         case 0x04:
@@ -52,8 +49,7 @@ std::string decode(const BYTE* p, WORD* id, bool* call, size_t* length) {
             p += 3;
             break;
         case 0x05:
-            snprintf(s, sizeof s, "word outside %04X..%04X", p[1] | (p[2] << 8),
-                     p[3] | (p[4] << 8));
+            snprintf(s, sizeof s, "word outside %04X..%04X", kv_get16(p + 1), kv_get16(p + 3));
             EXPECT_EQ(p[0], 1) << "word test count";
             ops.push_back(s), p += 5;
             break;
@@ -64,13 +60,13 @@ std::string decode(const BYTE* p, WORD* id, bool* call, size_t* length) {
             break;
         case 0x10:
             snprintf(s, sizeof s, "class id {%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                     le32(p), p[4] | (p[5] << 8), p[6] | (p[7] << 8), p[8], p[9], p[10], p[11],
-                     p[12], p[13], p[14], p[15]);
+                     kv_get32(p), kv_get16(p + 4), kv_get16(p + 6), p[8], p[9], p[10], p[11], p[12],
+                     p[13], p[14], p[15]);
             ops.push_back(s), p += 16;
             break;
-        case 0x08: *id = p[0] | (p[1] << 8), *call = false, p += 2; break;
+        case 0x08: *id = kv_get16(p), *call = false, p += 2; break;
         case 0x0C:
-            *id = p[0] | (p[1] << 8), *call = true, p += 2;
+            *id = kv_get16(p), *call = true, p += 2;
             ops.push_back("recognizer");
             break;
         case 0xE0: {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <kvbytes.h>
 #include <kvio.h>
 #include <w16/impl/kernel_impl.h>
 #include "kvcfbwriter.h"
@@ -13,11 +14,6 @@
 #include "ut_test_io.h"
 
 namespace {
-
-void put16(std::vector<BYTE>& f, DWORD off, WORD v) {
-    f[off] = (BYTE)v;
-    f[off + 1] = (BYTE)(v >> 8);
-}
 
 std::vector<KvCfbNode> sample() {
     return {kvcfb_stream("WordDocument", 10000, 1), kvcfb_stream("Small", 1000, 2),
@@ -43,12 +39,12 @@ struct HeaderCase {
 TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
     const HeaderCase cases[] = {
         {"truncated_header", [](auto& f, auto&) { f.resize(300); }},
-        {"sector_shift_zero", [](auto& f, auto&) { put16(f, 30, 0); }},
-        {"sector_shift_too_small", [](auto& f, auto&) { put16(f, 30, 6); }},
-        {"sector_shift_too_large", [](auto& f, auto&) { put16(f, 30, 17); }},
-        {"sector_shift_huge", [](auto& f, auto&) { put16(f, 30, 0xFFFF); }},
-        {"mini_shift_zero", [](auto& f, auto&) { put16(f, 32, 0); }},
-        {"mini_shift_above_sector", [](auto& f, auto&) { put16(f, 32, 10); }},
+        {"sector_shift_zero", [](auto& f, auto&) { kv_put16(&f[30], 0); }},
+        {"sector_shift_too_small", [](auto& f, auto&) { kv_put16(&f[30], 6); }},
+        {"sector_shift_too_large", [](auto& f, auto&) { kv_put16(&f[30], 17); }},
+        {"sector_shift_huge", [](auto& f, auto&) { kv_put16(&f[30], 0xFFFF); }},
+        {"mini_shift_zero", [](auto& f, auto&) { kv_put16(&f[32], 0); }},
+        {"mini_shift_above_sector", [](auto& f, auto&) { kv_put16(&f[32], 10); }},
         {"first_fat_outside_file", [](auto& f, auto&) { kvcfb_put32(f, 76, 0x00FFFFFF); }},
         {"first_fat_free", [](auto& f, auto&) { kvcfb_put32(f, 76, 0xFFFFFFFF); }},
         {"no_fat_sectors", [](auto& f, auto&) { kvcfb_put32(f, 44, 0); }},
@@ -178,7 +174,7 @@ TEST(CompoundFileDamage, DamagedDirectoryTreesEndTheSearch) {
         {"name_length_oversized", "Small",
          [](auto& f, auto& lay) {
              for (const char* p : {"WordDocument", "Small", "Other"})
-                 put16(f, lay.entry_offset(lay.entry_number(p)) + 64, 0xFFFF);
+                 kv_put16(&f[lay.entry_offset(lay.entry_number(p)) + 64], 0xFFFF);
          }},
     };
     for (const auto& c : cases) {

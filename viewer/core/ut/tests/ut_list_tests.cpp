@@ -1,6 +1,7 @@
 // Lists in memory: growth by ten, element access by index, locking, and the range errors.
 #include <gtest/gtest.h>
 #include <vector>
+#include <kvbytes.h>
 #include <kvlists.h>
 
 namespace {
@@ -22,7 +23,7 @@ LSLIST make(DWORD n) {
 
 DWORD capacity_of(LSLIST l) {
     BYTE* p = (BYTE*)GlobalLock(l);
-    DWORD c = p[8] | p[9] << 8 | p[10] << 16 | (DWORD)p[11] << 24;
+    DWORD c = kv_get32(p + 8);
     GlobalUnlock(l);
     return c;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <kvbytes.h>
 #include <kvutil.h>
 #include <w16/dos.h>
 #include <w16/impl/kernel_impl.h>
@@ -135,7 +136,7 @@ const LOSTRINGID k_read = LOSTRING(1 | LSOPEN_READ, 10000);
 
 DWORD capacity_of(LSLIST l) {
     BYTE* p = (BYTE*)GlobalLock(l);
-    DWORD c = p[8] | p[9] << 8 | p[10] << 16 | (DWORD)p[11] << 24;
+    DWORD c = kv_get32(p + 8);
     GlobalUnlock(l);
     return c;
 }

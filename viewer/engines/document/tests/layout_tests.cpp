@@ -280,7 +280,7 @@ TEST(WpLayout, LineCountsAreKeptInTheChunkTableAndMarkedStaleAgain) {
     EXPECT_EQ(2, wp_line_count(d.b, 0));
     EXPECT_EQ(1, wp_line_count(d.b, 1));
     LPBYTE e = (LPBYTE)GlobalLock(doc.h_table);
-    EXPECT_EQ(2, wp_get16(e + WPCE_LINECOUNT));
+    EXPECT_EQ(2, kv_get16(e + WPCE_LINECOUNT));
     EXPECT_EQ(0, e[WPCE_FLAGS] & WPCE_STALE) << "a counted chunk is not stale";
     GlobalUnlock(doc.h_table);
     wp_mark_all_stale(d.b);

@@ -60,7 +60,7 @@ TEST(WpTable, ARowIsOneLineOfCellRuns) {
     EXPECT_EQ(f->line_height + 1, row.height) << "the text and a 15-twip top border";
     EXPECT_EQ(1, row.ascent);
     EXPECT_EQ(f->line_height + 2 + 2, lines[2].height) << "the last row adds its bottom border";
-    EXPECT_EQ(10, wp_get32(doc.row_format(0, 0) + WPRF_X)) << "the row's x is kept in its format";
+    EXPECT_EQ(10, kv_get32(doc.row_format(0, 0) + WPRF_X)) << "the row's x is kept in its format";
 }
 
 TEST(WpTable, RowAlignmentLeftOffsetAndExactHeight) {
@@ -196,7 +196,7 @@ TEST(WpTable, SharedRowFormatsAndAChunkStartingInsideATable) {
     Display d(pd, 600, 300);
     d.open();
     LPBYTE e = (LPBYTE)GlobalLock(doc.h_table);
-    wp_put16(e + WPCE_ROW, 2);
+    kv_put16(e + WPCE_ROW, 2);
     e[WPCE_FLAGS] |= WPCE_STALE;
     GlobalUnlock(doc.h_table);
     wp_mark_all_stale(d.b);

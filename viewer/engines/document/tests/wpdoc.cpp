@@ -140,7 +140,7 @@ void TestDoc::build() {
         std::vector<BYTE> e(WPCE_SIZE, 0);
         e[WPCE_FLAGS] = WPCE_COMPLETE | WPCE_STALE;
         e[WPCE_FLAGS2] = entry_flags2[i];
-        wp_put32(&e[WPCE_TABLE], entry_table[i]);
+        kv_put32(&e[WPCE_TABLE], entry_table[i]);
         table.insert(table.end(), e.begin(), e.end());
     }
     h_table = block_of(table, (DWORD)table.size());
@@ -217,17 +217,17 @@ LPBYTE TestDoc::row_format(DWORD table, WORD index) {
     LPBYTE p = (LPBYTE)GlobalLock(h_rows);
     GlobalUnlock(h_rows);
     DWORD off = table_offsets[table];
-    for (WORD i = 0; i < index; ++i) off += wp_get16(p + off + WPRF_RECSIZE);
+    for (WORD i = 0; i < index; ++i) off += kv_get16(p + off + WPRF_RECSIZE);
     return p + off;
 }
 
 std::vector<BYTE> object_record(DWORD width, DWORD height, WORD border) {
     std::vector<BYTE> r(WPOBJ_SIZE, 0);
-    wp_put16(&r[0], WPOBJ_SIZE);
-    wp_put32(&r[WPOBJ_HEIGHT], height);
-    wp_put32(&r[WPOBJ_WIDTH], width);
-    for (int i = 0; i < 4; ++i) wp_put16(&r[WPOBJ_BORDERS + 8 * i], border);
-    wp_put16(&r[WPOBJ_FLAGS], 3);
+    kv_put16(&r[0], WPOBJ_SIZE);
+    kv_put32(&r[WPOBJ_HEIGHT], height);
+    kv_put32(&r[WPOBJ_WIDTH], width);
+    for (int i = 0; i < 4; ++i) kv_put16(&r[WPOBJ_BORDERS + 8 * i], border);
+    kv_put16(&r[WPOBJ_FLAGS], 3);
     return r;
 }
 
