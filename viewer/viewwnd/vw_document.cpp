@@ -22,13 +22,16 @@ enum OpenCode {
     OPEN_NOTYPE = 14,
 };
 
-// The screen pair (strings of table 1) and the host's result of an internal code.
+// The screen pair (strings of table 1) and the host's result of a code: an internal code of a
+// failed open, or a filter's stream-open code.
 struct OpenAnswer {
-    BYTE code;
+    SHORT code;
     BYTE title;
     BYTE text;
     BYTE result;
 };
+
+// The screen pair and result of an internal code.
 const OpenAnswer k_open_answers[] = {
     {OPEN_NOFILE, 17, 34, 7},      {OPEN_CHUNKER, 17, 32, 6},  {OPEN_FA_MEMORY, 17, 32, 3},
     {OPEN_FA_NOFILTER, 20, 42, 4}, {OPEN_FA_OTHER, 17, 35, 2}, {OPEN_NOENGINE, 17, 49, 19},
@@ -156,13 +159,7 @@ int vw_open_display(LPVWINSTANCE vi, WORD section, WORD file_class) {
 }
 
 // The screen pair and result of a filter that refused the file, by its stream-open code.
-struct RefusalAnswer {
-    SHORT code;
-    BYTE title;
-    BYTE text;
-    BYTE result;
-};
-const RefusalAnswer k_refusals[] = {
+const OpenAnswer k_refusals[] = {
     {VWERR_BADFORMAT, 17, 36, 9},
     {VWERR_NODATA, 18, 40, 10},
     {VWERR_PROTECTED, 19, 37, 11},
@@ -172,27 +169,25 @@ const RefusalAnswer k_refusals[] = {
     {-9, 17, 51, 2},
 };
 
-// Code 2: the answer follows the filter's own code; an unknown one shows no message.
-LRESULT vw_refusal_result(LPVWINSTANCE vi, SHORT filter_code) {
-    for (const RefusalAnswer& a : k_refusals)
-        if (a.code == filter_code) {
-            vw_set_screen(vi, a.title, a.text);
+// Shows the screen pair of the table's row for code and answers its result; a code without a
+// row shows no message and answers missing.
+LRESULT vw_answer(LPVWINSTANCE vi, const OpenAnswer* table, size_t rows, int code,
+                  LRESULT missing) {
+    for (size_t i = 0; i < rows; ++i)
+        if (table[i].code == code) {
+            vw_set_screen(vi, table[i].title, table[i].text);
             InvalidateRect(vi->display, nullptr, TRUE);
-            return a.result;
+            return table[i].result;
         }
-    return 2;
+    return missing;
 }
 
-// The screen pair and result of a finished open.
+// The screen pair and result of a finished open. Code 2: the answer follows the filter's own
+// code; an unknown one shows no message.
 LRESULT vw_open_result(LPVWINSTANCE vi, int code, SHORT filter_code) {
-    if (code == OPEN_FILTER) return vw_refusal_result(vi, filter_code);
-    for (const OpenAnswer& a : k_open_answers)
-        if (a.code == code) {
-            vw_set_screen(vi, a.title, a.text);
-            InvalidateRect(vi->display, nullptr, TRUE);
-            return a.result;
-        }
-    return 0;
+    if (code == OPEN_FILTER)
+        return vw_answer(vi, k_refusals, sizeof k_refusals / sizeof k_refusals[0], filter_code, 2);
+    return vw_answer(vi, k_open_answers, sizeof k_open_answers / sizeof k_open_answers[0], code, 0);
 }
 
 // The read-ahead of one more chunk for the idle step: the sections known follow it, and the
