@@ -31,9 +31,20 @@ DWORD start_of(const std::vector<BYTE>& f, const KvCfbLayout& lay, const char* p
     return kvcfb_get32(f, lay.entry_offset(lay.entry_number(path)) + 116);
 }
 
+// A fault made in a written file at offsets its layout names.
+typedef std::function<void(std::vector<BYTE>&, const KvCfbLayout&)> SampleDamage;
+
+// The sample compound file with one fault made in it.
+std::vector<BYTE> damaged_sample(const SampleDamage& damage) {
+    KvCfbLayout lay;
+    std::vector<BYTE> f = kvcfb_write(sample(), KvCfbOptions(), &lay);
+    damage(f, lay);
+    return f;
+}
+
 struct HeaderCase {
     const char* name;
-    std::function<void(std::vector<BYTE>&, const KvCfbLayout&)> damage;
+    SampleDamage damage;
 };
 
 TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
@@ -55,9 +66,7 @@ TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DWORD blocks = w16_global_count();
-        KvCfbLayout lay;
-        std::vector<BYTE> f = kvcfb_write(sample(), KvCfbOptions(), &lay);
-        c.damage(f, lay);
+        std::vector<BYTE> f = damaged_sample(c.damage);
         IOOBJ io = ut_test_open_bytes(f);
         ASSERT_NE(io, nullptr);
         EXPECT_EQ(io->GetInfo(io, 0, IOINFO_ISSTORAGE, nullptr), IOERR_NOTSTORAGE)
@@ -72,7 +81,7 @@ TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
 struct StreamCase {
     const char* name;
     const char* stream;
-    std::function<void(std::vector<BYTE>&, const KvCfbLayout&)> damage;
+    SampleDamage damage;
 };
 
 // Reading the whole stream ends, with an error or with bytes no more than the file holds.
@@ -127,9 +136,7 @@ TEST(CompoundFileDamage, DamagedChainsEndTheRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KvCfbLayout lay;
-        std::vector<BYTE> f = kvcfb_write(sample(), KvCfbOptions(), &lay);
-        c.damage(f, lay);
+        std::vector<BYTE> f = damaged_sample(c.damage);
         IOOBJ root = ut_test_open_bytes(f);
         IOOBJ s = nullptr;
         if (ut_test_open_child(&s, root, IOSPEC_SUBSTREAM, c.stream) == 0) {
@@ -179,9 +186,7 @@ TEST(CompoundFileDamage, DamagedDirectoryTreesEndTheSearch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        KvCfbLayout lay;
-        std::vector<BYTE> f = kvcfb_write(sample(), KvCfbOptions(), &lay);
-        c.damage(f, lay);
+        std::vector<BYTE> f = damaged_sample(c.damage);
         IOOBJ root = ut_test_open_bytes(f);
         ASSERT_EQ(root->GetInfo(root, 0, IOINFO_ISSTORAGE, nullptr), 0);
         IOOBJ s = (IOOBJ)1;
