@@ -85,9 +85,8 @@ class FilterPath : public testing::Test {
         return n;
     }
     static bool file_open(HWND v) {
-        VWFILEINFO fi{};
-        fi.size = sizeof fi;
-        return SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi) == 0;
+        VWFILEINFO fi;
+        return vwtest_file_info(v, &fi) == 0;
     }
     // The events the test engine recorded.
     static std::vector<std::string> events() {
@@ -173,13 +172,11 @@ TEST_F(FilterPath, TextFileIsReadAheadIntoChunksTheEngineShows) {
     HWND v = view();
     std::string text = numbered_lines(600);
     ASSERT_EQ(view_file(v, "LINES.TXT", text, 0), 0);
-    VWFILEINFO fi{};
-    fi.size = sizeof fi;
-    ASSERT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), 0);
+    VWFILEINFO fi;
+    ASSERT_EQ(vwtest_file_info(v, &fi), 0);
     EXPECT_TRUE(fi.type_id >= 4000 && fi.type_id <= 4005) << "a text id, got " << fi.type_id;
-    VWDISPLAYINFO di{};
-    di.size = sizeof di;
-    SendMessage(v, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
+    VWDISPLAYINFO di;
+    vwtest_display_info(v, &di);
     EXPECT_EQ(di.display_type, (DWORD)VWDT_DOCUMENT);
     EXPECT_EQ(doc(v).read_done, 0) << "one chunk is built at the open, the rest on idle";
     int steps = idle_to_end(v);
@@ -217,9 +214,8 @@ TEST_F(FilterPath, TextFileIsReadAheadIntoChunksTheEngineShows) {
 TEST_F(FilterPath, HexViewStillOpensWithoutAFilter) {
     HWND v = view();
     ASSERT_EQ(view_file(v, "NOTE.TXT", "some words\r\n", 4001), 0);
-    VWDISPLAYINFO di{};
-    di.size = sizeof di;
-    SendMessage(v, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
+    VWDISPLAYINFO di;
+    vwtest_display_info(v, &di);
     EXPECT_EQ(di.display_type, (DWORD)VWDT_HEX);
     VWTOOLDOC d = doc(v);
     EXPECT_EQ(d.file_class, VWCLASS_HEX);

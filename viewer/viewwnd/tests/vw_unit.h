@@ -1,5 +1,6 @@
 // Helpers of the view window unit tests: a user directory of the test's own on drive C:, host
-// paths of files there, and whole-file reads and writes.
+// paths of files there, whole-file reads and writes, and the file and display information of a
+// view window.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 #include <w16/w16.h>
 #include <w16/dos.h>
+#include <kvview.h>
 #include "w16test.h"
 
 // Makes C:\<dir> the user directory through KVX.INI and empties it.
@@ -32,6 +34,20 @@ inline std::vector<BYTE> vwtest_read(const std::string& host) {
 inline void vwtest_write(const std::string& host, const std::vector<BYTE>& bytes) {
     std::ofstream f(host, std::ios::binary | std::ios::trunc);
     f.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+// Asks a view window for its file information in a cleared record of the full size.
+inline LRESULT vwtest_file_info(HWND v, VWFILEINFO* fi) {
+    *fi = {};
+    fi->size = sizeof *fi;
+    return SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)fi);
+}
+
+// Asks a view window for its display information in a cleared record of the full size.
+inline LRESULT vwtest_display_info(HWND v, VWDISPLAYINFO* di) {
+    *di = {};
+    di->size = sizeof *di;
+    return SendMessage(v, VWM_GETDISPLAYINFO, 0, (LPARAM)di);
 }
 
 // A visible top-level window of a class of the test's own, registered with proc, that view

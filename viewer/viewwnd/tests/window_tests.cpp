@@ -82,9 +82,8 @@ TEST_F(ViewWindow, BadRecordsAnswerBadArg) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SendMessage(v, c.msg, 0, c.lp), VWMERR_BADARG);
     }
-    VWFILEINFO ok{};
-    ok.size = sizeof ok;
-    EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&ok), VWMERR_NOFILE)
+    VWFILEINFO ok;
+    EXPECT_EQ(vwtest_file_info(v, &ok), VWMERR_NOFILE)
         << "a size-70 view-file record changed nothing";
     DestroyWindow(v);
 }
@@ -92,14 +91,12 @@ TEST_F(ViewWindow, BadRecordsAnswerBadArg) {
 TEST_F(ViewWindow, NoFileAnswersNoFileWithNameAndType) {
     HWND v = view();
     SendMessage(v, VWM_SETDISPLAYNAME, 0, (LPARAM) "Report");
-    VWFILEINFO fi{};
-    fi.size = sizeof fi;
-    EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), VWMERR_NOFILE);
+    VWFILEINFO fi;
+    EXPECT_EQ(vwtest_file_info(v, &fi), VWMERR_NOFILE);
     EXPECT_STREQ(fi.name, "Report");
     EXPECT_STREQ(fi.path, "");
-    VWDISPLAYINFO di{};
-    di.size = sizeof di;
-    EXPECT_EQ(SendMessage(v, VWM_GETDISPLAYINFO, 0, (LPARAM)&di), 0);
+    VWDISPLAYINFO di;
+    EXPECT_EQ(vwtest_display_info(v, &di), 0);
     EXPECT_EQ(di.display_type, (DWORD)VWDT_NONE);
     EXPECT_EQ(SendMessage(v, VWM_VSCROLL, 7, 10), 0) << "scrolling without an engine does nothing";
     EXPECT_EQ(SendMessage(v, VWM_PRINT, 0, 0), 3) << "printing without an engine";
@@ -110,19 +107,17 @@ TEST_F(ViewWindow, HexFileOpensWithTheHexEngine) {
     vwtest_write(vwtest_host("H17.BIN"), std::vector<BYTE>(17, 0x41));
     HWND v = view();
     ASSERT_EQ(view_file(v, "C:\\H17.BIN", 4001), 0);
-    VWFILEINFO fi{};
-    fi.size = sizeof fi;
-    ASSERT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), 0);
+    VWFILEINFO fi;
+    ASSERT_EQ(vwtest_file_info(v, &fi), 0);
     EXPECT_STREQ(fi.name, "H17.BIN");
     EXPECT_EQ(fi.type_id, 4001u);
     EXPECT_STREQ(fi.path, "C:\\H17.BIN");
-    VWDISPLAYINFO di{};
-    di.size = sizeof di;
-    SendMessage(v, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
+    VWDISPLAYINFO di;
+    vwtest_display_info(v, &di);
     EXPECT_EQ(di.display_type, (DWORD)VWDT_HEX);
     EXPECT_STREQ(di.kind_name, "Hex");
     EXPECT_EQ(SendMessage(v, VWM_CLOSEFILE, 0, 0), 0);
-    EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), VWMERR_NOFILE);
+    EXPECT_EQ(vwtest_file_info(v, &fi), VWMERR_NOFILE);
     DestroyWindow(v);
 }
 
@@ -142,10 +137,8 @@ TEST_F(ViewWindow, FilesThatCannotBeViewedAnswerTheirResult) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(view_file(v, c.spec, c.id), c.want);
-        VWFILEINFO fi{};
-        fi.size = sizeof fi;
-        EXPECT_EQ(SendMessage(v, VWM_GETFILEINFO, 0, (LPARAM)&fi), VWMERR_NOFILE)
-            << "a failed open leaves no file";
+        VWFILEINFO fi;
+        EXPECT_EQ(vwtest_file_info(v, &fi), VWMERR_NOFILE) << "a failed open leaves no file";
     }
     DestroyWindow(v);
 }
