@@ -98,7 +98,7 @@ IOERR h_info(IOOBJ io, WORD, WORD type, LPVOID out) {
 
 } // namespace
 
-IOOBJ kvhostio_open(const char* host_path) {
+IOOBJ kvhostio_new(const char* host_path) {
     int fd = open(host_path, O_RDONLY);
     if (fd < 0) return nullptr;
     auto* h = new KvHostIo{};
@@ -106,9 +106,15 @@ IOOBJ kvhostio_open(const char* host_path) {
     h->fd = fd;
     const char* base = strrchr(host_path, '/');
     strncpy(h->name, base ? base + 1 : host_path, sizeof h->name - 1);
+    return &h->rtns;
+}
+
+IOOBJ kvhostio_open(const char* host_path) {
+    IOOBJ h = kvhostio_new(host_path);
+    if (!h) return nullptr;
     IOOBJ io = nullptr;
-    if (IOOPEN(&io, IOSPEC_CALLEROBJ, &h->rtns, IOFLAG_READ) != 0) {
-        h_close(&h->rtns);
+    if (IOOPEN(&io, IOSPEC_CALLEROBJ, h, IOFLAG_READ) != 0) {
+        h->Close(h);
         return nullptr;
     }
     return io;

@@ -4,5 +4,10 @@
 
 #include <kvio.h>
 
-// Opens a host file for reading as a caller-supplied object; null when it cannot be opened.
+// A host file for reading as a caller-supplied object, not yet opened by IOOPEN: for a library
+// that opens the object itself, and closes it when it closes what it opened. Null when the file
+// cannot be opened.
+IOOBJ kvhostio_new(const char* host_path);
+// Opens a host file for reading as a caller-supplied object through IOOPEN (a root storage when
+// it carries the compound-file signature); null when it cannot be opened.
 IOOBJ kvhostio_open(const char* host_path);
