@@ -30,12 +30,7 @@ void ch_mark_cut(CHSTATE* st) {
     su_capture(st);
     st->wLastParaEnd = st->wUsed;
     st->dwLastParaEndCount = st->dwCount;
-    st->cutObjects = st->dwObjects;
-    st->cutTable = st->dwTableIndex;
-    st->cutRow = st->wRow;
-    st->cutCell = st->wCell;
-    st->cutInTable = (st->wMode & CHM_TABLE) != 0;
-    st->cutRowStored = st->bRowStored;
+    st->cut = ch_table_pos(st);
 }
 
 // Marks the building entry complete with its length and end count.

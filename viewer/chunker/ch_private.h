@@ -15,6 +15,17 @@ typedef struct tagCHCACHEENTRY {
     DWORD dwSize;
 } CHCACHEENTRY;
 
+// Where the text stands among tables and graphic objects, as a chunk-table entry records it for
+// the chunk that starts there.
+typedef struct tagCHTABLEPOS {
+    DWORD dwObjects; // graphic-object counter
+    DWORD dwTable;   // index of the current table
+    WORD wRow;
+    WORD wCell;
+    BOOL bInTable;
+    BOOL bRowStored;
+} CHTABLEPOS;
+
 // Mode flags.
 #define CHM_BUILD 0x01
 #define CHM_SKIP 0x04
@@ -72,20 +83,13 @@ typedef struct tagCHSTATE {
     DWORD dwRowsStored; // rows of the newest table whose formats are stored
     BOOL bTableNew;     // the current table is read for the first time
     DWORD dwIndexCount; // entries of the newest section's table index
-    // The text state at the last paragraph end, where a full chunk is cut.
-    DWORD cutObjects;
-    DWORD cutTable;
-    WORD cutRow;
-    WORD cutCell;
-    BOOL cutInTable;
-    BOOL cutRowStored;
+    CHTABLEPOS cut;     // the table state at the last paragraph end, where a full chunk is cut
     // The table state as it stood behind the last counted item, taken at the first change after
     // it: a chunk continued into the next one hands its successor that state, since what changed
     // it moves to the successor with the rest of the tail.
     BOOL bSnap;
-    DWORD dwSnapCount, snapObjects, snapTable;
-    WORD snapRow, snapCell;
-    BOOL snapInTable, snapRowStored;
+    DWORD dwSnapCount;
+    CHTABLEPOS snap;
     WORD wSubdocDepth;
     BOOL bClosed;
     SHORT sFileComplete; // -1 when the last section has ended
@@ -216,6 +220,7 @@ void ch_text_close_room(CHSTATE* st);
 void ch_text_close_end(CHSTATE* st);
 void ch_para_start(CHSTATE* st);
 WORD ch_cont_length(const CHSTATE* st);
+CHTABLEPOS ch_table_pos(const CHSTATE* st);
 void ch_table_snap(CHSTATE* st);
 void ch_skip_check(CHSTATE* st);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);

@@ -9,17 +9,18 @@ WORD ch_cont_length(const CHSTATE* st) {
     return (st->wLastCounted > 0 && st->wLastCounted < st->wUsed) ? st->wLastCounted : st->wUsed;
 }
 
+// The table state as it stands now.
+CHTABLEPOS ch_table_pos(const CHSTATE* st) {
+    return {st->dwObjects, st->dwTableIndex, st->wRow, st->wCell, (st->wMode & CHM_TABLE) != 0,
+            st->bRowStored};
+}
+
 // Keeps the table state before its first change behind the last counted item.
 void ch_table_snap(CHSTATE* st) {
     if (st->bSnap && st->dwSnapCount == st->dwCount) return;
     st->bSnap = TRUE;
     st->dwSnapCount = st->dwCount;
-    st->snapObjects = st->dwObjects;
-    st->snapTable = st->dwTableIndex;
-    st->snapRow = st->wRow;
-    st->snapCell = st->wCell;
-    st->snapInTable = (st->wMode & CHM_TABLE) != 0;
-    st->snapRowStored = st->bRowStored;
+    st->snap = ch_table_pos(st);
 }
 
 namespace {
@@ -37,17 +38,16 @@ void ch_end_here(CHSTATE* st, WORD at) {
 }
 
 // Fills a finished entry's successor with the table state and object counter it starts with.
-void ch_next_entry_tables(CHCHUNKENTRY* nx, DWORD objects, DWORD table, WORD row, WORD cell,
-                          bool in_table, bool row_stored) {
+void ch_next_entry_tables(CHCHUNKENTRY* nx, const CHTABLEPOS& pos) {
     nx->wLength = 0;
     nx->wWord12 = 0;
-    nx->dwObjects = objects;
-    nx->dwTable = table;
-    if (in_table) {
+    nx->dwObjects = pos.dwObjects;
+    nx->dwTable = pos.dwTable;
+    if (pos.bInTable) {
         nx->bFlags2 |= CHCE2_INTABLE;
-        nx->wRow = row;
-        nx->wCell = cell;
-        if (row_stored) nx->bFlags2 |= CHCE2_ROWSTORED;
+        nx->wRow = pos.wRow;
+        nx->wCell = pos.wCell;
+        if (pos.bRowStored) nx->bFlags2 |= CHCE2_ROWSTORED;
     }
 }
 
@@ -72,12 +72,8 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     nx->dwStatePos = e->dwStatePos;
     nx->dwParaCount = e->dwParaCount;
     nx->dwStartCount = st->dwCount;
-    if (tail_len && st->bSnap && st->dwSnapCount == st->dwCount)
-        ch_next_entry_tables(nx, st->snapObjects, st->snapTable, st->snapRow, st->snapCell,
-                             st->snapInTable, st->snapRowStored);
-    else
-        ch_next_entry_tables(nx, st->dwObjects, st->dwTableIndex, st->wRow, st->wCell,
-                             st->wMode & CHM_TABLE, st->bRowStored);
+    bool snapped = tail_len && st->bSnap && st->dwSnapCount == st->dwCount;
+    ch_next_entry_tables(nx, snapped ? st->snap : ch_table_pos(st));
     st->bSnap = FALSE;
     HGLOBAL done = st->hChunk;
     GlobalUnlock(done);
@@ -147,8 +143,7 @@ void ch_text_close_room(CHSTATE* st) {
     nx->dwStatePos = su_commit(st);
     nx->dwParaCount = st->dwLastParaEndCount;
     nx->dwStartCount = st->dwLastParaEndCount;
-    ch_next_entry_tables(nx, st->cutObjects, st->cutTable, st->cutRow, st->cutCell, st->cutInTable,
-                         st->cutRowStored);
+    ch_next_entry_tables(nx, st->cut);
 }
 
 // Makes room for n bytes, closing the chunk when they do not fit; true when they may be written.
