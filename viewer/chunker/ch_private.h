@@ -212,6 +212,7 @@ WORD ch_text_break(CHSTATE* st, WORD kind);
 
 // ---- ch_text.cpp: characters and tokens ----
 void ch_fast_limit(CHSTATE* st);
+void ch_end_here(CHSTATE* st, WORD at);
 bool ch_room(CHSTATE* st, WORD n);
 void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n);
 void ch_counted(CHSTATE* st);

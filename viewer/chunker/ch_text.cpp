@@ -23,12 +23,6 @@ void ch_table_snap(CHSTATE* st) {
     st->snap = ch_table_pos(st);
 }
 
-namespace {
-
-constexpr WORD k_tab_records = 20;
-constexpr WORD k_tab_record = 10;
-constexpr WORD k_default_tabs = 4 + k_tab_records * k_tab_record;
-
 // Writes FF FE behind the content and closes the chunk: output is dropped until the next one.
 void ch_end_here(CHSTATE* st, WORD at) {
     st->chunk[at] = 0xFF;
@@ -36,6 +30,12 @@ void ch_end_here(CHSTATE* st, WORD at) {
     st->bClosed = TRUE;
     ch_fast_limit(st);
 }
+
+namespace {
+
+constexpr WORD k_tab_records = 20;
+constexpr WORD k_tab_record = 10;
+constexpr WORD k_default_tabs = 4 + k_tab_records * k_tab_record;
 
 // Fills a finished entry's successor with the table state and object counter it starts with.
 void ch_next_entry_tables(CHCHUNKENTRY* nx, const CHTABLEPOS& pos) {
