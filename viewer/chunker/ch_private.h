@@ -224,6 +224,7 @@ WORD ch_cont_length(const CHSTATE* st);
 CHTABLEPOS ch_table_pos(const CHSTATE* st);
 void ch_table_snap(CHSTATE* st);
 void ch_skip_check(CHSTATE* st);
+void ch_char_escape(BYTE t[4], BYTE m, WORD flags);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
 
 // ---- ch_table.cpp ----

@@ -175,6 +175,15 @@ void ch_counted(CHSTATE* st) {
         st->bPastEnd = TRUE;
 }
 
+// The escape of a mapped character: a character without an ANSI form (1) as that special
+// character, any other as FF 0C with its byte, 0 standing for FF, which plain text cannot hold.
+void ch_char_escape(BYTE t[4], BYTE m, WORD flags) {
+    t[0] = 0xFF;
+    t[1] = m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX;
+    t[2] = (BYTE)flags;
+    t[3] = m == 1 ? SOCHAR_NOANSI : m == 0 ? 0xFF : m;
+}
+
 // Writes a mapped character: plain when it is 2 or more, else as its escape.
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted) {
     if (m >= 2) {
@@ -182,8 +191,8 @@ void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted) {
         st->chunk[st->wUsed++] = m;
     } else {
         if (!ch_room(st, 4)) return;
-        BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
-                     (BYTE)(m == 1 ? SOCHAR_NOANSI : 0xFF)};
+        BYTE t[4];
+        ch_char_escape(t, m, flags);
         ch_put_bytes(st, t, 4);
     }
     if (counted) ch_counted(st);
@@ -287,10 +296,8 @@ W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     BYTE m = st->charmap[ch & 0xFF];
     if (!ch_room(st, 4)) return 0;
-    BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
-                 (BYTE)(m == 1   ? SOCHAR_NOANSI
-                        : m == 0 ? 0xFF
-                                 : m)};
+    BYTE t[4];
+    ch_char_escape(t, m, flags);
     ch_put_bytes(st, t, 4);
     if (flags & SOCF_COUNT) ch_counted(st);
     return 0;
