@@ -17,25 +17,12 @@ void ch_put_break(CHSTATE* st, BYTE kind) {
     ch_put_bytes(st, t, 3);
 }
 
-// Writes FF FE at the write position and closes the chunk.
-void ch_close_at_end(CHSTATE* st) {
-    BYTE t[2] = {0xFF, SOTOK_ENDCHUNK};
-    memcpy(st->chunk + st->wUsed, t, 2);
-    st->bClosed = TRUE;
-    ch_fast_limit(st);
-}
-
 // Remembers the point just behind a break as where a full chunk is cut, with the filter's state.
 void ch_mark_cut(CHSTATE* st) {
     su_capture(st);
     st->wLastParaEnd = st->wUsed;
     st->dwLastParaEndCount = st->dwCount;
-    st->cutObjects = st->dwObjects;
-    st->cutTable = st->dwTableIndex;
-    st->cutRow = st->wRow;
-    st->cutCell = st->wCell;
-    st->cutInTable = (st->wMode & CHM_TABLE) != 0;
-    st->cutRowStored = st->bRowStored;
+    st->cut = ch_table_pos(st);
 }
 
 // Marks the building entry complete with its length and end count.
@@ -56,7 +43,7 @@ WORD ch_break_para(CHSTATE* st) {
     ch_counted(st);
     if (st->bClosed) return ch_stop(st);
     if (!(st->wMode & CHM_BUILD) && !st->bContEnd && st->dwCount == st->dwEndCount) {
-        ch_close_at_end(st);
+        ch_end_here(st, st->wUsed);
         return ch_stop(st);
     }
     if ((st->wMode & CHM_BUILD) && !(st->wMode & CHM_TABLE)) ch_mark_cut(st);
@@ -68,7 +55,7 @@ WORD ch_break_eof(CHSTATE* st) {
     if (st->dwCount || st->wUsed > st->wPrologue) st->cur->wFlags &= (WORD)~CHSF_EMPTY;
     if (!ch_room(st, 3)) return ch_stop(st);
     ch_put_break(st, SOBRK_EOF);
-    ch_close_at_end(st);
+    ch_end_here(st, st->wUsed);
     ++st->dwCount;
     ch_entry_done(st);
     if (st->wMode & CHM_BUILD) {
@@ -87,7 +74,7 @@ WORD ch_break_section(CHSTATE* st) {
         st->cur->wFlags |= CHSF_COMPLETE;
     }
     ++st->dwCount;
-    ch_close_at_end(st);
+    ch_end_here(st, st->wUsed);
     ch_entry_done(st);
     st->bSectionEnded = TRUE;
     return ch_stop(st);
@@ -110,7 +97,7 @@ WORD ch_break_row(CHSTATE* st) {
         return 0;
     }
     if (!st->bContEnd && st->dwCount == st->dwEndCount) {
-        ch_close_at_end(st);
+        ch_end_here(st, st->wUsed);
         return ch_stop(st);
     }
     return 0;

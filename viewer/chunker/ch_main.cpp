@@ -253,6 +253,15 @@ bool ch_chunk_exists(CHSTATE* st, WORD section, WORD chunk) {
             st->building.wChunk == chunk);
 }
 
+// A chunk the section has, rebuilt when the cache no longer holds it; 0 for one it lacks or when
+// the rebuild fails.
+HGLOBAL ch_fetch(CHSTATE* st, WORD section, WORD chunk) {
+    if (!st || !ch_chunk_exists(st, section, chunk)) return 0;
+    HGLOBAL h = 0;
+    if (ch_guarded([&] { h = ch_rebuild(st, section, chunk); })) return 0;
+    return h;
+}
+
 } // namespace
 
 // Abandons the message through the viewer's bail-out; never returns.
@@ -424,20 +433,15 @@ W16EXPORT WORD _CHREADAHEAD(HGLOBAL hFile, LPWORD section, LPWORD first) {
 // The handle of a chunk, rebuilt when the cache no longer holds it; the cache keeps it.
 W16EXPORT HGLOBAL _CHGETCHUNK(WORD section, WORD chunk, HGLOBAL hFile) {
     ChEnter e(hFile);
-    CHSTATE* st = e.st;
-    if (!st || !ch_chunk_exists(st, section, chunk)) return 0;
-    HGLOBAL h = 0;
-    if (ch_guarded([&] { h = ch_rebuild(st, section, chunk); })) return 0;
-    return h;
+    return ch_fetch(e.st, section, chunk);
 }
 
 // A chunk whose ownership passes to the caller: it leaves the cache.
 W16EXPORT HGLOBAL _CHTAKECHUNK(WORD section, WORD chunk, HGLOBAL hFile) {
     ChEnter e(hFile);
     CHSTATE* st = e.st;
-    if (!st || !ch_chunk_exists(st, section, chunk)) return 0;
-    HGLOBAL h = 0;
-    if (ch_guarded([&] { h = ch_rebuild(st, section, chunk); })) return 0;
+    HGLOBAL h = ch_fetch(st, section, chunk);
+    if (!h) return 0;
     if (h == st->building.hChunk)
         st->building.hChunk = 0;
     else

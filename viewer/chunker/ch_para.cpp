@@ -3,11 +3,6 @@
 // them in; their updating forms; and the paragraph's tab stops.
 #include "ch_private.h"
 
-W16EXPORT WORD _SOUPDATEPARAALIGN(WORD a, SOUSER u1, SOUSER u2);
-W16EXPORT WORD _SOUPDATEPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER u2);
-W16EXPORT WORD _SOUPDATEPAGEMARGINS(LONG l, LONG r, SOUSER u1, SOUSER u2);
-W16EXPORT WORD _SOUPDATEPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUSER u2);
-
 namespace {
 
 constexpr WORD k_tab_record = 10;

@@ -1,6 +1,6 @@
 // What the files of the chunker share: its per-file state CHSTATE, the cache entry, the
-// saved-state store, and the internal routines of each part (sections and production, cache,
-// store, routine sets, text, tables, side data).
+// saved-state store, and the routines of each part that the others call or install (sections and
+// production, cache, store, routine sets, breaks, text, paragraphs, tables, side data).
 #pragma once
 
 #include <cstring>
@@ -14,6 +14,17 @@ typedef struct tagCHCACHEENTRY {
     WORD wSection;
     DWORD dwSize;
 } CHCACHEENTRY;
+
+// Where the text stands among tables and graphic objects, as a chunk-table entry records it for
+// the chunk that starts there.
+typedef struct tagCHTABLEPOS {
+    DWORD dwObjects; // graphic-object counter
+    DWORD dwTable;   // index of the current table
+    WORD wRow;
+    WORD wCell;
+    BOOL bInTable;
+    BOOL bRowStored;
+} CHTABLEPOS;
 
 // Mode flags.
 #define CHM_BUILD 0x01
@@ -72,20 +83,13 @@ typedef struct tagCHSTATE {
     DWORD dwRowsStored; // rows of the newest table whose formats are stored
     BOOL bTableNew;     // the current table is read for the first time
     DWORD dwIndexCount; // entries of the newest section's table index
-    // The text state at the last paragraph end, where a full chunk is cut.
-    DWORD cutObjects;
-    DWORD cutTable;
-    WORD cutRow;
-    WORD cutCell;
-    BOOL cutInTable;
-    BOOL cutRowStored;
+    CHTABLEPOS cut;     // the table state at the last paragraph end, where a full chunk is cut
     // The table state as it stood behind the last counted item, taken at the first change after
     // it: a chunk continued into the next one hands its successor that state, since what changed
     // it moves to the successor with the rest of the tail.
     BOOL bSnap;
-    DWORD dwSnapCount, snapObjects, snapTable;
-    WORD snapRow, snapCell;
-    BOOL snapInTable, snapRowStored;
+    DWORD dwSnapCount;
+    CHTABLEPOS snap;
     WORD wSubdocDepth;
     BOOL bClosed;
     SHORT sFileComplete; // -1 when the last section has ended
@@ -201,33 +205,74 @@ void ch_skip_set(CHSTATE* st);
 void ch_break_routine(CHSTATE* st);
 void ch_tag_routines(CHSTATE* st);
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
-W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);
+
+// ---- ch_break.cpp: text breaks; what a rebuilt continuation chunk counts without writing ----
+WORD ch_text_break(CHSTATE* st, WORD kind);
+W16EXPORT WORD _SOPUTDELETEDCHAR(WORD ch, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTDELETEDCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTDELETEDSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTDELETEDBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOSUBDOCPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
-WORD ch_text_break(CHSTATE* st, WORD kind);
 
 // ---- ch_text.cpp: characters and tokens ----
 void ch_fast_limit(CHSTATE* st);
+void ch_end_here(CHSTATE* st, WORD at);
 bool ch_room(CHSTATE* st, WORD n);
 void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n);
 void ch_counted(CHSTATE* st);
 void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e);
 void ch_text_close_room(CHSTATE* st);
-void ch_text_close_end(CHSTATE* st);
 void ch_para_start(CHSTATE* st);
 WORD ch_cont_length(const CHSTATE* st);
+CHTABLEPOS ch_table_pos(const CHSTATE* st);
 void ch_table_snap(CHSTATE* st);
 void ch_skip_check(CHSTATE* st);
+void ch_char_escape(BYTE t[4], BYTE m, WORD flags);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
+W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTSPECIALCHARX(WORD type, WORD flags, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARATTR(WORD attr, WORD on, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARHEIGHT(WORD h, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTLOCALSTRING(DWORD id, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOENDTABSTOPS(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOTAGBEGIN(DWORD tag, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOTAGEND(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARFONTBYID(DWORD id, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOGOTOPOSITION(LPCVOID rec, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SODRAWLINE(LPCVOID rec, DWORD a, WORD shade, DWORD w, DWORD h, SOUSER u1,
+                           SOUSER u2);
+
+// ---- ch_para.cpp: paragraph properties and tab stops ----
+W16EXPORT WORD _SOPUTPARAALIGN(WORD a, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOUPDATEPARAALIGN(WORD a, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOUPDATEPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTMARGINS(LONG l, LONG r, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOUPDATEPAGEMARGINS(LONG l, LONG r, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOUPDATEPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOSTARTTABSTOPS(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTTABSTOP(LPCVOID rec, SOUSER u1, SOUSER u2);
 
 // ---- ch_table.cpp ----
 void ch_table_clear(CHSTATE* st);
 void ch_table_routines(CHSTATE* st);
 void ch_table_count_row(CHSTATE* st);
+W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
 
 // ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
 void ch_build_charmap(CHSTATE* st);
 void ch_default_name(CHSTATE* st, WORD type);
 void ch_side_free(CHSECTION* s);
 void ch_list_free(CHSTATE* st);
-void ch_hdr_routines_off(CHSTATE* st);
+W16EXPORT WORD _SOPUTSECTIONNAME(LPCVOID name, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOSTARTHDRINFO(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTHDRENTRY(LPCSTR name, LPCSTR value, WORD id, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOBEGINTAG(DWORD type, DWORD id, LPCVOID data, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOENDTAG(DWORD type, DWORD id, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOBEGINSKIPTAG(DWORD type, DWORD id, LPCVOID data, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOENDSKIPTAG(DWORD type, DWORD id, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOSTARTFONTTABLE(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARFONTBYNAME(WORD family, LPCSTR name, SOUSER u1, SOUSER u2);

@@ -7,7 +7,6 @@
 
 W16EXPORT WORD _SOPUTFONTTABLEENTRY(DWORD id, WORD family, LPCSTR name, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOENDFONTTABLE(SOUSER u1, SOUSER u2);
-W16EXPORT WORD _SOSTARTFONTTABLE(SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTDPCHAR(WORD ch, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTDPCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTDPSPECIALCHARX(WORD type, WORD flags, SOUSER u1, SOUSER u2);
@@ -76,10 +75,8 @@ void ch_hdr_char(CHSTATE* st, BYTE m, WORD flags, bool plain) {
         ch_hdr_append(st, &m, 1);
         return;
     }
-    BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
-                 (BYTE)(m == 1   ? SOCHAR_NOANSI
-                        : m == 0 ? 0xFF
-                                 : m)};
+    BYTE t[4];
+    ch_char_escape(t, m, flags);
     ch_hdr_append(st, t, 4);
 }
 

@@ -9,24 +9,19 @@ WORD ch_cont_length(const CHSTATE* st) {
     return (st->wLastCounted > 0 && st->wLastCounted < st->wUsed) ? st->wLastCounted : st->wUsed;
 }
 
+// The table state as it stands now.
+CHTABLEPOS ch_table_pos(const CHSTATE* st) {
+    return {st->dwObjects, st->dwTableIndex, st->wRow, st->wCell, (st->wMode & CHM_TABLE) != 0,
+            st->bRowStored};
+}
+
 // Keeps the table state before its first change behind the last counted item.
 void ch_table_snap(CHSTATE* st) {
     if (st->bSnap && st->dwSnapCount == st->dwCount) return;
     st->bSnap = TRUE;
     st->dwSnapCount = st->dwCount;
-    st->snapObjects = st->dwObjects;
-    st->snapTable = st->dwTableIndex;
-    st->snapRow = st->wRow;
-    st->snapCell = st->wCell;
-    st->snapInTable = (st->wMode & CHM_TABLE) != 0;
-    st->snapRowStored = st->bRowStored;
+    st->snap = ch_table_pos(st);
 }
-
-namespace {
-
-constexpr WORD k_tab_records = 20;
-constexpr WORD k_tab_record = 10;
-constexpr WORD k_default_tabs = 4 + k_tab_records * k_tab_record;
 
 // Writes FF FE behind the content and closes the chunk: output is dropped until the next one.
 void ch_end_here(CHSTATE* st, WORD at) {
@@ -36,18 +31,23 @@ void ch_end_here(CHSTATE* st, WORD at) {
     ch_fast_limit(st);
 }
 
+namespace {
+
+constexpr WORD k_tab_records = 20;
+constexpr WORD k_tab_record = 10;
+constexpr WORD k_default_tabs = 4 + k_tab_records * k_tab_record;
+
 // Fills a finished entry's successor with the table state and object counter it starts with.
-void ch_next_entry_tables(CHCHUNKENTRY* nx, DWORD objects, DWORD table, WORD row, WORD cell,
-                          bool in_table, bool row_stored) {
+void ch_next_entry_tables(CHCHUNKENTRY* nx, const CHTABLEPOS& pos) {
     nx->wLength = 0;
     nx->wWord12 = 0;
-    nx->dwObjects = objects;
-    nx->dwTable = table;
-    if (in_table) {
+    nx->dwObjects = pos.dwObjects;
+    nx->dwTable = pos.dwTable;
+    if (pos.bInTable) {
         nx->bFlags2 |= CHCE2_INTABLE;
-        nx->wRow = row;
-        nx->wCell = cell;
-        if (row_stored) nx->bFlags2 |= CHCE2_ROWSTORED;
+        nx->wRow = pos.wRow;
+        nx->wCell = pos.wCell;
+        if (pos.bRowStored) nx->bFlags2 |= CHCE2_ROWSTORED;
     }
 }
 
@@ -72,12 +72,8 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     nx->dwStatePos = e->dwStatePos;
     nx->dwParaCount = e->dwParaCount;
     nx->dwStartCount = st->dwCount;
-    if (tail_len && st->bSnap && st->dwSnapCount == st->dwCount)
-        ch_next_entry_tables(nx, st->snapObjects, st->snapTable, st->snapRow, st->snapCell,
-                             st->snapInTable, st->snapRowStored);
-    else
-        ch_next_entry_tables(nx, st->dwObjects, st->dwTableIndex, st->wRow, st->wCell,
-                             st->wMode & CHM_TABLE, st->bRowStored);
+    bool snapped = tail_len && st->bSnap && st->dwSnapCount == st->dwCount;
+    ch_next_entry_tables(nx, snapped ? st->snap : ch_table_pos(st));
     st->bSnap = FALSE;
     HGLOBAL done = st->hChunk;
     GlobalUnlock(done);
@@ -147,8 +143,7 @@ void ch_text_close_room(CHSTATE* st) {
     nx->dwStatePos = su_commit(st);
     nx->dwParaCount = st->dwLastParaEndCount;
     nx->dwStartCount = st->dwLastParaEndCount;
-    ch_next_entry_tables(nx, st->cutObjects, st->cutTable, st->cutRow, st->cutCell, st->cutInTable,
-                         st->cutRowStored);
+    ch_next_entry_tables(nx, st->cut);
 }
 
 // Makes room for n bytes, closing the chunk when they do not fit; true when they may be written.
@@ -180,6 +175,15 @@ void ch_counted(CHSTATE* st) {
         st->bPastEnd = TRUE;
 }
 
+// The escape of a mapped character: a character without an ANSI form (1) as that special
+// character, any other as FF 0C with its byte, 0 standing for FF, which plain text cannot hold.
+void ch_char_escape(BYTE t[4], BYTE m, WORD flags) {
+    t[0] = 0xFF;
+    t[1] = m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX;
+    t[2] = (BYTE)flags;
+    t[3] = m == 1 ? SOCHAR_NOANSI : m == 0 ? 0xFF : m;
+}
+
 // Writes a mapped character: plain when it is 2 or more, else as its escape.
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted) {
     if (m >= 2) {
@@ -187,8 +191,8 @@ void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted) {
         st->chunk[st->wUsed++] = m;
     } else {
         if (!ch_room(st, 4)) return;
-        BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
-                     (BYTE)(m == 1 ? SOCHAR_NOANSI : 0xFF)};
+        BYTE t[4];
+        ch_char_escape(t, m, flags);
         ch_put_bytes(st, t, 4);
     }
     if (counted) ch_counted(st);
@@ -292,10 +296,8 @@ W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     BYTE m = st->charmap[ch & 0xFF];
     if (!ch_room(st, 4)) return 0;
-    BYTE t[4] = {0xFF, (BYTE)(m == 1 ? SOTOK_SPECIALCHAR : SOTOK_CHARX), (BYTE)flags,
-                 (BYTE)(m == 1   ? SOCHAR_NOANSI
-                        : m == 0 ? 0xFF
-                                 : m)};
+    BYTE t[4];
+    ch_char_escape(t, m, flags);
     ch_put_bytes(st, t, 4);
     if (flags & SOCF_COUNT) ch_counted(st);
     return 0;

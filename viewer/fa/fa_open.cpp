@@ -14,6 +14,13 @@ void fa_undo(FAFILE* fa, bool opened) {
     fa->hProc = 0;
 }
 
+// Frees a locked filter record and lets its filter library go.
+void fa_free_record(HGLOBAL hf, HINSTANCE h) {
+    GlobalUnlock(hf);
+    GlobalFree(hf);
+    if (h) FreeLibrary(h);
+}
+
 } // namespace
 
 W16EXPORT HGLOBAL FAOPENFILTERFILE(LPCSTR path, IOOBJ io, FITYPEID id, LPWORD result, LPWORD err) {
@@ -43,9 +50,7 @@ W16EXPORT HGLOBAL FAOPENFILTERFILE(LPCSTR path, IOOBJ io, FITYPEID id, LPWORD re
     fa->wTypeId = id;
     fa->hProc = r.AllocProc();
     if (!fa->hProc) {
-        GlobalUnlock(hf);
-        GlobalFree(hf);
-        FreeLibrary(h);
+        fa_free_record(hf, h);
         *err = FAERR_NOMEMORY;
         return 0;
     }
@@ -56,9 +61,7 @@ W16EXPORT HGLOBAL FAOPENFILTERFILE(LPCSTR path, IOOBJ io, FITYPEID id, LPWORD re
     SHORT code = r.StreamOpen(fa->dwStream, id, name, &info, fa->hProc);
     if (code != VWERR_OK) {
         fa_undo(fa, true);
-        GlobalUnlock(hf);
-        GlobalFree(hf);
-        FreeLibrary(h);
+        fa_free_record(hf, h);
         *result = (WORD)code;
         *err = FAERR_REFUSED; // the filter's own code, no-memory included, says why
         return 0;
@@ -89,8 +92,6 @@ W16EXPORT WORD FACLOSE(HGLOBAL hFile) {
     if (!fa) return 0;
     HINSTANCE h = fa->hFilter;
     fa_undo(fa, true);
-    GlobalUnlock(hFile);
-    GlobalFree(hFile);
-    if (h) FreeLibrary(h);
+    fa_free_record(hFile, h);
     return 0;
 }

@@ -12,6 +12,7 @@ struct TextCase {
     const char* name;
     const char* script;
     std::string chunk0;
+    WORD id = 4900; // the script's file id: 4901 gives the PC character set
 };
 
 // Scripts of one chunk and the decoded chunk they give.
@@ -54,6 +55,10 @@ const TextCase k_cases[] = {
      k_tabs + "{table 0}a{cell}b{cell}{row}\n{endtable}{p}\n{eof}{end}"},
     {"header_tag_not_in_text", "type 0\ntag 1 0 6\nc The title\nendtag 1 0\nc body\np\n",
      k_tabs + "body{p}\n{eof}{end}"},
+    {"break_kinds_without_meaning_write_nothing", "type 0\nc a\nbrk 11\nbrk 7\nbrk 4\nc b\np\n",
+     k_tabs + "ab{p}\n{eof}{end}"},
+    // The map goes through the OEM conversion: 0x82 is e-acute.
+    {"pc_character_set", "type 0\nhx 82\np\n", k_tabs + "\\xE9{p}\n{eof}{end}", 4901},
 };
 
 // Cases print as their names.
@@ -65,13 +70,13 @@ class ChTextCase : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ChTextCase, DecodedChunk) {
     const TextCase& c = GetParam();
-    ChDoc d = script_doc(c.script);
+    ChDoc d = script_doc(c.script, c.id);
     ASSERT_TRUE(d.chunker);
     chdoc_read_all(d);
     ASSERT_EQ(chdoc_chunks(d, 0), 1);
     EXPECT_EQ(chunk_text(d, 0, 0), c.chunk0);
     chdoc_close(d);
-    expect_restart_ok(c.script);
+    expect_restart_ok(c.script, c.id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ChTextCase, testing::ValuesIn(k_cases),
@@ -147,23 +152,6 @@ TEST(ChText, ListItemsFromTags) {
     EXPECT_EQ(_CHGETLISTITEM(d.hFile, 4097, 0, untouched), -1);
     EXPECT_EQ(_CHGETLISTITEM(d.hFile, 4098, 3, untouched), -1) << "an item the list lacks";
     EXPECT_EQ(untouched[0], 7u);
-    chdoc_close(d);
-}
-
-TEST(ChText, PcCharacterSet) {
-    // A PC script id gives charset 1; the map goes through the OEM conversion: 0x82 is e-acute.
-    ChDoc d = script_doc("type 0\nhx 82\np\n", 4901);
-    ASSERT_TRUE(d.chunker);
-    chdoc_read_all(d);
-    EXPECT_EQ(chunk_text(d, 0, 0), k_tabs + "\\xE9{p}\n{eof}{end}");
-    chdoc_close(d);
-}
-
-TEST(ChText, BreakKindsWithoutMeaningWriteNothing) {
-    ChDoc d = script_doc("type 0\nc a\nbrk 11\nbrk 7\nbrk 4\nc b\np\n");
-    ASSERT_TRUE(d.chunker);
-    chdoc_read_all(d);
-    EXPECT_EQ(chunk_text(d, 0, 0), k_tabs + "ab{p}\n{eof}{end}");
     chdoc_close(d);
 }
 
