@@ -3,31 +3,30 @@
 // system classes.
 #include "user_private.h"
 
-// Answers the messages every standard control handles alike; false for any other message. A
-// control that answers one of them in its own way handles it before calling this.
-bool user_control_message(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, void (*paint)(HWND, HDC),
-                          LRESULT* result) {
-    *result = 0;
+// Answers the messages every standard control handles alike and passes any other to
+// DefWindowProc: a control's window procedure ends here. A control that answers one of them in
+// its own way handles it before calling this.
+LRESULT user_control_default(HWND h, UINT msg, WPARAM wParam, LPARAM lParam,
+                             void (*paint)(HWND, HDC)) {
     switch (msg) {
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return true;
+    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
     case WM_SETFONT:
         if (UWND* w = user_wnd(h)) w->font = (HFONT)wParam;
         if (lParam) InvalidateRect(h, nullptr, TRUE);
-        return true;
+        return 0;
     case WM_GETFONT: {
         UWND* w = user_wnd(h);
-        *result = w ? w->font : 0;
-        return true;
+        return w ? w->font : 0;
     }
-    case WM_ERASEBKGND: *result = 1; return true;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(h, &ps);
         if (hdc) paint(h, hdc);
         EndPaint(h, &ps);
-        return true;
+        return 0;
     }
-    default: return false;
+    default: return DefWindowProc(h, msg, wParam, lParam);
     }
 }
 

@@ -554,11 +554,7 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    default: {
-        LRESULT r;
-        if (user_control_message(h, msg, wParam, lParam, paint, &r)) return r;
-        return DefWindowProc(h, msg, wParam, lParam);
-    }
+    default: return user_control_default(h, msg, wParam, lParam, paint);
     }
 }
 

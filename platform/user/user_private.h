@@ -185,9 +185,10 @@ bool user_test_idle();
 
 // ---- the session's own classes (controls, dialogs, MDI) ----
 void user_controls_session_begin();
-// The standard controls (control.cpp): the messages they answer alike, and their registration.
-bool user_control_message(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, void (*paint)(HWND, HDC),
-                          LRESULT* result);
+// The standard controls (control.cpp): the messages they answer alike (any other goes to
+// DefWindowProc), and their registration.
+LRESULT user_control_default(HWND h, UINT msg, WPARAM wParam, LPARAM lParam,
+                             void (*paint)(HWND, HDC));
 void user_control_register(LPCSTR name, WNDPROC proc, UINT style, int extra, LPCSTR cursor);
 void user_dialogs_register();
 void user_button_register();
