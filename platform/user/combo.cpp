@@ -26,13 +26,7 @@ UINT kind(HWND h) {
 
 int field_height(HWND h) {
     UWND* w = user_wnd(h);
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = SelectObject(hdc, w && w->font ? w->font : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm;
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
-    return tm.tmHeight + 6;
+    return user_font_height(h, w ? w->font : 0) + 6;
 }
 
 int button_width() {

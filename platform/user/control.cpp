@@ -1,7 +1,8 @@
 // What the standard controls share: the messages each answers alike (its font, enabling, the
-// background it paints itself, painting through its own routine) and their registration as
-// system classes.
+// background it paints itself, painting through its own routine), the height of a font on a
+// control, and their registration as system classes.
 #include "user_private.h"
+#include <w16/gdi.h>
 
 // Answers the messages every standard control handles alike and passes any other to
 // DefWindowProc: a control's window procedure ends here. A control that answers one of them in
@@ -28,6 +29,17 @@ LRESULT user_control_default(HWND h, UINT msg, WPARAM wParam, LPARAM lParam,
     }
     default: return DefWindowProc(h, msg, wParam, lParam);
     }
+}
+
+// The height of the font's characters (0: the system font), measured on the control's DC.
+int user_font_height(HWND h, HFONT font) {
+    HDC hdc = GetDC(h);
+    HGDIOBJ old = SelectObject(hdc, font ? (HGDIOBJ)font : GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    SelectObject(hdc, old);
+    ReleaseDC(h, hdc);
+    return tm.tmHeight;
 }
 
 // Registers a standard control's class for every module of the session.

@@ -189,6 +189,8 @@ void user_controls_session_begin();
 // DefWindowProc), and their registration.
 LRESULT user_control_default(HWND h, UINT msg, WPARAM wParam, LPARAM lParam,
                              void (*paint)(HWND, HDC));
+// The height of the font's characters (0: the system font), measured on the control's DC.
+int user_font_height(HWND h, HFONT font);
 void user_control_register(LPCSTR name, WNDPROC proc, UINT style, int extra, LPCSTR cursor);
 void user_dialogs_register();
 void user_button_register();
