@@ -217,9 +217,6 @@ void user_forget_wide(HWND hwnd);
 bool user_query_end_session();
 
 // ---- rectangles (rects.cpp) ----
-bool user_rect_empty(const RECT& r);
-bool user_rect_intersect(RECT* out, const RECT& a, const RECT& b);
-bool user_pt_in(const RECT& r, POINT pt);
 RECT user_rect_offset(const RECT& r, int dx, int dy);
 // Removes cut from the disjoint rectangles of list, keeping them disjoint.
 void user_rects_subtract(std::vector<RECT>* list, const RECT& cut);
