@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 #include <w16/dos.h>
+#include <w16/impl/bytes.h>
 #include "../kernel/kernel_private.h"
 
 namespace {
@@ -52,24 +53,6 @@ struct FindState {
 FindState& fst() {
     static FindState* s = new FindState;
     return *s;
-}
-
-void put_word(BYTE* p, WORD v) {
-    p[0] = LOBYTE(v);
-    p[1] = HIBYTE(v);
-}
-
-void put_dword(BYTE* p, DWORD v) {
-    put_word(p, LOWORD(v));
-    put_word(p + 2, HIWORD(v));
-}
-
-WORD get_word(const BYTE* p) {
-    return (WORD)(p[0] | (p[1] << 8));
-}
-
-DWORD get_dword(const BYTE* p) {
-    return get_word(p) | ((DWORD)get_word(p + 2) << 16);
 }
 
 // Characters a DOS file name may hold: none of the separators, wildcards or controls.
@@ -243,29 +226,29 @@ W16EXPORT int DosFindFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* f) {
     f->reserved[R_DRIVE] = (BYTE)(full[0] - 'A' + 1);
     memcpy(f->reserved + R_TEMPLATE, tpl, 11);
     f->reserved[R_ATTRIB] = (BYTE)attrib;
-    put_word(f->reserved + R_INDEX, 0);
-    put_word(f->reserved + R_SLOT, (WORD)(slot + 1));
-    put_dword(f->reserved + R_SERIAL, search.serial);
+    w16::put_word(f->reserved + R_INDEX, 0);
+    w16::put_word(f->reserved + R_SLOT, (WORD)(slot + 1));
+    w16::put_dword(f->reserved + R_SERIAL, search.serial);
     return DosFindNext(f);
 }
 
 W16EXPORT int DosFindNext(DOSFINDDATA* f) {
     if (!f) return DOSERR_INVALID_FUNCTION;
     FindState& s = fst();
-    int slot = get_word(f->reserved + R_SLOT) - 1;
+    int slot = w16::get_word(f->reserved + R_SLOT) - 1;
     if (slot < 0 || slot >= k_slots) return DOSERR_NO_MORE_FILES;
     FindSearch& search = s.slots[slot];
-    if (search.serial != get_dword(f->reserved + R_SERIAL)) return DOSERR_NO_MORE_FILES;
-    size_t index = get_word(f->reserved + R_INDEX);
+    if (search.serial != w16::get_dword(f->reserved + R_SERIAL)) return DOSERR_NO_MORE_FILES;
+    size_t index = w16::get_word(f->reserved + R_INDEX);
     // Entries removed since the search began are passed over, as DOS passes deleted entries.
     while (index < search.entries.size()) {
         bool found = fill_entry(search, search.entries[index], f);
         ++index;
         if (found) {
-            put_word(f->reserved + R_INDEX, (WORD)index);
+            w16::put_word(f->reserved + R_INDEX, (WORD)index);
             return 0;
         }
     }
-    put_word(f->reserved + R_INDEX, (WORD)index);
+    w16::put_word(f->reserved + R_INDEX, (WORD)index);
     return DOSERR_NO_MORE_FILES;
 }

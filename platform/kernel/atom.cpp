@@ -1,6 +1,6 @@
-// Atoms: the session's global atom table (shared by every task, as DDE needs it) and each
-// module's local atom table; names compare without regard to case, integer atoms stand for
-// themselves, and each string atom counts its references.
+// Atoms: the session's global atom table (shared by every task, as DDE needs it) and the local
+// atom table (one for the session too); names compare without regard to case, integer atoms stand
+// for themselves, and each string atom counts its references.
 #include <map>
 #include <vector>
 #include "kernel_private.h"

@@ -26,13 +26,7 @@ UINT kind(HWND h) {
 
 int field_height(HWND h) {
     UWND* w = user_wnd(h);
-    HDC hdc = GetDC(h);
-    HGDIOBJ old = SelectObject(hdc, w && w->font ? w->font : GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm;
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(h, hdc);
-    return tm.tmHeight + 6;
+    return user_font_height(h, w ? w->font : 0) + 6;
 }
 
 int button_width() {
@@ -334,11 +328,7 @@ LRESULT combo_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    default: {
-        LRESULT r;
-        if (user_control_message(h, msg, wParam, lParam, paint_made, &r)) return r;
-        return DefWindowProc(h, msg, wParam, lParam);
-    }
+    default: return user_control_default(h, msg, wParam, lParam, paint_made);
     }
 }
 

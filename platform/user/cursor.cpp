@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "user_private.h"
+#include <w16/impl/bytes.h>
 #include <w16/impl/handles.h>
 #include <w16/impl/testapi.h>
 
@@ -31,15 +32,6 @@ std::string key_of(LPCSTR name) {
     return name;
 }
 
-WORD word_at(const uint8_t* p) {
-    return (WORD)(p[0] | p[1] << 8);
-}
-
-int32_t long_at(const uint8_t* p) {
-    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
-                     (uint32_t)p[3] << 24);
-}
-
 // The bytes of a resource and their size, or nullptr.
 const uint8_t* resource(HINSTANCE inst, LPCSTR name, LPCSTR type, DWORD* size) {
     HRSRC r = FindResource(inst, name, type);
@@ -53,18 +45,18 @@ const uint8_t* resource(HINSTANCE inst, LPCSTR name, LPCSTR type, DWORD* size) {
 // AND rows; answers false for anything damaged or cut short.
 bool parse_image(const uint8_t* p, DWORD size, UCURSOR* c) {
     if (size < 4 + 40) return false;
-    DWORD header = (DWORD)long_at(p + 4);
-    int32_t w = long_at(p + 8), h = long_at(p + 12);
-    WORD planes = word_at(p + 16), bits = word_at(p + 18);
+    DWORD header = w16::get_dword(p + 4);
+    int32_t w = (int32_t)w16::get_dword(p + 8), h = (int32_t)w16::get_dword(p + 12);
+    WORD planes = w16::get_word(p + 16), bits = w16::get_word(p + 18);
     if (header < 40 || header > size - 4 || w < 1 || w > 256 || h < 2 || h > 512 || h % 2 ||
         planes != 1 || bits != 1)
         return false;
-    DWORD colours = (DWORD)long_at(p + 4 + 32);
+    DWORD colours = w16::get_dword(p + 4 + 32);
     if (colours == 0 || colours > 2) colours = 2;
     DWORD stride = ((DWORD)w + 31) / 32 * 4;
     DWORD need = 4 + header + colours * 4 + stride * (DWORD)h;
     if (need > size) return false;
-    c->hotspot = POINT{(int)word_at(p), (int)word_at(p + 2)};
+    c->hotspot = POINT{(int)w16::get_word(p), (int)w16::get_word(p + 2)};
     c->size = SIZE{(int)w, (int)(h / 2)};
     return c->hotspot.x < w && c->hotspot.y < h / 2;
 }
@@ -72,18 +64,18 @@ bool parse_image(const uint8_t* p, DWORD size, UCURSOR* c) {
 // The RT_CURSOR image a cursor group names for the screen: the one of the system's cursor size,
 // else the first. Answers the image's id, 0 when the directory is damaged.
 WORD pick_image(const uint8_t* dir, DWORD size) {
-    if (size < 6 || word_at(dir + 2) != 2) return 0;
-    int count = word_at(dir + 4);
+    if (size < 6 || w16::get_word(dir + 2) != 2) return 0;
+    int count = w16::get_word(dir + 4);
     if (count < 1 || size < 6 + (DWORD)count * 14) return 0;
     int best = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = dir + 6 + i * 14;
-        if (word_at(e) == GetSystemMetrics(SM_CXCURSOR)) {
+        if (w16::get_word(e) == GetSystemMetrics(SM_CXCURSOR)) {
             best = i;
             break;
         }
     }
-    return word_at(dir + 6 + best * 14 + 12);
+    return w16::get_word(dir + 6 + best * 14 + 12);
 }
 
 // The system cursor for an IDC_ id, made on first use; 0 for an id that names none.

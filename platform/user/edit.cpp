@@ -589,11 +589,7 @@ LRESULT edit_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         place_caret(h);
         return TRUE;
     }
-    default: {
-        LRESULT r;
-        if (user_control_message(h, msg, wParam, lParam, paint, &r)) return r;
-        return DefWindowProc(h, msg, wParam, lParam);
-    }
+    default: return user_control_default(h, msg, wParam, lParam, paint);
     }
 }
 

@@ -392,8 +392,8 @@ W16API bool w16_test_window_pixels(HWND hwnd, std::vector<uint32_t>* out, int* w
     UWND* w = user_wnd(hwnd);
     if (!w || !out) return false;
     int sw = w16_screen_width(), sh = w16_screen_height();
-    RECT r;
-    if (!user_rect_intersect(&r, w->win, RECT{0, 0, sw, sh})) return false;
+    RECT r, screen{0, 0, sw, sh};
+    if (!IntersectRect(&r, &w->win, &screen)) return false;
     const uint32_t* px = w16_screen_pixels();
     out->clear();
     for (int y = r.top; y < r.bottom; ++y)

@@ -459,13 +459,7 @@ LRESULT list_message(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT listbox_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         ULIST& l = lists()[h];
-        HDC hdc = GetDC(h);
-        HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-        TEXTMETRIC tm;
-        GetTextMetrics(hdc, &tm);
-        SelectObject(hdc, old);
-        ReleaseDC(h, hdc);
-        l.item_height = tm.tmHeight;
+        l.item_height = user_font_height(h, 0);
         return DefWindowProc(h, msg, wParam, lParam);
     }
     if (!lists().count(h)) return DefWindowProc(h, msg, wParam, lParam);
@@ -535,16 +529,7 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFONT: {
         if (UWND* w = user_wnd(h)) w->font = (HFONT)wParam;
-        if (!owner_draw(h)) {
-            HDC hdc = GetDC(h);
-            HGDIOBJ old =
-                SelectObject(hdc, (HFONT)wParam ? (HGDIOBJ)wParam : GetStockObject(SYSTEM_FONT));
-            TEXTMETRIC tm;
-            GetTextMetrics(hdc, &tm);
-            SelectObject(hdc, old);
-            ReleaseDC(h, hdc);
-            l.item_height = tm.tmHeight;
-        }
+        if (!owner_draw(h)) l.item_height = user_font_height(h, (HFONT)wParam);
         if (lParam) redraw(h);
         return 0;
     }
@@ -554,11 +539,7 @@ LRESULT listbox_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam) InvalidateRect(h, nullptr, TRUE);
         return 0;
     }
-    default: {
-        LRESULT r;
-        if (user_control_message(h, msg, wParam, lParam, paint, &r)) return r;
-        return DefWindowProc(h, msg, wParam, lParam);
-    }
+    default: return user_control_default(h, msg, wParam, lParam, paint);
     }
 }
 

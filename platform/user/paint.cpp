@@ -32,7 +32,7 @@ void user_invalidate_window(UWND* w, const RECT* screen, bool erase, bool childr
     RECT area = screen ? *screen : (frame ? w->win : w->client);
     RECT r;
     RECT bound = frame ? w->win : w->client;
-    if (user_rect_intersect(&r, area, bound)) {
+    if (IntersectRect(&r, &area, &bound)) {
         user_rects_add(&w->update, r);
         if (erase) w->erase = true;
     }
@@ -42,7 +42,7 @@ void user_invalidate_window(UWND* w, const RECT* screen, bool erase, bool childr
     if (!children) return;
     for (UWND* c : w->children) {
         RECT cr;
-        if ((c->style & WS_VISIBLE) && user_rect_intersect(&cr, area, c->win))
+        if ((c->style & WS_VISIBLE) && IntersectRect(&cr, &area, &c->win))
             user_invalidate_window(c, &cr, erase, true, true);
     }
 }
@@ -54,7 +54,7 @@ void user_invalidate_screen(const RECT& screen, UWND* except) {
         stack.pop_back();
         if (!w || w == except || !(w->style & WS_VISIBLE)) continue;
         RECT r;
-        if (!user_rect_intersect(&r, screen, w->win)) continue;
+        if (!IntersectRect(&r, &screen, &w->win)) continue;
         if (w == user_desktop()) {
             user_desktop_paint(r);
         } else {

@@ -28,7 +28,7 @@ std::vector<RECT> client_update(UWND* w) {
 
 // The rectangles of a region, found by splitting its box until each part is inside or outside.
 void region_rects(HRGN rgn, HRGN probe, const RECT& r, std::vector<RECT>* out, int depth) {
-    if (user_rect_empty(r) || !RectInRegion(rgn, &r)) return;
+    if (IsRectEmpty(&r) || !RectInRegion(rgn, &r)) return;
     SetRectRgn(probe, r.left, r.top, r.right, r.bottom);
     if (CombineRgn(probe, probe, rgn, RGN_DIFF) == NULLREGION || depth > 24) {
         out->push_back(r);
@@ -314,13 +314,13 @@ W16EXPORT void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT c
     if (!w || (!dx && !dy)) return;
     RECT cr{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
     RECT src = cr, cl = cr;
-    if (scroll) user_rect_intersect(&src, *scroll, cr);
-    if (clip) user_rect_intersect(&cl, *clip, cr);
+    if (scroll) IntersectRect(&src, scroll, &cr);
+    if (clip) IntersectRect(&cl, clip, &cr);
     POINT org{w->client.left, w->client.top};
     HideCaret(hwnd);
     RECT dst = user_rect_offset(src, dx, dy);
     RECT moved;
-    bool any = user_rect_intersect(&moved, dst, cl);
+    bool any = IntersectRect(&moved, &dst, &cl);
     if (any && user_really_visible(w)) {
         HDC hdc = w16_gdi_window_dc(hwnd, TRUE, clips_children(w), nullptr, 0);
         int cw = src.right - src.left, ch = src.bottom - src.top;
@@ -348,8 +348,7 @@ W16EXPORT void ScrollWindow(HWND hwnd, int dx, int dy, LPCRECT scroll, LPCRECT c
     RECT sscr = user_rect_offset(src, org.x, org.y);
     for (const RECT& r : w->update) {
         RECT in;
-        if (user_rect_intersect(&in, r, sscr))
-            user_rects_add(&shifted, user_rect_offset(in, dx, dy));
+        if (IntersectRect(&in, &r, &sscr)) user_rects_add(&shifted, user_rect_offset(in, dx, dy));
     }
     user_rects_subtract(&w->update, sscr);
     for (const RECT& r : shifted) user_rects_add(&w->update, r);

@@ -1,34 +1,19 @@
-// Rectangle arithmetic USER needs for window areas and update regions: intersection, and lists of
-// disjoint rectangles that rectangles are added to and cut out of (right and bottom excluded).
+// Rectangle arithmetic USER needs for window areas and update regions beyond the exported
+// helpers of rect.h: offset copies, and lists of disjoint rectangles that rectangles are added to
+// and cut out of (right and bottom excluded).
 #include <algorithm>
 #include "user_private.h"
-
-bool user_rect_empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-bool user_rect_intersect(RECT* out, const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (user_rect_empty(r)) r = RECT{0, 0, 0, 0};
-    *out = r;
-    return !user_rect_empty(r);
-}
-
-bool user_pt_in(const RECT& r, POINT pt) {
-    return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
-}
 
 RECT user_rect_offset(const RECT& r, int dx, int dy) {
     return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
 void user_rects_subtract(std::vector<RECT>* list, const RECT& cut) {
-    if (user_rect_empty(cut)) return;
+    if (IsRectEmpty(&cut)) return;
     std::vector<RECT> out;
     for (const RECT& r : *list) {
         RECT i;
-        if (!user_rect_intersect(&i, r, cut)) {
+        if (!IntersectRect(&i, &r, &cut)) {
             out.push_back(r);
             continue;
         }
@@ -42,7 +27,7 @@ void user_rects_subtract(std::vector<RECT>* list, const RECT& cut) {
 }
 
 void user_rects_add(std::vector<RECT>* list, const RECT& r) {
-    if (user_rect_empty(r)) return;
+    if (IsRectEmpty(&r)) return;
     std::vector<RECT> piece{r};
     for (const RECT& have : *list) user_rects_subtract(&piece, have);
     list->insert(list->end(), piece.begin(), piece.end());
@@ -52,7 +37,7 @@ void user_rects_clip(std::vector<RECT>* list, const RECT& clip) {
     std::vector<RECT> out;
     for (const RECT& r : *list) {
         RECT i;
-        if (user_rect_intersect(&i, r, clip)) out.push_back(i);
+        if (IntersectRect(&i, &r, &clip)) out.push_back(i);
     }
     list->swap(out);
 }

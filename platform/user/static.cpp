@@ -73,11 +73,7 @@ LRESULT static_proc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(h, nullptr, TRUE);
         return r;
     }
-    default: {
-        LRESULT r;
-        if (user_control_message(h, msg, wParam, lParam, paint, &r)) return r;
-        return DefWindowProc(h, msg, wParam, lParam);
-    }
+    default: return user_control_default(h, msg, wParam, lParam, paint);
     }
 }
 

@@ -185,9 +185,12 @@ bool user_test_idle();
 
 // ---- the session's own classes (controls, dialogs, MDI) ----
 void user_controls_session_begin();
-// The standard controls (control.cpp): the messages they answer alike, and their registration.
-bool user_control_message(HWND h, UINT msg, WPARAM wParam, LPARAM lParam, void (*paint)(HWND, HDC),
-                          LRESULT* result);
+// The standard controls (control.cpp): the messages they answer alike (any other goes to
+// DefWindowProc), and their registration.
+LRESULT user_control_default(HWND h, UINT msg, WPARAM wParam, LPARAM lParam,
+                             void (*paint)(HWND, HDC));
+// The height of the font's characters (0: the system font), measured on the control's DC.
+int user_font_height(HWND h, HFONT font);
 void user_control_register(LPCSTR name, WNDPROC proc, UINT style, int extra, LPCSTR cursor);
 void user_dialogs_register();
 void user_button_register();
@@ -214,9 +217,6 @@ void user_forget_wide(HWND hwnd);
 bool user_query_end_session();
 
 // ---- rectangles (rects.cpp) ----
-bool user_rect_empty(const RECT& r);
-bool user_rect_intersect(RECT* out, const RECT& a, const RECT& b);
-bool user_pt_in(const RECT& r, POINT pt);
 RECT user_rect_offset(const RECT& r, int dx, int dy);
 // Removes cut from the disjoint rectangles of list, keeping them disjoint.
 void user_rects_subtract(std::vector<RECT>* list, const RECT& cut);

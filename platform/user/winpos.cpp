@@ -77,15 +77,15 @@ bool user_really_visible(UWND* w) {
 }
 
 LRESULT user_nc_hittest(UWND* w, POINT pt) {
-    if (!user_pt_in(w->win, pt)) return HTNOWHERE;
-    if (user_pt_in(w->client, pt)) return HTCLIENT;
+    if (!PtInRect(&w->win, pt)) return HTNOWHERE;
+    if (PtInRect(&w->client, pt)) return HTCLIENT;
     RECT in = w->win;
     int f = frame_of(w->style, w->exstyle);
     in.left += f;
     in.top += f;
     in.right -= f;
     in.bottom -= f;
-    if (!user_pt_in(in, pt)) {
+    if (!PtInRect(&in, pt)) {
         if (!(w->style & WS_THICKFRAME)) return HTBORDER;
         bool l = pt.x < in.left, r = pt.x >= in.right, t = pt.y < in.top, b = pt.y >= in.bottom;
         if (t) return l ? HTTOPLEFT : r ? HTTOPRIGHT : HTTOP;
@@ -112,12 +112,12 @@ LRESULT user_nc_hittest(UWND* w, POINT pt) {
 
 UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled, bool ask) {
     for (UWND* c : parent->children) {
-        if (!(c->style & WS_VISIBLE) || !user_pt_in(c->win, pt)) continue;
+        if (!(c->style & WS_VISIBLE) || !PtInRect(&c->win, pt)) continue;
         if (skip_disabled && (c->style & WS_DISABLED) && (c->style & WS_CHILD)) continue;
         if (ask && (c->style & WS_CHILD) &&
             user_call(c, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)) == HTTRANSPARENT)
             continue;
-        if (user_pt_in(c->client, pt)) {
+        if (PtInRect(&c->client, pt)) {
             UWND* deeper = user_window_at(c, pt, skip_disabled, ask);
             if (deeper) return deeper;
         }
@@ -368,9 +368,9 @@ W16EXPORT HWND ChildWindowFromPoint(HWND parent, POINT pt) {
     UWND* p = user_wnd(parent);
     if (!p) return 0;
     POINT s{pt.x + p->client.left, pt.y + p->client.top};
-    if (!user_pt_in(p->win, s)) return 0;
+    if (!PtInRect(&p->win, s)) return 0;
     for (UWND* c : p->children)
-        if (user_pt_in(c->win, s)) return c->hwnd;
+        if (PtInRect(&c->win, s)) return c->hwnd;
     return parent;
 }
 

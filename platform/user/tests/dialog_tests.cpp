@@ -50,13 +50,21 @@ int run_small(std::function<void(HWND)> script) {
     return DialogBox(w16_self_instance(), "SMALL", 0, small_proc);
 }
 
-HWND focus_id_window(HWND dlg, int id) {
-    return GetDlgItem(dlg, id);
+// The top-level windows of the session, counted with EnumWindows.
+size_t top_window_count() {
+    size_t n = 0;
+    EnumWindows(
+        [](HWND, LPARAM p) -> BOOL {
+            ++*(size_t*)p;
+            return TRUE;
+        },
+        (LPARAM)&n);
+    return n;
 }
 
 TEST(Dialog, TypedTabSpaceAndEnterComeBackAsTheResult) {
     int r = run_small([](HWND dlg) {
-        EXPECT_EQ(GetFocus(), focus_id_window(dlg, ID_NAME))
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, ID_NAME))
             << "WM_INITDIALOG's TRUE focuses the first tab stop";
         w16_test_type("Ann");
         w16_test_press(VK_TAB);
@@ -175,27 +183,14 @@ TEST(Dialog, HelpersAndDialogUnits) {
 }
 
 TEST(Dialog, AnUnknownControlClassFailsTheDialogCleanly) {
-    size_t windows = 0;
-    EnumWindows(
-        [](HWND, LPARAM p) -> BOOL {
-            ++*(size_t*)p;
-            return TRUE;
-        },
-        (LPARAM)&windows);
+    size_t windows = top_window_count();
     EXPECT_EQ(DialogBox(w16_self_instance(), "BADCTL", 0, small_proc), -1);
     EXPECT_EQ(DialogBox(w16_self_instance(), "NOSUCH", 0, small_proc), -1);
     W16DLGTEMPLATE broken = k_small_dialog;
     broken.count = 1000;
     EXPECT_EQ(DialogBoxIndirect(w16_self_instance(), &broken, 0, small_proc), -1)
         << "too many items";
-    size_t after = 0;
-    EnumWindows(
-        [](HWND, LPARAM p) -> BOOL {
-            ++*(size_t*)p;
-            return TRUE;
-        },
-        (LPARAM)&after);
-    EXPECT_EQ(after, windows) << "nothing of the failed dialog is left";
+    EXPECT_EQ(top_window_count(), windows) << "nothing of the failed dialog is left";
 }
 
 TEST(Dialog, AHostModalLoopNobodyAnswersEndsWithAClearError) {
