@@ -211,10 +211,7 @@ int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table) {
         return 2;
     }
     if (bits == 4) {
-        static const uint32_t vga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                         0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                         0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-        memcpy(table, vga, sizeof vga);
+        memcpy(table, gdi_vga_colours, sizeof gdi_vga_colours);
         return 16;
     }
     if (bits != 8) return 0;
@@ -222,19 +219,15 @@ int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table) {
         memcpy(table, like->pal, 256 * sizeof(uint32_t));
         return 256;
     }
-    static const uint32_t statics[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                         0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
-                                         0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
-                                         0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     int n = 0;
-    for (int i = 0; i < 10; ++i) table[n++] = statics[i];
+    for (int i = 0; i < 10; ++i) table[n++] = gdi_static_colours[i];
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
                 table[n++] =
                     (uint32_t)(r * 51) << 16 | (uint32_t)(g * 51) << 8 | (uint32_t)(b * 51);
     while (n < 246) table[n++] = 0;
-    for (int i = 10; i < 20; ++i) table[n++] = statics[i];
+    for (int i = 10; i < 20; ++i) table[n++] = gdi_static_colours[i];
     return 256;
 }
 

@@ -41,6 +41,12 @@ struct W16SURFACE {
 
 W16SURFACE* gdi_screen();
 int gdi_screen_dpi();
+// The twenty static colours of an 8-bit screen (0x00RRGGBB): the first ten lie at the bottom of
+// the system palette and the last ten at the top, so that an index and its complement show
+// complementary colours. They are also the default palette.
+extern const uint32_t gdi_static_colours[20];
+// The sixteen colours of a 4-bit screen in their hardware order.
+extern const uint32_t gdi_vga_colours[16];
 uint32_t* gdi_system_palette();
 bool* gdi_system_palette_used();
 bool* gdi_system_palette_static();
