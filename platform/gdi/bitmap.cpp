@@ -308,12 +308,12 @@ W16EXPORT HICON LoadIcon(HINSTANCE h, LPCSTR name) {
         return p ? icon_from_dib(p, size) : 0;
     }
     if (size < 6) return 0;
-    int count = dir[4] | dir[5] << 8;
+    int count = (int)gdi_rd16(dir + 4);
     if (count <= 0 || size < 6 + (size_t)count * 14) return 0;
     int best = -1, best_score = -1;
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = dir + 6 + i * 14;
-        int w = e[0] ? e[0] : 256, bits = e[6] | e[7] << 8;
+        int w = e[0] ? e[0] : 256, bits = (int)gdi_rd16(e + 6);
         int score = (w == 32 ? 1000 : 0) + (bits <= gdi_screen()->bits ? bits : 0);
         if (score > best_score) {
             best_score = score;
@@ -321,7 +321,7 @@ W16EXPORT HICON LoadIcon(HINSTANCE h, LPCSTR name) {
         }
     }
     const uint8_t* e = dir + 6 + best * 14;
-    WORD id = (WORD)(e[12] | e[13] << 8);
+    WORD id = (WORD)gdi_rd16(e + 12);
     const uint8_t* p = resource_bytes(h, MAKEINTRESOURCE(id), RT_ICON, &size);
     return p ? icon_from_dib(p, size) : 0;
 }

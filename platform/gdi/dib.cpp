@@ -10,18 +10,6 @@
 #include <cstring>
 #include "gdi_private.h"
 
-namespace {
-
-uint32_t rd16(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
-}
-
-uint32_t rd32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-} // namespace
-
 // Bytes that can be read from p: up to the end of the global block holding it, or unknown
 // (SIZE_MAX) for memory w16 did not hand out.
 size_t gdi_avail(const void* p) {
@@ -39,24 +27,24 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
     *di = W16DIBINFO();
     const uint8_t* p = (const uint8_t*)bmi;
     if (!p || avail < 12) return false;
-    uint32_t size = rd32(p);
+    uint32_t size = gdi_rd32(p);
     int table_entry;
     if (size == 12) {
-        di->w = (int)rd16(p + 4);
-        di->h = (int)rd16(p + 6);
-        if (rd16(p + 8) != 1) return false;
-        di->bits = (int)rd16(p + 10);
+        di->w = (int)gdi_rd16(p + 4);
+        di->h = (int)gdi_rd16(p + 6);
+        if (gdi_rd16(p + 8) != 1) return false;
+        di->bits = (int)gdi_rd16(p + 10);
         di->compression = BI_RGB;
         table_entry = 3;
     } else {
         if (size < 40 || size > 4096 || avail < size) return false;
-        di->w = (int32_t)rd32(p + 4);
-        int32_t h = (int32_t)rd32(p + 8);
-        if (rd16(p + 12) != 1) return false;
-        di->bits = (int)rd16(p + 14);
-        di->compression = (int)rd32(p + 16);
-        di->image_size = rd32(p + 20);
-        di->ncolors = (int)rd32(p + 32);
+        di->w = (int32_t)gdi_rd32(p + 4);
+        int32_t h = (int32_t)gdi_rd32(p + 8);
+        if (gdi_rd16(p + 12) != 1) return false;
+        di->bits = (int)gdi_rd16(p + 14);
+        di->compression = (int)gdi_rd32(p + 16);
+        di->image_size = gdi_rd32(p + 20);
+        di->ncolors = (int)gdi_rd32(p + 32);
         di->topdown = h < 0;
         if (h == INT32_MIN) return false;
         di->h = h < 0 ? -h : h;
@@ -94,7 +82,7 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
     for (int i = 0; i < di->ncolors && di->bits <= 8; ++i) {
         const uint8_t* e = p + size + (size_t)i * table_entry;
         if (usage == DIB_PAL_COLORS) {
-            size_t k = rd16(e);
+            size_t k = gdi_rd16(e);
             if (pal && k < pal->palette.size()) {
                 const PALETTEENTRY& pe = pal->palette[k];
                 di->colors[i] = (uint32_t)pe.peRed << 16 | (uint32_t)pe.peGreen << 8 | pe.peBlue;
@@ -120,12 +108,12 @@ static void decode_row(const W16DIBINFO& di, const uint8_t* row, uint32_t* out) 
         case 4: v = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF; break;
         case 8: v = row[x]; break;
         case 16: {
-            uint32_t c = rd16(row + x * 2);
+            uint32_t c = gdi_rd16(row + x * 2);
             out[x] = (((c >> 10) & 31) * 255 / 31) << 16 | (((c >> 5) & 31) * 255 / 31) << 8 |
                      ((c & 31) * 255 / 31);
             continue;
         }
-        case 32: out[x] = rd32(row + x * 4) & 0xFFFFFF; continue;
+        case 32: out[x] = gdi_rd32(row + x * 4) & 0xFFFFFF; continue;
         default:
             out[x] = (uint32_t)row[x * 3 + 2] << 16 | (uint32_t)row[x * 3 + 1] << 8 | row[x * 3];
             continue;

@@ -60,6 +60,13 @@ int gdi_nearest_index(const uint32_t* pal, const bool* used, int n, uint32_t rgb
 uint32_t gdi_colour_value(const W16SURFACE* s, COLORREF c);
 // The logical colour a raster value shows.
 COLORREF gdi_value_colour(const W16SURFACE* s, uint32_t v);
+// Little-endian words and dwords of file and record bytes.
+inline uint32_t gdi_rd16(const uint8_t* p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
+}
+inline uint32_t gdi_rd32(const uint8_t* p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
 // 0x00BBGGRR from 0x00RRGGBB and back.
 inline uint32_t gdi_rgb_of(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
