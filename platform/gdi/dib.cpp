@@ -99,26 +99,31 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
     return true;
 }
 
+uint32_t gdi_row_pixel(const uint8_t* row, int x, int bits) {
+    switch (bits) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    case 8: return row[x];
+    case 16: {
+        uint32_t c = gdi_rd16(row + x * 2);
+        return (((c >> 10) & 31) * 255 / 31) << 16 | (((c >> 5) & 31) * 255 / 31) << 8 |
+               ((c & 31) * 255 / 31);
+    }
+    case 32: return gdi_rd32(row + x * 4) & 0xFFFFFF;
+    default: return (uint32_t)row[x * 3 + 2] << 16 | (uint32_t)row[x * 3 + 1] << 8 | row[x * 3];
+    }
+}
+
 // Decodes one BI_RGB row into colours.
 static void decode_row(const W16DIBINFO& di, const uint8_t* row, uint32_t* out) {
     for (int x = 0; x < di.w; ++x) {
-        uint32_t v;
+        uint32_t v = gdi_row_pixel(row, x, di.bits);
         switch (di.bits) {
-        case 1: v = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-        case 4: v = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF; break;
-        case 8: v = row[x]; break;
-        case 16: {
-            uint32_t c = gdi_rd16(row + x * 2);
-            out[x] = (((c >> 10) & 31) * 255 / 31) << 16 | (((c >> 5) & 31) * 255 / 31) << 8 |
-                     ((c & 31) * 255 / 31);
-            continue;
+        case 1:
+        case 4:
+        case 8: out[x] = (int)v < di.ncolors ? di.colors[v] : 0; break;
+        default: out[x] = v;
         }
-        case 32: out[x] = gdi_rd32(row + x * 4) & 0xFFFFFF; continue;
-        default:
-            out[x] = (uint32_t)row[x * 3 + 2] << 16 | (uint32_t)row[x * 3 + 1] << 8 | row[x * 3];
-            continue;
-        }
-        out[x] = (int)v < di.ncolors ? di.colors[v] : 0;
     }
 }
 

@@ -307,6 +307,9 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
 // Decodes the first rows rows of the image (all of it for RLE) into a top-down 24-bit surface.
 bool gdi_dib_decode(const W16DIBINFO& di, const void* bits, size_t avail, int rows, W16SURFACE* s);
 int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table);
+// Pixel x of a packed row, most significant bits first: the colour index at 1, 4 and 8 bits, the
+// colour (0x00RRGGBB) at 16 bits (5-5-5), 32 bits and otherwise 24 bits (blue, green, red).
+uint32_t gdi_row_pixel(const uint8_t* row, int x, int bits);
 void gdi_dib_encode_row(const uint32_t* px, int w, int bits, const uint32_t* table, int n,
                         uint8_t* row);
 
