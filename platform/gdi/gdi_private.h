@@ -199,6 +199,10 @@ POINT gdi_lp_to_dp(const W16DC* dc, POINT p);
 POINT gdi_dp_to_lp(const W16DC* dc, POINT p);
 int gdi_lx_to_dx_len(const W16DC* dc, int len);
 int gdi_ly_to_dy_len(const W16DC* dc, int len);
+// A device distance along x (or y) in logical units, negative where the logical axis runs the
+// other way: the distance between the logical points that its two ends map to.
+int gdi_dx_to_lx(const W16DC* dc, int len);
+int gdi_dy_to_ly(const W16DC* dc, int len);
 RECT gdi_lrect_to_surface(const W16DC* dc, int l, int t, int r, int b);
 
 // ---- the raster core ----

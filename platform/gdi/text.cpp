@@ -58,6 +58,11 @@ void draw_bits(W16DC* dc, int x, int y, const W16GLYPH& g, uint32_t v, const REC
     }
 }
 
+// A device width and height in logical units.
+SIZE logical_size(const W16DC* dc, int w, int h) {
+    return SIZE{std::abs(gdi_dx_to_lx(dc, w)), std::abs(gdi_dy_to_ly(dc, h))};
+}
+
 } // namespace
 
 int gdi_text_width(W16DC* dc, const char* s, int n) {
@@ -157,7 +162,7 @@ static int text_out(W16DC* dc, int x, int y, UINT options, const RECT* rect, con
         for (int i = 0; i < n; ++i)
             if ((unsigned char)s[i] == tm.tmBreakChar) ++dc->st.break_err;
     if (align & TA_UPDATECP) {
-        int lw = gdi_dp_to_lp(dc, POINT{width, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x;
+        int lw = gdi_dx_to_lx(dc, width);
         if ((align & TA_CENTER) == TA_LEFT)
             dc->st.cur.x += lw;
         else if ((align & TA_CENTER) == TA_RIGHT)
@@ -193,9 +198,7 @@ W16EXPORT BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size) 
     if (!dc || !size || count < 0 || (!text && count)) return FALSE;
     W16FONTREAL* f = gdi_dc_font(dc);
     int w = count ? gdi_text_width(dc, text, count) : 0;
-    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, f->tm.tmHeight});
-    size->cx = std::abs(b.x - a.x);
-    size->cy = std::abs(b.y - a.y);
+    *size = logical_size(dc, w, f->tm.tmHeight);
     return TRUE;
 }
 
@@ -206,8 +209,7 @@ W16EXPORT BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) {
     W16FONTREAL* f = gdi_dc_font(dc);
     for (UINT c = first; c <= last; ++c) {
         int w = gdi_glyph(f, (unsigned char)c).advance;
-        widths[c - first] =
-            std::abs(gdi_dp_to_lp(dc, POINT{w, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x);
+        widths[c - first] = std::abs(gdi_dx_to_lx(dc, w));
     }
     return TRUE;
 }
@@ -254,9 +256,8 @@ W16EXPORT DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int ntabs, 
     W16DC* dc = gdi_dc(hdc);
     if (!dc || count < 0 || (!text && count)) return 0;
     int w = walk_tabs(dc, text, count, ntabs, tabs, [](int, int, int, int) {});
-    int h = gdi_dc_font(dc)->tm.tmHeight;
-    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, h});
-    return (DWORD)MAKELONG(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    SIZE sz = logical_size(dc, w, gdi_dc_font(dc)->tm.tmHeight);
+    return (DWORD)MAKELONG(sz.cx, sz.cy);
 }
 
 // Draws the segments at their tab stops (left-aligned from tab_origin, a logical x) and fills the
@@ -287,8 +288,8 @@ W16EXPORT LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int 
         }
     });
     dc->st.textalign = align;
-    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, f->tm.tmHeight});
-    return MAKELONG(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    SIZE sz = logical_size(dc, w, f->tm.tmHeight);
+    return MAKELONG(sz.cx, sz.cy);
 }
 
 namespace {
