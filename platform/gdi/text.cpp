@@ -315,26 +315,29 @@ std::string strip_prefix(const Layout& l, const std::string& s, int* mark) {
     return out;
 }
 
-// Logical width of a segment of drawn text, tabs expanded when asked.
-int width_of(const Layout& l, const std::string& s) {
-    if (!(l.fmt & DT_EXPANDTABS)) {
-        SIZE sz{};
-        GetTextExtentPoint(l.hdc, s.data(), (int)s.size(), &sz);
-        return sz.cx;
-    }
-    int x = 0;
+// Walks a line of drawn text by its segments between tabs (the whole line when tabs are not
+// expanded), calling seg(segment, logical x of its start); answers the line's logical width.
+template <class F> int each_segment(const Layout& l, const std::string& s, F&& seg) {
+    bool expand = (l.fmt & DT_EXPANDTABS) != 0;
+    int pos = 0;
     size_t i = 0;
     while (true) {
-        size_t j = s.find('\t', i);
+        size_t j = expand ? s.find('\t', i) : std::string::npos;
         std::string segment = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        seg(segment, pos);
         SIZE sz{};
         GetTextExtentPoint(l.hdc, segment.data(), (int)segment.size(), &sz);
-        x += sz.cx;
+        pos += sz.cx;
         if (j == std::string::npos) break;
-        x = (x / l.tab + 1) * l.tab;
+        pos = (pos / l.tab + 1) * l.tab;
         i = j + 1;
     }
-    return x;
+    return pos;
+}
+
+// Logical width of a segment of drawn text, tabs expanded when asked.
+int width_of(const Layout& l, const std::string& s) {
+    return each_segment(l, s, [](const std::string&, int) {});
 }
 
 // Breaks one paragraph into lines no wider than width, at spaces; a word wider than the line
@@ -366,23 +369,9 @@ void break_words(const Layout& l, const std::string& para, int width,
 // Draws a line's segments between tabs from logical x.
 void draw_line(const Layout& l, int x, int y, const std::string& s, const RECT* clip) {
     UINT opts = clip ? ETO_CLIPPED : 0;
-    if (!(l.fmt & DT_EXPANDTABS)) {
-        ExtTextOut(l.hdc, x, y, opts, clip, s.data(), (UINT)s.size(), nullptr);
-        return;
-    }
-    int pos = 0;
-    size_t i = 0;
-    while (true) {
-        size_t j = s.find('\t', i);
-        std::string segment = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+    each_segment(l, s, [&](const std::string& segment, int pos) {
         ExtTextOut(l.hdc, x + pos, y, opts, clip, segment.data(), (UINT)segment.size(), nullptr);
-        SIZE sz{};
-        GetTextExtentPoint(l.hdc, segment.data(), (int)segment.size(), &sz);
-        pos += sz.cx;
-        if (j == std::string::npos) break;
-        pos = (pos / l.tab + 1) * l.tab;
-        i = j + 1;
-    }
+    });
 }
 
 } // namespace
