@@ -1,6 +1,6 @@
-// Helpers of the GDI tests: a memory DC over a fresh bitmap, pixel pictures read back as text
-// rows ('#' for pixels of one colour, '.' for the rest) so that pixel rules read as tables, and a
-// fixed pseudo-random sequence for the damaged-input rounds.
+// Helpers of the GDI tests: a memory DC over a fresh bitmap, a font selected for a scope, pixel
+// pictures read back as text rows ('#' for pixels of one colour, '.' for the rest) so that pixel
+// rules read as tables, and a fixed pseudo-random sequence for the damaged-input rounds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,6 +64,20 @@ struct MemDC {
             for (int x = 0; x < w; ++x) n += GetPixel(dc, x, y) == c;
         RestoreDC(dc, -1);
         return n;
+    }
+};
+
+// A font selected into test DCs for the length of a scope; at its end the DCs get the system
+// font back and the font is deleted.
+struct SelectedFont {
+    HFONT f;
+    std::vector<HDC> dcs;
+    SelectedFont(HFONT font, std::initializer_list<HDC> in) : f(font), dcs(in) {
+        for (HDC dc : dcs) SelectObject(dc, f);
+    }
+    ~SelectedFont() {
+        for (HDC dc : dcs) SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(f);
     }
 };
 
