@@ -14,22 +14,14 @@ int row_bytes(int w, int bits) {
     return ((w * bits + 15) / 16) * 2;
 }
 
-// Reads the pixel at x of a packed row.
+// Reads the pixel at x of a packed row as the surface's raster value.
 uint32_t unpack(const uint8_t* row, int x, int bits, const W16SURFACE* s) {
+    uint32_t v = gdi_row_pixel(row, x, bits);
     switch (bits) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFF : 0;
-    case 4: {
-        int i = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-        return s->indexed() ? (uint32_t)i : gdi_system_palette()[i];
-    }
-    case 8: return s->indexed() ? row[x] : gdi_system_palette()[row[x]];
-    case 16: {
-        unsigned v = row[x * 2] | (row[x * 2 + 1] << 8);
-        return (((v >> 10) & 31) * 255 / 31) << 16 | (((v >> 5) & 31) * 255 / 31) << 8 |
-               ((v & 31) * 255 / 31);
-    }
-    case 32: return (uint32_t)row[x * 4 + 2] << 16 | (uint32_t)row[x * 4 + 1] << 8 | row[x * 4];
-    default: return (uint32_t)row[x * 3 + 2] << 16 | (uint32_t)row[x * 3 + 1] << 8 | row[x * 3];
+    case 1: return v ? 0xFFFFFF : 0;
+    case 4:
+    case 8: return s->indexed() ? v : gdi_system_palette()[v];
+    default: return v;
     }
 }
 
@@ -308,12 +300,12 @@ W16EXPORT HICON LoadIcon(HINSTANCE h, LPCSTR name) {
         return p ? icon_from_dib(p, size) : 0;
     }
     if (size < 6) return 0;
-    int count = dir[4] | dir[5] << 8;
+    int count = (int)gdi_rd16(dir + 4);
     if (count <= 0 || size < 6 + (size_t)count * 14) return 0;
     int best = -1, best_score = -1;
     for (int i = 0; i < count; ++i) {
         const uint8_t* e = dir + 6 + i * 14;
-        int w = e[0] ? e[0] : 256, bits = e[6] | e[7] << 8;
+        int w = e[0] ? e[0] : 256, bits = (int)gdi_rd16(e + 6);
         int score = (w == 32 ? 1000 : 0) + (bits <= gdi_screen()->bits ? bits : 0);
         if (score > best_score) {
             best_score = score;
@@ -321,7 +313,7 @@ W16EXPORT HICON LoadIcon(HINSTANCE h, LPCSTR name) {
         }
     }
     const uint8_t* e = dir + 6 + best * 14;
-    WORD id = (WORD)(e[12] | e[13] << 8);
+    WORD id = (WORD)gdi_rd16(e + 12);
     const uint8_t* p = resource_bytes(h, MAKEINTRESOURCE(id), RT_ICON, &size);
     return p ? icon_from_dib(p, size) : 0;
 }

@@ -41,6 +41,14 @@ void sample_map(int n, int m, int s0, bool mirror, std::vector<int>* from, std::
     }
 }
 
+// A span that reaches back from *pos by a negative *len, turned into the same pixels reached
+// forward from its other end.
+void reach_forward(int* pos, int* len) {
+    if (*len >= 0) return;
+    *pos += *len;
+    *len = -*len;
+}
+
 } // namespace
 
 // Transfers src pixels (sx, sy, sw, sh: source pixels) onto the device rectangle (dx, dy, dw, dh)
@@ -54,22 +62,10 @@ bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, 
     bool uses_src = gdi_rop3_uses_src(rop);
     if (uses_src && (!src || !sw || !sh)) return false;
     bool mx = uses_src && ((dw < 0) != (sw < 0)), my = uses_src && ((dh < 0) != (sh < 0));
-    if (dw < 0) {
-        dx += dw;
-        dw = -dw;
-    }
-    if (dh < 0) {
-        dy += dh;
-        dh = -dh;
-    }
-    if (sw < 0) {
-        sx += sw;
-        sw = -sw;
-    }
-    if (sh < 0) {
-        sy += sh;
-        sh = -sh;
-    }
+    reach_forward(&dx, &dw);
+    reach_forward(&dy, &dh);
+    reach_forward(&sx, &sw);
+    reach_forward(&sy, &sh);
     if ((int64_t)dw * dh > 256ll * 1024 * 1024) return false;
     RECT dr{dx + dst->origin.x, dy + dst->origin.y, dx + dst->origin.x + dw,
             dy + dst->origin.y + dh};

@@ -10,18 +10,6 @@
 #include <cstring>
 #include "gdi_private.h"
 
-namespace {
-
-uint32_t rd16(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
-}
-
-uint32_t rd32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-} // namespace
-
 // Bytes that can be read from p: up to the end of the global block holding it, or unknown
 // (SIZE_MAX) for memory w16 did not hand out.
 size_t gdi_avail(const void* p) {
@@ -39,24 +27,24 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
     *di = W16DIBINFO();
     const uint8_t* p = (const uint8_t*)bmi;
     if (!p || avail < 12) return false;
-    uint32_t size = rd32(p);
+    uint32_t size = gdi_rd32(p);
     int table_entry;
     if (size == 12) {
-        di->w = (int)rd16(p + 4);
-        di->h = (int)rd16(p + 6);
-        if (rd16(p + 8) != 1) return false;
-        di->bits = (int)rd16(p + 10);
+        di->w = (int)gdi_rd16(p + 4);
+        di->h = (int)gdi_rd16(p + 6);
+        if (gdi_rd16(p + 8) != 1) return false;
+        di->bits = (int)gdi_rd16(p + 10);
         di->compression = BI_RGB;
         table_entry = 3;
     } else {
         if (size < 40 || size > 4096 || avail < size) return false;
-        di->w = (int32_t)rd32(p + 4);
-        int32_t h = (int32_t)rd32(p + 8);
-        if (rd16(p + 12) != 1) return false;
-        di->bits = (int)rd16(p + 14);
-        di->compression = (int)rd32(p + 16);
-        di->image_size = rd32(p + 20);
-        di->ncolors = (int)rd32(p + 32);
+        di->w = (int32_t)gdi_rd32(p + 4);
+        int32_t h = (int32_t)gdi_rd32(p + 8);
+        if (gdi_rd16(p + 12) != 1) return false;
+        di->bits = (int)gdi_rd16(p + 14);
+        di->compression = (int)gdi_rd32(p + 16);
+        di->image_size = gdi_rd32(p + 20);
+        di->ncolors = (int)gdi_rd32(p + 32);
         di->topdown = h < 0;
         if (h == INT32_MIN) return false;
         di->h = h < 0 ? -h : h;
@@ -94,7 +82,7 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
     for (int i = 0; i < di->ncolors && di->bits <= 8; ++i) {
         const uint8_t* e = p + size + (size_t)i * table_entry;
         if (usage == DIB_PAL_COLORS) {
-            size_t k = rd16(e);
+            size_t k = gdi_rd16(e);
             if (pal && k < pal->palette.size()) {
                 const PALETTEENTRY& pe = pal->palette[k];
                 di->colors[i] = (uint32_t)pe.peRed << 16 | (uint32_t)pe.peGreen << 8 | pe.peBlue;
@@ -111,26 +99,31 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
     return true;
 }
 
+uint32_t gdi_row_pixel(const uint8_t* row, int x, int bits) {
+    switch (bits) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+    case 8: return row[x];
+    case 16: {
+        uint32_t c = gdi_rd16(row + x * 2);
+        return (((c >> 10) & 31) * 255 / 31) << 16 | (((c >> 5) & 31) * 255 / 31) << 8 |
+               ((c & 31) * 255 / 31);
+    }
+    case 32: return gdi_rd32(row + x * 4) & 0xFFFFFF;
+    default: return (uint32_t)row[x * 3 + 2] << 16 | (uint32_t)row[x * 3 + 1] << 8 | row[x * 3];
+    }
+}
+
 // Decodes one BI_RGB row into colours.
 static void decode_row(const W16DIBINFO& di, const uint8_t* row, uint32_t* out) {
     for (int x = 0; x < di.w; ++x) {
-        uint32_t v;
+        uint32_t v = gdi_row_pixel(row, x, di.bits);
         switch (di.bits) {
-        case 1: v = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-        case 4: v = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF; break;
-        case 8: v = row[x]; break;
-        case 16: {
-            uint32_t c = rd16(row + x * 2);
-            out[x] = (((c >> 10) & 31) * 255 / 31) << 16 | (((c >> 5) & 31) * 255 / 31) << 8 |
-                     ((c & 31) * 255 / 31);
-            continue;
+        case 1:
+        case 4:
+        case 8: out[x] = (int)v < di.ncolors ? di.colors[v] : 0; break;
+        default: out[x] = v;
         }
-        case 32: out[x] = rd32(row + x * 4) & 0xFFFFFF; continue;
-        default:
-            out[x] = (uint32_t)row[x * 3 + 2] << 16 | (uint32_t)row[x * 3 + 1] << 8 | row[x * 3];
-            continue;
-        }
-        out[x] = (int)v < di.ncolors ? di.colors[v] : 0;
     }
 }
 
@@ -211,10 +204,7 @@ int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table) {
         return 2;
     }
     if (bits == 4) {
-        static const uint32_t vga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                         0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                         0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-        memcpy(table, vga, sizeof vga);
+        memcpy(table, gdi_vga_colours, sizeof gdi_vga_colours);
         return 16;
     }
     if (bits != 8) return 0;
@@ -222,19 +212,15 @@ int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table) {
         memcpy(table, like->pal, 256 * sizeof(uint32_t));
         return 256;
     }
-    static const uint32_t statics[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                         0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
-                                         0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
-                                         0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     int n = 0;
-    for (int i = 0; i < 10; ++i) table[n++] = statics[i];
+    for (int i = 0; i < 10; ++i) table[n++] = gdi_static_colours[i];
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
                 table[n++] =
                     (uint32_t)(r * 51) << 16 | (uint32_t)(g * 51) << 8 | (uint32_t)(b * 51);
     while (n < 246) table[n++] = 0;
-    for (int i = 10; i < 20; ++i) table[n++] = statics[i];
+    for (int i = 10; i < 20; ++i) table[n++] = gdi_static_colours[i];
     return 256;
 }
 

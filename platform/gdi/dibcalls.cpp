@@ -10,11 +10,10 @@ namespace {
 bool header_size(const void* h, int* w, int* ht) {
     const uint8_t* p = (const uint8_t*)h;
     if (!p) return false;
-    uint32_t size =
-        (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    uint32_t size = gdi_rd32(p);
     if (size == 12) {
-        *w = p[4] | p[5] << 8;
-        *ht = p[6] | p[7] << 8;
+        *w = (int)gdi_rd16(p + 4);
+        *ht = (int)gdi_rd16(p + 6);
     } else if (size >= 40) {
         const BITMAPINFOHEADER* b = (const BITMAPINFOHEADER*)h;
         *w = b->biWidth;

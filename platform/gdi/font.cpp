@@ -379,21 +379,15 @@ W16EXPORT BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm) {
     if (!dc || !tm) return FALSE;
     TEXTMETRIC t = gdi_dc_font(dc)->tm;
     // Metrics are answered in logical units.
-    auto ly = [&](int v) {
-        return gdi_dp_to_lp(dc, POINT{0, v}).y - gdi_dp_to_lp(dc, POINT{0, 0}).y;
-    };
-    auto lx = [&](int v) {
-        return gdi_dp_to_lp(dc, POINT{v, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x;
-    };
     if (dc->st.mapmode != MM_TEXT) {
-        t.tmHeight = std::abs(ly(t.tmHeight));
-        t.tmAscent = std::abs(ly(t.tmAscent));
-        t.tmDescent = std::abs(ly(t.tmDescent));
-        t.tmInternalLeading = std::abs(ly(t.tmInternalLeading));
-        t.tmExternalLeading = std::abs(ly(t.tmExternalLeading));
-        t.tmAveCharWidth = std::abs(lx(t.tmAveCharWidth));
-        t.tmMaxCharWidth = std::abs(lx(t.tmMaxCharWidth));
-        t.tmOverhang = std::abs(lx(t.tmOverhang));
+        t.tmHeight = std::abs(gdi_dy_to_ly(dc, t.tmHeight));
+        t.tmAscent = std::abs(gdi_dy_to_ly(dc, t.tmAscent));
+        t.tmDescent = std::abs(gdi_dy_to_ly(dc, t.tmDescent));
+        t.tmInternalLeading = std::abs(gdi_dy_to_ly(dc, t.tmInternalLeading));
+        t.tmExternalLeading = std::abs(gdi_dy_to_ly(dc, t.tmExternalLeading));
+        t.tmAveCharWidth = std::abs(gdi_dx_to_lx(dc, t.tmAveCharWidth));
+        t.tmMaxCharWidth = std::abs(gdi_dx_to_lx(dc, t.tmMaxCharWidth));
+        t.tmOverhang = std::abs(gdi_dx_to_lx(dc, t.tmOverhang));
     }
     *tm = t;
     return TRUE;

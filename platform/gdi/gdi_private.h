@@ -41,6 +41,12 @@ struct W16SURFACE {
 
 W16SURFACE* gdi_screen();
 int gdi_screen_dpi();
+// The twenty static colours of an 8-bit screen (0x00RRGGBB): the first ten lie at the bottom of
+// the system palette and the last ten at the top, so that an index and its complement show
+// complementary colours. They are also the default palette.
+extern const uint32_t gdi_static_colours[20];
+// The sixteen colours of a 4-bit screen in their hardware order.
+extern const uint32_t gdi_vga_colours[16];
 uint32_t* gdi_system_palette();
 bool* gdi_system_palette_used();
 bool* gdi_system_palette_static();
@@ -54,6 +60,13 @@ int gdi_nearest_index(const uint32_t* pal, const bool* used, int n, uint32_t rgb
 uint32_t gdi_colour_value(const W16SURFACE* s, COLORREF c);
 // The logical colour a raster value shows.
 COLORREF gdi_value_colour(const W16SURFACE* s, uint32_t v);
+// Little-endian words and dwords of file and record bytes.
+inline uint32_t gdi_rd16(const uint8_t* p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
+}
+inline uint32_t gdi_rd32(const uint8_t* p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
 // 0x00BBGGRR from 0x00RRGGBB and back.
 inline uint32_t gdi_rgb_of(COLORREF c) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -186,6 +199,10 @@ POINT gdi_lp_to_dp(const W16DC* dc, POINT p);
 POINT gdi_dp_to_lp(const W16DC* dc, POINT p);
 int gdi_lx_to_dx_len(const W16DC* dc, int len);
 int gdi_ly_to_dy_len(const W16DC* dc, int len);
+// A device distance along x (or y) in logical units, negative where the logical axis runs the
+// other way: the distance between the logical points that its two ends map to.
+int gdi_dx_to_lx(const W16DC* dc, int len);
+int gdi_dy_to_ly(const W16DC* dc, int len);
 RECT gdi_lrect_to_surface(const W16DC* dc, int l, int t, int r, int b);
 
 // ---- the raster core ----
@@ -294,6 +311,9 @@ bool gdi_dib_info(const void* bmi, size_t avail, UINT usage, W16DC* dc, W16DIBIN
 // Decodes the first rows rows of the image (all of it for RLE) into a top-down 24-bit surface.
 bool gdi_dib_decode(const W16DIBINFO& di, const void* bits, size_t avail, int rows, W16SURFACE* s);
 int gdi_dib_table(int bits, W16SURFACE* like, uint32_t* table);
+// Pixel x of a packed row, most significant bits first: the colour index at 1, 4 and 8 bits, the
+// colour (0x00RRGGBB) at 16 bits (5-5-5), 32 bits and otherwise 24 bits (blue, green, red).
+uint32_t gdi_row_pixel(const uint8_t* row, int x, int bits);
 void gdi_dib_encode_row(const uint32_t* px, int w, int bits, const uint32_t* table, int n,
                         uint8_t* row);
 

@@ -81,6 +81,14 @@ int gdi_ly_to_dy_len(const W16DC* dc, int len) {
     return std::abs(scale(len, dc->st.ve.cy, dc->st.we.cy));
 }
 
+int gdi_dx_to_lx(const W16DC* dc, int len) {
+    return gdi_dp_to_lp(dc, POINT{len, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x;
+}
+
+int gdi_dy_to_ly(const W16DC* dc, int len) {
+    return gdi_dp_to_lp(dc, POINT{0, len}).y - gdi_dp_to_lp(dc, POINT{0, 0}).y;
+}
+
 // A logical rectangle in surface coordinates, ordered so that left <= right and top <= bottom.
 RECT gdi_lrect_to_surface(const W16DC* dc, int l, int t, int r, int b) {
     POINT a = gdi_lp_to_dp(dc, POINT{l, t}), c = gdi_lp_to_dp(dc, POINT{r, b});

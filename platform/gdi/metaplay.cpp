@@ -11,8 +11,8 @@ namespace {
 struct Params {
     const uint8_t* p;
     size_t n; // words
-    int s(size_t i) const { return i < n ? (int16_t)(p[i * 2] | p[i * 2 + 1] << 8) : 0; }
-    uint32_t u(size_t i) const { return i < n ? (uint32_t)(p[i * 2] | p[i * 2 + 1] << 8) : 0; }
+    int s(size_t i) const { return i < n ? (int16_t)gdi_rd16(p + i * 2) : 0; }
+    uint32_t u(size_t i) const { return i < n ? gdi_rd16(p + i * 2) : 0; }
     uint32_t dw(size_t i) const { return u(i) | u(i + 1) << 16; }
     const uint8_t* bytes(size_t word, size_t count) const {
         return word * 2 + count <= n * 2 ? p + word * 2 : nullptr;
@@ -288,12 +288,11 @@ bool play(HDC hdc, HANDLETABLE* table, int nh, WORD func, const Params& a, int b
 // record; answers false when a record runs past the end or has a size of zero.
 template <class F> bool walk(const uint8_t* p, size_t n, F&& fn) {
     if (!gdi_mf_header_ok(p, n)) return false;
-    size_t at = (size_t)(p[2] | p[3] << 8) * 2;
+    size_t at = (size_t)gdi_rd16(p + 2) * 2;
     while (at + 6 <= n) {
-        uint32_t words = (uint32_t)p[at] | (uint32_t)p[at + 1] << 8 | (uint32_t)p[at + 2] << 16 |
-                         (uint32_t)p[at + 3] << 24;
+        uint32_t words = gdi_rd32(p + at);
         if (words < 3 || words > (n - at) / 2) return false;
-        WORD func = (WORD)(p[at + 4] | p[at + 5] << 8);
+        WORD func = (WORD)gdi_rd16(p + at + 4);
         if (func == 0) return true;
         if (!fn(p + at, (size_t)words)) return true;
         at += (size_t)words * 2;
@@ -305,7 +304,7 @@ template <class F> bool walk(const uint8_t* p, size_t n, F&& fn) {
 
 bool gdi_mf_header_ok(const uint8_t* p, size_t n) {
     if (!p || n < 18) return false;
-    int type = p[0] | p[1] << 8, hsize = p[2] | p[3] << 8, version = p[4] | p[5] << 8;
+    uint32_t type = gdi_rd16(p), hsize = gdi_rd16(p + 2), version = gdi_rd16(p + 4);
     return (type == 1 || type == 2) && hsize == 9 && (version == 0x300 || version == 0x100);
 }
 
@@ -321,13 +320,13 @@ W16EXPORT BOOL PlayMetaFile(HDC hdc, HMETAFILE mf) {
     size_t n = 0;
     const uint8_t* p = w16_metafile_bytes(mf, &n);
     if (!p || !gdi_dc(hdc) || !gdi_mf_header_ok(p, n)) return FALSE;
-    int nh = p[10] | p[11] << 8;
+    int nh = (int)gdi_rd16(p + 10);
     std::vector<HGDIOBJ> slots((size_t)nh + 1, 0);
     HANDLETABLE* table = (HANDLETABLE*)slots.data();
     int saved = SaveDC(hdc);
     bool ok = walk(p, n, [&](const uint8_t* rec, size_t words) {
         Params a{rec + 6, words - 3};
-        play(hdc, table, nh, (WORD)(rec[4] | rec[5] << 8), a, saved);
+        play(hdc, table, nh, (WORD)gdi_rd16(rec + 4), a, saved);
         return true;
     });
     RestoreDC(hdc, saved);
@@ -341,7 +340,7 @@ W16EXPORT BOOL EnumMetaFile(HDC hdc, HMETAFILE mf, MFENUMPROC proc, LPARAM data)
     size_t n = 0;
     const uint8_t* p = w16_metafile_bytes(mf, &n);
     if (!p || !proc || !gdi_mf_header_ok(p, n)) return FALSE;
-    int nh = p[10] | p[11] << 8;
+    int nh = (int)gdi_rd16(p + 10);
     std::vector<HGDIOBJ> slots((size_t)nh + 1, 0);
     HANDLETABLE* table = (HANDLETABLE*)slots.data();
     std::vector<uint8_t> copy;

@@ -76,11 +76,7 @@ void make_stocks() {
         stock_font(15, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN, "Fixedsys");
     W16GDIOBJ* pal = new W16GDIOBJ;
     pal->kind = GK_PALETTE;
-    static const uint32_t k_default[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                           0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
-                                           0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
-                                           0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    for (uint32_t c : k_default)
+    for (uint32_t c : gdi_static_colours)
         pal->palette.push_back(PALETTEENTRY{(BYTE)(c >> 16), (BYTE)(c >> 8), (BYTE)c, 0});
     s.stock[DEFAULT_PALETTE] = make_stock(pal);
     W16GDIOBJ* bm = new W16GDIOBJ;

@@ -24,17 +24,6 @@ ScreenState& scr() {
     return *s;
 }
 
-// The twenty static colours of an 8-bit screen: the first ten at the bottom of the palette and the
-// last ten at the top, so that an index and its complement show complementary colours.
-const uint32_t k_static_low[10] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                   0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0};
-const uint32_t k_static_high[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
-                                    0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-// The sixteen colours of a 4-bit screen in their hardware order.
-const uint32_t k_vga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                            0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                            0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-
 int parse_int(const std::string& s, int def) {
     if (s.empty()) return def;
     char* end = nullptr;
@@ -59,13 +48,13 @@ void make_screen(int w, int h, int bits, int dpi) {
     }
     if (bits == 4) {
         for (int i = 0; i < 16; ++i) {
-            s.syspal[i] = k_vga[i];
+            s.syspal[i] = gdi_vga_colours[i];
             s.used[i] = s.statics[i] = true;
         }
     } else if (bits == 8) {
         for (int i = 0; i < 10; ++i) {
-            s.syspal[i] = k_static_low[i];
-            s.syspal[246 + i] = k_static_high[i];
+            s.syspal[i] = gdi_static_colours[i];
+            s.syspal[246 + i] = gdi_static_colours[10 + i];
             s.used[i] = s.used[246 + i] = s.statics[i] = s.statics[246 + i] = true;
         }
     }
@@ -82,6 +71,14 @@ void make_screen(int w, int h, int bits, int dpi) {
 }
 
 } // namespace
+
+const uint32_t gdi_static_colours[20] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                         0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
+                                         0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                         0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+const uint32_t gdi_vga_colours[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                      0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                      0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 W16SURFACE* gdi_screen() {
     ScreenState& s = scr();

@@ -58,6 +58,11 @@ void draw_bits(W16DC* dc, int x, int y, const W16GLYPH& g, uint32_t v, const REC
     }
 }
 
+// A device width and height in logical units.
+SIZE logical_size(const W16DC* dc, int w, int h) {
+    return SIZE{std::abs(gdi_dx_to_lx(dc, w)), std::abs(gdi_dy_to_ly(dc, h))};
+}
+
 } // namespace
 
 int gdi_text_width(W16DC* dc, const char* s, int n) {
@@ -157,7 +162,7 @@ static int text_out(W16DC* dc, int x, int y, UINT options, const RECT* rect, con
         for (int i = 0; i < n; ++i)
             if ((unsigned char)s[i] == tm.tmBreakChar) ++dc->st.break_err;
     if (align & TA_UPDATECP) {
-        int lw = gdi_dp_to_lp(dc, POINT{width, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x;
+        int lw = gdi_dx_to_lx(dc, width);
         if ((align & TA_CENTER) == TA_LEFT)
             dc->st.cur.x += lw;
         else if ((align & TA_CENTER) == TA_RIGHT)
@@ -193,9 +198,7 @@ W16EXPORT BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, LPSIZE size) 
     if (!dc || !size || count < 0 || (!text && count)) return FALSE;
     W16FONTREAL* f = gdi_dc_font(dc);
     int w = count ? gdi_text_width(dc, text, count) : 0;
-    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, f->tm.tmHeight});
-    size->cx = std::abs(b.x - a.x);
-    size->cy = std::abs(b.y - a.y);
+    *size = logical_size(dc, w, f->tm.tmHeight);
     return TRUE;
 }
 
@@ -206,8 +209,7 @@ W16EXPORT BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) {
     W16FONTREAL* f = gdi_dc_font(dc);
     for (UINT c = first; c <= last; ++c) {
         int w = gdi_glyph(f, (unsigned char)c).advance;
-        widths[c - first] =
-            std::abs(gdi_dp_to_lp(dc, POINT{w, 0}).x - gdi_dp_to_lp(dc, POINT{0, 0}).x);
+        widths[c - first] = std::abs(gdi_dx_to_lx(dc, w));
     }
     return TRUE;
 }
@@ -254,9 +256,8 @@ W16EXPORT DWORD GetTabbedTextExtent(HDC hdc, LPCSTR text, int count, int ntabs, 
     W16DC* dc = gdi_dc(hdc);
     if (!dc || count < 0 || (!text && count)) return 0;
     int w = walk_tabs(dc, text, count, ntabs, tabs, [](int, int, int, int) {});
-    int h = gdi_dc_font(dc)->tm.tmHeight;
-    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, h});
-    return (DWORD)MAKELONG(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    SIZE sz = logical_size(dc, w, gdi_dc_font(dc)->tm.tmHeight);
+    return (DWORD)MAKELONG(sz.cx, sz.cy);
 }
 
 // Draws the segments at their tab stops (left-aligned from tab_origin, a logical x) and fills the
@@ -287,8 +288,8 @@ W16EXPORT LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int 
         }
     });
     dc->st.textalign = align;
-    POINT a = gdi_dp_to_lp(dc, POINT{0, 0}), b = gdi_dp_to_lp(dc, POINT{w, f->tm.tmHeight});
-    return MAKELONG(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    SIZE sz = logical_size(dc, w, f->tm.tmHeight);
+    return MAKELONG(sz.cx, sz.cy);
 }
 
 namespace {
@@ -314,26 +315,29 @@ std::string strip_prefix(const Layout& l, const std::string& s, int* mark) {
     return out;
 }
 
-// Logical width of a segment of drawn text, tabs expanded when asked.
-int width_of(const Layout& l, const std::string& s) {
-    if (!(l.fmt & DT_EXPANDTABS)) {
-        SIZE sz{};
-        GetTextExtentPoint(l.hdc, s.data(), (int)s.size(), &sz);
-        return sz.cx;
-    }
-    int x = 0;
+// Walks a line of drawn text by its segments between tabs (the whole line when tabs are not
+// expanded), calling seg(segment, logical x of its start); answers the line's logical width.
+template <class F> int each_segment(const Layout& l, const std::string& s, F&& seg) {
+    bool expand = (l.fmt & DT_EXPANDTABS) != 0;
+    int pos = 0;
     size_t i = 0;
     while (true) {
-        size_t j = s.find('\t', i);
+        size_t j = expand ? s.find('\t', i) : std::string::npos;
         std::string segment = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+        seg(segment, pos);
         SIZE sz{};
         GetTextExtentPoint(l.hdc, segment.data(), (int)segment.size(), &sz);
-        x += sz.cx;
+        pos += sz.cx;
         if (j == std::string::npos) break;
-        x = (x / l.tab + 1) * l.tab;
+        pos = (pos / l.tab + 1) * l.tab;
         i = j + 1;
     }
-    return x;
+    return pos;
+}
+
+// Logical width of a segment of drawn text, tabs expanded when asked.
+int width_of(const Layout& l, const std::string& s) {
+    return each_segment(l, s, [](const std::string&, int) {});
 }
 
 // Breaks one paragraph into lines no wider than width, at spaces; a word wider than the line
@@ -365,23 +369,9 @@ void break_words(const Layout& l, const std::string& para, int width,
 // Draws a line's segments between tabs from logical x.
 void draw_line(const Layout& l, int x, int y, const std::string& s, const RECT* clip) {
     UINT opts = clip ? ETO_CLIPPED : 0;
-    if (!(l.fmt & DT_EXPANDTABS)) {
-        ExtTextOut(l.hdc, x, y, opts, clip, s.data(), (UINT)s.size(), nullptr);
-        return;
-    }
-    int pos = 0;
-    size_t i = 0;
-    while (true) {
-        size_t j = s.find('\t', i);
-        std::string segment = s.substr(i, j == std::string::npos ? std::string::npos : j - i);
+    each_segment(l, s, [&](const std::string& segment, int pos) {
         ExtTextOut(l.hdc, x + pos, y, opts, clip, segment.data(), (UINT)segment.size(), nullptr);
-        SIZE sz{};
-        GetTextExtentPoint(l.hdc, segment.data(), (int)segment.size(), &sz);
-        pos += sz.cx;
-        if (j == std::string::npos) break;
-        pos = (pos / l.tab + 1) * l.tab;
-        i = j + 1;
-    }
+    });
 }
 
 } // namespace

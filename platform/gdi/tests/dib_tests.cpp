@@ -417,11 +417,7 @@ namespace {
 
 // DIB headers and bits damaged at random (a fixed sequence) are drawn or refused, never crash.
 TEST(Dib, RandomDamageIsSafe) {
-    uint32_t seed = 777;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
+    Lcg next{777};
     MemDC m(20, 20);
     for (int round = 0; round < 300; ++round) {
         int depth = (int[]){1, 4, 8, 24}[round % 4];

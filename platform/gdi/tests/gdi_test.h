@@ -1,8 +1,10 @@
-// Helpers of the GDI tests: a memory DC over a fresh bitmap, pixel pictures read back as text
-// rows ('#' for pixels of one colour, '.' for the rest) so that pixel rules read as tables.
+// Helpers of the GDI tests: a memory DC over a fresh bitmap, a font selected for a scope, pixel
+// pictures read back as text rows ('#' for pixels of one colour, '.' for the rest) so that pixel
+// rules read as tables, and a fixed pseudo-random sequence for the damaged-input rounds.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include <w16/w16.h>
@@ -65,6 +67,20 @@ struct MemDC {
     }
 };
 
+// A font selected into test DCs for the length of a scope; at its end the DCs get the system
+// font back and the font is deleted.
+struct SelectedFont {
+    HFONT f;
+    std::vector<HDC> dcs;
+    SelectedFont(HFONT font, std::initializer_list<HDC> in) : f(font), dcs(in) {
+        for (HDC dc : dcs) SelectObject(dc, f);
+    }
+    ~SelectedFont() {
+        for (HDC dc : dcs) SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        DeleteObject(f);
+    }
+};
+
 // Joins picture rows for a readable failure message.
 inline std::string show(const std::vector<std::string>& rows) {
     std::string s = "\n";
@@ -74,6 +90,15 @@ inline std::string show(const std::vector<std::string>& rows) {
 
 #define EXPECT_PIC(want, got)                                                                      \
     EXPECT_EQ(want, got) << "expected:" << show(want) << "got:" << show(got)
+
+// A fixed pseudo-random sequence: damage done at random places, the same in every run.
+struct Lcg {
+    uint32_t seed;
+    uint32_t operator()() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    }
+};
 
 const COLORREF BLACK = RGB(0, 0, 0);
 const COLORREF WHITE = RGB(255, 255, 255);

@@ -217,11 +217,7 @@ TEST(Metafile, RandomDamageIsSafe) {
     const uint8_t* p = w16_metafile_bytes(mf, &n);
     std::vector<uint8_t> good(p, p + n);
     DeleteMetaFile(mf);
-    uint32_t seed = 12345;
-    auto next = [&] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 8;
-    };
+    Lcg next{12345};
     MemDC m(60, 60);
     for (int round = 0; round < 200; ++round) {
         std::vector<uint8_t> bad = good;

@@ -26,8 +26,7 @@ RECT ink_box(const MemDC& m, COLORREF c) {
 
 TEST(TextStyle, EscapementTurnsTheRun) {
     MemDC m(120, 200);
-    HFONT f = font(20, "Arial", FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 900);
-    SelectObject(m.dc, f);
+    SelectedFont f(font(20, "Arial", FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 900), {m.dc});
     SetBkMode(m.dc, TRANSPARENT);
     int w = LOWORD(GetTextExtent(m.dc, "Vertical", 8));
     TextOut(m.dc, 40, 180, "Vertical", 8);
@@ -36,20 +35,15 @@ TEST(TextStyle, EscapementTurnsTheRun) {
     EXPECT_LE(b.bottom, 181);
     EXPECT_NEAR(180 - w, b.top, 3) << "it runs its measured width up from the start";
     EXPECT_GE(b.left, 40) << "turned upwards, the cell below the top lies to the right";
-    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 TEST(TextStyle, WeightItalicUnderlineStrikeOut) {
     auto ink = [](HFONT f, const char* s, TEXTMETRIC* tm, MemDC* keep) {
-        SelectObject(keep->dc, f);
+        SelectedFont sel(f, {keep->dc});
         SetBkMode(keep->dc, TRANSPARENT);
         TextOut(keep->dc, 2, 2, s, (int)strlen(s));
         GetTextMetrics(keep->dc, tm);
-        int n = keep->count(BLACK);
-        SelectObject(keep->dc, GetStockObject(SYSTEM_FONT));
-        DeleteObject(f);
-        return n;
+        return keep->count(BLACK);
     };
     TEXTMETRIC tn, tb, ti, tu;
     MemDC a(200, 30), b(200, 30), c(200, 30), u(200, 30), s(200, 30);
@@ -64,11 +58,8 @@ TEST(TextStyle, WeightItalicUnderlineStrikeOut) {
     EXPECT_EQ(1, tu.tmUnderlined);
     int w;
     {
-        HFONT f = font(20, "Arial");
-        SelectObject(u.dc, f);
+        SelectedFont f(font(20, "Arial"), {u.dc});
         w = LOWORD(GetTextExtent(u.dc, "Bold", 4));
-        SelectObject(u.dc, GetStockObject(SYSTEM_FONT));
-        DeleteObject(f);
     }
     // The underline is one full row under the baseline across the measured width.
     std::vector<std::string> pu = u.pic(BLACK);
@@ -87,10 +78,8 @@ TEST(TextStyle, WeightItalicUnderlineStrikeOut) {
 // In the OEM character set 0xC4 is the box-drawing line; in ANSI it is a letter.
 TEST(TextStyle, OemTextThroughCodePage437) {
     MemDC oem(40, 30), ansi(40, 30);
-    HFONT fo = font(16, "Terminal", FW_NORMAL, 0, 0, 0, OEM_CHARSET);
-    HFONT fa = font(16, "Courier New");
-    SelectObject(oem.dc, fo);
-    SelectObject(ansi.dc, fa);
+    SelectedFont fo(font(16, "Terminal", FW_NORMAL, 0, 0, 0, OEM_CHARSET), {oem.dc});
+    SelectedFont fa(font(16, "Courier New"), {ansi.dc});
     TEXTMETRIC tm;
     GetTextMetrics(oem.dc, &tm);
     EXPECT_EQ(OEM_CHARSET, tm.tmCharSet);
@@ -103,16 +92,11 @@ TEST(TextStyle, OemTextThroughCodePage437) {
     EXPECT_EQ(w, b.right) << "the line joins across the cells";
     EXPECT_LE(b.bottom - b.top, 2) << "and is a thin horizontal line";
     EXPECT_NE(oem.pic(BLACK), ansi.pic(BLACK));
-    SelectObject(oem.dc, GetStockObject(SYSTEM_FONT));
-    SelectObject(ansi.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(fo);
-    DeleteObject(fa);
 }
 
 TEST(TextStyle, TabbedTextAtStops) {
     MemDC tab(200, 20), plain(200, 20);
-    HFONT f = font(16, "Arial");
-    for (HDC dc : {tab.dc, plain.dc}) SelectObject(dc, f);
+    SelectedFont f(font(16, "Arial"), {tab.dc, plain.dc});
     int stops[] = {50, 120};
     int wb = LOWORD(GetTextExtent(tab.dc, "b", 1));
     EXPECT_EQ((DWORD)MAKELONG(120 + wb, 16), GetTabbedTextExtent(tab.dc, "a\tx\tb", 5, 2, stops));
@@ -130,30 +114,22 @@ TEST(TextStyle, TabbedTextAtStops) {
     GetTextMetrics(tab.dc, &tm);
     EXPECT_EQ(8 * tm.tmAveCharWidth + wb,
               (int)LOWORD(GetTabbedTextExtent(tab.dc, "\tb", 2, 0, nullptr)));
-    for (HDC dc : {tab.dc, plain.dc}) SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 TEST(TextStyle, JustificationSpreadsOverBreaks) {
     MemDC m(200, 20);
-    HFONT f = font(16, "Arial");
-    SelectObject(m.dc, f);
+    SelectedFont f(font(16, "Arial"), {m.dc});
     int base = LOWORD(GetTextExtent(m.dc, "a b c", 5));
     SetTextJustification(m.dc, 7, 2);
     EXPECT_EQ(base + 7, (int)LOWORD(GetTextExtent(m.dc, "a b c", 5)));
     SetTextJustification(m.dc, 0, 0);
     EXPECT_EQ(base, (int)LOWORD(GetTextExtent(m.dc, "a b c", 5)));
-    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 TEST(TextStyle, ExtTextOutWidthsOpaqueAndClip) {
     MemDC m(100, 30), ref(100, 30);
-    HFONT f = font(16, "Arial");
-    for (HDC dc : {m.dc, ref.dc}) {
-        SelectObject(dc, f);
-        SetBkMode(dc, TRANSPARENT);
-    }
+    SelectedFont f(font(16, "Arial"), {m.dc, ref.dc});
+    for (HDC dc : {m.dc, ref.dc}) SetBkMode(dc, TRANSPARENT);
     int dx[] = {20, 20, 20};
     ExtTextOut(m.dc, 0, 0, 0, nullptr, "abc", 3, dx);
     TextOut(ref.dc, 0, 0, "a", 1);
@@ -172,21 +148,16 @@ TEST(TextStyle, ExtTextOutWidthsOpaqueAndClip) {
     RECT g = ink_box(m, RGB(0, 255, 0));
     EXPECT_TRUE(g.left == 5 && g.top == 2 && g.right == 30 && g.bottom == 10)
         << g.left << "," << g.top << "," << g.right << "," << g.bottom;
-    for (HDC dc : {m.dc, ref.dc}) SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 TEST(TextStyle, UpdateCpRightAligned) {
     MemDC m(200, 20);
-    HFONT f = font(16, "Arial");
-    SelectObject(m.dc, f);
+    SelectedFont f(font(16, "Arial"), {m.dc});
     int w = LOWORD(GetTextExtent(m.dc, "ab", 2));
     SetTextAlign(m.dc, TA_UPDATECP | TA_RIGHT);
     MoveTo(m.dc, 150, 0);
     TextOut(m.dc, 0, 0, "ab", 2);
     EXPECT_EQ(150 - w, (int)LOWORD(GetCurrentPosition(m.dc)));
-    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 TEST(TextStyle, DrawTextFlags) {
@@ -243,16 +214,13 @@ TEST(TextStyle, DrawTextFlags) {
 TEST(TextStyle, MetricsInMappedUnits) {
     MemDC m(10, 10);
     SetMapMode(m.dc, MM_LOENGLISH);
-    HFONT f = font(-100, "Times New Roman");
-    SelectObject(m.dc, f);
+    SelectedFont f(font(-100, "Times New Roman"), {m.dc});
     TEXTMETRIC tm;
     GetTextMetrics(m.dc, &tm);
     EXPECT_NEAR(100, tm.tmHeight - tm.tmInternalLeading, 2) << "one inch of character height";
     SetMapMode(m.dc, MM_TEXT);
     GetTextMetrics(m.dc, &tm);
     EXPECT_EQ(100, tm.tmHeight - tm.tmInternalLeading) << "the font is 100 pixels in MM_TEXT";
-    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 } // namespace

@@ -32,15 +32,12 @@ TEST(Text, FacesMapAndFallBack) {
     MemDC m(4, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
-        HFONT f = make_font(16, c.asked, FW_NORMAL, c.family);
-        HGDIOBJ old = SelectObject(m.dc, f);
+        SelectedFont f(make_font(16, c.asked, FW_NORMAL, c.family), {m.dc});
         EXPECT_EQ(std::string(c.got), face_of(m.dc));
         TEXTMETRIC tm{};
         EXPECT_TRUE(GetTextMetrics(m.dc, &tm));
         EXPECT_EQ(16, tm.tmHeight);
         EXPECT_GT(tm.tmAveCharWidth, 0);
-        SelectObject(m.dc, old);
-        DeleteObject(f);
     }
 }
 
@@ -74,8 +71,7 @@ TEST(Text, MeasuredIsDrawn) {
     for (const char* face : {"Arial", "Times New Roman", "Courier New", "System"}) {
         SCOPED_TRACE(face);
         MemDC m(300, 40);
-        HFONT f = make_font(20, face);
-        HGDIOBJ old = SelectObject(m.dc, f);
+        SelectedFont f(make_font(20, face), {m.dc});
         int widths[256];
         ASSERT_TRUE(GetCharWidth(m.dc, 0, 255, widths));
         int sum = 0;
@@ -96,8 +92,6 @@ TEST(Text, MeasuredIsDrawn) {
             }
         EXPECT_GT(ink, n * 4) << "the text drew glyphs";
         EXPECT_EQ(0, bad) << "pixels outside the measured extent changed, or inside did not";
-        SelectObject(m.dc, old);
-        DeleteObject(f);
     }
 }
 
@@ -105,11 +99,8 @@ TEST(Text, MeasuredIsDrawn) {
 TEST(Text, GlyphsAtIntegerAdvances) {
     const char* text = "ffiWAVE";
     MemDC whole(200, 30), parts(200, 30);
-    HFONT f = make_font(-17, "Times New Roman");
-    for (HDC dc : {whole.dc, parts.dc}) {
-        SelectObject(dc, f);
-        SetBkMode(dc, TRANSPARENT);
-    }
+    SelectedFont f(make_font(-17, "Times New Roman"), {whole.dc, parts.dc});
+    for (HDC dc : {whole.dc, parts.dc}) SetBkMode(dc, TRANSPARENT);
     TextOut(whole.dc, 3, 2, text, 7);
     int x = 3;
     for (int i = 0; i < 7; ++i) {
@@ -118,14 +109,11 @@ TEST(Text, GlyphsAtIntegerAdvances) {
     }
     EXPECT_EQ(LOWORD(GetTextExtent(whole.dc, text, 7)) + 3, x);
     EXPECT_PIC(whole.pic(BLACK), parts.pic(BLACK));
-    for (HDC dc : {whole.dc, parts.dc}) SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 TEST(Text, AlignmentAndCurrentPosition) {
     MemDC m(200, 60);
-    HFONT f = make_font(20, "Arial");
-    SelectObject(m.dc, f);
+    SelectedFont f(make_font(20, "Arial"), {m.dc});
     TEXTMETRIC tm;
     GetTextMetrics(m.dc, &tm);
     int w = LOWORD(GetTextExtent(m.dc, "Hi", 2));
@@ -147,14 +135,11 @@ TEST(Text, AlignmentAndCurrentPosition) {
     EXPECT_EQ(5 + 2 * w, (int)LOWORD(GetCurrentPosition(m.dc)));
     SetTextCharacterExtra(m.dc, 3);
     EXPECT_EQ(w + 6, (int)LOWORD(GetTextExtent(m.dc, "Hi", 2)));
-    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 TEST(Text, DrawTextLayout) {
     MemDC m(200, 100);
-    HFONT f = make_font(16, "Arial");
-    SelectObject(m.dc, f);
+    SelectedFont f(make_font(16, "Arial"), {m.dc});
     int w = LOWORD(GetTextExtent(m.dc, "Save", 4));
     RECT r{0, 0, 1000, 0};
     EXPECT_EQ(16, DrawText(m.dc, "&Save", -1, &r, DT_CALCRECT | DT_SINGLELINE));
@@ -180,8 +165,6 @@ TEST(Text, DrawTextLayout) {
     EXPECT_NEAR(100, (minx + maxx + 1) / 2, 3);
     EXPECT_GE(miny, 50 - 8);
     EXPECT_LE(maxy, 50 + 8);
-    SelectObject(m.dc, GetStockObject(SYSTEM_FONT));
-    DeleteObject(f);
 }
 
 } // namespace
