@@ -10,6 +10,7 @@
 #include <vector>
 #include <w16/gdi.h>
 #include <w16/kernel.h>
+#include <w16/impl/bytes.h>
 #include <w16/impl/handles.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/gdi_impl.h>
@@ -60,12 +61,12 @@ int gdi_nearest_index(const uint32_t* pal, const bool* used, int n, uint32_t rgb
 uint32_t gdi_colour_value(const W16SURFACE* s, COLORREF c);
 // The logical colour a raster value shows.
 COLORREF gdi_value_colour(const W16SURFACE* s, uint32_t v);
-// Little-endian words and dwords of file and record bytes.
+// Little-endian words and dwords of file and record bytes, widened for the arithmetic of sizes.
 inline uint32_t gdi_rd16(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
+    return w16::get_word(p);
 }
 inline uint32_t gdi_rd32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    return w16::get_dword(p);
 }
 // 0x00BBGGRR from 0x00RRGGBB and back.
 inline uint32_t gdi_rgb_of(COLORREF c) {
