@@ -12,6 +12,7 @@
 #include <vector>
 #include "fuzz_session.h"
 #include "kvharness.h"
+#include <kvbytes.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_session_begin();
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const HINSTANCE kept = LoadLibrary(filter.c_str());
     if (kept < 32) abort();
     size_t head = size < 2 ? size : 2;
-    WORD id = size >= 2 ? (WORD)(data[0] | data[1] << 8) : 0;
+    WORD id = size >= 2 ? kv_get16(data) : 0;
     std::vector<BYTE> file(data + head, data + size);
     KvCaseResult r = kvharness_filter_case(filter, file, id);
     if (r.end == KVCASE_FAULT) {

@@ -2,6 +2,7 @@
 // row-format block (identical consecutive rows share one record), and the graphic-object table.
 // Side data is stored only the first time the text is read, however often it is read again.
 #include "ch_private.h"
+#include <kvbytes.h>
 
 W16EXPORT WORD _SOBEGINTABLE(SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOENDTABLE(SOUSER u1, SOUSER u2);
@@ -25,11 +26,10 @@ constexpr DWORD k_object_step = 10;
 constexpr DWORD RF_SHARE = 12, RF_LAST = 14, RF_FOLLOWS = 15, RF_SIZE = 20, RF_CELLS = 22;
 
 WORD rf_word(const BYTE* b, DWORD at) {
-    return (WORD)(b[at] | b[at + 1] << 8);
+    return kv_get16(b + at);
 }
 void rf_set_word(BYTE* b, DWORD at, WORD v) {
-    b[at] = (BYTE)v;
-    b[at + 1] = (BYTE)(v >> 8);
+    kv_put16(b + at, v);
 }
 
 // Grows a section block to hold at least need bytes; bails out when it cannot.
