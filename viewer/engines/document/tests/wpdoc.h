@@ -81,7 +81,7 @@ struct TestDoc {
 std::vector<BYTE> object_record(DWORD width, DWORD height, WORD border);
 
 // The engine's chunk access over the test document now shown.
-extern const DEWPCHUNKS test_chunks;
+extern const DECHUNKS test_chunks;
 
 // A display block over a test document, a memory DC of the client's size, the font cache and a
 // display mode option.
@@ -95,7 +95,7 @@ struct Display {
     DWORD mode = WPMODE_NORMAL;
     VWFONTREQ font{};
     // The entry the display is driven through: the engine's own, or a loaded KD89WP.DLL's.
-    DEPROCFN proc = wp_deproc;
+    DEPROCFN proc = de_deproc;
     Display(TestDoc* doc, int width, int height);
     ~Display();
     void open();
