@@ -1,5 +1,5 @@
-// The test documents and display of the document engine's tests: chunk writer, section blocks
-// and the display block wired to the view window's font cache.
+// The engine test kit: chunk writer, section blocks with their chunk access, and the document
+// display block wired to the view window's font cache.
 #include "wpdoc.h"
 #include <array>
 #include <cstdio>

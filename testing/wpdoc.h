@@ -1,6 +1,7 @@
-// Test documents for the document engine: a writer of text chunks token by token, a section of
-// chunks with its chunk table, font table, row formats and objects held in global blocks, and a
-// display block wired to the font cache and a memory DC, driven through the engine's DEPROC.
+// The engine test kit: a writer of text chunks token by token, a section of chunks with its
+// chunk table, font table, row formats and objects held in global blocks behind the chunk access
+// test_chunks, and a document display wired to the font cache and a memory DC, driven through
+// the engine's DEPROC.
 #pragma once
 
 #include <array>
