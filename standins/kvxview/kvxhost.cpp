@@ -134,6 +134,8 @@ std::string kvxhost_result_text(LRESULT result) {
 }
 
 int kvxhost_save_png(KvxHost* h, const std::string& path) {
+    if (h->top) SetFocus(h->top);
+    kvxhost_pump();
     UpdateWindow(h->view);
     kvxhost_pump();
     return w16_save_png_window(h->view, TRUE, path.c_str());

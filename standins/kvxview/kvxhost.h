@@ -39,8 +39,9 @@ VWTOOLDOC kvxhost_doc(KvxHost* h);
 std::string kvxhost_screen(KvxHost* h);
 // The localized error text of a VWM_VIEWFILE result, as the view window's error screen words it.
 std::string kvxhost_result_text(LRESULT result);
-// Paints what is pending and saves the view window's client area as PNG at a host path;
-// answers 0, or -1 when it cannot be written.
+// Saves the view window's client area as PNG at a host path, as it stands without the keyboard
+// focus (the focus goes to the top-level window, and no caret is drawn) once what is pending is
+// painted; answers 0, or -1 when it cannot be written.
 int kvxhost_save_png(KvxHost* h, const std::string& path);
 // Delivers what waits in the host's queue.
 void kvxhost_pump();
