@@ -19,6 +19,9 @@ check() {
     shift 5
     timeout 10 "$@" > out.txt 2> err.txt
     local got=$?
+    # The sanitizer build's runtime warns of the tasks' stacks on every run; that line is not the
+    # tool's.
+    sed -i '/^==[0-9]*==WARNING: ASan doesn.t fully support makecontext/d' err.txt
     local other=err.txt seen=out.txt
     [ "$stream" = err ] && other=out.txt seen=err.txt
     if [ "$got" -ne "$want" ]; then
@@ -93,9 +96,9 @@ done
 
 # An unidentified file is decoded as the view window shows it (ANSI text), not as Unicode.
 printf 'caf\xe9 au lait\r\n' > menu.txt
-"$bin/kvxchunks" menu.txt > identified.txt 2>&1
-"$bin/kvxchunks" --type 4002 menu.txt > ansi.txt 2>&1
-"$bin/kvxchunks" --type 4003 menu.txt > unicode.txt 2>&1
+"$bin/kvxchunks" menu.txt > identified.txt 2> /dev/null
+"$bin/kvxchunks" --type 4002 menu.txt > ansi.txt 2> /dev/null
+"$bin/kvxchunks" --type 4003 menu.txt > unicode.txt 2> /dev/null
 if ! cmp -s identified.txt ansi.txt || cmp -s identified.txt unicode.txt; then
     echo "FAIL kvxchunks_unidentified: expected the decoding of id 4002, got:"
     cat identified.txt
