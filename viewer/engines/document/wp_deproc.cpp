@@ -95,6 +95,9 @@ void wp_open(LPDEWPBLOCK b) {
     st->hscroll = st->top_hidden = 0;
     memset(&st->top, 0, sizeof st->top);
     st->anchor = st->caret = st->top;
+    // A display opened without the keyboard focus has none to lose: its caret stays hidden and
+    // does not blink until the focus comes.
+    if (!b->hdr.display || GetFocus() != b->hdr.display) st->state_flags |= WPS_NOFOCUS;
     de_tell(&b->hdr, VWN_SELECTIONCHANGED, 0, 0);
     st->base_position = 0;
     if (b->hdr.get_base_position) b->hdr.get_base_position(&b->hdr, &st->base_position);
