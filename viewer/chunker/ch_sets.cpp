@@ -1,7 +1,7 @@
 // The stream-output routine sets the chunker installs into the filter, and when: the routines that
 // are always there, the section announcement that installs a type's routines, the text set on and
 // off, the paragraph routines, the skip set of a rebuilt continuation chunk; and the break routine
-// of sections whose chunk format this library does not build.
+// by section type, with that of sections whose chunk format this library does not build.
 #include "ch_private.h"
 
 W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER u2);
@@ -129,6 +129,7 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
         st->bParaNoProps = FALSE;
         ch_text_set_on(st);
     } else {
+        if (ch_is_cell_type(type)) ch_cell_section_on(st, type);
         ch_break_routine(st);
     }
     ch_default_name(st, type);
@@ -138,15 +139,6 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
 // The filter gives up on its data.
 W16EXPORT WORD _SOBAILOUT(WORD, SOUSER, SOUSER) {
     ch_bail(UTBAIL_FILTER);
-}
-
-// Kind 1: the range of columns every row must cover (text sections have none); other kinds
-// write nothing.
-W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER, SOUSER) {
-    if (kind != 1) return (WORD)(kind - 1);
-    WORD range[2] = {0, 0xFFFF};
-    if (out) memcpy(out, range, sizeof range);
-    return 0;
 }
 
 // The date base of the section.
@@ -173,5 +165,7 @@ WORD ch_none_break(CHSTATE* st, WORD kind) {
 // The break routine: by the section type.
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    return st->cur->wType == SOSECT_TEXT ? ch_text_break(st, kind) : ch_none_break(st, kind);
+    WORD type = st->cur->wType;
+    if (type == SOSECT_TEXT) return ch_text_break(st, kind);
+    return ch_is_cell_type(type) ? ch_cell_break(st, kind) : ch_none_break(st, kind);
 }
