@@ -15,7 +15,7 @@ BOOL wp_read_section(LPDEWPBLOCK b) {
     st->chunk_count = st->ch->total_chunks(b->hdr.section, b->hdr.filter);
     WORD last = st->sec.last;
     LPBYTE e = wp_chunk_entry(b, last);
-    BOOL complete = e && (e[WPCE_FLAGS] & WPCE_COMPLETE);
+    BOOL complete = e && (e[CHCEOFF_FLAGS] & CHCE_COMPLETE);
     if (e) wp_unlock_entry(b);
     if (!complete && last > 0) --last;
     st->last_chunk = last;
@@ -84,7 +84,7 @@ void wp_open(LPDEWPBLOCK b) {
     for (WORD i = 0; i <= st->last_chunk && i < st->chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
+        e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
         wp_unlock_entry(b);
     }
     RECT r = {0, 0, 0, 0};
@@ -192,7 +192,7 @@ void wp_section_grew(LPDEWPBLOCK b) {
     for (WORD i = old; i <= st->last_chunk && i < st->chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
+        e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
         wp_unlock_entry(b);
     }
 }

@@ -83,11 +83,11 @@ void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
     first->carry = 0xFFFF;
     wp_start_font(b, &first->req);
     LPBYTE e = wp_chunk_entry(b, c->chunk);
-    if (e && (e[WPCE_FLAGS2] & WPCE2_INTABLE)) {
+    if (e && (e[CHCEOFF_FLAGS2] & CHCE2_INTABLE)) {
         c->in_table = TRUE;
-        c->table = kv_get32(e + WPCE_TABLE);
-        c->row = kv_get16(e + WPCE_ROW);
-        c->cell = kv_get16(e + WPCE_CELL);
+        c->table = kv_get32(e + CHCEOFF_TABLE);
+        c->row = kv_get16(e + CHCEOFF_ROW);
+        c->cell = kv_get16(e + CHCEOFF_CELL);
     }
     if (e) wp_unlock_entry(b);
 }
@@ -106,7 +106,7 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     if (!text) return 0;
     DWORD size = GlobalSize(hchunk);
     c.text = text;
-    c.len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    c.len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
 
     DEWPPARA para_local;
     DEWPLINE two[2];
@@ -192,8 +192,8 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
                 c.next = &two[li & 1];
             }
         } while (more);
-        if (cell && (c.last_break == WPBRK_TABLECELL || c.last_break == WPBRK_TABLEROW ||
-                     c.last_break == WPBRK_EOF))
+        if (cell && (c.last_break == SOBRK_TABLECELL || c.last_break == SOBRK_TABLEROW ||
+                     c.last_break == SOBRK_EOF))
             break;
     }
 done:
@@ -282,7 +282,7 @@ void wp_mark_all_stale(LPDEWPBLOCK b) {
     for (WORD i = b->st.first_chunk; i <= b->st.last_chunk && i < b->st.chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
+        e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
         wp_unlock_entry(b);
     }
     wp_slots_free(b);
@@ -327,15 +327,15 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
     if (b->st.mode_flags & WPM_PRINTER) return wp_count_lines(b, chunk, nullptr, &height);
     LPBYTE e = wp_chunk_entry(b, chunk);
     if (!e) return 0;
-    BOOL stale = (e[WPCE_FLAGS] & WPCE_STALE) != 0;
-    WORD n = kv_get16(e + WPCE_LINECOUNT);
+    BOOL stale = (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED) != 0;
+    WORD n = kv_get16(e + CHCEOFF_LINES);
     wp_unlock_entry(b);
     if (!stale) return n;
     n = wp_count_lines(b, chunk, nullptr, &height);
     e = wp_chunk_entry(b, chunk);
     if (!e) return n;
-    kv_put16(e + WPCE_LINECOUNT, n);
-    e[WPCE_FLAGS] &= (BYTE)~WPCE_STALE;
+    kv_put16(e + CHCEOFF_LINES, n);
+    e[CHCEOFF_FLAGS] &= (BYTE)~CHCE_UNCOUNTED;
     wp_unlock_entry(b);
     return n;
 }
@@ -344,7 +344,7 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
 WORD wp_chunk_height(LPDEWPBLOCK b, WORD chunk) {
     DEWPSTATE* st = &b->st;
     LPBYTE e = wp_chunk_entry(b, chunk);
-    BOOL stale = !e || (e[WPCE_FLAGS] & WPCE_STALE);
+    BOOL stale = !e || (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
     if (e) wp_unlock_entry(b);
     if (!stale && chunk < st->heights_cap) {
         LPWORD h = (LPWORD)GlobalLock(st->heights);
@@ -394,9 +394,9 @@ SHORT wp_prev_chunk(LPDEWPBLOCK b, WORD chunk) {
 // The chunk-table entry of a chunk, locked in place; null when the table does not hold it.
 LPBYTE wp_chunk_entry(LPDEWPBLOCK b, WORD chunk) {
     HGLOBAL t = b->st.sec.chunks;
-    if (!t || (DWORD)(chunk + 1) * WPCE_SIZE > GlobalSize(t)) return nullptr;
+    if (!t || (DWORD)(chunk + 1) * sizeof(CHCHUNKENTRY) > GlobalSize(t)) return nullptr;
     LPBYTE p = (LPBYTE)GlobalLock(t);
-    return p ? p + (DWORD)chunk * WPCE_SIZE : nullptr;
+    return p ? p + (DWORD)chunk * sizeof(CHCHUNKENTRY) : nullptr;
 }
 
 // Unlocks the chunk table after wp_chunk_entry.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <so_text.h>
 #include <vwshell.h>
 
 #define RTF_LEVELS 5
@@ -29,6 +30,12 @@
 #define RTFB_SUB 0x10
 #define RTFB_SUPER 0x20
 #define RTFB_PLAINMASK 0x3F // bits 6 and 7 stay under plain
+
+// Leaders of a tab kind byte (its top two bits).
+#define RTFLEADER_NONE 0
+#define RTFLEADER_DOTS 1
+#define RTFLEADER_HYPHENS 2
+#define RTFLEADER_UNDERLINE 3
 
 // Table and object flags of the save data.
 #define RTFF_INTABLE 0x10

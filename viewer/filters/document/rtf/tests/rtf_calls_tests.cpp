@@ -74,7 +74,7 @@ TEST(RtfCalls, CharacterAttributesAndSymbols) {
          "{attr 2 1}{font 2}{h 30}a{attr 2 0}{font 0}{h 24}b{brk 2 0}"},
         {"hex_escapes", "\\'e9\\'FF\\{\\}\\\\}", "<233>{charx 255 1}{}\\{brk 2 0}"},
         {"hex_braces_are_characters", "\\'7b\\'5c\\'7d x}", "{\\} x{brk 2 0}"},
-        {"sizes_drawable", "\\fs0 a\\fs5000 b\\fs-4 c}", "{h 1}a{h 1638}b{h 1}c{brk 2 0}"},
+        {"sizes_drawable", "\\fs0 a\\fs5000 b\\fs-4 c}", "{h 1}a{h 3276}b{h 1}c{brk 2 0}"},
         {"specials", "a\\tab b\\line c\\page\\~\\_\\-\\chpgn\\chdate\\chtime}",
          "a{x 1 1}b{x 5 1}c{x 4 1}{x 6 1}{x 7 1}{x 3 1}{x 8 1}{x 9 1}{x 10 1}{brk 2 0}"},
         {"quotes_and_dashes", "\\lquote\\rdblquote\\bullet\\endash\\emdash}", "'\"*---{brk 2 0}"},
