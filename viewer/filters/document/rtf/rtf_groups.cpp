@@ -52,9 +52,7 @@ int rtf_pop(RTFSTATE* st, VWSOBLOCK* so, BOOL emit) {
     }
     if (s->depth <= 0) {
         s->depth = 0;
-        rtf_table_end_pending(st, so);
-        so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
-        return -1;
+        return rtf_document_end(st, so);
     }
     const RTFGROUPPROPS* left = &s->levels[s->depth];
     --s->depth;

@@ -151,17 +151,29 @@ void rtf_emit_attrs(VWSOBLOCK* so, const RTFGROUPPROPS* from, const RTFGROUPPROP
 void rtf_table_end_pending(RTFSTATE* st, VWSOBLOCK* so) {
     if (!(st->save.flags & RTFF_ROWENDED)) return;
     st->save.flags &= (BYTE)~RTFF_ROWENDED;
-    if (!(st->save.flags & RTFF_INTABLE)) so_call<SO_ENDTABLE>(so);
+    if (!(st->save.flags & RTFF_INTABLE)) rtf_table_end(st, so);
+}
+
+// Ends the table that is open.
+void rtf_table_end(RTFSTATE* st, VWSOBLOCK* so) {
+    st->save.flags &= (BYTE)~RTFF_TABLEOPEN;
+    so_call<SO_ENDTABLE>(so);
+}
+
+// The end of the document, by the end of the file or by the brace that closes it: a table still
+// open there is ended before the end-of-file break, so that it never runs on past the text. -1.
+int rtf_document_end(RTFSTATE* st, VWSOBLOCK* so) {
+    rtf_table_end_pending(st, so);
+    if (st->save.flags & RTFF_TABLEOPEN) rtf_table_end(st, so);
+    so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
+    return -1;
 }
 
 // One byte of the file, or a character the tokenizer answered: its output or its action.
 int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     BOOL picture = (st->save.flags & RTFF_PICTURE) != 0;
     switch (c) {
-    case -1:
-        rtf_table_end_pending(st, so);
-        so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
-        return -1;
+    case -1: return rtf_document_end(st, so);
     case 0: return RTF_GOON;
     case 9:
         rtf_table_end_pending(st, so);

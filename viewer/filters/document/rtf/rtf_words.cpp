@@ -397,6 +397,13 @@ int rtf_break(VWSOBLOCK* so, WORD kind) {
     return so_call<SO_PUTBREAK>(so, kind, 0) == 1 ? 0 : RTF_GOON;
 }
 
+// A paragraph ends: the table whose row ended is over, the changed tab stops go with it.
+int rtf_paragraph_end(RTFSTATE* st, VWSOBLOCK* so) {
+    rtf_table_end_pending(st, so);
+    if (st->tabs_changed) rtf_send_tabs(st, so);
+    return rtf_break(so, SOBRK_PARA);
+}
+
 } // namespace
 
 // Reads a control word or symbol after its backslash: the word into st->word, its parameter
@@ -518,10 +525,7 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
         rtf_emit_spacing(st, so);
         break;
     case A_PARD: rtf_pard(st, so); break;
-    case A_PAR:
-        rtf_table_end_pending(st, so);
-        if (st->tabs_changed) rtf_send_tabs(st, so);
-        return rtf_break(so, SOBRK_PARA);
+    case A_PAR: return rtf_paragraph_end(st, so);
     case A_LINE:
     case A_TAB:
     case A_PAGE:
@@ -636,16 +640,21 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
             st->save.flags &= (BYTE)~RTFF_ROWENDED;
             break;
         }
-        so_call<SO_BEGINTABLE>(so);
+        // A paragraph of a table that is open already joins it: a table begins once.
+        if (!(st->save.flags & RTFF_TABLEOPEN)) so_call<SO_BEGINTABLE>(so);
         st->save.row_defined = 1;
-        st->save.flags |= RTFF_INTABLE;
+        st->save.flags |= RTFF_INTABLE | RTFF_TABLEOPEN;
         break;
     case A_CELL:
+        // Outside a table (its \intbl lost or never written) a cell or row end ends the paragraph,
+        // as no cell can end where no table is.
+        if (!(st->save.flags & RTFF_TABLEOPEN)) return rtf_paragraph_end(st, so);
         if (st->save.cells_seen < st->save.cell_count) ++st->save.cells_seen;
         if (st->save.cell_count) p->left = p->right = 0;
         if (st->tabs_changed) rtf_send_tabs(st, so);
         return rtf_break(so, SOBRK_TABLECELL);
     case A_ROW:
+        if (!(st->save.flags & RTFF_TABLEOPEN)) return rtf_paragraph_end(st, so);
         if (st->save.row_defined) {
             st->save.row_defined = 0;
             rtf_row_format(st, so);

@@ -4,6 +4,7 @@
 // damaged input that must still end with the end-of-file break.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "rtf_fixtures.h"
 #include "rtfcalls.h"
 
 namespace {
@@ -38,6 +39,15 @@ TEST(RtfOpen, SignatureAndCharacterSet) {
         EXPECT_EQ(info.wCharset, c.charset);
         EXPECT_EQ(info.wClass, VWCLASS_DOCUMENT);
         EXPECT_STREQ(info.szName, "Microsoft Rich Text Format");
+    }
+}
+
+// Every fixture's stream-output calls nest: what they open, they close, damaged ones included.
+TEST(RtfTrace, EveryFixtureNests) {
+    for (const KvFixture& f : ks89rtf_fixtures()) {
+        SCOPED_TRACE(f.name);
+        KvCaseResult r = sotrace_case(rtf_filter(), f.bytes, f.id);
+        EXPECT_NE(r.end, KVCASE_FAULT) << "expected a trace that nests, got " << r.what;
     }
 }
 
@@ -210,6 +220,26 @@ TEST(RtfCalls, RowsKeepTheirFirstFiftyCellsAndNothingBeyond) {
     EXPECT_EQ(n, 50u);
     EXPECT_NE(got.find("after{brk 1 0}{brk 2 0}"), std::string::npos)
         << "the document goes on after the row: " << got.substr(got.size() - 80);
+}
+
+// A table begins once however many of its paragraphs say they are in it, one still open at the
+// end of the document is ended there, and a cell or row end outside any table ends a paragraph,
+// so that a table's begin and end always pair and hold its rows and cells.
+TEST(RtfCalls, TablesBeginOnceAndEndWithTheDocument) {
+    run_cases({
+        {"paragraphs_of_one_table",
+         "\\trowd\\cellx100\\cellx200\\pard\\intbl a\\cell\\pard\\intbl b\\cell\\row\\pard c}",
+         "{table}a{tabs}{/tabs}{brk 20 0}b{brk 20 0}{row 0 0 1 0 1 2}"
+         "{cell [64 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 00 00 00 "
+         "00 01 00 00 00 00 00 00 00 01 00]}"
+         "{cell [64 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 00 00 00 "
+         "00 01 00 00 00 00 00 00 00 01 00]}{brk 19 0}{/table}c{brk 2 0}"},
+        {"open_at_the_file_end", "\\trowd\\cellx100\\intbl a\\cell",
+         "{table}a{tabs}{/tabs}{brk 20 0}{/table}{brk 2 0}"},
+        {"open_at_the_closing_brace", "\\trowd\\cellx100\\intbl a}", "{table}a{/table}{brk 2 0}"},
+        {"cell_and_row_outside_a_table", "\\trowd\\cellx100 a\\cell b\\row c}",
+         "a{tabs}{/tabs}{brk 1 0}b{brk 1 0}c{brk 2 0}"},
+    });
 }
 
 TEST(RtfCalls, PicturesBecomePlaceholders) {

@@ -1,6 +1,5 @@
 // The RTF filter's test helpers: the trace sink's lines turned into a compact text.
 #include "rtfcalls.h"
-#include <cstdio>
 #include <cstring>
 #include <kvmemio.h>
 
@@ -58,26 +57,19 @@ std::string rtf_calls(const std::string& rtf, bool body, SHORT* open_result, VWF
     if (opened && t.open_result == 0) {
         sotrace_run(t, 100000);
         bool in_body = !body;
-        for (const std::string& c : t.calls) {
-            unsigned id = 0;
-            char name[64] = {0};
-            if (sscanf(c.c_str(), "%u %63s", &id, name) < 2) continue;
-            size_t args_at = c.find(' ', c.find(' ') + 1);
-            size_t arrow = c.rfind(" -> ");
-            std::string args = args_at == std::string::npos || args_at >= arrow
-                                   ? ""
-                                   : c.substr(args_at, arrow - args_at);
+        for (const SoCall& c : t.calls) {
+            if (c.mark != SOMARK_CALL) continue;
             if (!in_body) {
-                if (id == SO_PUTCHARFONTBYID) in_body = true;
+                if (c.id == SO_PUTCHARFONTBYID) in_body = true;
                 continue;
             }
-            if (id == SO_PUTCHAR) {
-                unsigned ch = (unsigned)atoi(args.c_str());
+            if (c.id == SO_PUTCHAR) {
+                long long ch = c.num(0);
                 out += ch >= 32 && ch < 127 ? std::string(1, (char)ch)
                                             : "<" + std::to_string(ch) + ">";
                 continue;
             }
-            out += "{" + short_name(name) + args + "}";
+            out += "{" + short_name(sotrace_name(c.id)) + sotrace_args(c) + "}";
         }
     }
     sotrace_close(t);
