@@ -407,8 +407,8 @@ int rtf_paragraph_end(RTFSTATE* st, VWSOBLOCK* so) {
 } // namespace
 
 // Reads a control word or symbol after its backslash: the word into st->word, its parameter
-// into st->param and st->value. Answers a character to handle as text (or "}" for a skipped
-// destination whose group is to be closed), or RTFCH_NONE.
+// into st->param and st->value, and the blank that ends it. Answers a character to handle as text
+// (or "}" for a skipped destination whose group is to be closed), or RTFCH_NONE.
 int rtf_tokenize(RTFSTATE* st) {
     VWBUFREADER* r = st->reader;
     st->word[0] = 0;
@@ -429,7 +429,9 @@ int rtf_tokenize(RTFSTATE* st) {
             st->param[np] = 0;
             st->value = rtf_param_value(st->param);
         }
-        if (c == '\\' || c == '{' || c == '}') vw_unget(r, c);
+        // A blank ends the word and belongs to it; any other byte that ends it (a letter after
+        // the parameter included) is the next byte of the text, as every RTF reader takes it.
+        if (c != ' ') vw_unget(r, c);
         return RTFCH_NONE;
     }
     switch (c) {

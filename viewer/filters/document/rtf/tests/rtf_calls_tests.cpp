@@ -89,7 +89,7 @@ TEST(RtfCalls, CharacterAttributesAndSymbols) {
          "a{x 1 1}b{x 5 1}c{x 4 1}{x 6 1}{x 7 1}{x 3 1}{x 8 1}{x 9 1}{x 10 1}{brk 2 0}"},
         {"quotes_and_dashes", "\\lquote\\rdblquote\\bullet\\endash\\emdash}", "'\"*---{brk 2 0}"},
         {"byte_tab_and_line_ends", "a\tb\r\nc}", "a{x 1 1}bc{brk 2 0}"},
-        {"unknown_words_ignored", "\\foo12 \\expndtw-5 x\\u233?y}", "xy{brk 2 0}"},
+        {"unknown_words_ignored", "\\foo12 \\expndtw-5 x\\u233?y}", "x?y{brk 2 0}"},
         {"par", "a\\par b\\\r\nc}", "a{tabs}{/tabs}{brk 1 0}b{brk 1 0}c{brk 2 0}"},
     });
 }
@@ -240,6 +240,34 @@ TEST(RtfCalls, TablesBeginOnceAndEndWithTheDocument) {
         {"cell_and_row_outside_a_table", "\\trowd\\cellx100 a\\cell b\\row c}",
          "a{tabs}{/tabs}{brk 1 0}b{brk 1 0}c{brk 2 0}"},
     });
+}
+
+// The byte that ends a control word, unless it is a blank, is text: a punctuation mark, and a
+// letter after the parameter. It used to be dropped.
+TEST(RtfCalls, TheByteThatEndsAWordIsText) {
+    run_cases({
+        {"after_words_and_parameters", "\\b,x\\b0.y\\par;z}",
+         "{attr 2 1},x{attr 2 0}.y{tabs}{/tabs}{brk 1 0};z{brk 2 0}"},
+        {"letter_after_the_parameter", "a\\fs20xy\\i1w\\i0 v}",
+         "a{h 20}xy{attr 3 1}w{attr 3 0}v{brk 2 0}"},
+        {"line_end_dropped", "a\\b\r\nb}", "a{attr 2 1}b{brk 2 0}"},
+    });
+}
+
+// unrtf reads the same text from the same bytes. (unrtf itself drops some punctuation right
+// after a word without a parameter, such as the comma of "\\b,x", so the rows keep to the
+// terminators it reads as text.)
+TEST(RtfUnrtf, ReadsTheTextUnrtfReads) {
+    const char* const bodies[] = {
+        "q\\b0.y\\par;z}",    "a\\fs20xy\\i1w\\i0 v}", "\\li720(x)\\ri0-y\\par;w}",
+        "a\\fs24,b\\fs22.c}", "\\pard;x\\par;y}",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        std::string rtf = std::string("{\\rtf1\\ansi ") + body;
+        std::string ours = rtf_text(rtf), theirs = unrtf_text(rtf);
+        EXPECT_EQ(ours, theirs) << "expected unrtf's \"" << theirs << "\", got \"" << ours << "\"";
+    }
 }
 
 TEST(RtfCalls, PicturesBecomePlaceholders) {

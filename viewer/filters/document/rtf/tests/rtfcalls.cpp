@@ -1,7 +1,10 @@
 // The RTF filter's test helpers: the trace sink's lines turned into a compact text.
 #include "rtfcalls.h"
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <kvmemio.h>
+#include "w16test.h"
 
 std::string rtf_filter() {
     return chdoc_bin_path("KS89RTF.DLL");
@@ -75,6 +78,42 @@ std::string rtf_calls(const std::string& rtf, bool body, SHORT* open_result, VWF
     sotrace_close(t);
     io->Close(io);
     return out;
+}
+
+std::string rtf_text(const std::string& rtf) {
+    IOOBJ io = rtf_io(rtf);
+    SoTrace t;
+    t.print_save = false;
+    std::string out;
+    if (sotrace_open(t, rtf_filter(), io, RTF_ID)) {
+        sotrace_run(t, 100000);
+        for (const SoCall& c : t.calls) {
+            if (c.mark != SOMARK_CALL) continue;
+            if (c.id == SO_PUTCHAR) out += (char)c.num(0);
+            if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_PARA) out += '\n';
+        }
+    }
+    sotrace_close(t);
+    io->Close(io);
+    return out;
+}
+
+std::string unrtf_text(const std::string& rtf) {
+    std::string path = w16test_root() + "/unrtf.rtf";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << rtf;
+    }
+    FILE* p = popen(("unrtf --text '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!p) return "unrtf failed";
+    std::string all;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) all.append(buf, n);
+    if (pclose(p) != 0) return "unrtf failed";
+    // The text follows the line of dashes that ends unrtf's header.
+    const std::string rule = "-----------------\n";
+    size_t at = all.find(rule);
+    return at == std::string::npos ? "unrtf failed" : all.substr(at + rule.size());
 }
 
 ChDoc rtf_doc(const std::string& rtf) {
