@@ -58,6 +58,9 @@ function(w16_deliverable NAME)
     BUILD_RPATH "$ORIGIN;${W16_BIN_DIR}"
     INSTALL_RPATH "$ORIGIN")
   set_property(GLOBAL APPEND PROPERTY W16_DELIVERABLES ${NAME})
+  file(RELATIVE_PATH source_dir ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${NAME} PROPERTIES W16_KIND ${D_KIND} W16_FILE ${D_FILE}
+    W16_SOURCE_DIR "${source_dir}" W16_IMPORTS "${D_IMPORTS}")
 
   if(D_TESTS)
     w16_test(${NAME}_tests
@@ -87,4 +90,58 @@ function(w16_test NAME)
   set_tests_properties(${NAME} PROPERTIES
     ENVIRONMENT "W16_BIN=${W16_BIN_DIR};W16_TEST_BIN=${W16_TEST_BIN_DIR};W16_SOURCE=${CMAKE_SOURCE_DIR}"
     TIMEOUT 600)
+endfunction()
+
+# The deliverables a target links against: its imports that are deliverables themselves, and
+# those reached through the helper libraries it links (a static core, a header set).
+function(w16_imports_of TARGET OUT)
+  get_property(deliverables GLOBAL PROPERTY W16_DELIVERABLES)
+  set(found)
+  set(seen)
+  get_target_property(todo ${TARGET} W16_IMPORTS)
+  while(todo)
+    list(POP_FRONT todo item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item IN_LIST deliverables)
+      list(APPEND found ${item})
+      continue()
+    endif()
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(more ${item} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(more ${item} LINK_LIBRARIES)
+    endif()
+    if(more)
+      list(APPEND todo ${more})
+    endif()
+  endwhile()
+  set(${OUT} ${found} PARENT_SCOPE)
+endfunction()
+
+# w16_write_deliverables(FILE): the map of the build, written when it is configured: one line per
+# deliverable (the test modules of test-bin left out), tab-separated: its name, its file name in
+# bin/, its source directory and the deliverables it imports ("-" for none).
+function(w16_write_deliverables FILE)
+  get_property(deliverables GLOBAL PROPERTY W16_DELIVERABLES)
+  set(text "# deliverable\tfile\tsource directory\timports\n")
+  foreach(d ${deliverables})
+    get_target_property(kind ${d} W16_KIND)
+    if(kind MATCHES "^test-")
+      continue()
+    endif()
+    get_target_property(file ${d} W16_FILE)
+    get_target_property(dir ${d} W16_SOURCE_DIR)
+    w16_imports_of(${d} imports)
+    list(JOIN imports " " imports)
+    if(NOT imports)
+      set(imports "-")
+    endif()
+    string(APPEND text "${d}\t${file}\t${dir}\t${imports}\n")
+  endforeach()
+  file(WRITE ${FILE} "${text}")
 endfunction()
