@@ -124,8 +124,8 @@ function(w16_imports_of TARGET OUT)
 endfunction()
 
 # w16_write_deliverables(FILE): the map of the build, written when it is configured: one line per
-# deliverable (the test modules of test-bin left out), tab-separated: its name, its file name in
-# bin/, its source directory and the deliverables it imports ("-" for none).
+# deliverable (the test modules of test-bin left out), tab-separated: its name, its file's path
+# in bin/, its source directory and the deliverables it imports ("-" for none).
 function(w16_write_deliverables FILE)
   get_property(deliverables GLOBAL PROPERTY W16_DELIVERABLES)
   set(text "# deliverable\tfile\tsource directory\timports\n")
@@ -134,7 +134,14 @@ function(w16_write_deliverables FILE)
     if(kind MATCHES "^test-")
       continue()
     endif()
+    # The file as it lies in bin/, in a directory of its own there when it was put in one.
     get_target_property(file ${d} W16_FILE)
+    if(kind STREQUAL "dos")
+      get_target_property(out ${d} RUNTIME_OUTPUT_DIRECTORY)
+    else()
+      get_target_property(out ${d} LIBRARY_OUTPUT_DIRECTORY)
+    endif()
+    file(RELATIVE_PATH file ${W16_BIN_DIR} ${out}/${file})
     get_target_property(dir ${d} W16_SOURCE_DIR)
     w16_imports_of(${d} imports)
     list(JOIN imports " " imports)
