@@ -140,12 +140,14 @@ W16EXPORT WORD _SOBAILOUT(WORD, SOUSER, SOUSER) {
     ch_bail(UTBAIL_FILTER);
 }
 
-// Kind 1: the range of columns every row must cover (text sections have none); other kinds
-// write nothing.
+// SOINFO_COLUMNS: the range of columns every row must cover (text sections have none), the first
+// and last column as words; other kinds write nothing.
 W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER, SOUSER) {
-    if (kind != 1) return (WORD)(kind - 1);
-    WORD range[2] = {0, 0xFFFF};
-    if (out) memcpy(out, range, sizeof range);
+    if (kind != SOINFO_COLUMNS) return (WORD)(kind - 1);
+    if (out) {
+        kv_put16((BYTE*)out, 0);
+        kv_put16((BYTE*)out + 2, 0xFFFF);
+    }
     return 0;
 }
 

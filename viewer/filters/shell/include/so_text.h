@@ -146,6 +146,7 @@ typedef struct tagSOTABSTOP {
     WORD kind, decimal, leader;
     LONG pos;
 } SOTABSTOP;
+// Writes a tab-stop record; so_get_tabstop reads one.
 inline void so_put_tabstop(BYTE* rec, const SOTABSTOP& t) {
     kv_put16(rec + SOTABSTOP_KIND, t.kind);
     kv_put16(rec + SOTABSTOP_DECIMAL, t.decimal);
@@ -171,6 +172,7 @@ typedef struct tagSOBORDERREC {
     DWORD colour;
     WORD style;
 } SOBORDERREC;
+// Writes a border record; so_border_width reads its width.
 inline void so_put_border(BYTE* rec, const SOBORDERREC& b) {
     kv_put16(rec + SOBORDERREC_WIDTH, b.width);
     kv_put32(rec + SOBORDERREC_COLOUR, b.colour);
@@ -195,6 +197,7 @@ typedef struct tagSOCELL {
     WORD width, flags, shading;
     SOBORDERREC borders[4];
 } SOCELL;
+// Writes a cell record, its borders in SOSIDE_ order.
 inline void so_put_cell(BYTE* rec, const SOCELL& c) {
     kv_put16(rec + SOCELL_WIDTH, c.width);
     kv_put16(rec + SOCELL_FLAGS, c.flags);
@@ -284,6 +287,7 @@ inline void so_put_object(BYTE* rec, const SOGRAPHICOBJ& o) {
 #define SOPOSREC_X 4
 #define SOPOSREC_Y 8
 #define SOPOSREC_SIZE 12
+// Writes a position record.
 inline void so_put_position(BYTE* rec, WORD kind, DWORD x, DWORD y) {
     kv_put32(rec + SOPOSREC_KIND, kind);
     kv_put32(rec + SOPOSREC_X, x);

@@ -242,6 +242,9 @@ template <WORD ID> using SoProc = typename SoForm<ID>::Args::Proc;
 #define SOBRK_TABLEROW 19
 #define SOBRK_TABLECELL 20
 
+// The kind of _SOGETINFO a cell section answers: the range of columns every row covers.
+#define SOINFO_COLUMNS 1
+
 // Section types.
 #define SOSECT_TEXT 0
 #define SOSECT_SPREADSHEET 1
