@@ -29,7 +29,11 @@ IOERR mem_read(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done) {
     if (n > count) n = count;
     if (m->pos + n > m->fail_reads_from) n = m->fail_reads_from - m->pos;
     if (n) memcpy(buf, m->data.data() + m->pos, n);
+    // An endless object fills the rest of every read from its pattern.
+    for (; !m->endless.empty() && n < count && m->pos + n < m->endless_guard; ++n)
+        ((LPBYTE)buf)[n] = m->endless[(m->pos + n - m->data.size()) % m->endless.size()];
     m->pos += n;
+    if (m->pos > m->farthest) m->farthest = m->pos;
     *done = n;
     return 0;
 }
@@ -49,7 +53,8 @@ IOERR mem_seek(IOOBJ io, WORD origin, LONG offset) {
     ++m->seeks;
     long long base = origin == 0 ? 0 : origin == 1 ? m->pos : (long long)m->data.size();
     long long t = base + offset;
-    if (origin > 2 || t < 0 || t > 0xFFFFFFFFll) return IOERR_IO;
+    if (origin > 2 || t < 0 || t > 0xFFFFFFFFll || (origin == 2 && m->seek_end_fails))
+        return IOERR_IO;
     m->pos = (DWORD)t;
     return 0;
 }
