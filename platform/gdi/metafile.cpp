@@ -6,6 +6,8 @@
 // 6 mtSize (words, header included), 10 mtNoObjects, 12 mtMaxRecord (words), 16 mtNoParameters.
 // Record: 0 rdSize (words, these 6 bytes included), 4 rdFunction, 6 parameters (16-bit words,
 // mostly in the reverse order of the call's arguments). The last record is 3 words of function 0.
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -407,8 +409,13 @@ W16EXPORT HMETAFILE CopyMetaFile(HMETAFILE mf, LPCSTR file) {
 W16EXPORT HMETAFILE GetMetaFile(LPCSTR file) {
     std::string host;
     if (!file || w16_dos_to_host(file, &host) != 0) return 0;
-    FILE* f = fopen(host.c_str(), "rb");
-    if (!f) return 0;
+    int err = 0;
+    int fd = w16_host_open(host, O_RDONLY, &err);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return 0;
+    }
     std::vector<uint8_t> data;
     uint8_t buf[4096];
     size_t n;

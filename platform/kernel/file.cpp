@@ -94,14 +94,14 @@ std::vector<std::string> w16_search_dirs() {
 
 namespace {
 
-// Opens the file at full/host as DOS would: refuses directories, missing files and changes that
-// the read-only rules forbid; create truncates or makes the file. Answers the handle or
-// HFILE_ERROR with *err set.
+// Opens the file at full/host as DOS would: refuses directories, devices, pipes and sockets,
+// missing files and changes that the read-only rules forbid; create truncates or makes the file.
+// Answers the handle or HFILE_ERROR with *err set.
 HFILE open_handle(const std::string& full, const std::string& host, int access, bool create,
                   int* err) {
     struct stat st;
     bool exists = stat(host.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
+    if (exists && !S_ISREG(st.st_mode)) {
         *err = DOSERR_ACCESS_DENIED;
         return HFILE_ERROR;
     }
@@ -119,16 +119,13 @@ HFILE open_handle(const std::string& full, const std::string& host, int access, 
         *err = DOSERR_TOO_MANY_OPEN_FILES;
         return HFILE_ERROR;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     if (create)
         flags |= O_RDWR | O_CREAT | O_TRUNC;
     else
         flags |= access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR;
-    int fd = open(host.c_str(), flags, 0666);
-    if (fd < 0) {
-        *err = w16_dos_error(errno);
-        return HFILE_ERROR;
-    }
+    int fd = w16_host_open(host, flags, err);
+    if (fd < 0) return HFILE_ERROR;
     auto* f = new DosFile{fd, create ? READ_WRITE : access, full};
     HFILE h = (HFILE)s.table.add(f);
     *err = 0;
@@ -238,6 +235,24 @@ W16API int w16_dos_error(int err) {
     case EEXIST: return DOSERR_FILE_EXISTS;
     default: return DOSERR_ACCESS_DENIED;
     }
+}
+
+W16API int w16_host_open(const std::string& host, int flags, int* err) {
+    int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *err = w16_dos_error(errno);
+        return -1;
+    }
+    struct stat st;
+    int fl = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fl < 0 ||
+        fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        close(fd);
+        *err = DOSERR_ACCESS_DENIED;
+        return -1;
+    }
+    *err = 0;
+    return fd;
 }
 
 W16API std::string w16_dos_upper(const std::string& s) {

@@ -1,12 +1,16 @@
 // DOS file handles and the kernel file API: OpenFile modes and the OFSTRUCT they fill, the search
 // order for a plain name, reads, writes, seeks and truncation, the refusals of read-only files,
 // read-only paths and loaded modules, dead handles, temporary file names and drive types.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
 #include <w16/dos.h>
+#include <w16/gdi.h>
 #include "dosdir_fixture.h"
 
 namespace {
@@ -394,6 +398,86 @@ TEST_F(FileTest, ReadOnlySettingRefusesEveryChange) {
                             std::filesystem::directory_iterator()),
               1)
         << "nothing may appear under the read-only path";
+}
+
+// What is not a regular file (a pipe, a socket, a device) is refused with "access denied" by
+// every way of opening it, at once: opening a pipe that no one writes must not wait, and a
+// device that never ends must not be handed out as a file. An alarm ends the test if one waits.
+TEST_F(FileTest, PipesSocketsAndDevicesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(host_at("PIPE").c_str(), 0666), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string sock_path = host_at("SOCK");
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    strcpy(addr.sun_path, sock_path.c_str());
+    ASSERT_EQ(bind(sock, (sockaddr*)&addr, sizeof addr), 0);
+    std::filesystem::create_symlink("/dev/zero", host_at("ZERO.LNK"));
+    const std::string names[] = {at("PIPE"),      at("SOCK"),         at("ZERO.LNK"),
+                                 "Z:\\dev\\zero", "Z:\\dev\\urandom", "Z:\\dev\\null"};
+    struct {
+        const char* row;
+        std::function<HFILE(const std::string&, int*)> open;
+    } ways[] = {
+        {"of_read",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_READ);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"of_write",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_WRITE);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"of_readwrite",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_READWRITE);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"of_create",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_CREATE);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"lopen",
+         [](const std::string& n, int* e) {
+             *e = DOSERR_ACCESS_DENIED;
+             return _lopen(n.c_str(), READ);
+         }},
+        {"lcreat",
+         [](const std::string& n, int* e) {
+             *e = DOSERR_ACCESS_DENIED;
+             return _lcreat(n.c_str(), 0);
+         }},
+    };
+    alarm(20);
+    for (const std::string& name : names) {
+        for (auto& w : ways) {
+            SCOPED_TRACE(name + " by " + w.row);
+            int err = 0;
+            HFILE h = w.open(name, &err);
+            EXPECT_EQ(h, HFILE_ERROR);
+            EXPECT_EQ(err, DOSERR_ACCESS_DENIED) << "expected access denied, got " << err;
+            if (h != HFILE_ERROR) _lclose(h);
+        }
+    }
+    char buf[16];
+    GetPrivateProfileString("a", "b", "none", buf, sizeof buf, at("PIPE").c_str());
+    EXPECT_STREQ(buf, "none") << "a pipe is no INI file";
+    EXPECT_EQ(GetMetaFile(at("PIPE").c_str()), 0) << "a pipe is no metafile";
+    alarm(0);
+    close(sock);
+    struct stat st;
+    EXPECT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null was left a device";
 }
 
 TEST_F(FileTest, LoadedModuleCannotBeChanged) {

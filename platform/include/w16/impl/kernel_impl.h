@@ -53,6 +53,11 @@ W16API bool w16_dos_readonly(const std::string& full);
 // Whether the host file is a loaded module or a running task's program (it cannot be deleted or
 // overwritten while it is).
 W16API bool w16_file_in_use(const std::string& host);
+// Opens a host file as w16 opens every file it reads or writes (open flags O_RDONLY ... O_TRUNC):
+// without waiting (a pipe with no writer, a device) and only when it is a regular file. Answers
+// the descriptor, or -1 with *err the DOS error (DOSERR_ACCESS_DENIED for anything but a regular
+// file).
+W16API int w16_host_open(const std::string& host, int flags, int* err);
 // The host directory that stands for drive letter 'A' to 'Z', or "" when the drive is not mapped.
 W16API std::string w16_drive_root(char letter);
 
