@@ -40,28 +40,31 @@ void split(const std::string& s, std::vector<std::string>* parts) {
     }
 }
 
-// Finds the host entry of dir that matches the ANSI name without regard to case.
-bool match_entry(const std::string& dir, const std::string& ansi, std::string* host_name) {
+// How a DOS name was found among the entries of a host directory.
+enum Match { MATCH_FOUND, MATCH_NONE, MATCH_AMBIGUOUS };
+
+// Finds the host entry of dir that the ANSI name stands for: the entry of exactly that name, else
+// the one entry that matches it without regard to case. Two or more such entries and no exact one
+// are ambiguous: the name is not guessed. An entry whose name holds '\' cannot be said as a DOS
+// name, so no name stands for it.
+Match match_entry(const std::string& dir, const std::string& ansi, std::string* host_name) {
     std::string exact = w16_ansi_to_utf8(ansi);
     struct stat st;
     if (lstat((dir + "/" + exact).c_str(), &st) == 0) {
         *host_name = exact;
-        return true;
+        return MATCH_FOUND;
     }
     DIR* d = opendir(dir.c_str());
-    if (!d) return false;
-    bool found = false;
+    if (!d) return MATCH_NONE;
+    int found = 0;
     while (struct dirent* e = readdir(d)) {
         std::string a;
-        if (!w16_utf8_to_ansi(e->d_name, &a)) continue;
-        if (w16_ansi_compare_nocase(a.c_str(), ansi.c_str()) == 0) {
+        if (strchr(e->d_name, '\\') || !w16_utf8_to_ansi(e->d_name, &a)) continue;
+        if (w16_ansi_compare_nocase(a.c_str(), ansi.c_str()) == 0 && found++ == 0)
             *host_name = e->d_name;
-            found = true;
-            break;
-        }
     }
     closedir(d);
-    return found;
+    return found == 0 ? MATCH_NONE : found == 1 ? MATCH_FOUND : MATCH_AMBIGUOUS;
 }
 
 } // namespace
@@ -153,9 +156,13 @@ W16API int w16_dos_to_host(const char* dos, std::string* host) {
     std::vector<std::string> parts;
     split(full.substr(3), &parts);
     bool exists = true;
-    for (auto& c : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& c = parts[i];
         std::string name;
-        if (exists && match_entry(h, c, &name)) {
+        Match m = exists ? match_entry(h, c, &name) : MATCH_NONE;
+        if (m == MATCH_AMBIGUOUS)
+            return i + 1 == parts.size() ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
+        if (m == MATCH_FOUND) {
             h = (h == "/" ? "" : h) + "/" + name;
         } else {
             exists = false;

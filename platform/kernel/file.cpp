@@ -261,12 +261,14 @@ W16API std::string w16_dos_upper(const std::string& s) {
     return r;
 }
 
+// The host file is found from the path as it was spelt, so that of two host names that differ
+// only in case the one spelt is found; a file that does not exist is named in upper case, as DOS
+// makes new names, and the DOS path answered is upper case too.
 W16API int w16_file_resolve(const char* dos, std::string* full, std::string* host) {
     if (!dos || !*dos) return DOSERR_FILE_NOT_FOUND;
     std::string f;
     int err = w16_dos_fullpath(dos, &f);
     if (err) return err;
-    f = w16_dos_upper(f);
     size_t wild = f.find_first_of("*?");
     if (wild != std::string::npos)
         return f.find('\\', wild) == std::string::npos ? DOSERR_FILE_NOT_FOUND
@@ -274,7 +276,11 @@ W16API int w16_file_resolve(const char* dos, std::string* full, std::string* hos
     if (f.size() > k_max_path) return DOSERR_PATH_NOT_FOUND;
     err = w16_dos_to_host(f.c_str(), host);
     if (err) return err;
-    *full = f;
+    *full = w16_dos_upper(f);
+    struct stat st;
+    size_t slash = host->rfind('/'), name = full->rfind('\\');
+    if (lstat(host->c_str(), &st) != 0 && slash != std::string::npos && name + 1 < full->size())
+        *host = host->substr(0, slash + 1) + w16_ansi_to_utf8(full->substr(name + 1));
     return 0;
 }
 

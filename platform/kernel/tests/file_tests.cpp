@@ -400,6 +400,57 @@ TEST_F(FileTest, ReadOnlySettingRefusesEveryChange) {
         << "nothing may appear under the read-only path";
 }
 
+// Of host names that differ only in case, the one spelt is the one opened; a name that matches
+// several of them and none exactly is not found rather than guessed, and so is a directory; a
+// host name holding '\\' is never reached through a DOS path.
+TEST_F(FileTest, HostNamesDifferingInCaseAreNeverConfused) {
+    put("readme.txt", "lower");
+    put("README.TXT", "upper");
+    put("Only.txt", "only");
+    put("back\\slash.txt", "backslash");
+    put("Docs/A.TXT", "mixed");
+    put("DOCS/A.TXT", "upper dir");
+    struct {
+        const char* name;
+        const char* content; // null: not opened
+        int err;
+    } rows[] = {
+        {"readme.txt", "lower", 0},
+        {"README.TXT", "upper", 0},
+        {"Readme.Txt", nullptr, DOSERR_FILE_NOT_FOUND},
+        {"ONLY.TXT", "only", 0},
+        {"only.txt", "only", 0},
+        {"back\\slash.txt", nullptr, DOSERR_PATH_NOT_FOUND},
+        {"BACK\\SLASH.TXT", nullptr, DOSERR_PATH_NOT_FOUND},
+        {"Docs\\a.txt", "mixed", 0},
+        {"DOCS\\a.txt", "upper dir", 0},
+        {"docs\\a.txt", nullptr, DOSERR_PATH_NOT_FOUND},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        OFSTRUCT of;
+        HFILE h = OpenFile(at(r.name).c_str(), &of, OF_READ);
+        if (!r.content) {
+            EXPECT_EQ(h, HFILE_ERROR);
+            EXPECT_EQ((int)of.nErrCode, r.err) << "expected " << r.err << ", got " << of.nErrCode;
+            continue;
+        }
+        ASSERT_NE(h, HFILE_ERROR) << "error " << of.nErrCode;
+        char buf[32] = {};
+        _lread(h, buf, sizeof buf - 1);
+        _lclose(h);
+        EXPECT_STREQ(buf, r.content);
+    }
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(at("Readme.Txt").c_str(), &of, OF_CREATE), HFILE_ERROR)
+        << "an ambiguous name is not created either";
+    EXPECT_EQ(OpenFile(at("README.TXT").c_str(), &of, OF_DELETE), 1);
+    EXPECT_EQ(get("readme.txt"), "lower") << "deleting README.TXT removed readme.txt";
+    _lclose(OpenFile(at("Docs\\new.txt").c_str(), &of, OF_CREATE));
+    EXPECT_TRUE(exists("Docs/NEW.TXT")) << "a new name goes into the directory spelt, upper case";
+    EXPECT_FALSE(exists("DOCS/NEW.TXT"));
+}
+
 // What is not a regular file (a pipe, a socket, a device) is refused with "access denied" by
 // every way of opening it, at once: opening a pipe that no one writes must not wait, and a
 // device that never ends must not be handed out as a file. An alarm ends the test if one waits.

@@ -43,8 +43,11 @@ W16EXPORT UINT w16_local_used(W16LOCALHEAP* heap);
 // Turns a DOS path into a full, normalised DOS path ("C:\DIR\FILE.EXT") against the current drive
 // and directory. Answers 0, or a DOS error code (DOSERR_INVALID_DRIVE, DOSERR_PATH_NOT_FOUND).
 W16API int w16_dos_fullpath(const char* dos, std::string* full);
-// Maps a DOS path to the host path of that file, matching each existing component without regard
-// to case; components that do not exist keep the spelling given. Answers 0 or a DOS error code.
+// Maps a DOS path to the host path of that file: each existing component is the host entry of
+// exactly its spelling, else the one entry that matches it without regard to case; components
+// that do not exist keep the spelling given. Answers 0 or a DOS error code: DOSERR_FILE_NOT_FOUND
+// (DOSERR_PATH_NOT_FOUND for a directory) when several entries match a component and none
+// exactly. A host name holding '\' is matched by no DOS name.
 W16API int w16_dos_to_host(const char* dos, std::string* host);
 // Maps a host path to a DOS path on the drive whose root holds it (Z: for anything else).
 W16API std::string w16_host_to_dos(const std::string& host);
