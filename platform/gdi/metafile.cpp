@@ -189,9 +189,12 @@ std::vector<uint8_t> finish(W16MFREC* m) {
     return out;
 }
 
+// Writes a disk metafile, unless a read-only setting covers its path.
 bool write_host(const std::string& dos, const std::vector<uint8_t>& data) {
-    std::string host;
-    if (w16_dos_to_host(dos.c_str(), &host) != 0) return false;
+    std::string full, host;
+    if (w16_dos_fullpath(dos.c_str(), &full) != 0 || w16_dos_to_host(full.c_str(), &host) != 0 ||
+        w16_dos_readonly(full, host))
+        return false;
     FILE* f = fopen(host.c_str(), "wb");
     if (!f) return false;
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();

@@ -246,7 +246,10 @@ W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di) {
     Job* j = job_of(hdc);
     if (!j || j->info || j->in_doc) return SP_ERROR;
     std::string port = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput : j->port;
-    if (w16_dos_to_host(port.c_str(), &j->host) != 0) return SP_ERROR;
+    std::string full;
+    if (w16_dos_fullpath(port.c_str(), &full) != 0 ||
+        w16_dos_to_host(full.c_str(), &j->host) != 0 || w16_dos_readonly(full, j->host))
+        return SP_ERROR;
     j->png = ends_with(port, ".PNG");
     j->pages = 0;
     if (!j->png) {

@@ -23,6 +23,7 @@ struct DosFile {
     int fd;
     int access;       // READ, WRITE or READ_WRITE
     std::string full; // full upper-case DOS path
+    std::string host; // its host path
 };
 
 struct FileState {
@@ -126,7 +127,7 @@ HFILE open_handle(const std::string& full, const std::string& host, int access, 
         flags |= access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR;
     int fd = w16_host_open(host, flags, err);
     if (fd < 0) return HFILE_ERROR;
-    auto* f = new DosFile{fd, create ? READ_WRITE : access, full};
+    auto* f = new DosFile{fd, create ? READ_WRITE : access, full, host};
     HFILE h = (HFILE)s.table.add(f);
     *err = 0;
     return h;
@@ -291,7 +292,7 @@ W16API int w16_file_stat(const char* dos, std::string* full, std::string* host, 
 }
 
 W16API int w16_file_change_check(const std::string& full, const std::string& host) {
-    if (w16_dos_readonly(full)) return DOSERR_ACCESS_DENIED;
+    if (w16_dos_readonly(full, host)) return DOSERR_ACCESS_DENIED;
     if (w16_file_in_use(host)) return DOSERR_SHARING_VIOLATION;
     return 0;
 }
@@ -310,10 +311,11 @@ W16API int w16_file_delete_at(const std::string& full, const std::string& host) 
     return unlink(host.c_str()) == 0 ? 0 : w16_dos_error(errno);
 }
 
-W16API int w16_file_fd(HFILE h, std::string* full) {
+W16API int w16_file_fd(HFILE h, std::string* full, std::string* host) {
     DosFile* f = file_of(h);
     if (!f) return -1;
     if (full) *full = f->full;
+    if (host) *host = f->host;
     return f->fd;
 }
 

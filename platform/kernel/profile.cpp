@@ -205,7 +205,7 @@ W16EXPORT BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR valu
     // Windows flushes its cache on a call with all three null; nothing is cached here.
     if (!section) return key == nullptr && value == nullptr;
     // A read-only INI file, or one under a read-only setting, is never rewritten.
-    if (w16_dos_readonly(full)) return FALSE;
+    if (w16_dos_readonly(full, host)) return FALSE;
     struct stat st;
     if (stat(host.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return FALSE;
     IniFile ini;

@@ -531,6 +531,84 @@ TEST_F(FileTest, PipesSocketsAndDevicesAreRefusedWithoutWaiting) {
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null was left a device";
 }
 
+// A read-only setting covers the files, not only their DOS spelling: a file of a listed
+// directory reached through its Z: path, a symbolic link to it or a linked directory, a hard link
+// to a listed file, and a dangling link into the listed directory all refuse every change, and
+// nothing listed changes.
+TEST_F(FileTest, ReadOnlySettingCoversEveryAliasOfAPath) {
+    put("LOCKED/KEEP.TXT", "keep");
+    put("SOLO.TXT", "solo");
+    put("FREE.TXT", "free");
+    namespace fs = std::filesystem;
+    fs::create_symlink(host_at("LOCKED/KEEP.TXT"), host_at("ALIAS.TXT"));
+    fs::create_directory_symlink(host_at("LOCKED"), host_at("LINKDIR"));
+    fs::create_hard_link(host_at("SOLO.TXT"), host_at("HARD.TXT"));
+    fs::create_symlink(host_at("LOCKED/MADE.TXT"), host_at("DANGLE.TXT"));
+    std::string zpath = "Z:" + host_at("LOCKED/KEEP.TXT");
+    for (char& c : zpath)
+        if (c == '/') c = '\\';
+    auto of_err = [](const std::string& name, UINT mode) {
+        OFSTRUCT of;
+        _lclose(OpenFile(name.c_str(), &of, mode));
+        return (int)of.nErrCode;
+    };
+    const std::string aliases[] = {zpath, at("ALIAS.TXT"), at("LINKDIR\\KEEP.TXT"), at("HARD.TXT")};
+    setenv("W16_READONLY", (at("LOCKED") + ";" + at("SOLO.TXT")).c_str(), 1);
+    w16_paths_init(w16test_root());
+    for (const std::string& alias : aliases) {
+        struct {
+            const char* row;
+            std::function<int()> run;
+        } cases[] = {
+            {"open_write", [&] { return of_err(alias, OF_WRITE); }},
+            {"open_readwrite", [&] { return of_err(alias, OF_READWRITE); }},
+            {"create_truncates", [&] { return of_err(alias, OF_CREATE); }},
+            {"lcreat",
+             [&] { return _lcreat(alias.c_str(), 0) == HFILE_ERROR ? DOSERR_ACCESS_DENIED : 0; }},
+            {"of_delete", [&] { return of_err(alias, OF_DELETE); }},
+            {"dos_delete", [&] { return DosDelete(alias.c_str()); }},
+            {"rename_from", [&] { return DosRename(alias.c_str(), at("GONE.TXT").c_str()); }},
+            {"rename_onto_free", [&] { return DosRename(at("FREE.TXT").c_str(), alias.c_str()); }},
+            {"set_attr", [&] { return DosSetFileAttr(alias.c_str(), DOSATTR_READONLY); }},
+            {"profile_write",
+             [&] {
+                 return WritePrivateProfileString("s", "k", "v", alias.c_str())
+                            ? 0
+                            : DOSERR_ACCESS_DENIED;
+             }},
+        };
+        for (auto& c : cases) {
+            SCOPED_TRACE(alias + " by " + c.row);
+            int got = c.run();
+            EXPECT_NE(got, 0) << "a change through an alias of a read-only file went through";
+        }
+    }
+    struct {
+        const char* row;
+        std::function<int()> run;
+    } into[] = {
+        {"create_in_linked_dir", [&] { return of_err(at("LINKDIR\\NEW.TXT"), OF_CREATE); }},
+        {"create_through_dangling_link", [&] { return of_err(at("DANGLE.TXT"), OF_CREATE); }},
+        {"rename_into_linked_dir",
+         [&] { return DosRename(at("FREE.TXT").c_str(), at("LINKDIR\\IN.TXT").c_str()); }},
+        {"mkdir_in_linked_dir", [&] { return DosMkDir(at("LINKDIR\\SUB").c_str()); }},
+    };
+    for (auto& c : into) {
+        SCOPED_TRACE(c.row);
+        int got = c.run();
+        EXPECT_EQ(got, DOSERR_ACCESS_DENIED) << "expected access denied, got " << got;
+    }
+    EXPECT_EQ(of_err(at("ALIAS.TXT"), OF_READ), 0) << "reading stays allowed";
+    unsetenv("W16_READONLY");
+    w16_paths_init(w16test_root());
+    w16_set_current_drive(2);
+    EXPECT_EQ(get("LOCKED/KEEP.TXT"), "keep");
+    EXPECT_EQ(get("SOLO.TXT"), "solo");
+    EXPECT_TRUE(exists("FREE.TXT"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(host_at("LOCKED")), fs::directory_iterator()), 1)
+        << "nothing may appear under the read-only path";
+}
+
 TEST_F(FileTest, LoadedModuleCannotBeChanged) {
     put("MODS/W16TEST.DLL", "");
     std::filesystem::copy_file(w16test_test_bin("W16TEST.DLL"), host_at("MODS/W16TEST.DLL"),

@@ -51,8 +51,10 @@ W16API int w16_dos_fullpath(const char* dos, std::string* full);
 W16API int w16_dos_to_host(const char* dos, std::string* host);
 // Maps a host path to a DOS path on the drive whose root holds it (Z: for anything else).
 W16API std::string w16_host_to_dos(const std::string& host);
-// Whether w16 refuses to create, write or delete at the DOS path: a read-only setting covers it.
-W16API bool w16_dos_readonly(const std::string& full);
+// Whether w16 refuses to create, write, delete or rename at the DOS path full, whose host path is
+// host: a read-only setting covers the DOS path, or covers the file host resolves to through
+// symbolic links and other drives (any alias of a listed file or directory).
+W16API bool w16_dos_readonly(const std::string& full, const std::string& host);
 // Whether the host file is a loaded module or a running task's program (it cannot be deleted or
 // overwritten while it is).
 W16API bool w16_file_in_use(const std::string& host);
