@@ -15,7 +15,10 @@ cat >"$work/fake/hang_fuzz" <<'EOF'
 mkdir -p "$TMPDIR/w16fuzz-hang"
 exec sleep 600
 EOF
-printf '#!/bin/sh\nmkdir -p "$1"\n' >"$work/fake/hang_seeds"
+cat >"$work/fake/hang_seeds" <<'EOF'
+#!/bin/sh
+mkdir -p "$1"
+EOF
 chmod +x "$work/fake/hang_fuzz" "$work/fake/hang_seeds"
 
 TMPDIR="$work/tmp" FUZZ_GRACE=15 "$script" 2 "$work/corpus" "$work/artifacts" "$first" "$finder" \
@@ -40,7 +43,7 @@ for e in "${expected[@]}"; do
     [ "$at" -gt "$line" ] || fail "expected \"$e\" after line $line, found it at line $at"
     line=$at
 done
-ls "$work/artifacts"/crash-"$finder_name"-* >/dev/null 2>&1 || fail "the finding's input was not kept"
+ls "$work/artifacts/crash-$finder_name-"* >/dev/null 2>&1 || fail "the finding's input was not kept"
 left=$(ls -A "$work/tmp")
 [ -z "$left" ] || fail "expected an empty temporary directory, found: $left"
 echo "fuzz_script_proof: every driver ran and was reported"
