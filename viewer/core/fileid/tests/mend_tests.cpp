@@ -123,7 +123,9 @@ TEST(EndlessObject, NoRecognizerReadsForEver) {
         for (const ROW& r : rows) {
             SCOPED_TRACE(std::string(r.fault) + (seek_end_fails ? ", end not found" : ""));
             KvMemIo m = kvmemio_kept(std::vector<BYTE>(r.head.begin(), r.head.end()), r.name);
-            m.endless.assign(r.again.begin(), r.again.end());
+            // The pattern is held repeated to a page, which the object copies a page at a time.
+            for (size_t k = 0; k < 4096 / r.again.size(); ++k)
+                m.endless.insert(m.endless.end(), r.again.begin(), r.again.end());
             m.seek_end_fails = seek_end_fails;
             DWORD bound = seek_end_fails ? VWBUF_UNSIZED_LIMIT : (DWORD)r.head.size();
             EXPECT_EQ(identify(m), r.id);
