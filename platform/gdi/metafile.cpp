@@ -189,14 +189,20 @@ std::vector<uint8_t> finish(W16MFREC* m) {
     return out;
 }
 
-// Writes a disk metafile, unless a read-only setting covers its path.
+// Writes a disk metafile, unless a read-only setting covers its path or it names something other
+// than a regular file.
 bool write_host(const std::string& dos, const std::vector<uint8_t>& data) {
     std::string full, host;
     if (w16_dos_fullpath(dos.c_str(), &full) != 0 || w16_dos_to_host(full.c_str(), &host) != 0 ||
         w16_dos_readonly(full, host))
         return false;
-    FILE* f = fopen(host.c_str(), "wb");
-    if (!f) return false;
+    int err = 0;
+    int fd = w16_host_open(host, O_WRONLY | O_CREAT | O_TRUNC, &err);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
     return fclose(f) == 0 && ok;
 }

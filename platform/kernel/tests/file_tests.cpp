@@ -524,6 +524,8 @@ TEST_F(FileTest, PipesSocketsAndDevicesAreRefusedWithoutWaiting) {
     GetPrivateProfileString("a", "b", "none", buf, sizeof buf, at("PIPE").c_str());
     EXPECT_STREQ(buf, "none") << "a pipe is no INI file";
     EXPECT_EQ(GetMetaFile(at("PIPE").c_str()), 0) << "a pipe is no metafile";
+    HDC mf = CreateMetaFile(at("PIPE").c_str());
+    if (mf) EXPECT_EQ(CloseMetaFile(mf), 0) << "a metafile is not written into a pipe";
     alarm(0);
     close(sock);
     struct stat st;
