@@ -8,6 +8,9 @@
 
 W16API W16LOCALHEAP* w16_local_heap_new(UINT limit);
 W16API void w16_local_heap_delete(W16LOCALHEAP* heap);
+// Counts one call that allocates global or local memory; true when the test API's failure
+// injection makes it fail.
+W16API bool w16_alloc_fails();
 
 // The program module of the current task (for the LoadLibrary and OpenFile search order).
 W16API std::string w16_task_program_dir();

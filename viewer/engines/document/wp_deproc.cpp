@@ -98,9 +98,15 @@ void wp_open(LPDEWPBLOCK b) {
     if (b->hdr.get_base_position) b->hdr.get_base_position(&b->hdr, &st->base_position);
 }
 
-// Close: layouts, heights table, caret and brush given back.
+// Close: tables left locked, layouts, heights table, caret and brush given back.
 void wp_close(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
+    // A bail-out in a table's layout leaves its blocks locked: they are let go here, so that the
+    // chunker can free them.
+    if (st->tables_locked) {
+        st->tables_locked = 1;
+        wp_unlock_tables(b);
+    }
     if (st->heights) GlobalFree(st->heights);
     st->heights = 0;
     st->heights_cap = 0;

@@ -109,6 +109,18 @@ void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
     if (e) wp_unlock_entry(b);
 }
 
+// What a walk holds while it runs: its chunk locked and, for a count, the scratch runs. They are
+// given back however the walk ends, a bail-out from below included (the walk of a table cell
+// whose memory runs out), so that the chunk can still be freed and no block is left behind.
+struct WpWalkHold {
+    HGLOBAL chunk;
+    HGLOBAL* scratch;
+    ~WpWalkHold() {
+        GlobalUnlock(chunk);
+        if (*scratch) wp_free_block(scratch);
+    }
+};
+
 // Lays out (slot given) or counts (no slot) the lines of a chunk or of one cell; answers the
 // number of lines and stores the total height. Bails out when layout memory runs out.
 WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WORD* height) {
@@ -125,9 +137,10 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     c.text = text;
     c.len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
 
+    HGLOBAL scratch_mem = 0;
+    WpWalkHold hold{hchunk, &scratch_mem};
     DEWPPARA para_local;
     DEWPLINE two[2];
-    HGLOBAL scratch_mem = 0;
     DEWPRUN* scratch = nullptr;
     WORD scratch_cap = 0;
     if (slot) {
@@ -135,7 +148,6 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     } else {
         scratch = (DEWPRUN*)wp_alloc(&scratch_mem, 64 * sizeof(DEWPRUN));
         if (!scratch) {
-            GlobalUnlock(hchunk);
             _UTBAILOUT(0);
             return 0;
         }
@@ -214,8 +226,6 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
             break;
     }
 done:
-    GlobalUnlock(hchunk);
-    if (scratch_mem) wp_free_block(&scratch_mem);
     if (failed) {
         if (slot) wp_slot_free(slot);
         _UTBAILOUT(0);
