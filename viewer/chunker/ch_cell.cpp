@@ -362,14 +362,16 @@ W16EXPORT WORD _SOPUTMORETEXT(WORD n, LPCSTR text, WORD more, SOUSER u1, SOUSER)
     return 0;
 }
 
-// Kind 1: the columns every row of a chunk must cover, all of the sheet's (the count of cells
-// per column when they run column-major); other kinds write nothing.
+// SOINFO_COLUMNS: the columns every row of a chunk must cover, all of the sheet's (the count of
+// cells per column when they run column-major); other kinds write nothing.
 W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER u1, SOUSER) {
-    if (kind != SOINFO_COLUMNRANGE) return (WORD)(kind - 1);
+    if (kind != SOINFO_COLUMNS) return (WORD)(kind - 1);
     CHSECTION* s = ch_st(u1)->cur;
     WORD last = 0xFFFF;
     if (ch_is_cell_type(s->wType)) last = (WORD)(ch_cells_per_line(s) - 1);
-    SOCOLRANGE range = {0, last};
-    if (out) memcpy(out, &range, sizeof range);
+    if (out) {
+        kv_put16((BYTE*)out, 0);
+        kv_put16((BYTE*)out + 2, last);
+    }
     return 0;
 }

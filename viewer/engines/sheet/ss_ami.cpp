@@ -1,7 +1,6 @@
 // The Ami text writer of the sheet engine, for Ami Pro 2/3, Ami 1.2 and Professional Write Plus:
 // a table frame (Ami 2/3 in table mode) or tab-ruled paragraphs, Ami's character escapes and
 // attribute marks, behind a length header patched at the end.
-#include <cstdio>
 #include "ss_write.h"
 
 namespace {
@@ -127,7 +126,7 @@ void ss_ami_rows(SsWriter& w, DWORD row, bool names) {
                   : align == SOCALIGN_CENTER ? pos + width / 2
                                              : pos;
         if (!missing || w.clip_mode == 2) {
-            snprintf(ruler, sizeof ruler, "%d,%ld,", missing ? 1 : kind, (long)at);
+            wsprintf(ruler, "%d,%ld,", missing ? 1 : kind, (long)at);
             list.puts(ruler);
             ++stops;
         }

@@ -3,7 +3,6 @@
 // date flags, part flags and order word with the number settings and the names of days and
 // months.
 #include <cmath>
-#include <cstdio>
 #include "ss_private.h"
 
 namespace {
@@ -35,26 +34,24 @@ WORD ss_intl_order(WORD order, WORD intl_order) {
 }
 
 // A name of the names options: entry i of 16 bytes.
-void ss_name(const BYTE* names, int i, char* out, size_t size) {
-    snprintf(out, size, "%.15s", (const char*)names + 16 * i);
+void ss_name(const BYTE* names, int i, char* out) {
+    wsprintf(out, "%.15s", (const char*)names + 16 * i);
 }
 
 // The time text of a time form, or none.
-void ss_time_text(LPDESSBLOCK b, WORD form, long h, long m, long s, char* out, size_t size) {
+void ss_time_text(LPDESSBLOCK b, WORD form, long h, long m, long s, char* out) {
     char sep = b->st.intl[3] ? (char)b->st.intl[3] : ':';
     char ampm[9];
-    snprintf(ampm, sizeof ampm, "%.8s", (const char*)b->st.intl + (h < 12 ? 12 : 20));
+    wsprintf(ampm, "%.8s", (const char*)b->st.intl + (h < 12 ? 12 : 20));
     long h12 = (h + 11) % 12 + 1;
     out[0] = 0;
     switch (form) {
-    case SOTIME_HM: snprintf(out, size, "%li%c%.2li", h, sep, m); break;
-    case SOTIME_HMS: snprintf(out, size, "%li%c%2.2li%c%2.2li", h, sep, m, sep, s); break;
-    case SOTIME_HM12: snprintf(out, size, "%li%c%.2li %s", h12, sep, m, ampm); break;
-    case SOTIME_HMS12:
-        snprintf(out, size, "%li%c%2.2li%c%2.2li %s", h12, sep, m, sep, s, ampm);
-        break;
-    case SOTIME_HMUNITS: snprintf(out, size, "%lih%.2lim", h, m); break;
-    case SOTIME_HMSUNITS: snprintf(out, size, "%lih%2.2lim%2.2lis", h, m, s); break;
+    case SOTIME_HM: wsprintf(out, "%li%c%.2li", h, sep, m); break;
+    case SOTIME_HMS: wsprintf(out, "%li%c%2.2li%c%2.2li", h, sep, m, sep, s); break;
+    case SOTIME_HM12: wsprintf(out, "%li%c%.2li %s", h12, sep, m, ampm); break;
+    case SOTIME_HMS12: wsprintf(out, "%li%c%2.2li%c%2.2li %s", h12, sep, m, sep, s, ampm); break;
+    case SOTIME_HMUNITS: wsprintf(out, "%lih%.2lim", h, m); break;
+    case SOTIME_HMSUNITS: wsprintf(out, "%lih%2.2lim%2.2lis", h, m, s); break;
     default: break;
     }
 }
@@ -112,20 +109,20 @@ WORD ss_format_date(LPDESSBLOCK b, double value, WORD display, WORD flags, WORD 
             return ss_local_string(SSSTR_INVALIDDATE, out, 80);
         int weekday = (int)(jd % 7);
         if (parts & SOPART_LONGDAY)
-            ss_name(st->day_names, weekday, text[SSP_WEEKDAY], sizeof text[0]);
+            ss_name(st->day_names, weekday, text[SSP_WEEKDAY]);
         else if (parts & SOPART_SHORTDAY)
-            ss_name(st->day_names, 7 + weekday, text[SSP_WEEKDAY], sizeof text[0]);
+            ss_name(st->day_names, 7 + weekday, text[SSP_WEEKDAY]);
         if (dflags & SODATE_LONGMONTH)
-            ss_name(st->month_names, (int)m - 1, text[SSP_MONTH], sizeof text[0]);
+            ss_name(st->month_names, (int)m - 1, text[SSP_MONTH]);
         else if (dflags & SODATE_SHORTMONTH)
-            ss_name(st->month_names, 13 + (int)m - 1, text[SSP_MONTH], sizeof text[0]);
+            ss_name(st->month_names, 13 + (int)m - 1, text[SSP_MONTH]);
         else if (dflags & SODATE_INTL)
-            snprintf(text[SSP_MONTH], sizeof text[0], "%li", (long)m);
-        if (parts & SOPART_DAY) snprintf(text[SSP_DAY], sizeof text[0], "%li", (long)d);
+            wsprintf(text[SSP_MONTH], "%li", (long)m);
+        if (parts & SOPART_DAY) wsprintf(text[SSP_DAY], "%li", (long)d);
         if ((dflags & SODATE_FULLYEAR) || y < 1900 || y > 1999)
-            snprintf(text[SSP_YEAR], sizeof text[0], "%4.4li", (long)y);
+            wsprintf(text[SSP_YEAR], "%4.4li", (long)y);
         else if (parts & SOPART_YEAR2)
-            snprintf(text[SSP_YEAR], sizeof text[0], "%2.2li", (long)(y % 100));
+            wsprintf(text[SSP_YEAR], "%2.2li", (long)(y % 100));
     }
     if (has_time) {
         double base = display == SODISP_DATETIME ? value + st->date_base : value;
@@ -140,8 +137,7 @@ WORD ss_format_date(LPDESSBLOCK b, double value, WORD display, WORD flags, WORD 
         long long h = secs / 3600, mi = secs % 3600 / 60, s = secs % 60;
         if (h < 0 || h > 24 || mi < 0 || mi > 60 || s < 0 || s > 60)
             return ss_local_string(SSSTR_INVALIDTIME, out, 80);
-        ss_time_text(b, parts & SOPART_TIMEMASK, (long)h, (long)mi, (long)s, text[SSP_TIME],
-                     sizeof text[0]);
+        ss_time_text(b, parts & SOPART_TIMEMASK, (long)h, (long)mi, (long)s, text[SSP_TIME]);
     }
     if (dflags & SODATE_INTL) order = ss_intl_order(order, kv_get16(st->intl + 30));
     char sep = 0;
@@ -166,8 +162,10 @@ WORD ss_format_date(LPDESSBLOCK b, double value, WORD display, WORD flags, WORD 
     for (unsigned slot = 1; slot <= SOORDER_SLOTS; ++slot) {
         int p = slot_part[slot];
         if (p < 0 || !text[p][0]) continue;
-        n += (size_t)snprintf(out + n, SS_TEXTMAX - n, "%s", text[p]);
-        if (n >= SS_TEXTMAX - 2) break;
+        size_t len = strlen(text[p]);
+        if (n + len + 2 >= SS_TEXTMAX) break;
+        memcpy(out + n, text[p], len);
+        n += len;
         if (dmy(p) && dmy(slot_part[slot + 1])) {
             if (sep) out[n++] = sep;
         } else {

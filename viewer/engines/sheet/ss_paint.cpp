@@ -2,7 +2,6 @@
 // cells with their texts placed by alignment (left-aligned text running on into empty
 // neighbours, numbers too wide filled with "#"), the grey space beyond the grid, and last the
 // selection highlight; and the same drawing of any area of the whole grid into a DC.
-#include <cstdio>
 #include "ss_private.h"
 
 namespace {
@@ -71,7 +70,7 @@ void ss_headings(SsPaint& p, const RECT* rc) {
     if (rc->left < p.head_right) {
         for (DWORD r = p.r0; r <= p.r1; ++r) {
             LONG t = ss_row_top(b, r);
-            int n = snprintf(text, sizeof text, "%lu", (unsigned long)r + 1);
+            int n = wsprintf(text, "%lu", (unsigned long)r + 1);
             ss_heading_cell(p.dc, cl - 1, t - 1, cl + st->head_width, t + st->row_height, text, n);
         }
     }

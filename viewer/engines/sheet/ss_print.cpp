@@ -1,7 +1,6 @@
 // Printing: the selected (or all) cells laid out in bands of rows and runs of at most 50 columns
 // that fit the page, with column and row headings, gridlines drawn with DRAWPATTERNRECT where the
 // printer has it (else with pens), a page frame, and texts that run on into empty neighbours.
-#include <cstdio>
 #include "ss_private.h"
 
 namespace {
@@ -291,7 +290,7 @@ LONG_PTR ss_print_page(LPDESSBLOCK b, LPDEPRINTREC pr) {
         DWORD sheet = ss_out_row(b, row);
         for (int k = 0; k <= p.cols; ++k) p.across[k] = FALSE;
         if (p.headings) {
-            int n = snprintf(text, sizeof text, "%lu", (unsigned long)sheet + 1);
+            int n = wsprintf(text, "%lu", (unsigned long)sheet + 1);
             ss_print_heading(p, left, left + p.head_col, y, text, n);
         }
         for (int k = 0; k < p.cols; ++k) ss_print_cell(p, sheet, k, y);

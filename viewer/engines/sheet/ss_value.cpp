@@ -2,7 +2,7 @@
 // or field (text as it is, numbers by their display kind and format flags, dates and times by
 // ss_date.cpp), and the number formatter with its digit string, rounding and separators.
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include "ss_private.h"
 
 namespace {
@@ -158,8 +158,9 @@ WORD ss_format_number(LPDESSBLOCK b, double value, WORD display, WORD flags, WOR
     char d[k_work + 1];
     memset(d, '0', k_work);
     d[k_work] = 0;
-    char sci[40];
-    snprintf(sci, sizeof sci, "%.*e", k_digits - 1, fabs(value));
+    char sci[40] = {};
+    std::to_chars(sci, sci + sizeof sci - 1, fabs(value), std::chars_format::scientific,
+                  k_digits - 1);
     d[0] = sci[0];
     memcpy(d + 1, sci + 2, k_digits - 1);
     int exp = atoi(strchr(sci, 'e') + 1) + 1;
@@ -199,7 +200,7 @@ WORD ss_format_number(LPDESSBLOCK b, double value, WORD display, WORD flags, WOR
         if (n > 0) o.put(point);
         for (int i = 1; i <= n; ++i) o.put(d[i]);
         char e[16];
-        snprintf(e, sizeof e, "E%c%02d", exp - 1 < 0 ? '-' : '+', abs(exp - 1) % 1000);
+        wsprintf(e, "E%c%02d", exp - 1 < 0 ? '-' : '+', abs(exp - 1) % 1000);
         o.puts(e, sizeof e);
     } else if (exp > 0) {
         if (exp + n > k_work - 1) n = 0;

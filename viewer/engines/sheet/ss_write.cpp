@@ -3,7 +3,6 @@
 // table, or paragraphs with tab stops) and tag markup; and the messages that ask for them
 // (DEM_RENDERCLIP, DEM_RENDERRANGE, DEM_SAVERTF).
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include "ss_write.h"
@@ -278,7 +277,7 @@ void SsBuf::printf(const char* f, ...) {
     char tmp[512];
     va_list ap;
     va_start(ap, f);
-    int n = vsnprintf(tmp, sizeof tmp, f, ap);
+    int n = wvsprintf(tmp, f, ap);
     va_end(ap);
     if (n > 0) write(tmp, (DWORD)(n < (int)sizeof tmp ? n : (int)sizeof tmp - 1));
 }
@@ -317,7 +316,7 @@ bool ss_writer_begin(SsWriter& w, LPDESSBLOCK b, DWORD r0, DWORD r1, DWORD c0, D
         b->hdr.get_option(&b->hdr, VWOPTID(db ? VWOPT_DBCLIPMODE : VWOPT_SSCLIPMODE), 0, &mode);
         if (db) b->hdr.get_option(&b->hdr, VWOPTID(VWOPT_DBCLIPNAMES), 0, &names);
     }
-    snprintf(w.face, sizeof w.face, "%.31s", font.face);
+    wsprintf(w.face, "%.31s", font.face);
     w.font_size = font.size;
     w.clip_mode = mode <= 2 ? (WORD)mode : 0;
     w.names = db && names;
