@@ -331,14 +331,18 @@ W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out) {
     static const int k_supported[] = {
         NEWFRAME, ABORTDOC,        NEXTBAND,          QUERYESCSUPPORT,  SETABORTPROC,   STARTDOC,
         ENDDOC,   GETPHYSPAGESIZE, GETPRINTINGOFFSET, GETSCALINGFACTOR, DRAWPATTERNRECT};
+    // The setting W16_PRINTER_PATTERNRECT=0 makes a printer without DRAWPATTERNRECT, as many
+    // drivers of Windows 3.1 were.
+    bool patterns = setting_int("W16_PRINTER_PATTERNRECT", 1, 0, 1) != 0;
     if (code == QUERYESCSUPPORT) {
         if (!j || !in || count < 2) return 0;
         int asked = (uint8_t)in[0] | (uint8_t)in[1] << 8;
+        if (asked == DRAWPATTERNRECT && !patterns) return 0;
         for (int c : k_supported)
             if (c == asked) return 1;
         return 0;
     }
-    if (!j) return 0;
+    if (!j || (code == DRAWPATTERNRECT && !patterns)) return 0;
     switch (code) {
     case STARTDOC: {
         std::string name = in && count > 0 ? std::string(in, strnlen(in, (size_t)count)) : "";

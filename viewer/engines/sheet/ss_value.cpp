@@ -148,11 +148,13 @@ WORD ss_local_string(WORD id, LPSTR buf, WORD size) {
     return (WORD)strlen(buf);
 }
 
-// The text of a number of a display kind (0-4): the digit string, its form, rounding and
-// separators; a negative number in red sets the colour. Answers the length.
+// The text of a number of a display kind (0-4; a percentage multiplied by 100 first): the digit
+// string, its form, rounding and separators; a negative number in red sets the colour. Answers
+// the length.
 WORD ss_format_number(LPDESSBLOCK b, double value, WORD display, WORD flags, WORD places,
                       WORD width, char* out, COLORREF* colour) {
     out[0] = 0;
+    if (display == SODISP_PERCENT) value *= 100;
     if (!std::isfinite(value)) return 0;
     bool neg = value < 0;
     char d[k_work + 1];
@@ -262,11 +264,11 @@ void ss_value_text(LPDESSBLOCK b, const BYTE* v, WORD storage, WORD display, DWO
                    WORD places, WORD width, DESSCELLTEXT* t) {
     t->text = t->buf;
     t->kind = SSTEXT_VALUE;
-    if (storage == SOSTORE_EMPTY || storage > SOSTORE_PACKED) return;
     if (storage == SOSTORE_ERROR) {
         t->len = ss_local_string(SSSTR_ERROR, t->buf, 80);
         return;
     }
+    if (storage == SOSTORE_EMPTY || storage > SOSTORE_PACKED) return;
     double value = ss_read_value(v, storage) * so_scale_factor((WORD)flags);
     WORD fmt = (WORD)flags, parts = (WORD)(flags >> 16);
     if (display >= SODISP_DATETIME && display <= SODISP_TIME) {
@@ -274,7 +276,6 @@ void ss_value_text(LPDESSBLOCK b, const BYTE* v, WORD storage, WORD display, DWO
     } else if (display == SODISP_BOOL) {
         t->len = ss_local_string(trunc(value) != 0 ? SSSTR_TRUE : SSSTR_FALSE, t->buf, 80);
     } else {
-        if (display == SODISP_PERCENT) value *= 100;
         if (display > SODISP_BOOL) display = SODISP_GENERAL;
         t->len = ss_format_number(b, value, display, fmt, places, width, t->buf, &t->colour);
     }

@@ -65,7 +65,7 @@ void ss_rtf_cell(SsWriter& w, const DESSCELLTEXT* t, bool missing) {
         return;
     }
     if (!t->len) return;
-    o.printf("\\plain \\f0\\fs%u ", (unsigned)w.font_size);
+    o.printf("\\plain\\f0\\fs%u ", (unsigned)w.font_size);
     if (t->attr & SOCATTR_BOLD) o.puts("\\b ");
     if (t->attr & SOCATTR_ITALIC) o.puts("\\i ");
     if (t->attr & SOCATTR_UNDERLINE) o.puts("\\ul ");
