@@ -3,6 +3,7 @@
 // display with its options, surface and recorder windows.
 #include "ssdoc.h"
 #include <cmath>
+#include <kvchunk.h>
 #include "recorder.h"
 
 namespace {
@@ -90,6 +91,17 @@ void sheet_read_me_ahead(LPDEDISPLAYHDR h) {
         return;
     }
     g_view->send(DEM_SECTIONGREW);
+}
+
+// Read-ahead of a section the chunker holds: one more chunk built, told to the engine when it
+// is of the section shown, the end of reading otherwise.
+void chunker_read_me_ahead(LPDEDISPLAYHDR h) {
+    WORD section = 0, first = 0;
+    WORD built = _CHREADAHEAD(h->filter, &section, &first);
+    if (!built || section != h->section)
+        h->read_ended = 1;
+    else if (g_view)
+        g_view->send(DEM_SECTIONGREW);
 }
 
 LRESULT view_get_base(LPDEDISPLAYHDR, LPDWORD out) {
@@ -324,6 +336,16 @@ void SheetView::open() {
     send(DEM_OPENDISPLAY);
     RECT r = {0, 0, surf.w, surf.h};
     send(DEM_SIZE, 0, (LPARAM)&r);
+}
+
+void SheetView::over_chunker(HGLOBAL file, WORD section) {
+    if (b->st.state_flags & SSS_OPEN) send(DEM_CLOSEDISPLAY);
+    b->hdr.filter = file;
+    b->hdr.section = section;
+    b->hdr.read_ended = 0;
+    b->hdr.read_me_ahead = chunker_read_me_ahead;
+    b->st.ch = &de_chunker;
+    open();
 }
 
 void SheetView::paint() {

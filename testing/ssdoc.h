@@ -79,6 +79,9 @@ struct SheetView {
     LONG_PTR send(WORD msg, WORD wparam = 0, LPARAM lparam = 0);
     void open();
     void paint();
+    // Shows a section of a file the chunker holds, through the chunker's chunk access; its
+    // read-ahead reads on as the view window's does.
+    void over_chunker(HGLOBAL file, WORD section);
     // The display text of a cell, as painting shows it.
     std::string text(DWORD row, DWORD col, WORD width = 0);
     DESSSTATE& st() { return b->st; }
