@@ -289,10 +289,19 @@ W16EXPORT DWORD GetCurrentTime(void) {
     return GetTickCount();
 }
 
-// Windows 3.10 on DOS 6.00: the low word holds Windows' major and minor version, the high word
-// DOS's.
+// Windows 3.10 on DOS 6.00, or the Windows version the setting W16_WINVER names ("3.0", "3.10",
+// "3.95": major, a dot, minor as its decimal number): the low word holds Windows' major and minor
+// version, the high word DOS's.
 W16EXPORT DWORD GetVersion(void) {
-    return 0x06000A03;
+    std::string v = w16_setting("W16_WINVER", "3.10");
+    unsigned major = 3, minor = 10;
+    char dot = 0;
+    if (sscanf(v.c_str(), "%u%c%u", &major, &dot, &minor) != 3 || dot != '.' || major > 255 ||
+        minor > 255) {
+        major = 3;
+        minor = 10;
+    }
+    return 0x06000000 | minor << 8 | major;
 }
 
 W16EXPORT DWORD GetWinFlags(void) {
