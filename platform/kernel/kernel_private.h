@@ -71,6 +71,9 @@ W16API int w16_file_change_check(const std::string& full, const std::string& hos
 W16API bool w16_mode_readonly(unsigned mode);
 // Deletes a file as DOS does (never a directory or a read-only file); answers 0 or a DOS error.
 W16API int w16_file_delete_at(const std::string& full, const std::string& host);
+// How many of count bytes a write at the descriptor's position may put into the file at the full
+// DOS path before its drive is full (W16_DISKSIZE_<letter>, platform/dos/disksize.cpp).
+W16API long w16_disk_fit(const std::string& full, int fd, long count);
 // The host descriptor behind a DOS file handle, and its full DOS path; -1 for a dead handle.
 W16API int w16_file_fd(HFILE h, std::string* full);
 // A host time as DOS date and time words in local time (held to 1980..2107), and back (false
