@@ -3,6 +3,10 @@
 // DeleteItem and DeleteGroup against the active group. Groups live in the Windows directory:
 // PROGMAN.INI [Groups] names one group file each, an INI text of our own:
 //   [Group] Name=, Items=     [ItemN] Name=, Command=, IconPath=, IconIndex=, Directory=
+// WinExec("PROGMAN") starts it, WM_CLOSE ends it. The setting W16_PROGMAN lists test switches,
+// separated by commas: noanswer (no initiate is answered), nack (every command is refused),
+// second (a second server answers every initiate too), noterminate (a terminate gets no reply),
+// refuseclose (WM_CLOSE is ignored).
 #include <unistd.h>
 #include <cstdlib>
 #include <string>
@@ -30,6 +34,7 @@ struct PmState {
     std::vector<PmGroup> groups;
     int active = -1;
     HWND hwnd = 0;
+    bool noanswer = false, nack = false, second = false, noterminate = false, refuseclose = false;
 };
 
 PmState& pm() {
@@ -233,15 +238,68 @@ bool execute(const char* text, size_t size) {
     return any;
 }
 
+// Reads the test switches of W16_PROGMAN.
+void read_switches() {
+    PmState& s = pm();
+    std::string v = "," + w16_setting("W16_PROGMAN", "") + ",";
+    for (char& c : v)
+        if (c == ' ') c = ',';
+    AnsiLowerBuff(&v[0], (UINT)v.size());
+    auto has = [&](const char* name) {
+        return v.find("," + std::string(name) + ",") != std::string::npos;
+    };
+    s.noanswer = has("noanswer");
+    s.nack = has("nack");
+    s.second = has("second");
+    s.noterminate = has("noterminate");
+    s.refuseclose = has("refuseclose");
+}
+
+// Whether an initiate names PROGMAN|PROGMAN (or leaves either open), from another window.
+bool initiate_for_us(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    char app[64] = "", topic[64] = "";
+    if (LOWORD(lParam)) GlobalGetAtomName(LOWORD(lParam), app, sizeof app);
+    if (HIWORD(lParam)) GlobalGetAtomName(HIWORD(lParam), topic, sizeof topic);
+    bool app_ok = !LOWORD(lParam) || lstrcmpi(app, "PROGMAN") == 0;
+    bool topic_ok = !HIWORD(lParam) || lstrcmpi(topic, "PROGMAN") == 0;
+    return app_ok && topic_ok && (HWND)wParam != hwnd;
+}
+
+// The second server of the "second" switch: it answers initiates, refuses every command, and
+// reports each terminate it is sent.
+LRESULT second_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_DDE_INITIATE:
+        if (initiate_for_us(hwnd, wParam, lParam))
+            SendMessage((HWND)wParam, WM_DDE_ACK, hwnd,
+                        MAKELPARAM(GlobalAddAtom("PROGMAN"), GlobalAddAtom("PROGMAN")));
+        return 0;
+    case WM_DDE_EXECUTE:
+        w16_event("dde", "second server: execute -> NACK");
+        if (!PostMessage((HWND)wParam, WM_DDE_ACK, hwnd, MAKELPARAM(0, HIWORD(lParam))))
+            GlobalFree(HIWORD(lParam));
+        return 0;
+    case WM_DDE_TERMINATE:
+        w16_event("dde", "second server: terminate");
+        PostMessage((HWND)wParam, WM_DDE_TERMINATE, hwnd, 0);
+        return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
 LRESULT progman_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_CLOSE:
+        if (pm().refuseclose) return 0;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_DESTROY:
+        if (hwnd == pm().hwnd) {
+            pm().hwnd = 0;
+            PostQuitMessage(0);
+        }
+        return 0;
     case WM_DDE_INITIATE: {
-        char app[64] = "", topic[64] = "";
-        if (LOWORD(lParam)) GlobalGetAtomName(LOWORD(lParam), app, sizeof app);
-        if (HIWORD(lParam)) GlobalGetAtomName(HIWORD(lParam), topic, sizeof topic);
-        bool app_ok = !LOWORD(lParam) || lstrcmpi(app, "PROGMAN") == 0;
-        bool topic_ok = !HIWORD(lParam) || lstrcmpi(topic, "PROGMAN") == 0;
-        if (!app_ok || !topic_ok || (HWND)wParam == hwnd) return 0;
+        if (pm().noanswer || !initiate_for_us(hwnd, wParam, lParam)) return 0;
         SendMessage((HWND)wParam, WM_DDE_ACK, hwnd,
                     MAKELPARAM(GlobalAddAtom("PROGMAN"), GlobalAddAtom("PROGMAN")));
         return 0;
@@ -252,13 +310,16 @@ LRESULT progman_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         DWORD size = GlobalSize(cmds);
         size_t len = 0;
         while (text && len < size && text[len]) ++len;
-        bool ok = text && execute(text, len);
+        bool ok = text && !pm().nack && execute(text, len);
+        w16_event("dde", std::string(text ? text : "", len) + (ok ? " -> ACK" : " -> NACK"));
         GlobalUnlock(cmds);
         if (!PostMessage((HWND)wParam, WM_DDE_ACK, hwnd, MAKELPARAM(ok ? DDE_FACK : 0, cmds)))
             GlobalFree(cmds);
         return 0;
     }
-    case WM_DDE_TERMINATE: PostMessage((HWND)wParam, WM_DDE_TERMINATE, hwnd, 0); return 0;
+    case WM_DDE_TERMINATE:
+        if (!pm().noterminate) PostMessage((HWND)wParam, WM_DDE_TERMINATE, hwnd, 0);
+        return 0;
     case WM_DDE_REQUEST:
     case WM_DDE_ADVISE:
     case WM_DDE_POKE:
@@ -269,7 +330,11 @@ LRESULT progman_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-int progman_main(HINSTANCE, HINSTANCE, LPSTR, int) {
+// Runs one Program Manager: its window shown as the starter asked, the second server beside it
+// when the switch asks for one, until WM_CLOSE ends it.
+int progman_main(HINSTANCE, HINSTANCE, LPSTR, int show) {
+    if (FindWindow("Progman", nullptr)) return 0;
+    read_switches();
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS;
     wc.lpfnWndProc = progman_proc;
@@ -277,21 +342,38 @@ int progman_main(HINSTANCE, HINSTANCE, LPSTR, int) {
     wc.hbrBackground = (HBRUSH)(COLOR_APPWORKSPACE + 1);
     RegisterClass(&wc);
     load_groups();
+    // The second server lies below the Program Manager, which thus answers a broadcast first.
+    HWND second = 0;
+    if (pm().second) {
+        WNDCLASS sc{};
+        sc.lpfnWndProc = second_proc;
+        sc.lpszClassName = "ProgmanSecond";
+        RegisterClass(&sc);
+        second = CreateWindow("ProgmanSecond", "", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    }
     pm().hwnd = CreateWindow("Progman", "Program Manager", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                              CW_USEDEFAULT, 0, 0, 0, 0, nullptr);
+    if (!pm().hwnd) {
+        if (second) DestroyWindow(second);
+        return 0;
+    }
+    ShowWindow(pm().hwnd, show);
     MSG m;
     while (GetMessage(&m, 0, 0, 0)) {
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
+    if (second) DestroyWindow(second);
     return 0;
 }
 
 } // namespace
 
 // Starts the shell of SYSTEM.INI [boot] shell= when it is the Program Manager, and runs it until
-// it waits for its first message, so DDE clients find its window at once.
+// it waits for its first message, so DDE clients find its window at once. WinExec("PROGMAN")
+// starts it later in any session.
 W16API void w16_shell_start(void) {
+    w16_task_builtin("PROGMAN.EXE", progman_main);
     char shell[64];
     GetPrivateProfileString("boot", "shell", "progman.exe", shell, sizeof shell, "SYSTEM.INI");
     if (lstrcmpi(shell, "progman.exe") != 0 && lstrcmpi(shell, "progman") != 0) return;

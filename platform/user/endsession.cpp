@@ -26,8 +26,10 @@ W16EXPORT BOOL ExitWindows(DWORD code, UINT) {
     return request_end(nullptr, nullptr, LOWORD(code) == EW_RESTARTWINDOWS);
 }
 
+// Refuses a command tail longer than the 127 characters a DOS command line holds.
 W16EXPORT BOOL ExitWindowsExec(LPCSTR exe, LPCSTR params) {
     if (!exe || !*exe) return FALSE;
+    if (params && lstrlen(params) > 127) return FALSE;
     if (!end_session_allowed()) return FALSE;
     return request_end(exe, params ? params : "", true);
 }

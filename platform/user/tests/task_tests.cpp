@@ -9,6 +9,7 @@
 #include <sstream>
 #include <w16/w16.h>
 #include <w16/impl/kernel_impl.h>
+#include <w16/dos.h>
 #include <w16/impl/testapi.h>
 #include "w16test.h"
 
@@ -282,6 +283,38 @@ TEST(Session, ExitWindowsExecRunsTheProgramThenANewSession) {
     EXPECT_EQ(take_log(), "e start\nnoargs start\nnoargs end\n")
         << "the new session ran WIN.INI run=";
     WriteProfileString("windows", "run", "");
+}
+
+TEST(Session, ExitWindowsExecRefusesATailTooLongForDOS) {
+    std::string tail(128, 'x');
+    EXPECT_FALSE(ExitWindowsExec(w16_host_to_dos(w16test_test_bin("W16NATIV.EXE")).c_str(),
+                                 tail.c_str()));
+    EXPECT_TRUE(w16_session_active()) << "the session goes on";
+}
+
+// The DOS program sees the drives as they are when the session ends (a disk swapped into A:
+// included) with the current drive and directories, runs though its file has no execute bit (an
+// installer copied it), and its exit code is kept.
+TEST(Session, ExitWindowsExecHandsTheDrivesToTheDOSProgram) {
+    std::string disk = w16test_root() + "/DISKB";
+    mkdir(disk.c_str(), 0777);
+    std::ofstream(disk + "/TAG.TXT") << "second disk";
+    ASSERT_TRUE(w16_test_swap_disk('A', disk.c_str()));
+    std::string copy = host_file("WINDOWS/DOSPROG.EXE");
+    std::string cmd = "cp '" + w16test_test_bin("W16NATIV.EXE") + "' '" + copy + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    chmod(copy.c_str(), 0644);
+    ASSERT_EQ(DosSetCurDir("C:\\WINDOWS\\SYSTEM"), 0);
+    ASSERT_EQ(DosSetDrive(2), 0);
+    remove(host_file("EXECLOG.TXT").c_str());
+    EXPECT_TRUE(ExitWindowsExec("C:\\WINDOWS\\DOSPROG.EXE", "where exit:7"));
+    EXPECT_TRUE(w16_session_active()) << "a new session follows";
+    EXPECT_EQ(slurp(host_file("EXECLOG.TXT")), "where exit:7\nC:\\WINDOWS\\SYSTEM second disk");
+    std::string name;
+    EXPECT_EQ(w16_test_exec_status(&name), 7) << "the exit code is kept";
+    EXPECT_EQ(name, "DOSPROG.EXE");
+    remove(copy.c_str());
+    DosSetCurDir("C:\\");
 }
 
 TEST(Session, ExitWindowsEndsEveryTask) {
