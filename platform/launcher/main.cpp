@@ -1,35 +1,82 @@
-// build/bin/w16 PROGRAM.EXE [arguments]: starts a session and runs the program module as its
-// first task, then the session until every task it started has ended (the session clock moving
-// to the next timer whenever all wait); the exit status is the program's WinMain result.
+// build/bin/w16 [--answers FILE] [--log] PROGRAM.EXE [arguments]: starts a session and runs the
+// program module as its first task, then the session until every task it started has ended (the
+// session clock moving to the next timer whenever all wait); the exit status is the program's
+// WinMain result, or 4 when an answers file could not be followed.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/task.h>
+#include <w16/impl/testapi.h>
+#include "answers.h"
+
+namespace {
+
+struct Options {
+    const char* answers = nullptr;
+    bool log = false;
+};
+
+// Takes the options before the program's name; answers the index of the name, 0 on a bad one.
+int parse_options(int argc, char** argv, Options* o) {
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+        if (!strcmp(argv[i], "--answers") && i + 1 < argc) {
+            o->answers = argv[++i];
+        } else if (!strcmp(argv[i], "--log")) {
+            o->log = true;
+        } else {
+            fprintf(stderr, "w16: unknown option %s\n", argv[i]);
+            return 0;
+        }
+    }
+    return i < argc ? i : 0;
+}
+
+// Tells what the DOS program that ExitWindowsExec ran between two sessions answered.
+void report_dos_program() {
+    std::string name;
+    int status = w16_test_exec_status(&name);
+    if (!name.empty()) printf("w16: %s ended with exit code %d\n", name.c_str(), status);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        fprintf(stderr, "usage: w16 PROGRAM.EXE [arguments]\n");
+    Options opts;
+    int first = parse_options(argc, argv, &opts);
+    if (!first) {
+        fprintf(stderr, "usage: w16 [--answers FILE] [--log] PROGRAM.EXE [arguments]\n");
+        return 2;
+    }
+    std::string error;
+    if (opts.answers && !answers_load(opts.answers, &error)) {
+        fprintf(stderr, "w16: %s\n", error.c_str());
         return 2;
     }
     if (w16_session_begin(nullptr) != 0) return 1;
+    if (opts.log) answers_log_events();
+    if (opts.answers) answers_start();
     // A host path is turned into the DOS path of the drive that holds it; a DOS path stays.
-    std::string program = argv[1];
+    std::string program = argv[first];
     char resolved[PATH_MAX];
-    if (program.find('\\') == std::string::npos && realpath(argv[1], resolved))
+    if (program.find('\\') == std::string::npos && realpath(argv[first], resolved))
         program = w16_host_to_dos(resolved);
     std::string cmdline;
-    for (int i = 2; i < argc; ++i) {
-        if (i > 2) cmdline += ' ';
+    for (int i = first + 1; i < argc; ++i) {
+        if (i > first + 1) cmdline += ' ';
         cmdline += argv[i];
     }
     int rc = w16_run_program(program.c_str(), cmdline.c_str(), 1);
-    if (rc < -1) fprintf(stderr, "w16: cannot run %s (error %d)\n", argv[1], -rc);
+    if (rc < -1) fprintf(stderr, "w16: cannot run %s (error %d)\n", argv[first], -rc);
     if (!w16_session_error().empty()) fprintf(stderr, "%s\n", w16_session_error().c_str());
     if (rc >= -1 && w16_session_active() && w16_session_run(0, true, true) == W16RUN_IDLE &&
         w16_session_app_tasks() > 0)
         fprintf(stderr, "w16: every task waits for input and none is coming; the session ends\n");
-    w16_session_end();
+    report_dos_program();
+    if (w16_session_active()) w16_session_end();
+    if (opts.answers && answers_finish() != 0) return 4;
     return rc < 0 ? 1 : rc;
 }

@@ -287,8 +287,8 @@ TEST(Session, ExitWindowsExecRunsTheProgramThenANewSession) {
 
 TEST(Session, ExitWindowsExecRefusesATailTooLongForDOS) {
     std::string tail(128, 'x');
-    EXPECT_FALSE(ExitWindowsExec(w16_host_to_dos(w16test_test_bin("W16NATIV.EXE")).c_str(),
-                                 tail.c_str()));
+    EXPECT_FALSE(
+        ExitWindowsExec(w16_host_to_dos(w16test_test_bin("W16NATIV.EXE")).c_str(), tail.c_str()));
     EXPECT_TRUE(w16_session_active()) << "the session goes on";
 }
 
@@ -336,6 +336,70 @@ TEST(Launcher, RunsTheProgramAndAnswersItsResult) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
     EXPECT_EQ(take_log(), "x start\nx yield\nx end\n");
+}
+
+// Runs the launcher on the test program with an answers file; answers its exit status and
+// keeps what it wrote to standard output and standard error.
+int launch_with_answers(const std::string& answers, const std::string& args, std::string* out) {
+    std::string file = w16test_root() + "/TEST.ANS";
+    std::ofstream(file) << answers;
+    std::string cmd = "W16_ROOT=" + w16test_root() + " " + w16test_bin("w16") +
+                      " --log --answers " + file + " " + w16test_test_bin("W16TASKP.EXE") + " " +
+                      args + " > " + w16test_root() + "/OUT.TXT 2>&1";
+    int status = system(cmd.c_str());
+    *out = slurp(w16test_root() + "/OUT.TXT");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Launcher, AnswersFileFillsDialogsAnswersBoxesAndSwapsDisks) {
+    take_log();
+    std::string disk = w16test_root() + "/DISK2";
+    mkdir(disk.c_str(), 0777);
+    std::ofstream(disk + "/TAG.TXT") << "disk two\r\n";
+    std::string out;
+    int rc = launch_with_answers("# a user at the keyboard\n"
+                                 "dialog 99\n"
+                                 "text 203 \"C:\\ORV3\"\n"
+                                 "check 1000 0\n"
+                                 "press 1\n"
+                                 "\n"
+                                 "box \"Please insert\" OK\n"
+                                 "media A: " +
+                                     disk + "\n",
+                                 "l dialog box tag", &out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_EQ(take_log(),
+              "l start\nl dialog 1 C:\\ORV3 0\nl dialog\nl box 1\nl box\nl tag disk two\n"
+              "l tag\nl end\n");
+    EXPECT_NE(out.find("box: Please insert disk 2 -> OK"), std::string::npos) << out;
+}
+
+TEST(Launcher, AnswersFileThatDoesNotFitEndsWithStatusFour) {
+    struct Case {
+        const char* name;
+        std::string answers;
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"unexpected_box", "", "u box", "unexpected message box \"Please insert disk 2\""},
+        {"other_text", "box \"Insert\" OK\n", "u box", "line 1 expects: box \"Insert\" OK"},
+        {"button_not_on_box", "box \"Please\" Yes\n", "u box", "unexpected message box"},
+        {"wrong_dialog", "dialog 98\n", "u dialog", "the session waits in dialog 99"},
+        {"steps_left", "box \"Please\" OK\nclose NOTEPAD\n", "u box",
+         "the run ended before line 2 (close NOTEPAD)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        EXPECT_EQ(launch_with_answers(c.answers, c.args, &out), 4) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos)
+            << "expected \"" << c.says << "\" in: " << out;
+    }
+    take_log();
+    std::string out;
+    std::ofstream(w16test_root() + "/BAD.ANS") << "push 1\n";
+    std::string cmd = w16test_bin("w16") + " --answers " + w16test_root() + "/BAD.ANS X.EXE 2>&1";
+    EXPECT_EQ(WEXITSTATUS(system(cmd.c_str())), 2) << "a line that is no step";
 }
 
 } // namespace
