@@ -78,3 +78,7 @@ W16EXPORT int DosSetDrive(int drive);
 // stands for the free space when it is set.
 W16EXPORT int DosGetDiskFree(int drive, DWORD* clusters_avail, DWORD* clusters_total,
                              WORD* bytes_per_sector, WORD* sectors_per_cluster);
+
+// The entry a DOS program (KIND dos, linked with w16's DOS entry) defines in place of main: its
+// arguments as DOS split its command line at blanks; the low byte of the result is its exit code.
+extern "C" int DosMain(int argc, char** argv);
