@@ -25,3 +25,5 @@ typedef struct tagCPLINFO {
 // The applet entry: the Control Panel window, the message and its two parameters (lParam2 points
 // to the CPLINFO record of CPL_INQUIRE).
 typedef LONG (*APPLET_PROC)(HWND hwndCPl, UINT msg, LPARAM lParam1, LPARAM lParam2);
+// The export every applet library defines.
+W16EXPORT LONG CPLAPPLET(HWND hwndCPl, UINT msg, LPARAM lParam1, LPARAM lParam2);
