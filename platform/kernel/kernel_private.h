@@ -47,6 +47,7 @@ W16API void w16_tasks_stop();
 W16API void w16_tasks_end();
 W16API void w16_task_run_hooks_clock(DWORD now);
 W16API bool w16_task_run_hooks_idle();
+W16API void w16_task_run_hooks_module_freed(HINSTANCE module);
 // Runs the session from the host until stop(arg) holds or every task waits (impl/task.h).
 W16API int w16_tasks_run(DWORD timeout_ms, bool auto_clock, bool (*stop)(HTASK), HTASK arg);
 // Session end (session.cpp): whether an end was asked for, and carrying it out from the host.

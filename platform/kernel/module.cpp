@@ -285,7 +285,10 @@ W16EXPORT void FreeLibrary(HINSTANCE h) {
         handle = m->refs.back();
         m->refs.pop_back();
     }
-    if (m->usage == 0) call_wep(m, WEP_FREE_DLL);
+    if (m->usage == 0) {
+        call_wep(m, WEP_FREE_DLL);
+        w16_task_run_hooks_module_freed(h);
+    }
     // The loader may unmap the module here, which unregisters it: m is not touched afterwards.
     if (handle) dlclose(handle);
 }

@@ -241,6 +241,11 @@ W16API void w16_task_run_hooks_clock(DWORD now) {
         if (h.clock_moved) h.clock_moved(now);
 }
 
+W16API void w16_task_run_hooks_module_freed(HINSTANCE module) {
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))
+        if (h.module_freed) h.module_freed(module);
+}
+
 W16API bool w16_task_run_hooks_idle() {
     bool work = false;
     for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))

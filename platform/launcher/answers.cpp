@@ -274,7 +274,7 @@ bool answers_load(const char* path, std::string* error) {
 
 void answers_start(void) {
     w16_test_on_message_box(on_box);
-    static const W16TASKHOOKS hooks = {nullptr, nullptr, nullptr, nullptr, on_idle};
+    static const W16TASKHOOKS hooks = {nullptr, nullptr, nullptr, nullptr, on_idle, nullptr};
     w16_task_add_hooks(&hooks);
     take_media_steps();
 }

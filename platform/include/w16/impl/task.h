@@ -67,6 +67,7 @@ typedef struct tagW16TASKHOOKS {
     void (*task_end)(HTASK task);   // inside the ending task, before its modules are freed
     void (*clock_moved)(DWORD now); // the session clock advanced
     bool (*idle)(void);             // every task waits: answers true when it gave one work
+    void (*module_freed)(HINSTANCE module); // its last use was given back (after its WEP)
 } W16TASKHOOKS;
 W16API void w16_task_add_hooks(const W16TASKHOOKS* hooks);
 
