@@ -75,6 +75,8 @@ void load_groups() {
         }
         s.groups.push_back(g);
     }
+    // The group listed last is the one in front, the active group, as the user left it.
+    s.active = s.groups.empty() ? -1 : (int)s.groups.size() - 1;
 }
 
 void remove_file(const std::string& dos) {
@@ -135,6 +137,14 @@ std::string group_file_for(const std::string& name) {
     return std::string(dir) + "\\GROUP.GRP";
 }
 
+// A group file named without a directory lies in the Windows directory.
+std::string in_windows_dir(const std::string& file) {
+    if (file.find_first_of("\\:") != std::string::npos) return file;
+    char dir[144];
+    GetWindowsDirectory(dir, sizeof dir);
+    return std::string(dir) + "\\" + file;
+}
+
 // Splits "a,"b,c",d" into its arguments, quotes removed.
 std::vector<std::string> split_args(const std::string& s) {
     std::vector<std::string> out;
@@ -170,7 +180,8 @@ bool run_command(const std::string& cmd, const std::vector<std::string>& args) {
         if (g < 0) {
             PmGroup ng;
             ng.name = args[0];
-            ng.file = args.size() > 1 && !args[1].empty() ? args[1] : group_file_for(args[0]);
+            ng.file = args.size() > 1 && !args[1].empty() ? in_windows_dir(args[1])
+                                                          : group_file_for(args[0]);
             s.groups.push_back(ng);
             g = (int)s.groups.size() - 1;
             write_group(s.groups[(size_t)g]);

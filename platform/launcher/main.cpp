@@ -1,7 +1,8 @@
 // build/bin/w16 [--answers FILE] [--log] PROGRAM.EXE [arguments]: starts a session and runs the
 // program module as its first task, then the session until every task it started has ended (the
 // session clock moving to the next timer whenever all wait); the exit status is the program's
-// WinMain result, or 4 when an answers file could not be followed.
+// WinMain result (0 when it left Windows for a DOS program), or 4 when an answers file could not
+// be followed.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -35,11 +36,13 @@ int parse_options(int argc, char** argv, Options* o) {
     return i < argc ? i : 0;
 }
 
-// Tells what the DOS program that ExitWindowsExec ran between two sessions answered.
-void report_dos_program() {
+// Tells what the DOS program that ExitWindowsExec ran between two sessions answered; answers
+// whether one ran.
+bool report_dos_program() {
     std::string name;
     int status = w16_test_exec_status(&name);
     if (!name.empty()) printf("w16: %s ended with exit code %d\n", name.c_str(), status);
+    return !name.empty();
 }
 
 } // namespace
@@ -75,8 +78,9 @@ int main(int argc, char** argv) {
     if (rc >= -1 && w16_session_active() && w16_session_run(0, true, true) == W16RUN_IDLE &&
         w16_session_app_tasks() > 0)
         fprintf(stderr, "w16: every task waits for input and none is coming; the session ends\n");
-    report_dos_program();
+    // A program that left Windows for a DOS program ends without a WinMain result of its own.
+    bool left_windows = report_dos_program() && rc == -1 && w16_session_error().empty();
     if (w16_session_active()) w16_session_end();
     if (opts.answers && answers_finish() != 0) return 4;
-    return rc < 0 ? 1 : rc;
+    return left_windows ? 0 : rc < 0 ? 1 : rc;
 }
