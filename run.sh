@@ -7,6 +7,9 @@
 #   ./run.sh fuzz [SECONDS]
 #                    every libFuzzer driver of tools/fuzz for SECONDS each (default 15)
 #   ./run.sh bench   install what is missing, build, and run every benchmark (tools/bench/run)
+#   ./run.sh setup-demo
+#                    install what is missing, build, then install Orvanel 3 from its distribution
+#                    disks into a fresh drive C: and remove it again (tools/setup/demo.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -88,8 +91,13 @@ case "${1:-}" in
     build
     tools/bench/run build
     ;;
+  setup-demo)
+    install_missing
+    build
+    tools/setup/demo.sh build
+    ;;
   *)
-    echo "usage: $0 demo|test [--sanitize]|fuzz [SECONDS]|bench" >&2
+    echo "usage: $0 demo|test [--sanitize]|fuzz [SECONDS]|bench|setup-demo" >&2
     exit 2
     ;;
 esac

@@ -127,24 +127,10 @@ void init_dialog(HWND hdlg) {
 W16EXPORT BOOL DEMOMAINMSGPROC(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: init_dialog(hdlg); return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hdlg, &ps);
-        EndPaint(hdlg, &ps);
-        SendMessage(hdlg, WM_COMMAND, CMD_PAINTFRAMES, 0);
-        return TRUE;
-    }
+    case WM_PAINT: return look_dialog_paint(hdlg, CMD_PAINTFRAMES);
     case WM_CLOSE: PostMessage(hdlg, WM_COMMAND, IDCANCEL, 0); return TRUE;
     case WM_CTLCOLOR:
-        if (GetDlgCtrlID((HWND)LOWORD(lParam)) == IDC_TITLE) {
-            SetTextColor((HDC)wParam, RGB(255, 255, 0));
-            SetBkMode((HDC)wParam, TRANSPARENT);
-            SetBkColor((HDC)wParam, RGB(192, 0, 0));
-            return (BOOL)g_rem.red_brush;
-        }
-        SetBkColor((HDC)wParam, GetSysColor(COLOR_BTNFACE));
-        SetBkMode((HDC)wParam, OPAQUE);
-        return (BOOL)g_rem.face_brush;
+        return look_dialog_ctlcolor(wParam, lParam, IDC_TITLE, g_rem.red_brush, g_rem.face_brush);
     case WM_COMMAND:
         switch (wParam) {
         case CMD_PAINTFRAMES:

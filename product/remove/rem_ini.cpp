@@ -5,25 +5,6 @@
 #include <cstring>
 #include "rem_private.h"
 
-namespace {
-
-// Reads a WIN.INI value whole into a locked global block.
-LPSTR profile_text(LPCSTR section, LPCSTR key, HGLOBAL* block) {
-    for (DWORD size = 512; size <= 65536; size *= 2) {
-        *block = GlobalAlloc(GHND, size);
-        if (!*block) return nullptr;
-        LPSTR text = (LPSTR)GlobalLock(*block);
-        int n = GetProfileString(section, key, "", text, (int)size);
-        if (n < (int)size - 1) return text;
-        GlobalUnlock(*block);
-        GlobalFree(*block);
-    }
-    *block = 0;
-    return nullptr;
-}
-
-} // namespace
-
 void rem_cut_in_text(LPSTR line, LPCSTR file) {
     AnsiUpper(line);
     char name[64];
@@ -51,10 +32,9 @@ void rem_cut_in_text(LPSTR line, LPCSTR file) {
 
 void rem_cut_entry(LPCSTR key, LPCSTR file) {
     HGLOBAL block;
-    LPSTR line = profile_text("windows", key, &block);
+    LPSTR line = look_profile_text("windows", key, &block);
     if (!line) return;
     rem_cut_in_text(line, file);
     WriteProfileString("windows", key, line);
-    GlobalUnlock(block);
-    GlobalFree(block);
+    look_free_text(block);
 }

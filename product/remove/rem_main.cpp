@@ -7,19 +7,6 @@ REMSTATE g_rem;
 
 namespace {
 
-BOOL register_main_class() {
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNWINDOW;
-    wc.lpfnWndProc = rem_wndproc;
-    wc.hInstance = g_rem.inst;
-    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = g_rem.caption;
-    wc.lpszClassName = g_rem.caption;
-    return RegisterClass(&wc) != 0;
-}
-
 // Leaves Windows for DOSCLEAN: its program text ends with a blank, its parameters are the Windows
 // directory and the installation directory with its '\'.
 void leave_for_dosclean() {
@@ -74,7 +61,7 @@ W16EXPORT int REMORVMAIN(HINSTANCE inst, HINSTANCE prev, LPSTR, int) {
     int result = 0;
     if (prev) {
         rem_message(0, IDS_ONE_INSTANCE, MB_OK);
-    } else if (!register_main_class()) {
+    } else if (!look_register_main_class(inst, g_rem.caption, rem_wndproc)) {
         result = -1;
     } else if (rem_main_program_running()) {
         rem_message(0, IDS_STILL_ACTIVE, MB_ICONEXCLAMATION);

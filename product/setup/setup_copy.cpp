@@ -57,7 +57,7 @@ void add_gatrix_run_entry() {
     AnsiUpper(shell);
     if (!strstr(shell, "PROGMAN")) return;
     HGLOBAL block;
-    LPSTR line = setup_profile_text("windows", "run", &block);
+    LPSTR line = look_profile_text("windows", "run", &block);
     if (!line) return;
     AnsiLower(line);
     if (!strstr(line, "pmgatrix.exe")) {
@@ -74,7 +74,7 @@ void add_gatrix_run_entry() {
             GlobalFree(longer);
         }
     }
-    setup_free_text(block);
+    look_free_text(block);
 }
 
 // The run-time library of the main program: expanded into the Windows directory when there is

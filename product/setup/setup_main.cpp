@@ -47,16 +47,8 @@ void set_progman_aside() {
 }
 
 BOOL register_main_class() {
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNWINDOW;
-    wc.lpfnWndProc = setup_wndproc;
-    wc.hInstance = g_setup.inst;
-    wc.hIcon = LoadIcon(0, IDI_APPLICATION);
-    wc.hCursor = LoadCursor(0, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszMenuName = g_setup.class_name;
-    wc.lpszClassName = g_setup.class_name;
-    return RegisterClass(&wc) && meter_register_class(g_setup.inst);
+    return look_register_main_class(g_setup.inst, g_setup.class_name, setup_wndproc) &&
+           meter_register_class(g_setup.inst);
 }
 
 BOOL face_brush_made() {

@@ -125,14 +125,8 @@ W16EXPORT BOOL OPTIONSDLGPROC(HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG: init_options(hdlg); return TRUE;
     case WM_PAINT: SendMessage(hdlg, WM_COMMAND, CMD_PAINTFRAMES, 0); return FALSE;
     case WM_CTLCOLOR:
-        if (GetDlgCtrlID((HWND)LOWORD(lParam)) == IDC_OPT_TITLE) {
-            SetTextColor((HDC)wParam, RGB(255, 255, 0));
-            SetBkMode((HDC)wParam, TRANSPARENT);
-            SetBkColor((HDC)wParam, RGB(192, 0, 0));
-            return (BOOL)g_setup.red_brush;
-        }
-        SetBkColor((HDC)wParam, GetSysColor(COLOR_BTNFACE));
-        return (BOOL)g_setup.face_brush;
+        return look_dialog_ctlcolor(wParam, lParam, IDC_OPT_TITLE, g_setup.red_brush,
+                                    g_setup.face_brush);
     case WM_COMMAND:
         switch (wParam) {
         case CMD_PAINTFRAMES:

@@ -141,9 +141,6 @@ int setup_level_count(void);
 // Removes from WIN.INI [windows] run the entry that is the install path followed by '\'.
 void setup_remove_run_entry(LPCSTR install_path);
 void setup_sound_events(void);
-// Reads a WIN.INI value whole into a global block (locked; free with setup_free_text).
-LPSTR setup_profile_text(LPCSTR section, LPCSTR key, HGLOBAL* block);
-void setup_free_text(HGLOBAL block);
 
 // ---- setup_group.cpp ----
 BOOL setup_create_group(void);

@@ -115,7 +115,7 @@ void setup_remove_run_entry(LPCSTR install_path) {
     AnsiUpper(prefix);
     int plen = lstrlen(prefix);
     HGLOBAL block;
-    LPSTR line = setup_profile_text("windows", "run", &block);
+    LPSTR line = look_profile_text("windows", "run", &block);
     if (!line) return;
     BOOL changed = FALSE;
     for (char* p = line; *p;) {
@@ -142,7 +142,7 @@ void setup_remove_run_entry(LPCSTR install_path) {
         p = end;
     }
     if (changed) WriteProfileString("windows", "run", line);
-    setup_free_text(block);
+    look_free_text(block);
 }
 
 void setup_sound_events(void) {
@@ -153,25 +153,4 @@ void setup_sound_events(void) {
         LoadString(g_setup.inst, IDS_SOUND_FIRST + (UINT)i, value, sizeof value);
         WriteProfileString("sounds", k_keys[i], value);
     }
-}
-
-// Grows the buffer until the value fits, so a line of any length is read whole.
-LPSTR setup_profile_text(LPCSTR section, LPCSTR key, HGLOBAL* block) {
-    for (DWORD size = 512; size <= 65536; size *= 2) {
-        *block = GlobalAlloc(GHND, size);
-        if (!*block) return nullptr;
-        LPSTR text = (LPSTR)GlobalLock(*block);
-        int n = GetProfileString(section, key, "", text, (int)size);
-        if (n < (int)size - 1) return text;
-        GlobalUnlock(*block);
-        GlobalFree(*block);
-    }
-    *block = 0;
-    return nullptr;
-}
-
-void setup_free_text(HGLOBAL block) {
-    if (!block) return;
-    GlobalUnlock(block);
-    GlobalFree(block);
 }

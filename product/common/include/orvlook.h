@@ -63,6 +63,17 @@ void look_set_blit_transparent_color(COLORREF colour);
 // Registers the window class "Meter"; answers FALSE when it cannot.
 BOOL meter_register_class(HINSTANCE inst);
 
+// ---- windows and dialogs (look_dialogs.cpp) ----
+// Registers a program's main class under name (class and menu name).
+BOOL look_register_main_class(HINSTANCE inst, LPCSTR name, WNDPROC proc);
+// WM_PAINT of a dialog: nothing of its own, then its frames through the command given.
+BOOL look_dialog_paint(HWND hdlg, UINT frames_command);
+// WM_CTLCOLOR of a dialog: yellow on red for the title control, the button face for the rest.
+BOOL look_dialog_ctlcolor(WPARAM wParam, LPARAM lParam, int title_id, HBRUSH red, HBRUSH face);
+// Reads a WIN.INI value whole into a locked global block; look_free_text gives it back.
+LPSTR look_profile_text(LPCSTR section, LPCSTR key, HGLOBAL* block);
+void look_free_text(HGLOBAL block);
+
 // ---- waits (waits.cpp) ----
 // Dispatches the task's messages until done(data) holds, or until bound_ms of the session clock
 // have passed (0: no bound); a timer wakes the wait so that both are seen even when no message
