@@ -305,10 +305,15 @@ LRESULT progman_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DESTROY:
         if (hwnd == pm().hwnd) {
+            w16_event("progman", "closed");
             pm().hwnd = 0;
             PostQuitMessage(0);
         }
         return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED) w16_event("progman", "minimized");
+        if (wParam == SIZE_RESTORED && hwnd == pm().hwnd) w16_event("progman", "restored");
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DDE_INITIATE: {
         if (pm().noanswer || !initiate_for_us(hwnd, wParam, lParam)) return 0;
         SendMessage((HWND)wParam, WM_DDE_ACK, hwnd,
@@ -368,6 +373,7 @@ int progman_main(HINSTANCE, HINSTANCE, LPSTR, int show) {
         if (second) DestroyWindow(second);
         return 0;
     }
+    w16_event("progman", show == SW_HIDE ? "started hidden" : "started");
     ShowWindow(pm().hwnd, show);
     MSG m;
     while (GetMessage(&m, 0, 0, 0)) {

@@ -461,6 +461,8 @@ int w16_tasks_run(DWORD timeout_ms, bool auto_clock, bool (*stop)(HTASK), HTASK 
                 result = W16RUN_TIMEOUT;
                 break;
             }
+            for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
+                if (h.host_turn) h.host_turn();
             continue;
         }
         if (w16_task_run_hooks_idle()) continue;

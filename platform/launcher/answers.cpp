@@ -1,6 +1,7 @@
 // The answers file of the launcher (see answers.h): parsing, the message-box handler that answers
 // or ends the run, and the idle hook that fills and presses dialogs, swaps disks and closes tasks.
 #include "answers.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +24,15 @@ struct Step {
     UINT id = 0;
     int value = 0;
     std::string source; // the line as written
+    UINT when_id = 0;   // press ... when ID "TEXT": only once control ID's text starts so
+    std::string when_text;
 };
 
 struct AnswerState {
     std::vector<Step> steps;
     size_t next = 0;
     std::string failure;
+    std::vector<HTASK> known; // the tasks there when the current step was reached
 };
 
 AnswerState& as() {
@@ -112,6 +116,11 @@ bool parse_step(const std::vector<std::string>& w, Step* st) {
         return number(w[1], &st->id);
     }
     if (verb == "press" && w.size() == 2) return st->kind = ST_PRESS, number(w[1], &st->id);
+    if (verb == "press" && w.size() == 5 && w[2] == "when") {
+        st->kind = ST_PRESS;
+        st->when_text = w[4];
+        return number(w[1], &st->id) && number(w[3], &st->when_id);
+    }
     if (verb == "media" && w.size() == 3 && w[1].size() == 2 && w[1][1] == ':') {
         st->kind = ST_MEDIA;
         st->text = w[1];
@@ -142,9 +151,16 @@ void take_media_steps() {
     }
 }
 
+// Notes the tasks running now, so that a close step names one started after it was reached.
+void note_tasks() {
+    as().known.clear();
+    for (HTASK t = w16_task_next(0); t; t = w16_task_next(t)) as().known.push_back(t);
+}
+
 void consume() {
     ++as().next;
     take_media_steps();
+    note_tasks();
 }
 
 // Records why the script cannot go on; the first reason is kept.
@@ -185,16 +201,30 @@ int on_box(const W16MSGBOXRECORD& box) {
     throw W16TaskAbort("the answers file ends the run");
 }
 
-// The task of a module, 0 when none runs.
+// The task of a module that started since the current step was reached (the one the program
+// just started), 0 when there is none.
 HTASK task_named(const std::string& module) {
+    HTASK found = 0;
+    const std::vector<HTASK>& known = as().known;
     for (HTASK t = w16_task_next(0); t; t = w16_task_next(t))
-        if (!lstrcmpi(w16_task_module_name(t).c_str(), module.c_str())) return t;
-    return 0;
+        if (!lstrcmpi(w16_task_module_name(t).c_str(), module.c_str()) &&
+            std::find(known.begin(), known.end(), t) == known.end())
+            found = t;
+    return found;
 }
 
 BOOL CALLBACK close_top(HWND hwnd, LPARAM) {
     if (!GetWindow(hwnd, GW_OWNER)) PostMessage(hwnd, WM_CLOSE, 0, 0);
     return TRUE;
+}
+
+// Whether a conditional press may happen now: its control's text starts as asked.
+bool condition_holds(HWND modal, const Step& st) {
+    if (!st.when_id) return true;
+    char text[512] = "";
+    HWND c = modal ? GetDlgItem(modal, (int)st.when_id) : 0;
+    if (c) GetWindowText(c, text, sizeof text);
+    return c && std::string(text).compare(0, st.when_text.size(), st.when_text) == 0;
 }
 
 // Takes the next step that acts on a waiting session; answers true when it did something.
@@ -225,6 +255,7 @@ bool on_idle() {
         if (st->kind == ST_TEXT) SetWindowText(c, st->text.c_str());
         if (st->kind == ST_CHECK) CheckDlgButton(modal, (int)st->id, (UINT)st->value);
         if (st->kind == ST_PRESS) {
+            if (!condition_holds(modal, *st)) return false;
             if (!IsWindowEnabled(c)) {
                 fail(at + "the button is disabled");
                 return false;
@@ -272,11 +303,21 @@ bool answers_load(const char* path, std::string* error) {
     return true;
 }
 
+// A conditional press is also taken while the program works (its condition shows when), and a
+// close as soon as its task runs.
+void on_turn() {
+    Step* st = next_step();
+    if (!st || !as().failure.empty()) return;
+    if ((st->kind == ST_PRESS && st->when_id) || st->kind == ST_CLOSE) on_idle();
+}
+
 void answers_start(void) {
     w16_test_on_message_box(on_box);
-    static const W16TASKHOOKS hooks = {nullptr, nullptr, nullptr, nullptr, on_idle, nullptr};
+    static const W16TASKHOOKS hooks = {nullptr, nullptr, nullptr, nullptr,
+                                       on_idle, nullptr, on_turn};
     w16_task_add_hooks(&hooks);
     take_media_steps();
+    note_tasks();
 }
 
 int answers_finish(void) {

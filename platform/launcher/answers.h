@@ -5,8 +5,11 @@
 //   text ID "TEXT"          puts TEXT into control ID of that dialog
 //   check ID 0|1            clears or checks button ID of that dialog
 //   press ID                presses button ID of that dialog
+//   press ID when C "TEXT"  presses it, while the program works too, once control C of the
+//                           dialog shows a text starting with TEXT
 //   media X: DIR            puts the host directory DIR behind drive X: (run as soon as reached)
-//   close MODULE            asks the top-level windows of the task of MODULE to close
+//   close MODULE            asks the top-level windows of MODULE's task to close, one that
+//                           started after the step before was taken
 // Blank lines and lines starting with # are skipped; ${NAME} takes the environment's value.
 #pragma once
 

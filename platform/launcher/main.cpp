@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "w16: %s\n", error.c_str());
         return 2;
     }
-    if (w16_session_begin(nullptr) != 0) return 1;
     if (opts.log) answers_log_events();
+    if (w16_session_begin(nullptr) != 0) return 1;
     if (opts.answers) answers_start();
     // A host path is turned into the DOS path of the drive that holds it; a DOS path stays.
     std::string program = argv[first];

@@ -36,7 +36,8 @@ void session_end() {
 }
 
 const W16TASKHOOKS k_user_hooks = {session_begin, session_end,    task_end,
-                                   nullptr,       user_test_idle, user_classes_module_freed};
+                                   nullptr,       user_test_idle, user_classes_module_freed,
+                                   nullptr};
 
 struct Registrar {
     Registrar() { w16_task_add_hooks(&k_user_hooks); }

@@ -68,6 +68,7 @@ typedef struct tagW16TASKHOOKS {
     void (*clock_moved)(DWORD now); // the session clock advanced
     bool (*idle)(void);             // every task waits: answers true when it gave one work
     void (*module_freed)(HINSTANCE module); // its last use was given back (after its WEP)
+    void (*host_turn)(void); // the host's turn in a run while other tasks are still busy
 } W16TASKHOOKS;
 W16API void w16_task_add_hooks(const W16TASKHOOKS* hooks);
 

@@ -90,7 +90,7 @@ W16API int w16_test_exec_status(std::string* program);
 W16API bool w16_test_swap_disk(char drive, const char* host_dir);
 // Receives each event the session reports: kind "box" (the text, then " -> " and the button
 // answered), "winexec" (the command line, then " -> " and the result), "dde" (the command, then
-// " -> ACK" or " -> NACK").
+// " -> ACK" or " -> NACK"), "progman" (started, started hidden, minimized, restored, closed).
 W16API void w16_test_on_event(std::function<void(const char*, const std::string&)> sink);
 // The id of the dialog template the dialog window was made from (the resource name of its module
 // table, found also for a template handed to the ...Indirect calls), 0 for none or a named one.
