@@ -75,5 +75,7 @@ int rem_close_tasks(LPCSTR file) {
             TerminateApp(c.tasks[i], NO_UAE_BOX);
             result = 2;
         }
+    // A terminated task ends when it next runs; its program file is free only then.
+    if (result == 2) look_wait_until(all_ended, (LPARAM)&c, k_close_wait);
     return result;
 }

@@ -1,8 +1,9 @@
 // The product's companion programs and run-time libraries as stand-ins (ORVANEL.EXE, WRITE.EXE,
 // WORDPAD.EXE, NUDGIT.EXE, PMGATRIX.EXE, QUELVAR.EXE, BVSPLAT.EXE; VBRUN300.DLL, ORV3INTL.DLL):
 // each logs to C:\STANDINS.LOG its file name, its command line and the current drive and
-// directory it started in, and a program stays until its window is closed. NUDGIT.EXE started
-// with "/ask" asks, in a dialog of its own, to save before it closes. One source serves all: the
+// directory it started in, and a program stays until its window is closed. A program started with
+// "/ask", or with a schedule file of its name (NUDGIT.SCH) beside it, asks in a dialog of its own
+// to save before it closes. One source serves all: the
 // compile definitions COMPANION_MODULE (module name), COMPANION_FILE and COMPANION_LIBRARY choose,
 // and COMPANION_V1 .. COMPANION_V4 give a library its version.
 #include <cstdio>
@@ -15,6 +16,14 @@
 
 namespace {
 
+// The program's own file name as it was loaded ("NUDGIT.EXE", or the name of a copy).
+std::string own_name() {
+    char path[256] = "";
+    GetModuleFileName(w16_self_instance(), path, sizeof path);
+    const char* slash = strrchr(path, '\\');
+    return slash ? slash + 1 : path[0] ? path : COMPANION_FILE;
+}
+
 // Appends one line to C:\STANDINS.LOG.
 void log_line(const std::string& what) {
     char dir[80] = "";
@@ -22,7 +31,7 @@ void log_line(const std::string& what) {
     std::string host;
     if (w16_dos_to_host("C:\\STANDINS.LOG", &host) != 0) return;
     if (FILE* f = fopen(host.c_str(), "a")) {
-        fprintf(f, "%s %s | %s\n", COMPANION_FILE, what.c_str(), dir);
+        fprintf(f, "%s %s | %s\n", own_name().c_str(), what.c_str(), dir);
         fclose(f);
     }
 }
@@ -77,7 +86,12 @@ LRESULT main_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 int companion_main(HINSTANCE self, HINSTANCE, LPSTR cmdline, int show) {
     log_line(std::string("starts \"") + cmdline + "\"");
-    g_ask = strstr(cmdline, "/ask") != nullptr;
+    char schedule[256];
+    int n = GetModuleFileName(self, schedule, sizeof schedule - 4);
+    if (n > 4) lstrcpy(schedule + n - 4, ".SCH");
+    OFSTRUCT of;
+    g_ask = strstr(cmdline, "/ask") != nullptr ||
+            (n > 4 && OpenFile(schedule, &of, OF_EXIST) != HFILE_ERROR);
     WNDCLASS wc{};
     wc.lpfnWndProc = main_proc;
     wc.hInstance = self;
