@@ -8,6 +8,7 @@
 // second (a second server answers every initiate too), noterminate (a terminate gets no reply),
 // refuseclose (WM_CLOSE is ignored).
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -84,20 +85,22 @@ void remove_file(const std::string& dos) {
     if (w16_dos_to_host(dos.c_str(), &host) == 0) unlink(host.c_str());
 }
 
+// Writes the group file whole, in one go.
 void write_group(const PmGroup& g) {
-    remove_file(g.file);
-    const char* f = g.file.c_str();
-    WritePrivateProfileString("Group", "Name", g.name.c_str(), f);
-    WritePrivateProfileString("Group", "Items", std::to_string(g.items.size()).c_str(), f);
+    std::string text = "[Group]\r\nName=" + g.name + "\r\nItems=" + std::to_string(g.items.size()) +
+                       "\r\n";
     for (size_t i = 0; i < g.items.size(); ++i) {
-        std::string sec = "Item" + std::to_string(i + 1);
         const PmItem& it = g.items[i];
-        WritePrivateProfileString(sec.c_str(), "Name", it.name.c_str(), f);
-        WritePrivateProfileString(sec.c_str(), "Command", it.command.c_str(), f);
-        WritePrivateProfileString(sec.c_str(), "IconPath", it.icon_path.c_str(), f);
-        WritePrivateProfileString(sec.c_str(), "IconIndex", std::to_string(it.icon_index).c_str(),
-                                  f);
-        WritePrivateProfileString(sec.c_str(), "Directory", it.directory.c_str(), f);
+        text += "\r\n[Item" + std::to_string(i + 1) + "]\r\nName=" + it.name +
+                "\r\nCommand=" + it.command + "\r\nIconPath=" + it.icon_path +
+                "\r\nIconIndex=" + std::to_string(it.icon_index) + "\r\nDirectory=" +
+                it.directory + "\r\n";
+    }
+    std::string host;
+    if (w16_dos_to_host(g.file.c_str(), &host) != 0) return;
+    if (FILE* f = fopen(host.c_str(), "wb")) {
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
     }
 }
 

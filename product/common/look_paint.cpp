@@ -18,23 +18,28 @@ BOOL g_transparent = TRUE;
 COLORREF g_transparent_colour = RGB(0, 255, 0);
 
 // Paints stripes and the dark-red panel off screen and copies them onto the window; the panel is
-// the client area less a twentieth of its width and height on each side.
-void paint_background(HWND hwnd, HDC paint, RECT* panel) {
+// the client area less a twentieth of its width and height on each side. Only the part to be
+// painted is drawn and copied, in client coordinates, so the picture is the same.
+void paint_background(HWND hwnd, HDC paint, const RECT* area, RECT* panel) {
     RECT c;
     GetClientRect(hwnd, &c);
+    *panel = c;
+    InflateRect(panel, -(c.right / 20), -(c.bottom / 20));
+    RECT r;
+    if (!IntersectRect(&r, area, &c)) return;
+    int w = r.right - r.left, h = r.bottom - r.top;
     HDC display = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(display, c.right, c.bottom);
+    HBITMAP bitmap = CreateCompatibleBitmap(display, w, h);
     DeleteDC(display);
     HDC mem = CreateCompatibleDC(paint);
     HGDIOBJ old = SelectObject(mem, bitmap);
+    SetViewportOrg(mem, -r.left, -r.top);
     SetBkMode(mem, TRANSPARENT);
     look_paint_stripes(hwnd, mem);
-    *panel = c;
-    InflateRect(panel, -(c.right / 20), -(c.bottom / 20));
     HBRUSH red = CreateSolidBrush(RGB(164, 0, 0));
     FillRect(mem, panel, red);
     DeleteObject(red);
-    BitBlt(paint, 0, 0, c.right, c.bottom, mem, 0, 0, SRCCOPY);
+    BitBlt(paint, r.left, r.top, w, h, mem, r.left, r.top, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bitmap);
@@ -148,6 +153,33 @@ void look_blit_bitmap(const BLITREQUEST* req) {
     DeleteDC(src);
 }
 
+// Where a bitmap of w x h lands in the client area c at natural size by the alignments.
+static RECT aligned_rect(const RECT& c, int w, int h, int halign, int valign) {
+    RECT d;
+    d.left = halign == 0 ? 0 : halign == 1 ? c.right - w : c.right / 2 - w / 2;
+    if (valign == 0)
+        d.top = 0;
+    else if (valign == 1)
+        d.top = c.bottom - (c.bottom <= 480 ? 5 : 50) - h;
+    else
+        d.top = c.bottom / 2 - h / 2;
+    d.right = d.left + w;
+    d.bottom = d.top + h;
+    return d;
+}
+
+BOOL look_bitmap_rect(HWND hwnd, HINSTANCE inst, int id, int halign, int valign, RECT* out) {
+    HBITMAP bitmap = LoadBitmap(inst, MAKEINTRESOURCE(id));
+    if (!bitmap) return FALSE;
+    BITMAP bm;
+    GetObject(bitmap, sizeof bm, &bm);
+    DeleteObject(bitmap);
+    RECT c;
+    GetClientRect(hwnd, &c);
+    *out = aligned_rect(c, bm.bmWidth, bm.bmHeight, halign, valign);
+    return TRUE;
+}
+
 void look_draw_bitmap_aligned(HWND hwnd, HINSTANCE inst, int id, int mode, BOOL fit, int halign,
                               int valign, const RECT* rect) {
     HBITMAP bitmap = LoadBitmap(inst, MAKEINTRESOURCE(id));
@@ -156,23 +188,12 @@ void look_draw_bitmap_aligned(HWND hwnd, HINSTANCE inst, int id, int mode, BOOL 
     GetObject(bitmap, sizeof bm, &bm);
     RECT c, d;
     GetClientRect(hwnd, &c);
-    if (halign == -1 && valign == -1 && rect) {
+    if (halign == -1 && valign == -1 && rect)
         d = *rect;
-    } else if (mode == BLIT_NATURAL) {
-        d.left = halign == 0   ? 0
-                 : halign == 1 ? c.right - bm.bmWidth
-                               : c.right / 2 - bm.bmWidth / 2;
-        if (valign == 0)
-            d.top = 0;
-        else if (valign == 1)
-            d.top = c.bottom - (c.bottom <= 480 ? 5 : 50) - bm.bmHeight;
-        else
-            d.top = c.bottom / 2 - bm.bmHeight / 2;
-        d.right = d.left + bm.bmWidth;
-        d.bottom = d.top + bm.bmHeight;
-    } else {
+    else if (mode == BLIT_NATURAL)
+        d = aligned_rect(c, bm.bmWidth, bm.bmHeight, halign, valign);
+    else
         d = c;
-    }
     int w = d.right - d.left, h = d.bottom - d.top;
     if (w > 0 && h > 0) {
         HDC dc = GetDC(hwnd);
@@ -195,7 +216,7 @@ void look_paint_setup_window(HWND hwnd, HINSTANCE inst, int billboard_counter, L
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT panel;
-    paint_background(hwnd, dc, &panel);
+    paint_background(hwnd, dc, &ps.rcPaint, &panel);
     if (billboard_counter > 0)
         look_draw_bitmap_aligned(hwnd, inst, billboard_counter < 6 ? 118 : 117, BLIT_NATURAL, FALSE,
                                  2, 1, nullptr);
@@ -224,7 +245,7 @@ void look_paint_remorv_window(HWND hwnd, LPCSTR title) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT panel;
-    paint_background(hwnd, dc, &panel);
+    paint_background(hwnd, dc, &ps.rcPaint, &panel);
     if (ps.rcPaint.top < 200) {
         SetBkMode(dc, TRANSPARENT);
         HFONT font = CreateFont(GetDeviceCaps(dc, LOGPIXELSY) * 70 / 72, 0, 0, 0, 0, 0, 0, 0, 0, 0,

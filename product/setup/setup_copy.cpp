@@ -147,7 +147,12 @@ void install_entry(HWND dlg, HWND list, int index) {
     AnsiUpper(text);
     ++g_setup.billboard_counter;
     if (g_setup.billboard_counter == 1 || g_setup.billboard_counter == 6) {
-        InvalidateRect(g_setup.main, nullptr, TRUE);
+        // Only the billboard changes: its place is painted anew.
+        RECT r;
+        if (look_bitmap_rect(
+                g_setup.main, g_setup.inst,
+                g_setup.billboard_counter < 6 ? BMP_BILLBOARD_EARLY : BMP_BILLBOARD_LATE, 2, 1, &r))
+            InvalidateRect(g_setup.main, &r, TRUE);
         UpdateWindow(g_setup.main);
     }
     InvalidateRect(dlg, nullptr, TRUE);

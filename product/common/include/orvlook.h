@@ -55,6 +55,9 @@ void look_paint_remorv_window(HWND hwnd, LPCSTR title);
 void look_draw_bitmap_aligned(HWND hwnd, HINSTANCE inst, int id, int mode, BOOL fit, int halign,
                               int valign, const RECT* rect);
 void look_blit_bitmap(const BLITREQUEST* req);
+// The rectangle a bitmap resource covers at natural size with those alignments; FALSE when it
+// does not load.
+BOOL look_bitmap_rect(HWND hwnd, HINSTANCE inst, int id, int halign, int valign, RECT* out);
 // The transparent drawing settings: on, pure green, unless changed.
 void look_set_blit_transparent(BOOL on);
 void look_set_blit_transparent_color(COLORREF colour);
