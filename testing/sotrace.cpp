@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -93,16 +94,9 @@ bool is_string_arg(WORD id, size_t i) {
 }
 
 // Records one call and answers as the chunker would.
-WORD record(WORD id, const uintptr_t* v, size_t n) {
+WORD record(WORD id, const char* form, const uintptr_t* v, size_t n) {
     SoTrace* t = (SoTrace*)v[n - 2];
     std::string line = std::to_string(id) + " " + k_names[id];
-    const char* form = "";
-    switch (id) {
-#define X(k, f)                                                                                    \
-    case k: form = #f; break;
-        SOFORM_LIST
-#undef X
-    }
     for (size_t i = 0; i + 2 < n; ++i) {
         char buf[64];
         char f = form[i];
@@ -164,20 +158,33 @@ WORD record(WORD id, const uintptr_t* v, size_t n) {
 }
 
 // A recording routine of one id and form: every argument, the user values last.
-template <WORD ID, class F> struct SoRec;
-template <WORD ID, class... A> struct SoRec<ID, WORD (*)(A...)> {
-    static WORD run(A... a) {
-        uintptr_t v[] = {(uintptr_t)a...};
-        return record(ID, v, sizeof...(A));
+template <class T> constexpr char form_letter() {
+    if constexpr (std::is_same_v<T, WORD>)
+        return 'W';
+    else if constexpr (std::is_same_v<T, DWORD>)
+        return 'D';
+    else if constexpr (std::is_same_v<T, LONG>)
+        return 'L';
+    else if constexpr (std::is_same_v<T, LPCSTR>)
+        return 'S';
+    else
+        return 'P';
+}
+template <WORD ID, class Args = typename SoForm<ID>::Args> struct SoRec;
+template <WORD ID, class... A> struct SoRec<ID, SoArgs<A...>> {
+    static WORD run(A... a, SOUSER u1, SOUSER u2) {
+        static const char form[] = {form_letter<A>()..., 0};
+        uintptr_t v[] = {(uintptr_t)a..., (uintptr_t)u1, (uintptr_t)u2};
+        return record(ID, form, v, sizeof...(A) + 2);
     }
 };
 
 FARPROC recorder(WORD id) {
     switch (id) {
-#define X(k, f)                                                                                    \
-    case k: return (FARPROC)&SoRec<k, SOPROC_##f>::run;
-        SOFORM_LIST
-#undef X
+#define SO_REC(n, ...)                                                                             \
+    case n: return (FARPROC)&SoRec<n>::run;
+        SO_LIST(SO_REC)
+#undef SO_REC
     default: return nullptr;
     }
 }

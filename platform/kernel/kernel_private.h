@@ -18,9 +18,6 @@ W16API std::string w16_task_program_dir();
 // Module look-up for the file-in-use rule.
 W16API bool w16_module_file_loaded(const std::string& host);
 
-// Windows ANSI (1252) to UTF-8 and back, for host file names; '?' for what 1252 cannot hold.
-W16API std::string w16_ansi_to_utf8(const std::string& s);
-W16API bool w16_utf8_to_ansi(const std::string& s, std::string* out);
 // Case folding of the Windows ANSI character set.
 W16API unsigned char w16_ansi_upper(unsigned char c);
 W16API unsigned char w16_ansi_lower(unsigned char c);

@@ -1,6 +1,8 @@
 // The session: settings, the drive map and the Windows directory with its INI files, the version
 // and flags the system asks for, the session clock, the error mode, Catch/Throw, and the end of a
 // session with the DOS program ExitWindowsExec runs before the next one.
+#include <dirent.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -133,6 +135,42 @@ void run_native(const std::string& host, const std::string& args, const std::str
     }
 }
 
+// Copies a host file whole; false when it cannot be read or written.
+bool copy_host_file(const std::string& from, const std::string& to) {
+    FILE* in = fopen(from.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = fopen(to.c_str(), "wb");
+    bool ok = out != nullptr;
+    char buf[65536];
+    size_t n;
+    while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0) ok = fwrite(buf, 1, n, out) == n;
+    if (out && fclose(out) != 0) ok = false;
+    fclose(in);
+    if (!ok) remove(to.c_str());
+    return ok;
+}
+
+// Puts the files a Windows system directory holds (VER.DLL, USER.EXE), built into "system" beside
+// w16's own library, into the session's system directory when they are missing there.
+void install_system_files(const std::string& system_host) {
+    Dl_info info{};
+    if (!dladdr((const void*)&install_system_files, &info) || !info.dli_fname) return;
+    std::string lib = info.dli_fname;
+    size_t slash = lib.rfind('/');
+    std::string dir =
+        (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) + "/system";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (struct dirent* e = readdir(d)) {
+        std::string from = dir + "/" + e->d_name, to = system_host + "/" + e->d_name;
+        struct stat st;
+        if (stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (stat(to.c_str(), &st) == 0) continue;
+        copy_host_file(from, to);
+    }
+    closedir(d);
+}
+
 } // namespace
 
 W16API std::string w16_setting(const char* name, const char* def) {
@@ -155,6 +193,7 @@ W16EXPORT int w16_session_begin(const W16SESSIONOPTS* opts) {
     ensure_file(win + "/WIN.INI", k_win_ini);
     ensure_file(win + "/SYSTEM.INI", k_system_ini);
     ensure_file(win + "/CONTROL.INI", k_control_ini);
+    if (!(opts && opts->dos)) install_system_files(win + "/SYSTEM");
     s.active = true;
     s.root = root;
     s.clock = k_clock_start;

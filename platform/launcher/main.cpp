@@ -4,13 +4,34 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/task.h>
 
+namespace {
+
+const char k_usage[] =
+    "usage: w16 PROGRAM.EXE [arguments]\n"
+    "Starts a w16 session and runs PROGRAM.EXE (a host or DOS path) as its first task, with the\n"
+    "arguments as its command line, until every task it started has ended.\n"
+    "  --help   show this text\n"
+    "Exit status: the program's own, 1 when it cannot be run, 2 bad arguments.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && !strcmp(argv[1], "--help")) {
+        fputs(k_usage, stdout);
+        return 0;
+    }
+    // Options stand before the program only; what follows it is the program's command line.
+    if (argc >= 2 && argv[1][0] == '-') {
+        fprintf(stderr, "w16: unknown option %s\nTry 'w16 --help'.\n", argv[1]);
+        return 2;
+    }
     if (argc < 2) {
-        fprintf(stderr, "usage: w16 PROGRAM.EXE [arguments]\n");
+        fprintf(stderr, "w16: no program given\nTry 'w16 --help'.\n");
         return 2;
     }
     if (w16_session_begin(nullptr) != 0) return 1;

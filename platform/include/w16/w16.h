@@ -10,3 +10,4 @@
 #include "dialogs.h"
 #include "dde.h"
 #include "toolhelp.h"
+#include "ver.h"

@@ -1,17 +1,21 @@
-// The document engine's entry procedure: the queries, opening and closing a display, the display
-// mode, sizing, painting the lines that meet a rectangle, the section growing, option changes,
-// the document extent and origin, band drawing, focus and the idle tick with the caret.
+// The document engine's procedure: opening and closing a display, the display mode, sizing,
+// painting the lines that meet a rectangle, the section growing, option changes, the document
+// extent and origin, band drawing, focus and the idle tick with the caret.
 #include <cstring>
+#include <kvchunk.h>
 #include "wp_private.h"
 
 namespace {
 
 #define WP_BLINK_MS 500
 
-// Whether the section information could be read again.
+// Whether the section information could be read again; only a text section's is taken.
 BOOL wp_read_section(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
-    if (!st->ch || !st->ch->section_info(b->hdr.filter, b->hdr.section, &st->sec)) return FALSE;
+    DESECINFO sec;
+    if (!st->ch || !st->ch->section_info(b->hdr.filter, b->hdr.section, &sec)) return FALSE;
+    if (sec.type != SOSECT_TEXT) return FALSE;
+    st->sec = sec;
     st->chunk_count = st->ch->total_chunks(b->hdr.section, b->hdr.filter);
     WORD last = st->sec.last;
     LPBYTE e = wp_chunk_entry(b, last);
@@ -21,12 +25,6 @@ BOOL wp_read_section(LPDEWPBLOCK b) {
     st->last_chunk = last;
     if (st->sec.complete) st->state_flags |= WPS_COMPLETE;
     return TRUE;
-}
-
-// Tells the view window (the display window's parent) something.
-void wp_tell(LPDEWPBLOCK b, UINT msg, WPARAM w, LPARAM l) {
-    HWND view = b->hdr.display ? GetParent(b->hdr.display) : 0;
-    if (view) SendMessage(view, msg, w, l);
 }
 
 // Draws or removes the caret: two pixels about the anchor's left edge, the height of its line.
@@ -97,7 +95,10 @@ void wp_open(LPDEWPBLOCK b) {
     st->hscroll = st->top_hidden = 0;
     memset(&st->top, 0, sizeof st->top);
     st->anchor = st->caret = st->top;
-    if (b->hdr.display) wp_tell(b, VWN_SELECTIONCHANGED, 0, 0);
+    // A display opened without the keyboard focus has none to lose: its caret stays hidden and
+    // does not blink until the focus comes.
+    if (!b->hdr.display || GetFocus() != b->hdr.display) st->state_flags |= WPS_NOFOCUS;
+    de_tell(&b->hdr, VWN_SELECTIONCHANGED, 0, 0);
     st->base_position = 0;
     if (b->hdr.get_base_position) b->hdr.get_base_position(&b->hdr, &st->base_position);
 }
@@ -266,21 +267,6 @@ void wp_draw_to_dc(LPDEWPBLOCK b, const DWORD* band) {
     }
 }
 
-// The answers to DEM_GETINFO.
-LONG_PTR wp_get_info(WORD query) {
-    switch (query) {
-    case DEINFO_LEVEL: return DE_PROTOCOL_LEVEL;
-    case DEINFO_HEADERSIZE: return 220;
-    case DEINFO_BLOCKSIZE: return (LONG_PTR)sizeof(DEWPBLOCK);
-    case DEINFO_TYPEKEY: return MAKELONG(0, VWCLASS_FILTER);
-    case DEINFO_CAPS: return 15;
-    case DEINFO_7: return 9;
-    case DEINFO_KINDNAME: return MAKELONG(DEKIND_DOCUMENT, 1);
-    case DEINFO_PAGESTATESIZE: return 16;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // Sets the display mode from the option: Preview only with printer metrics, else Normal or
@@ -310,16 +296,13 @@ void wp_set_display_mode(LPDEWPBLOCK b) {
     st->doc_width = st->hscroll = st->top_hidden = 0;
 }
 
-// The entry procedure of the engine, with the chunk access already in the block.
+// The engine's procedure, with the chunk access already in the block.
 LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     LPDEWPBLOCK b = (LPDEWPBLOCK)block;
-    if (msg == DEM_GETINFO) return wp_get_info(wparam);
-    if (msg == DEM_ENGINELOADED || msg == DEM_ENGINEUNLOADED) return 0;
-    if (!b) return 0;
     DEWPSTATE* st = &b->st;
     switch (msg) {
     case DEM_OPENDISPLAY: {
-        const DEWPCHUNKS* ch = st->ch;
+        const DECHUNKS* ch = st->ch;
         memset(st, 0, sizeof *st);
         st->ch = ch;
         st->slots[0].chunk = st->slots[1].chunk = -1;
@@ -392,5 +375,5 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     default: break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) return 0;
-    return b->hdr.display ? DefWindowProc(b->hdr.display, msg, wparam, lparam) : 0;
+    return de_default(&b->hdr, msg, wparam, lparam);
 }

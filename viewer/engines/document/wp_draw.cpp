@@ -386,7 +386,7 @@ void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c) {
 // Copies the record of a graphic object of the section's object table, whose records are each
 // as long as their first word says; a shorter record is padded with zeros.
 BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
-    DEWPSECINFO* s = &b->st.sec;
+    DESECINFO* s = &b->st.sec;
     if (!s->objects || index >= s->object_count) return FALSE;
     DWORD size = GlobalSize(s->objects);
     LPCBYTE p = (LPCBYTE)GlobalLock(s->objects);

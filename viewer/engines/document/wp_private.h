@@ -1,10 +1,10 @@
 // Internal declarations of the document engine KD89WP: the display block with the engine's own
 // state after the common header, the layout records (paragraph states, lines, runs, layout slots,
-// cell contexts), the chunk access table and the routines its files share.
+// cell contexts) and the routines its files share.
 #pragma once
 
 #include <kvbytes.h>
-#include <kvdeproto.h>
+#include <deshell.h>
 #include <kvview.h>
 
 typedef const BYTE* LPCBYTE;
@@ -119,30 +119,6 @@ typedef const BYTE* LPCBYTE;
 // 5 script, 6 decorative; 0 or others unknown), 6 40 bytes face name.
 #define WPFONT_ENTRY 46
 
-// What the engine reads of the shown section, copied from the chunker's section record.
-typedef struct tagDEWPSECINFO {
-    WORD type;
-    HGLOBAL chunks; // chunk table, 38-byte entries
-    WORD last;      // highest chunk number the table holds
-    BOOL complete;  // the section is read to its end
-    HGLOBAL fonts;  // font table, 46-byte entries
-    WORD font_count;
-    HGLOBAL table_index; // 8-byte entries: dword offset of the first row format
-    WORD tables;         // tables completed
-    HGLOBAL row_formats;
-    DWORD row_formats_used;
-    HGLOBAL objects; // graphic-object records, 1128 bytes each
-    DWORD object_count;
-} DEWPSECINFO;
-
-// The chunk access the engine goes through: the chunker's exports in the deliverable, a store of
-// the test's own in the tests.
-typedef struct tagDEWPCHUNKS {
-    HGLOBAL (*get_chunk)(WORD section, WORD chunk, HGLOBAL file);
-    BOOL (*section_info)(HGLOBAL file, WORD section, DEWPSECINFO* out);
-    WORD (*total_chunks)(WORD section, HGLOBAL file);
-} DEWPCHUNKS;
-
 // ---- layout records ----
 #define WP_TABSTOPS 20
 typedef struct tagDEWPTAB {
@@ -252,8 +228,8 @@ typedef struct tagDEWPPOS {
 
 // The engine's own state after the common header.
 typedef struct tagDEWPSTATE {
-    const DEWPCHUNKS* ch;
-    DEWPSECINFO sec;
+    const DECHUNKS* ch; // the chunk access, where the shell puts it
+    DESECINFO sec;
     BYTE state_flags; // WPS_*
     BYTE mode_flags;  // WPM_*
     BYTE mouse_flags;
@@ -300,6 +276,7 @@ typedef struct tagDEWPBLOCK {
     DEDISPLAYHDR hdr;
     DEWPSTATE st;
 } DEWPBLOCK, *LPDEWPBLOCK;
+DE_CHUNK_BLOCK(DEWPBLOCK, st.ch);
 
 // The context of one pass of the line formatter over a chunk or a cell.
 typedef struct tagDEWPCTX {
@@ -373,5 +350,6 @@ void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c);
 BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out);
 
 // ---- wp_deproc.cpp ----
+// The engine's procedure behind the shell's DEPROC: every message of a display block.
 LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
 void wp_set_display_mode(LPDEWPBLOCK b);

@@ -138,7 +138,7 @@ LONG wp_to_display(const DEWPBLOCK* b, LONG layout) {
 // Puts the face and family of a font id of the section's font table into a request; an id the
 // table lacks, or no table, leaves the request as it is.
 BOOL wp_font_by_id(LPDEWPBLOCK b, DWORD id, VWFONTREQ* req) {
-    DEWPSECINFO* s = &b->st.sec;
+    DESECINFO* s = &b->st.sec;
     if (!s->fonts || !s->font_count) return FALSE;
     LPCBYTE t = (LPCBYTE)GlobalLock(s->fonts);
     if (!t) return FALSE;

@@ -8,6 +8,11 @@
 
 // The ordinal under which every engine exports DEPROC.
 #define DEPROC_ORDINAL 100
+// Bytes of the common header in the system's layout, the answer to DEINFO_HEADERSIZE. Ours is
+// wider: its far pointers are native.
+#define DE_HEADER_SIZE 220
+// Type entries an engine may report; the engine list keeps this many.
+#define DE_MAXTYPES 10
 
 struct tagDEDISPLAYHDR;
 typedef struct tagDEDISPLAYHDR DEDISPLAYHDR, *LPDEDISPLAYHDR;
@@ -17,6 +22,8 @@ typedef struct tagDEDISPLAYHDR DEDISPLAYHDR, *LPDEDISPLAYHDR;
 typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
 
 // ---- messages to DEPROC ----
+// Message 9, of unknown sender and meaning; the hex engine answers it 1.
+#define DEM_9 9
 #define DEM_NOFILEQUERY 1324 // answered 1 by the display window while no engine runs
 #define DEM_OPENDISPLAY 1325
 #define DEM_CLOSEDISPLAY 1328
@@ -77,6 +84,7 @@ typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block)
 #define DECAPS_PRINT 2
 
 // Kinds named by DEINFO_KINDNAME (low word; the high word is the localization table 1).
+#define DEKIND_TABLE 1
 #define DEKIND_SPREADSHEET 1
 #define DEKIND_DATABASE 2
 #define DEKIND_DOCUMENT 3

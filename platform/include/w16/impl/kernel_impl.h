@@ -56,6 +56,12 @@ W16API bool w16_file_in_use(const std::string& host);
 // The host directory that stands for drive letter 'A' to 'Z', or "" when the drive is not mapped.
 W16API std::string w16_drive_root(char letter);
 
+// ---- text ----
+// Windows ANSI (1252) to UTF-8 and back, for host file names and for tools that show the system's
+// texts; '?' for what 1252 cannot hold (the answer is false then).
+W16API std::string w16_ansi_to_utf8(const std::string& s);
+W16API bool w16_utf8_to_ansi(const std::string& s, std::string* out);
+
 // ---- session ----
 typedef struct tagW16SESSIONOPTS {
     const char* root; // host directory of drive C:, NULL for the W16_ROOT setting or its default

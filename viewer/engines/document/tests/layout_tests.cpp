@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <cstring>
+#include <string>
+#include <w16/impl/kernel_impl.h>
 #include "wpdoc.h"
 
 namespace {
@@ -316,31 +318,36 @@ TEST(WpLayout, ALineWithManyTabsGrowsTheRunBlock) {
 }
 
 // Damaged chunks: every truncation and byte flip of a valid chunk lays out without reading past
-// the chunk and without looping.
+// the chunk and without looping, and the display gives back every global block it took, as the
+// damaged-file sweep requires.
 TEST(WpLayout, DamagedChunksEndCleanly) {
     ChunkText c;
     c.default_tabs().align(3).text("Some text").tab().attr(2, 1).text("bold").attr(2, 0);
     c.spacing(2, 300, 20, 20).para().table_begin(0).text("cell").brk(20).brk(19).table_end();
     c.object(0).text("end").para().end();
-    std::vector<size_t> cuts;
-    for (size_t n = 0; n < c.b.size(); n += 3) cuts.push_back(n);
-    for (size_t cut : cuts) {
+    auto show = [](const ChunkText& d, const std::string& name) {
+        SCOPED_TRACE(name);
+        DWORD blocks = w16_global_count();
+        {
+            TestDoc doc;
+            doc.add(d);
+            Display disp(&doc, 300, 100);
+            disp.open();
+            disp.paint();
+        }
+        DWORD left = w16_global_count();
+        EXPECT_EQ(left, blocks) << "expected " << blocks << " global blocks after the display, got "
+                                << left;
+    };
+    for (size_t cut = 0; cut < c.b.size(); cut += 3) {
         ChunkText d = c;
         d.b.resize(cut);
-        TestDoc doc;
-        doc.add(d);
-        Display disp(&doc, 300, 100);
-        disp.open();
-        disp.paint();
+        show(d, "cut to " + std::to_string(cut) + " bytes");
     }
-    for (size_t at = 204; at < c.b.size(); ++at) {
+    for (size_t at = k_start; at < c.b.size(); ++at) {
         ChunkText d = c;
         d.b[at] = (BYTE)(d.b[at] ^ 0xA5);
-        TestDoc doc;
-        doc.add(d);
-        Display disp(&doc, 300, 100);
-        disp.open();
-        disp.paint();
+        show(d, "byte " + std::to_string(at) + " xor a5");
     }
 }
 

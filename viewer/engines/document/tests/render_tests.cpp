@@ -24,7 +24,7 @@ TEST(WpDeproc, QueriesAnswerTheDocumentEngine) {
                  {DEINFO_BLOCKSIZE, (LONG_PTR)sizeof(DEWPBLOCK)}};
     for (auto& k : cases) {
         SCOPED_TRACE(k.query);
-        EXPECT_EQ(k.want, wp_deproc(DEM_GETINFO, k.query, 0, nullptr));
+        EXPECT_EQ(k.want, de_deproc(DEM_GETINFO, k.query, 0, nullptr));
     }
 }
 

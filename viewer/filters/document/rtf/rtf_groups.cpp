@@ -53,17 +53,17 @@ int rtf_pop(RTFSTATE* st, VWSOBLOCK* so, BOOL emit) {
     if (s->depth <= 0) {
         s->depth = 0;
         rtf_table_end_pending(st, so);
-        SOPutBreak(so, SOBRK_EOF);
+        so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
         return -1;
     }
     const RTFGROUPPROPS* left = &s->levels[s->depth];
     --s->depth;
     if (!emit) return RTF_GOON;
     const RTFGROUPPROPS* p = &s->levels[s->depth];
-    if (p->size != left->size) VW_SO_CALL(so, SO_PUTCHARHEIGHT, W, p->size);
-    if (p->font != left->font) VW_SO_CALL(so, SO_PUTCHARFONTBYID, D, (DWORD)p->font);
+    if (p->size != left->size) so_call<SO_PUTCHARHEIGHT>(so, p->size);
+    if (p->font != left->font) so_call<SO_PUTCHARFONTBYID>(so, (DWORD)p->font);
     rtf_emit_attrs(so, left, p);
-    VW_SO_CALL(so, SO_PUTPARAALIGN, W, p->align);
+    so_call<SO_PUTPARAALIGN>(so, p->align);
     rtf_emit_indents(st, so);
     rtf_emit_spacing(st, so);
     return RTF_GOON;
@@ -117,7 +117,7 @@ void rtf_skip_balanced(RTFSTATE* st) {
 // Family words and names longer than the name buffer are cut; a group inside a name (an
 // alternative name, a panose number) is skipped.
 void rtf_font_table(RTFSTATE* st, VWSOBLOCK* so) {
-    VW_SO_CALL0(so, SO_STARTFONTTABLE);
+    so_call<SO_STARTFONTTABLE>(so);
     int depth = 1;
     while (rtf_font_seek(st, &depth, '\\') && rtf_font_seek(st, &depth, 'f')) {
         DWORD id = 0;
@@ -126,7 +126,7 @@ void rtf_font_table(RTFSTATE* st, VWSOBLOCK* so) {
             id = (id * 10 + (DWORD)(c - '0')) & 0xFFFF;
             c = VWIOGETC(st->reader);
         }
-        rtf_unget(st->reader, c);
+        vw_unget(st->reader, c);
         if (!rtf_font_seek(st, &depth, '\\')) break;
         int n = 0;
         for (c = VWIOGETC(st->reader); c >= 0 && c != ' ' && c != '{' && c != '}' && c != ';';
@@ -137,7 +137,7 @@ void rtf_font_table(RTFSTATE* st, VWSOBLOCK* so) {
         n = 0;
         for (; c >= 0 && c != ';'; c = VWIOGETC(st->reader)) {
             if (c == '}') {
-                rtf_unget(st->reader, c);
+                vw_unget(st->reader, c);
                 break;
             }
             if (c == '{') {
@@ -150,16 +150,16 @@ void rtf_font_table(RTFSTATE* st, VWSOBLOCK* so) {
                 while ((c = VWIOGETC(st->reader)) >= 0 && c != ' ' && c != ';' && c != '{' &&
                        c != '}' && c != '\\')
                     ;
-                if (c != ' ') rtf_unget(st->reader, c);
+                if (c != ' ') vw_unget(st->reader, c);
                 continue;
             }
             if (n < RTF_NAMEMAX - 1) st->name[n++] = (char)c;
         }
         st->name[n] = 0;
-        VW_SO_CALL(so, SO_PUTFONTTABLEENTRY, DWP, id, family, st->name);
+        so_call<SO_PUTFONTTABLEENTRY>(so, id, family, st->name);
         if (c < 0) break;
     }
-    VW_SO_CALL0(so, SO_ENDFONTTABLE);
+    so_call<SO_ENDFONTTABLE>(so);
 }
 
 // The tab stops of the current level, as the list of the paragraph that ends.
@@ -167,7 +167,7 @@ void rtf_send_tabs(RTFSTATE* st, VWSOBLOCK* so) {
     static const WORD leaders[4] = {32, 46, 45, 95};
     st->tabs_changed = 0;
     RTFGROUPPROPS* p = rtf_level(st);
-    VW_SO_CALL0(so, SO_STARTTABSTOPS);
+    so_call<SO_STARTTABSTOPS>(so);
     for (BYTE i = 0; i < p->tab_count && i < RTF_TABS; ++i) {
         // Tab-stop record: kind, decimal character, leader character, position in twips.
         BYTE rec[10];
@@ -179,9 +179,9 @@ void rtf_send_tabs(RTFSTATE* st, VWSOBLOCK* so) {
         memcpy(rec + 2, &decimal, 2);
         memcpy(rec + 4, &leader, 2);
         memcpy(rec + 6, &pos, 4);
-        VW_SO_CALL(so, SO_PUTTABSTOP, P, rec);
+        so_call<SO_PUTTABSTOP>(so, rec);
     }
-    VW_SO_CALL0(so, SO_ENDTABSTOPS);
+    so_call<SO_ENDTABSTOPS>(so);
 }
 
 // Makes a cell definition fresh: an inch right of the one before, no merging, no borders.
@@ -205,8 +205,8 @@ void rtf_row_format(RTFSTATE* st, VWSOBLOCK* so) {
         kind = 3;
         height = (WORD)-st->save.row_height;
     }
-    VW_SO_CALL(so, SO_PUTTABLEROWFORMAT, DWWWWW, (DWORD)st->save.row_left, height, kind,
-               st->save.gap, (WORD)st->save.row_align, (WORD)count);
+    so_call<SO_PUTTABLEROWFORMAT>(so, (DWORD)st->save.row_left, height, kind, st->save.gap,
+                                  (WORD)st->save.row_align, (WORD)count);
     WORD prev_flags = 0;
     for (BYTE i = 0; i < count; ++i) {
         const RTFCELLDEF* c = &st->save.cells[i];
@@ -235,7 +235,7 @@ void rtf_row_format(RTFSTATE* st, VWSOBLOCK* so) {
             memcpy(rec + 6 + 8 * side, &w, 2);
             memcpy(rec + 6 + 8 * side + 6, &style, 2);
         }
-        VW_SO_CALL(so, SO_PUTTABLECELLINFO, P, rec);
+        so_call<SO_PUTTABLECELLINFO>(so, rec);
     }
 }
 
@@ -256,5 +256,5 @@ void rtf_graphic_object(RTFSTATE* st, VWSOBLOCK* so) {
     memcpy(rec + 40, &gw, 4);
     for (int i = 0; i < 4; ++i) memcpy(rec + 44 + 8 * i, &border, 2);
     memcpy(rec + 76, &flags, 2);
-    VW_SO_CALL(so, SO_PUTGRAPHICOBJECT, P, rec);
+    so_call<SO_PUTGRAPHICOBJECT>(so, rec);
 }

@@ -121,13 +121,6 @@ typedef struct tagRTFSTATE {
 // What a step of reading tells the read loop: go on, or return from the read with a result.
 #define RTF_GOON 1
 
-// Gives a byte just read back to the reader; the end of the file needs nothing given back.
-inline void rtf_unget(VWBUFREADER* r, int c) {
-    if (c < 0) return;
-    ++r->left;
-    --r->current;
-}
-
 // ---- rtf_main.cpp ----
 RTFGROUPPROPS* rtf_level(RTFSTATE* st);
 void rtf_plain_level(RTFGROUPPROPS* p);

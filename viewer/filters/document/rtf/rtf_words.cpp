@@ -267,7 +267,7 @@ int rtf_hex_escape(VWBUFREADER* r) {
         int c = VWIOGETC(r);
         int d = rtf_hex_digit(c);
         if (d < 0) {
-            rtf_unget(r, c);
+            vw_unget(r, c);
             break;
         }
         v = v * 16 + d;
@@ -280,10 +280,10 @@ void rtf_toggle(RTFSTATE* st, VWSOBLOCK* so, BYTE* bits, BYTE bit, WORD number) 
     bool off = strcmp(st->param, "0") == 0;
     if (off && (*bits & bit)) {
         *bits &= (BYTE)~bit;
-        VW_SO_CALL(so, SO_PUTCHARATTR, WW, number, 0);
+        so_call<SO_PUTCHARATTR>(so, number, 0);
     } else if (!off && !(*bits & bit)) {
         *bits |= bit;
-        VW_SO_CALL(so, SO_PUTCHARATTR, WW, number, 1);
+        so_call<SO_PUTCHARATTR>(so, number, 1);
     }
 }
 
@@ -296,7 +296,7 @@ void rtf_underlines_off(RTFGROUPPROPS* p, VWSOBLOCK* so, BYTE mask) {
     for (const auto& k : kinds)
         if ((mask & k.bit) && (p->attr_a & k.bit)) {
             p->attr_a &= (BYTE)~k.bit;
-            VW_SO_CALL(so, SO_PUTCHARATTR, WW, k.number, 0);
+            so_call<SO_PUTCHARATTR>(so, k.number, 0);
         }
 }
 
@@ -305,7 +305,7 @@ void rtf_underline_kind(RTFGROUPPROPS* p, VWSOBLOCK* so, BYTE bit, WORD number) 
     if (p->attr_a & bit) return;
     rtf_underlines_off(p, so, (BYTE)((RTFA_UL | RTFA_ULW | RTFA_ULD | RTFA_ULDB) & ~bit));
     p->attr_a |= bit;
-    VW_SO_CALL(so, SO_PUTCHARATTR, WW, number, 1);
+    so_call<SO_PUTCHARATTR>(so, number, 1);
 }
 
 // Superscript or subscript: on for a parameter other than 0.
@@ -313,10 +313,10 @@ void rtf_script(RTFSTATE* st, VWSOBLOCK* so, BYTE bit, WORD number) {
     RTFGROUPPROPS* p = rtf_level(st);
     if (st->value != 0 && !(p->attr_b & bit)) {
         p->attr_b |= bit;
-        VW_SO_CALL(so, SO_PUTCHARATTR, WW, number, 1);
+        so_call<SO_PUTCHARATTR>(so, number, 1);
     } else if (st->value == 0 && (p->attr_b & bit)) {
         p->attr_b &= (BYTE)~bit;
-        VW_SO_CALL(so, SO_PUTCHARATTR, WW, number, 0);
+        so_call<SO_PUTCHARATTR>(so, number, 0);
     }
 }
 
@@ -332,10 +332,10 @@ void rtf_plain(RTFSTATE* st, VWSOBLOCK* so) {
     p->colour = 0;
     if (p->font != 0) {
         p->font = 0;
-        VW_SO_CALL(so, SO_PUTCHARFONTBYID, D, (DWORD)0);
+        so_call<SO_PUTCHARFONTBYID>(so, (DWORD)0);
     }
     p->size = 24;
-    VW_SO_CALL(so, SO_PUTCHARHEIGHT, W, 24);
+    so_call<SO_PUTCHARHEIGHT>(so, 24);
 }
 
 // A character height as the engine can draw it: 1 to 1638 half points.
@@ -348,22 +348,22 @@ void rtf_pard(RTFSTATE* st, VWSOBLOCK* so) {
     RTFGROUPPROPS* p = rtf_level(st);
     if (p->left || p->right || p->first) {
         p->left = p->right = p->first = 0;
-        VW_SO_CALL(so, SO_PUTPARAINDENTS, LLL, 0, 0, 0);
+        so_call<SO_PUTPARAINDENTS>(so, 0, 0, 0);
     }
     if (p->spacing != 240 || p->before || p->after) {
         p->spacing = 240;
         p->before = p->after = 0;
-        VW_SO_CALL(so, SO_PUTPARASPACING, WLLL, 1, 240, 0, 0);
+        so_call<SO_PUTPARASPACING>(so, 1, 240, 0, 0);
     }
     if (p->tab_count) {
         p->tab_count = 0;
         st->tabs_changed = 0;
-        VW_SO_CALL0(so, SO_STARTTABSTOPS);
-        VW_SO_CALL0(so, SO_ENDTABSTOPS);
+        so_call<SO_STARTTABSTOPS>(so);
+        so_call<SO_ENDTABSTOPS>(so);
     }
     if (p->align != 1) {
         p->align = 1;
-        VW_SO_CALL(so, SO_PUTPARAALIGN, W, 1);
+        so_call<SO_PUTPARAALIGN>(so, 1);
     }
     st->save.flags &= (BYTE)~RTFF_INTABLE;
 }
@@ -391,7 +391,7 @@ void rtf_picture(RTFSTATE* st, WORD kind) {
 
 // A break and what it tells the read: return when it answers 1.
 int rtf_break(VWSOBLOCK* so, WORD kind) {
-    return SOPutBreak(so, kind) == 1 ? 0 : RTF_GOON;
+    return so_call<SO_PUTBREAK>(so, kind, 0) == 1 ? 0 : RTF_GOON;
 }
 
 } // namespace
@@ -419,7 +419,7 @@ int rtf_tokenize(RTFSTATE* st) {
             st->param[np] = 0;
             st->value = rtf_param_value(st->param);
         }
-        if (c == '\\' || c == '{' || c == '}') rtf_unget(r, c);
+        if (c == '\\' || c == '{' || c == '}') vw_unget(r, c);
         return RTFCH_NONE;
     }
     switch (c) {
@@ -482,13 +482,13 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     case A_FONT:
         if ((WORD)n != p->font) {
             p->font = (WORD)n;
-            VW_SO_CALL(so, SO_PUTCHARFONTBYID, D, (DWORD)p->font);
+            so_call<SO_PUTCHARFONTBYID>(so, (DWORD)p->font);
         }
         break;
     case A_SIZE:
         if (rtf_size(n) != p->size) {
             p->size = rtf_size(n);
-            VW_SO_CALL(so, SO_PUTCHARHEIGHT, W, p->size);
+            so_call<SO_PUTCHARHEIGHT>(so, p->size);
         }
         break;
     case A_COLOUR: p->colour = (WORD)n; break;
@@ -497,7 +497,7 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     case A_QC:
     case A_QJ:
         p->align = (BYTE)(action - A_QL + 1);
-        VW_SO_CALL(so, SO_PUTPARAALIGN, W, p->align);
+        so_call<SO_PUTPARAALIGN>(so, p->align);
         break;
     case A_LI:
     case A_RI:
@@ -530,16 +530,16 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
                                      SOCHAR_HYPHEN,    SOCHAR_PAGENUMBER, SOCHAR_DATE,
                                      SOCHAR_TIME};
         rtf_table_end_pending(st, so);
-        SOPutSpecialCharX(so, types[action - A_LINE], 1);
+        so_call<SO_PUTSPECIALCHARX>(so, types[action - A_LINE], 1);
         break;
     }
-    case A_QUOTE: SOPutChar(so, 39); break;
-    case A_DBLQUOTE: SOPutChar(so, 34); break;
-    case A_BULLET: SOPutChar(so, 42); break;
-    case A_ENDASH: SOPutChar(so, 45); break;
+    case A_QUOTE: so_call<SO_PUTCHAR>(so, 39); break;
+    case A_DBLQUOTE: so_call<SO_PUTCHAR>(so, 34); break;
+    case A_BULLET: so_call<SO_PUTCHAR>(so, 42); break;
+    case A_ENDASH: so_call<SO_PUTCHAR>(so, 45); break;
     case A_EMDASH:
-        SOPutChar(so, 45);
-        SOPutChar(so, 45);
+        so_call<SO_PUTCHAR>(so, 45);
+        so_call<SO_PUTCHAR>(so, 45);
         break;
     case A_TX:
         if (p->tab_count < RTF_TABS) {
@@ -563,8 +563,8 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
             st->save.margin_left = n;
         else
             st->save.margin_right = 12240 - n;
-        VW_SO_CALL(so, SO_PUTMARGINS, LL, st->save.margin_left, st->save.margin_right);
-        VW_SO_CALL(so, SO_PUTPARAINDENTS, LLL, 0, 0, 0);
+        so_call<SO_PUTMARGINS>(so, st->save.margin_left, st->save.margin_right);
+        so_call<SO_PUTPARAINDENTS>(so, 0, 0, 0);
         break;
     case A_FONTTBL: rtf_font_table(st, so); return rtf_pop(st, so, FALSE);
     case A_SKIP: rtf_group_skip(st); return rtf_pop(st, so, FALSE);
@@ -633,7 +633,7 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
             st->save.flags &= (BYTE)~RTFF_ROWENDED;
             break;
         }
-        VW_SO_CALL0(so, SO_BEGINTABLE);
+        so_call<SO_BEGINTABLE>(so);
         st->save.row_defined = 1;
         st->save.flags |= RTFF_INTABLE;
         break;

@@ -20,4 +20,4 @@ typedef struct tagTXSTATE {
 #define TX_SAVESIZE 6
 static_assert(offsetof(TXSTATE, last) + 2 == TX_SAVESIZE, "the save data is the first 6 bytes");
 
-SHORT tx_read(VWHFILE hFile, VWHPROC hProc);
+SHORT tx_read(VWHFILE hFile, void* state);

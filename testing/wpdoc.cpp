@@ -1,5 +1,5 @@
-// The test documents and display of the document engine's tests: chunk writer, section blocks
-// and the display block wired to the view window's font cache.
+// The engine test kit: chunk writer, section blocks with their chunk access, and the document
+// display block wired to the view window's font cache.
 #include "wpdoc.h"
 #include <array>
 #include <cstdio>
@@ -34,7 +34,7 @@ HGLOBAL doc_get_chunk(WORD, WORD chunk, HGLOBAL) {
     return g_doc && chunk < g_doc->h_chunk.size() ? g_doc->h_chunk[chunk] : 0;
 }
 
-BOOL doc_section_info(HGLOBAL, WORD, DEWPSECINFO* out) {
+BOOL doc_section_info(HGLOBAL, WORD, DESECINFO* out) {
     if (!g_doc) return FALSE;
     memset(out, 0, sizeof *out);
     out->type = 0;
@@ -73,7 +73,7 @@ void no_draw(LPDEDISPLAYHDR) {}
 
 } // namespace
 
-const DEWPCHUNKS test_chunks = {doc_get_chunk, doc_section_info, doc_total_chunks};
+const DECHUNKS test_chunks = {doc_get_chunk, doc_section_info, doc_total_chunks};
 
 ChunkText& ChunkText::text(const std::string& s) {
     for (char c : s) b.push_back((BYTE)c);

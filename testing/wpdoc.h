@@ -1,6 +1,7 @@
-// Test documents for the document engine: a writer of text chunks token by token, a section of
-// chunks with its chunk table, font table, row formats and objects held in global blocks, and a
-// display block wired to the font cache and a memory DC, driven through the engine's DEPROC.
+// The engine test kit: a writer of text chunks token by token, a section of chunks with its
+// chunk table, font table, row formats and objects held in global blocks behind the chunk access
+// test_chunks, and a document display wired to the font cache and a memory DC, driven through
+// the engine's DEPROC.
 #pragma once
 
 #include <array>
@@ -81,7 +82,7 @@ struct TestDoc {
 std::vector<BYTE> object_record(DWORD width, DWORD height, WORD border);
 
 // The engine's chunk access over the test document now shown.
-extern const DEWPCHUNKS test_chunks;
+extern const DECHUNKS test_chunks;
 
 // A display block over a test document, a memory DC of the client's size, the font cache and a
 // display mode option.
@@ -95,7 +96,7 @@ struct Display {
     DWORD mode = WPMODE_NORMAL;
     VWFONTREQ font{};
     // The entry the display is driven through: the engine's own, or a loaded KD89WP.DLL's.
-    DEPROCFN proc = wp_deproc;
+    DEPROCFN proc = de_deproc;
     Display(TestDoc* doc, int width, int height);
     ~Display();
     void open();
