@@ -13,7 +13,27 @@ class HostTest : public testing::Test {
   protected:
     void SetUp() override {
         fh_install();
+        warm_up();
         gdi_objects_ = w16_gdi_object_count();
+    }
+    // USER makes its system-colour brushes and the controls' fonts once, at their first use, and
+    // keeps them: paint a few windows first so that the count sees only what a test makes.
+    static void warm_up() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        for (const char* cls : {"STATIC", "LISTBOX", "EDIT", "BUTTON"}) {
+            HWND h = CreateWindow(cls, "x", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 50, 50, 0, 0,
+                                  0, nullptr);
+            UpdateWindow(h);
+            DestroyWindow(h);
+        }
+        for (int i = 0; i <= COLOR_BTNHIGHLIGHT; ++i) {
+            HDC dc = GetDC(0);
+            RECT r{0, 0, 1, 1};
+            FillRect(dc, &r, (HBRUSH)(i + 1));
+            ReleaseDC(0, dc);
+        }
     }
     void TearDown() override {
         EXPECT_EQ(fh_live_strings(), 0) << "host strings left alive";
