@@ -18,6 +18,7 @@ struct ListState {
     int row_height = 0;
     std::deque<LONG> rows; // record of each list-box row
     LONG current = -1;
+    bool refuse_top = false;
 };
 
 DataSet* set_of(HCTL data) {
@@ -94,7 +95,7 @@ LONG_PTR list_handler(HCTL ctl, WORD msg, WORD wParam, LPARAM lParam) {
         SendMessage(l->box, WM_SETREDRAW, wParam ? TRUE : FALSE, 0);
         return 0;
     case BVLM_SETTOP:
-        if ((SHORT)wParam < 0 || wParam >= l->rows.size()) return -1;
+        if (l->refuse_top || (SHORT)wParam < 0 || wParam >= l->rows.size()) return -1;
         SendMessage(l->box, LB_SETTOPINDEX, wParam, 0);
         return 0;
     case BVLM_CURRENT: l->current = (LONG)lParam; return 0;
@@ -158,4 +159,8 @@ std::vector<LONG> fh_list_rows(HCTL list) {
 
 LONG fh_list_current(HCTL list) {
     return list_of(list)->current;
+}
+
+void fh_list_refuse_top(HCTL list, bool refuse) {
+    list_of(list)->refuse_top = refuse;
 }

@@ -22,7 +22,5 @@ inline FHCONTROL* fh_ctl(HCTL ctl) {
     return (FHCONTROL*)ctl;
 }
 
-// The host's form window, made on first use: the parent of headless controls.
-HWND fh_form_window(void);
 // The host's instance (service 19): the module the stand-in is linked into.
 HINSTANCE fh_host_instance(void);

@@ -22,6 +22,8 @@ void fh_set_run_mode(WORD mode);
 void fh_set_version(WORD version);
 // Offers or withdraws one service (its slot null).
 void fh_offer(int service, bool offered);
+// The host's form window (a hidden popup, made on first use): the parent of headless controls.
+HWND fh_form_window(void);
 // Twips in a pixel: 15, as at 96 dots an inch.
 #define FH_TWIPS_PER_PIXEL 15
 
@@ -76,6 +78,9 @@ HWND fh_list_box(HCTL list);
 std::vector<LONG> fh_list_rows(HCTL list);
 // The last record the list was told is current (1198), -1 when none.
 LONG fh_list_current(HCTL list);
+// Makes the list answer -1 to every request for a first visible row (a list that cannot show
+// the rows asked for).
+void fh_list_refuse_top(HCTL list, bool refuse);
 
 // ---- the 3-D text box ----
 // A text control: a child window of parent at rc, keyboard and mouse editing through the run
