@@ -94,6 +94,21 @@ void seek(HCTL data, HCTL list, LONG to, LONG from, LONG n) {
     BVDATAMOVEDIRECT(data, list, to, from);
 }
 
+// Empties the list and loads it downwards from record start (from the first record for 0),
+// the cursor standing at position cursor; answers start.
+LONG reload_from(HWND listbox, HCTL data, HCTL list, WORD rows, LONG start, LONG cursor) {
+    tell(list, BVLM_EMPTY);
+    if (start == 0) {
+        BVDATALOADFIRST(listbox, data, list, rows);
+        return 0;
+    }
+    seek(data, list, start, cursor, BVDATARECORDS(data, list));
+    tell(list, BVLM_LOADING, 1);
+    fill(data, list, BVDA_MOVENEXT, BVDA_MOVENEXT, fill_size(list, listbox, rows));
+    tell(list, BVLM_LOADING, 0);
+    return start;
+}
+
 // Scrolls the list box's pixels by the rows between the old and the new first visible row and
 // has only the strip that came in painted; answers false when it could not measure them.
 bool scroll_pixels(HWND listbox, LONG old_first, LONG new_first) {
@@ -242,16 +257,7 @@ BVEXPORT LONG BVDATAMOVEREL(HWND listbox, HCTL data, HCTL list, WORD rows, LONG 
             BVDATAMOVEDIRECT(data, list, new_top + rows_now, new_top + 1);
         } else if (wanted < top) {
             // Far above: a reload from the wanted record.
-            tell(list, BVLM_EMPTY);
-            if (wanted == 0) {
-                BVDATALOADFIRST(listbox, data, list, rows);
-            } else {
-                seek(data, list, wanted, cursor, n);
-                tell(list, BVLM_LOADING, 1);
-                fill(data, list, BVDA_MOVENEXT, BVDA_MOVENEXT, k);
-                tell(list, BVLM_LOADING, 0);
-            }
-            new_top = wanted;
+            new_top = reload_from(listbox, data, list, rows, wanted, cursor);
         } else if (wanted + k >= n) {
             // Near the end: a reload from the last record, the cursor put back on it.
             LONG taken_rows;
@@ -271,17 +277,7 @@ BVEXPORT LONG BVDATAMOVEREL(HWND listbox, HCTL data, HCTL list, WORD rows, LONG 
         } else {
             // Far below: a reload from the wanted record, never closer than k to the end.
             LONG start = wanted < n - k ? wanted : n - k;
-            if (start < 0) start = 0;
-            tell(list, BVLM_EMPTY);
-            if (start == 0) {
-                BVDATALOADFIRST(listbox, data, list, rows);
-            } else {
-                seek(data, list, start, cursor, n);
-                tell(list, BVLM_LOADING, 1);
-                fill(data, list, BVDA_MOVENEXT, BVDA_MOVENEXT, k);
-                tell(list, BVLM_LOADING, 0);
-            }
-            new_top = start;
+            new_top = reload_from(listbox, data, list, rows, start > 0 ? start : 0, cursor);
         }
         if (ask(data, list, BVDA_ISEOF)) BVDATAMOVE(data, list, BVDA_MOVEPREV);
     }
