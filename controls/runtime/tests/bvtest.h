@@ -16,8 +16,9 @@ class HostTest : public testing::Test {
         warm_up();
         gdi_objects_ = w16_gdi_object_count();
     }
-    // USER makes its system-colour brushes and the controls' fonts once, at their first use, and
-    // keeps them: paint a few windows first so that the count sees only what a test makes.
+    // USER makes its system-colour brushes, the controls' fonts and the system icons once, at
+    // their first use, and keeps them: use them first so that the count sees only what a test
+    // makes.
     static void warm_up() {
         static bool done = false;
         if (done) return;
@@ -28,6 +29,7 @@ class HostTest : public testing::Test {
             UpdateWindow(h);
             DestroyWindow(h);
         }
+        LoadIcon(0, IDI_APPLICATION);
         for (int i = 0; i <= COLOR_BTNHIGHLIGHT; ++i) {
             HDC dc = GetDC(0);
             RECT r{0, 0, 1, 1};
