@@ -12,12 +12,6 @@ namespace {
 
 const char* k_device = "W16 Page Printer";
 
-void set_up_printer(const char* port) {
-    std::string line = std::string(k_device) + ",W16PRN," + port;
-    WriteProfileString("windows", "device", line.c_str());
-    WriteProfileString("devices", k_device, (std::string("W16PRN,") + port).c_str());
-}
-
 std::string host_of(const char* name) {
     return w16test_root() + "/" + name;
 }
@@ -59,7 +53,7 @@ bool have_pdfinfo() {
 }
 
 TEST(Printer, TwoPagePdf) {
-    set_up_printer("C:\\JOB.PDF");
+    w16test_set_up_printer("C:\\JOB.PDF");
     char dev[64], drv[64], port[64];
     DEVMODE dm;
     ASSERT_TRUE(w16_gdi_default_printer(dev, drv, port, sizeof dev, &dm));
@@ -91,7 +85,7 @@ TEST(Printer, TwoPagePdf) {
 }
 
 TEST(Printer, PngPagesThroughEscapes) {
-    set_up_printer("C:\\PAGE.PNG");
+    w16test_set_up_printer("C:\\PAGE.PNG");
     HDC dc = CreateDC("W16PRN", k_device, nullptr, nullptr);
     ASSERT_NE(0, dc);
     WORD q = NEXTBAND;
@@ -128,7 +122,7 @@ BOOL stop_printing(HDC, int) {
 }
 
 TEST(Printer, AbortProcStopsTheJob) {
-    set_up_printer("C:\\ABORT.PDF");
+    w16test_set_up_printer("C:\\ABORT.PDF");
     HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
     ASSERT_NE(0, dc);
     SetAbortProc(dc, stop_printing);
@@ -142,7 +136,7 @@ TEST(Printer, AbortProcStopsTheJob) {
 }
 
 TEST(Printer, UnknownDevicesAndInformationContexts) {
-    set_up_printer("C:\\JOB.PDF");
+    w16test_set_up_printer("C:\\JOB.PDF");
     EXPECT_EQ(0, CreateDC("EPSON9", "Epson FX-80", "LPT1:", nullptr));
     HDC ic = CreateIC("W16PRN", k_device, nullptr, nullptr);
     ASSERT_NE(0, ic);
@@ -168,7 +162,7 @@ struct Setting {
 };
 
 TEST(Printer, BandsTileThePrintableAreaAndBandInfoDescribesThem) {
-    set_up_printer("C:\\BANDS.PNG");
+    w16test_set_up_printer("C:\\BANDS.PNG");
     for (int n : {1, 3, 7}) {
         SCOPED_TRACE(n);
         Setting bands("W16_PRINTER_BANDS", std::to_string(n).c_str());
@@ -198,7 +192,7 @@ TEST(Printer, BandsTileThePrintableAreaAndBandInfoDescribesThem) {
 }
 
 TEST(Printer, WithoutBandingNextBandIsDenied) {
-    set_up_printer("C:\\NOBAND.PNG");
+    w16test_set_up_printer("C:\\NOBAND.PNG");
     Setting no("W16_PRINTER_NOBANDING", "1");
     HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
     for (WORD q : {(WORD)NEXTBAND, (WORD)BANDINFO})
@@ -214,7 +208,7 @@ TEST(Printer, WithoutBandingNextBandIsDenied) {
 }
 
 TEST(Printer, InjectedFailures) {
-    set_up_printer("C:\\FAIL.PNG");
+    w16test_set_up_printer("C:\\FAIL.PNG");
     const BITMAPINFOHEADER bih{40, 1, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     const BYTE px[4] = {0, 0, 0xFF, 0};
     struct Row {
