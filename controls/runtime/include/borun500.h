@@ -117,8 +117,30 @@ BVEXPORT HGLOBAL BITMAPTODIB(HBITMAP bitmap, HPALETTE palette);
 BVEXPORT HPALETTE CREATEDIBPALETTE(HGLOBAL dib);
 
 // ---- system information ----
+// Drive types of BVGETDRIVETYPE.
+#define BVDRIVE_UNKNOWN 0
+#define BVDRIVE_REMOVABLE 1
+#define BVDRIVE_HARDDISK 2
+#define BVDRIVE_NETWORK 3
+#define BVDRIVE_CDROM 4
+#define BVDRIVE_DISKETTE 5
+#define BVDRIVE_OTHERFIXED 6
+// The date record of BV_MKTIME: nine 16-bit fields; day, month (0-11) and year are normalised,
+// the weekday (0 Sunday) and the day of the year (from 0) computed.
+typedef struct tagBVTM {
+    SHORT sec, min, hour, mday, mon, year, wday, yday, isdst;
+} BVTM;
+static_assert(sizeof(BVTM) == 18, "the date record is 18 bytes");
+// The version record of BVGETVERINFO: file version major, minor, third, fourth, then the
+// product version; BVVERINFOOK's required version is its first four fields.
+typedef struct tagBVVERSION {
+    WORD file[4];
+    WORD product[4];
+} BVVERSION;
 BVEXPORT WORD BVGETDRIVETYPE(WORD drive);
 BVEXPORT LPSTR BVGETLABEL(WORD drive, LPSTR buffer);
+BVEXPORT WORD BVGETVERINFO(LPCSTR file, BVVERSION* record);
+BVEXPORT WORD BVVERINFOOK(LPCSTR file, const BVVERSION* required);
 BVEXPORT WORD BVCURRENTPATHC(LPSTR buffer, WORD drive);
-BVEXPORT SHORT BV_MKTIME(SHORT* record);
+BVEXPORT SHORT BV_MKTIME(BVTM* record);
 BVEXPORT WORD BVDAYSINMONTH(WORD month, WORD year);
