@@ -6,6 +6,7 @@
 // test can inject (W16_PRINTER_FAIL).
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -279,7 +280,15 @@ W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di) {
     if (!j || j->info || j->in_doc || j->fail_startdoc) return SP_ERROR;
     band_log().clear();
     std::string port = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput : j->port;
-    if (w16_dos_to_host(port.c_str(), &j->host) != 0) return SP_ERROR;
+    std::string full;
+    if (w16_dos_fullpath(port.c_str(), &full) != 0 ||
+        w16_dos_to_host(full.c_str(), &j->host) != 0 || w16_dos_readonly(full, j->host))
+        return SP_ERROR;
+    // Output goes to a regular file: a pipe or a device at the port's path is refused.
+    struct stat st;
+    if (lstat(j->host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        (stat(j->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return SP_ERROR;
     j->png = ends_with(port, ".PNG");
     j->pages = 0;
     if (!j->png) {
