@@ -161,6 +161,43 @@ TEST_F(Timer, TheTableGrowsPastTwentyWindowsKeepingItsOrder) {
     for (HWND h : w) BVUNHOOKTIMER(h);
 }
 
+TEST_F(Timer, AGrowthThatCannotBeAllocatedAnswers2AndLeavesTheTableAsItWas) {
+    std::vector<HWND> w;
+    for (int i = 0; i < 19; ++i) {
+        char name[8];
+        wsprintf(name, "r%02d", i);
+        w.push_back(window(name));
+        ASSERT_EQ(BVHOOKTIMER(w.back(), (WORD)(100 * (i + 1))), 0);
+    }
+    HWND extra = window("extra");
+    w16_test_alloc_failure(0);
+    EXPECT_EQ(BVHOOKTIMER(extra, 50), 2) << "row 0 needs the rows moved down, and room for it";
+    DWORD calls = 0, failed = 0;
+    w16_test_alloc_counts(&calls, &failed);
+    w16_test_alloc_failure(-1);
+    EXPECT_EQ(failed, 1u) << "the growth was tried";
+    EXPECT_EQ(BVUNHOOKTIMER(extra), 1) << "the window was not registered";
+    run(1000);
+    // The walks of ticks every 50 ms over the rows in their order, as the table should hold them.
+    std::vector<std::string> want;
+    std::vector<DWORD> last(19, 0);
+    for (DWORD t = 50; t <= 1000; t += 50)
+        for (int i = 0; i < 19; ++i)
+            if (t - last[(size_t)i] >= (DWORD)(100 * (i + 1) - 1)) {
+                char name[8];
+                wsprintf(name, "r%02d", i);
+                want.push_back(name);
+                last[(size_t)i] = t;
+            }
+    EXPECT_EQ(names(g_ticks), want) << "the rows kept their order";
+    EXPECT_EQ(BVHOOKTIMER(extra, 50), 0) << "with memory, the table grows";
+    g_forwarded.clear();
+    run(50);
+    EXPECT_EQ(g_forwarded, std::vector<std::string>{"extra"}) << "the new row 0 leads";
+    for (HWND h : w) BVUNHOOKTIMER(h);
+    BVUNHOOKTIMER(extra);
+}
+
 TEST_F(Timer, AWindowIsFirstDueOneIntervalLessAMillisecondAfterItWasHooked) {
     HWND lead = window("lead"), slow = window("slow");
     BVHOOKTIMER(lead, 50);
