@@ -20,9 +20,10 @@ struct HostState {
     std::vector<BVPIC> pictures;
 };
 
+// A plain static: the program that links the stand-in may be unloaded with it.
 HostState& hs() {
-    static HostState* s = new HostState;
-    return *s;
+    static HostState s;
+    return s;
 }
 
 HostString* str_of(HLSTR h) {

@@ -331,8 +331,8 @@ TEST_F(TextBox, RowsOfKeys) {
         make(200, 0, 0, r.start);
         keys(r.keys);
         EXPECT_STREQ(d->text->text, r.text);
-        EXPECT_EQ(d->selStart, r.caret);
-        EXPECT_EQ(d->selLength, r.selection);
+        EXPECT_EQ((LONG)d->selStart, r.caret);
+        EXPECT_EQ((LONG)d->selLength, r.selection);
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(TextBox, TheCharacterUnderAClick) {
     EXPECT_EQ(TXTWHICHCHAR(box, (SHORT)x), 3);
     w16_test_click(30 + x, 35);
     pump();
-    EXPECT_EQ(d->selStart, 3) << "a click puts the caret there";
+    EXPECT_EQ((LONG)d->selStart, 3) << "a click puts the caret there";
     make(200, 1, 0, "abcdefgh");
     EXPECT_EQ(TXTWHICHCHAR(box, 2), 0) << "right alignment: far left of the text";
     EXPECT_EQ(TXTWHICHCHAR(box, 199), 8);
