@@ -49,6 +49,32 @@ TEST_F(DataList, VisibleRowsAndAFullLoad) {
     EXPECT_EQ(GetScrollPos(box, SB_VERT), 0);
 }
 
+// The messages a control was sent, as "message:wParam".
+std::vector<std::string> sent(HCTL ctl) {
+    std::vector<std::string> out;
+    for (const std::string& line : fh_control_log(ctl)) {
+        size_t a = line.find(' '), b = line.find(' ', a + 1);
+        std::string m = line.substr(0, a) + ":" + line.substr(a + 1, b - a - 1);
+        if (line.find("action") != std::string::npos) m += ":" + line.substr(line.rfind(' ') + 1);
+        out.push_back(m);
+    }
+    return out;
+}
+
+TEST_F(DataList, AFullLoadSendsItsMessagesInOrder) {
+    make(3);
+    BVDATALOAD(box, data, list, 0);
+    std::vector<std::string> want_list = {
+        "8236:0", "1191:0", "1196:0", "1186:1", "1187:0", "1188:0", "1187:0", "1188:0",
+        "1187:0", "1188:0", "1187:0", "1188:0", "1186:0", "8236:0", "8236:0", "1196:65535"};
+    EXPECT_EQ(sent(list), want_list);
+    std::vector<std::string> want_data = {"4140:0:16", "4140:0:17", "4143:0:67",
+                                          "4143:0:64", "4143:0:65", "4143:0:65",
+                                          "4143:0:65", "4140:0:21", "4140:0:21"};
+    EXPECT_EQ(sent(data), want_data) << "BOF, EOF, last, first, next until none is taken";
+    EXPECT_EQ(fh_list_rows(list), (std::vector<LONG>{1, 2, 3}));
+}
+
 TEST_F(DataList, TheScrollBarIsScaledInto16Bits) {
     struct Row {
         LONG records;
