@@ -1,10 +1,15 @@
 // Tool helper: a read-only I/O object over a host file, reading through a 64 KB buffer of its
-// own so that the small reads of a filter's reader cost no system call each.
+// own so that the small reads of a filter's reader cost no system call each. It answers its
+// names in the ANSI set, as the viewer's libraries read them.
 #include "kvhostio.h"
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <w16/impl/kernel_impl.h>
 
 namespace {
 
@@ -14,9 +19,10 @@ struct KvHostIo {
     IORTNS rtns;
     int fd;
     off_t pos;
-    char name[256];
-    off_t buf_at;   // file offset of the buffer's first byte
-    size_t buf_len; // bytes the buffer holds
+    char name[IOSPEC_MAXPATH]; // the file-name part, ANSI, '?' for what has no ANSI form
+    char path[IOSPEC_MAXPATH]; // the DOS path on the drive that holds it, "" when it is longer
+    off_t buf_at;              // file offset of the buffer's first byte
+    size_t buf_len;            // bytes the buffer holds
     BYTE buf[k_buffer];
 };
 
@@ -93,28 +99,77 @@ IOERR h_info(IOOBJ io, WORD, WORD type, LPVOID out) {
         strcpy((char*)out, host(io)->name);
         return 0;
     }
+    if (type == IOINFO_FULLPATH && out && host(io)->path[0]) {
+        strcpy((char*)out, host(io)->path);
+        return 0;
+    }
     return IOERR_BADINFO;
+}
+
+// The cause of a failed host call in a tool's words: the system's message, first letter small.
+std::string cause(int err) {
+    std::string s = strerror(err);
+    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = (char)(s[0] - 'A' + 'a');
+    return s;
+}
+
+// Copies the ANSI form of a UTF-8 text into a buffer of IOSPEC_MAXPATH bytes; a text too long for
+// it leaves the buffer empty when whole is set, else is cut.
+void ansi_copy(char* to, const std::string& utf8, bool whole) {
+    std::string ansi;
+    w16_utf8_to_ansi(utf8, &ansi);
+    to[0] = 0;
+    if (whole && ansi.size() >= IOSPEC_MAXPATH) return;
+    strncpy(to, ansi.c_str(), IOSPEC_MAXPATH - 1);
+    to[IOSPEC_MAXPATH - 1] = 0;
 }
 
 } // namespace
 
-IOOBJ kvhostio_new(const char* host_path) {
-    int fd = open(host_path, O_RDONLY);
-    if (fd < 0) return nullptr;
+IOOBJ kvhostio_new(const char* host_path, std::string* why) {
+    std::string ignored;
+    if (!why) why = &ignored;
+    struct stat sb {};
+    if (stat(host_path, &sb) != 0) {
+        *why = cause(errno);
+        return nullptr;
+    }
+    if (S_ISDIR(sb.st_mode)) {
+        *why = cause(EISDIR);
+        return nullptr;
+    }
+    if (!S_ISREG(sb.st_mode)) {
+        *why = "is not a regular file";
+        return nullptr;
+    }
+    // Non-blocking, and checked again once open, in case the name now stands for a FIFO.
+    int fd = open(host_path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = cause(errno);
+        return nullptr;
+    }
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        close(fd);
+        *why = "is not a regular file";
+        return nullptr;
+    }
     auto* h = new KvHostIo{};
     h->rtns = {h_close, h_read, h_write, h_seek, h_tell, h_info, nullptr};
     h->fd = fd;
     const char* base = strrchr(host_path, '/');
-    strncpy(h->name, base ? base + 1 : host_path, sizeof h->name - 1);
+    ansi_copy(h->name, base ? base + 1 : host_path, false);
+    char full[PATH_MAX];
+    if (realpath(host_path, full)) ansi_copy(h->path, w16_host_to_dos(full), true);
     return &h->rtns;
 }
 
-IOOBJ kvhostio_open(const char* host_path) {
-    IOOBJ h = kvhostio_new(host_path);
+IOOBJ kvhostio_open(const char* host_path, std::string* why) {
+    IOOBJ h = kvhostio_new(host_path, why);
     if (!h) return nullptr;
     IOOBJ io = nullptr;
     if (IOOPEN(&io, IOSPEC_CALLEROBJ, h, IOFLAG_READ) != 0) {
         h->Close(h);
+        if (why) *why = "cannot be opened by the viewer's I/O library";
         return nullptr;
     }
     return io;

@@ -1,14 +1,16 @@
-// kvxchunks FILE: opens a file as the view window would (identification, the filter-access
-// library, the chunker), builds every chunk by read-ahead and prints the sections and the decoded
-// chunks, tokens in braces.
+// kvxchunks FILE: opens a file as the view window would (identification with the view window's
+// default for unidentified files, the filter-access library, the chunker), builds every chunk by
+// read-ahead and prints the sections and the decoded chunks, tokens in braces.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <kvchunk.h>
 #include <kvfitype.h>
+#include <kvview.h>
 #include "chdecode.h"
 #include "chdoc.h"
 #include "kvhostio.h"
+#include "toolcli.h"
 #include "toolsession.h"
 
 extern "C" __attribute__((visibility("hidden"))) const W16MODULEDEF w16_module_def = {
@@ -16,25 +18,27 @@ extern "C" __attribute__((visibility("hidden"))) const W16MODULEDEF w16_module_d
 
 namespace {
 
-int usage() {
-    fprintf(stderr, "usage: kvxchunks [--type ID] [--sections] [--quiet] FILE\n"
-                    "  --type ID    file-type id to open the file as (default: identified)\n"
-                    "  --sections   print the sections only\n"
-                    "  --quiet      print nothing but the totals\n");
-    return 2;
-}
+const char k_usage[] = "usage: kvxchunks [--type ID] [--sections] [--quiet] FILE\n"
+                       "Opens FILE as the Lumivex view window does and prints its sections and "
+                       "decoded chunks.\n"
+                       "  --type ID    file-type id to open the file as (default: identified; an\n"
+                       "               unidentified file is opened as the view window shows it)\n"
+                       "  --sections   print the sections only\n"
+                       "  --quiet      print nothing but the totals\n"
+                       "  --help       show this text\n"
+                       "Exit status: 0 decoded, 1 the file could not be read, 2 bad arguments, 3 "
+                       "no filter opened it.\n";
 
-// The file-type id KV89FI gives the file, or 0 when the library cannot be had.
-WORD identify(IOOBJ io) {
+// The file-type id KV89FI gives the file; false when it cannot be identified.
+bool identify(IOOBJ io, WORD* id) {
     HINSTANCE fi = LoadLibrary(tool_beside("KV89FI.DLL").c_str());
-    if (fi < 32) return 0;
+    if (fi < 32) return false;
     typedef SHORT (*IDPROC)(IOOBJ, WORD*);
     auto id_handle = (IDPROC)GetProcAddress(fi, "_FIIDHANDLE");
-    WORD id = 0;
-    if (id_handle) id_handle(io, &id);
+    bool ok = id_handle && id_handle(io, id) != -1;
     io->Seek(io, IOSEEK_SET, 0);
     FreeLibrary(fi);
-    return id;
+    return ok;
 }
 
 // The tool's standard output: text gathers here and goes out in large writes.
@@ -77,26 +81,41 @@ int main(int argc, char** argv) {
     bool sections_only = false, quiet = false;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--type") && i + 1 < argc)
-            id = (WORD)atoi(argv[++i]);
-        else if (!strcmp(argv[i], "--sections"))
+        long v = 0;
+        if (!strcmp(argv[i], "--type")) {
+            if (i + 1 >= argc || !tool_number(argv[i + 1], 1, 0x7FFF, &v))
+                return tool_bad_usage("kvxchunks", "--type needs a file-type id from 1 to 32767");
+            id = (WORD)v;
+            ++i;
+        } else if (!strcmp(argv[i], "--sections")) {
             sections_only = true;
-        else if (!strcmp(argv[i], "--quiet"))
+        } else if (!strcmp(argv[i], "--quiet")) {
             quiet = true;
-        else if (!strcmp(argv[i], "--help"))
-            return usage(), 0;
-        else if (argv[i][0] == '-' || path)
-            return usage();
-        else
+        } else if (!strcmp(argv[i], "--help")) {
+            fputs(k_usage, stdout);
+            return 0;
+        } else if (argv[i][0] == '-' && argv[i][1]) {
+            return tool_bad_usage("kvxchunks", std::string("unknown option ") + argv[i]);
+        } else if (path) {
+            return tool_bad_usage("kvxchunks", "one file only");
+        } else {
             path = argv[i];
+        }
     }
-    if (!path) return usage();
+    if (!path) return tool_bad_usage("kvxchunks", "no file given");
     ToolSession session;
     if (!session.ok) return fprintf(stderr, "kvxchunks: no session\n"), 1;
-    IOOBJ io = kvhostio_open(path);
-    if (!io) return fprintf(stderr, "kvxchunks: cannot open %s\n", path), 1;
-    if (!id) id = identify(io);
-    if (!id || id == FIT_UNKNOWN) id = FIT_VIEWAS_UNICODE;
+    std::string why;
+    IOOBJ io = kvhostio_open(path, &why);
+    if (!io) return fprintf(stderr, "kvxchunks: %s: %s\n", path, why.c_str()), 1;
+    if (!id && !identify(io, &id)) {
+        fprintf(stderr, "kvxchunks: %s: cannot be identified\n", path);
+        io->Close(io);
+        return 1;
+    }
+    // An unidentified file is shown as the view window's option for unknown files says, whose
+    // value a session of its own always holds at the default.
+    if (id == FIT_UNKNOWN) id = VWOPT_UNKNOWNTYPE_DEFAULT;
     FAINIT(1);
     ChDoc d = chdoc_open_io("", io, id);
     if (!d.hFile || !d.chunker) {

@@ -7,8 +7,6 @@
 // separated by commas: noanswer (no initiate is answered), nack (every command is refused),
 // second (a second server answers every initiate too), noterminate (a terminate gets no reply),
 // refuseclose (WM_CLOSE is ignored).
-#include <unistd.h>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -80,12 +78,14 @@ void load_groups() {
     s.active = s.groups.empty() ? -1 : (int)s.groups.size() - 1;
 }
 
+// Deletes a group file as any program would, so that the rules on read-only paths hold for it.
 void remove_file(const std::string& dos) {
-    std::string host;
-    if (w16_dos_to_host(dos.c_str(), &host) == 0) unlink(host.c_str());
+    OFSTRUCT of;
+    OpenFile(dos.c_str(), &of, OF_DELETE);
 }
 
-// Writes the group file whole, in one go.
+// Writes the group file whole, in one go, as any program would, so that the rules on read-only
+// paths hold for it.
 void write_group(const PmGroup& g) {
     std::string text = "[Group]\r\nName=" + g.name + "\r\nItems=" + std::to_string(g.items.size()) +
                        "\r\n";
@@ -96,12 +96,10 @@ void write_group(const PmGroup& g) {
                 "\r\nIconIndex=" + std::to_string(it.icon_index) + "\r\nDirectory=" +
                 it.directory + "\r\n";
     }
-    std::string host;
-    if (w16_dos_to_host(g.file.c_str(), &host) != 0) return;
-    if (FILE* f = fopen(host.c_str(), "wb")) {
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
-    }
+    HFILE f = _lcreat(g.file.c_str(), 0);
+    if (f == HFILE_ERROR) return;
+    _lwrite(f, text.data(), (UINT)text.size());
+    _lclose(f);
 }
 
 void write_index() {

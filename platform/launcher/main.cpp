@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <w16/kernel.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/task.h>
 #include <w16/impl/testapi.h>
@@ -15,25 +16,40 @@
 
 namespace {
 
+const char k_usage[] =
+    "usage: w16 [--answers FILE] [--log] PROGRAM.EXE [arguments]\n"
+    "Starts a w16 session and runs PROGRAM.EXE (a host or DOS path) as its first task, with the\n"
+    "arguments as its command line, until every task it started has ended.\n"
+    "  --help           show this text\n"
+    "  --answers FILE   answer message boxes, dialogs, disk swaps and task closes from FILE\n"
+    "  --log            print each message box, WinExec and DDE command\n"
+    "Exit status: the program's own, 1 when it cannot be run, 2 bad arguments, 4 when the\n"
+    "answers file could not be followed.\n";
+
 struct Options {
     const char* answers = nullptr;
     bool log = false;
 };
 
-// Takes the options before the program's name; answers the index of the name, 0 on a bad one.
+// Takes the options before the program's name (what follows it is the program's command line);
+// answers the index of the name, 0 on a bad option.
 int parse_options(int argc, char** argv, Options* o) {
     int i = 1;
-    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+    for (; i < argc && argv[i][0] == '-'; ++i) {
         if (!strcmp(argv[i], "--answers") && i + 1 < argc) {
             o->answers = argv[++i];
         } else if (!strcmp(argv[i], "--log")) {
             o->log = true;
         } else {
-            fprintf(stderr, "w16: unknown option %s\n", argv[i]);
+            fprintf(stderr, "w16: unknown option %s\nTry 'w16 --help'.\n", argv[i]);
             return 0;
         }
     }
-    return i < argc ? i : 0;
+    if (i >= argc) {
+        fprintf(stderr, "w16: no program given\nTry 'w16 --help'.\n");
+        return 0;
+    }
+    return i;
 }
 
 // Tells what the DOS program that ExitWindowsExec ran between two sessions answered; answers
@@ -45,15 +61,38 @@ bool report_dos_program() {
     return !name.empty();
 }
 
+// A host path is turned into the DOS path of the drive that holds it; a DOS path stays. A bare
+// program name is looked for along the session's search order and, when that finds none, beside
+// the launcher, where the programs are built, as Windows looks in the directory of the program
+// that starts one.
+std::string program_path(const char* arg) {
+    std::string program = arg;
+    char resolved[PATH_MAX];
+    OFSTRUCT of;
+    if (program.find('\\') == std::string::npos && realpath(arg, resolved)) {
+        program = w16_host_to_dos(resolved);
+    } else if (program.find_first_of("\\/:") == std::string::npos &&
+               OpenFile(program.find('.') == std::string::npos ? (program + ".EXE").c_str()
+                                                               : program.c_str(),
+                        &of, OF_EXIST) == HFILE_ERROR &&
+               realpath("/proc/self/exe", resolved)) {
+        std::string beside = resolved;
+        beside = beside.substr(0, beside.rfind('/') + 1) + program;
+        if (realpath(beside.c_str(), resolved)) program = w16_host_to_dos(resolved);
+    }
+    return program;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && !strcmp(argv[1], "--help")) {
+        fputs(k_usage, stdout);
+        return 0;
+    }
     Options opts;
     int first = parse_options(argc, argv, &opts);
-    if (!first) {
-        fprintf(stderr, "usage: w16 [--answers FILE] [--log] PROGRAM.EXE [arguments]\n");
-        return 2;
-    }
+    if (!first) return 2;
     std::string error;
     if (opts.answers && !answers_load(opts.answers, &error)) {
         fprintf(stderr, "w16: %s\n", error.c_str());
@@ -62,11 +101,7 @@ int main(int argc, char** argv) {
     if (opts.log) answers_log_events();
     if (w16_session_begin(nullptr) != 0) return 1;
     if (opts.answers) answers_start();
-    // A host path is turned into the DOS path of the drive that holds it; a DOS path stays.
-    std::string program = argv[first];
-    char resolved[PATH_MAX];
-    if (program.find('\\') == std::string::npos && realpath(argv[first], resolved))
-        program = w16_host_to_dos(resolved);
+    std::string program = program_path(argv[first]);
     std::string cmdline;
     for (int i = first + 1; i < argc; ++i) {
         if (i > first + 1) cmdline += ' ';

@@ -21,6 +21,10 @@ struct ResultText {
     LRESULT result;
     WORD text;
 };
+// The view-file result of a file whose I/O object could not be opened: the only failure that
+// leaves a caller-supplied object with its caller.
+constexpr LRESULT k_result_noobject = 7;
+
 const ResultText k_results[] = {{2, 35},  {3, 32},  {4, 42},  {6, 32},  {7, 34},  {8, 39}, {9, 36},
                                 {10, 40}, {11, 37}, {12, 38}, {13, 32}, {14, 47}, {19, 49}};
 
@@ -41,6 +45,23 @@ std::string text_of(LOSTRINGID id) {
 bool read_done(KvxHost* h) {
     VWTOOLDOC d = kvxhost_doc(h);
     return !h->doc_info || d.file_class != 1 || d.read_done;
+}
+
+// Has the view window view a file by a spec of the I/O library.
+LRESULT view_spec(KvxHost* h, DWORD spec_type, LPVOID spec, WORD type, bool* open) {
+    VWVIEWFILE rec;
+    memset(&rec, 0, sizeof rec);
+    rec.size = sizeof rec;
+    rec.spec_type = spec_type;
+    rec.spec = spec;
+    rec.type_id = type;
+    LRESULT r = SendMessage(h->view, VWM_VIEWFILE, 0, (LPARAM)&rec);
+    kvxhost_pump();
+    VWFILEINFO fi;
+    memset(&fi, 0, sizeof fi);
+    fi.size = sizeof fi;
+    *open = IsWindow(h->view) && SendMessage(h->view, VWM_GETFILEINFO, 0, (LPARAM)&fi) == 0;
+    return r;
 }
 
 } // namespace
@@ -86,18 +107,12 @@ bool kvxhost_create(KvxHost* h, int width, int height) {
 }
 
 LRESULT kvxhost_view(KvxHost* h, const std::string& path, WORD type, bool* open) {
-    VWVIEWFILE rec;
-    memset(&rec, 0, sizeof rec);
-    rec.size = sizeof rec;
-    rec.spec_type = 2; // a path in the ANSI character set
-    rec.spec = (LPVOID)path.c_str();
-    rec.type_id = type;
-    LRESULT r = SendMessage(h->view, VWM_VIEWFILE, 0, (LPARAM)&rec);
-    kvxhost_pump();
-    VWFILEINFO fi;
-    memset(&fi, 0, sizeof fi);
-    fi.size = sizeof fi;
-    *open = IsWindow(h->view) && SendMessage(h->view, VWM_GETFILEINFO, 0, (LPARAM)&fi) == 0;
+    return view_spec(h, IOSPEC_ANSIPATH, (LPVOID)path.c_str(), type, open);
+}
+
+LRESULT kvxhost_view_object(KvxHost* h, IOOBJ io, WORD type, bool* open) {
+    LRESULT r = view_spec(h, IOSPEC_CALLEROBJ, io, type, open);
+    if (r == VWMERR_BADARG || r == k_result_noobject) io->Close(io);
     return r;
 }
 
@@ -134,6 +149,8 @@ std::string kvxhost_result_text(LRESULT result) {
 }
 
 int kvxhost_save_png(KvxHost* h, const std::string& path) {
+    if (h->top) SetFocus(h->top);
+    kvxhost_pump();
     UpdateWindow(h->view);
     kvxhost_pump();
     return w16_save_png_window(h->view, TRUE, path.c_str());

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <w16/w16.h>
+#include <kvio.h>
 #include <kvview.h>
 
 typedef BOOL (*KVXDOCINFOFN)(HWND, VWTOOLDOC*);
@@ -29,6 +30,10 @@ bool kvxhost_create(KvxHost* h, int width, int height);
 // Has the view window view a file at a DOS path as a file-type id (0: identified): the
 // VWM_VIEWFILE result, and in *open whether the window holds the file afterwards.
 LRESULT kvxhost_view(KvxHost* h, const std::string& path, WORD type, bool* open);
+// The same for a file given as a caller-supplied I/O object, which carries no DOS-path limits.
+// The object is given away: the view window closes it with the file, and an object the view
+// window did not take is closed here.
+LRESULT kvxhost_view_object(KvxHost* h, IOOBJ io, WORD type, bool* open);
 // Runs the view window's idle timer on the session clock until the file is read to its end or
 // bound_ms of session time have passed; true when reading ended. One step runs even for a file
 // that has nothing to read, as its engine's idle call.
@@ -39,8 +44,9 @@ VWTOOLDOC kvxhost_doc(KvxHost* h);
 std::string kvxhost_screen(KvxHost* h);
 // The localized error text of a VWM_VIEWFILE result, as the view window's error screen words it.
 std::string kvxhost_result_text(LRESULT result);
-// Paints what is pending and saves the view window's client area as PNG at a host path;
-// answers 0, or -1 when it cannot be written.
+// Saves the view window's client area as PNG at a host path, as it stands without the keyboard
+// focus (the focus goes to the top-level window, and no caret is drawn) once what is pending is
+// painted; answers 0, or -1 when it cannot be written.
 int kvxhost_save_png(KvxHost* h, const std::string& path);
 // Delivers what waits in the host's queue.
 void kvxhost_pump();

@@ -1,8 +1,10 @@
 // kvxview: a command-line host of the view window, in place of the product's main program. It
-// starts a w16 session, makes a top-level window with a view window child, has it view a file,
+// starts a w16 session with a screen that holds the window, makes a top-level window with a view
+// window child, has it view a host file (handed over as an I/O object, so any host name works),
 // runs idle until the file is read, and then saves the view as PNG, prints the file and display
 // information, or both. When the view window shows an error screen the localized text goes to
 // standard error and the exit status is 3.
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +14,22 @@
 #include <unistd.h>
 #include <w16/w16.h>
 #include <w16/impl/kernel_impl.h>
+#include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
 #include <kvview.h>
+#include "kvhostio.h"
 #include "kvxhost.h"
+#include "toolcli.h"
 
 namespace {
 
 // Session time the file may take to be read ahead: far beyond any file's need, so that only a
 // read-ahead that never ends reaches it.
 constexpr DWORD k_read_bound_ms = 600000;
+
+// The largest window side: the session's screen is made as large as the window, and a screen of
+// 4096 x 4096 holds 64 MB of pixels.
+constexpr long k_most_pixels = 4096;
 
 struct Options {
     std::string file;
@@ -38,9 +47,9 @@ const char k_usage[] =
     "Views FILE in a view window of the Lumivex viewer and shows the result.\n"
     "  --png OUT       save the view window as a PNG image\n"
     "  --info          print the file information, the display information and the sections\n"
-    "  --type ID       view the file as file-type id ID (4001 gives the hex view)\n"
-    "  --section N     show section N of the file\n"
-    "  --size WxH      size of the view window in pixels (default 640x480)\n"
+    "  --type ID       view the file as file-type id ID, 1 to 32767 (4001 gives the hex view)\n"
+    "  --section N     show section N of the file (0 is the first)\n"
+    "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
     "  --help          show this text\n"
@@ -54,73 +63,94 @@ const KeyName k_keys[] = {{"PageDown", VK_NEXT}, {"PageUp", VK_PRIOR}, {"Home", 
                           {"End", VK_END},       {"Up", VK_UP},        {"Down", VK_DOWN},
                           {"Left", VK_LEFT},     {"Right", VK_RIGHT},  {"Tab", VK_TAB}};
 
-// Parses the command line; answers false (with a message) for a bad one.
-bool parse(int argc, char** argv, Options* o, bool* help) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= argc) return false;
-            *out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            *help = true;
-            return true;
-        } else if (a == "--png") {
-            if (!value(&o->png)) return false;
-        } else if (a == "--info") {
-            o->info = true;
-        } else if (a == "--type") {
-            if (!value(&v)) return false;
-            o->type = atoi(v.c_str());
-            if (o->type <= 0 || o->type > 0x7FFF) return false;
-        } else if (a == "--section") {
-            if (!value(&v)) return false;
-            o->section = atoi(v.c_str());
-        } else if (a == "--size") {
-            if (!value(&v) || sscanf(v.c_str(), "%dx%d", &o->width, &o->height) != 2 ||
-                o->width < 1 || o->height < 1 || o->width > 4096 || o->height > 4096)
-                return false;
-        } else if (a == "--key") {
-            if (!value(&v)) return false;
-            o->keys.push_back(v);
-        } else if (!a.empty() && a[0] == '-') {
-            return false;
-        } else if (o->file.empty()) {
-            o->file = a;
-        } else {
-            return false;
-        }
-    }
-    return !o->file.empty();
-}
-
-// Presses one named key, with Ctrl+ and Shift+ held as given; false for an unknown name.
-bool press(const std::string& spec) {
+// The virtual key of a key name with its Ctrl+ and Shift+ prefixes, the held keys in *held; 0 for
+// an unknown name.
+UINT key_of(const std::string& spec, std::vector<UINT>* held) {
     std::string name = spec;
-    std::vector<UINT> held;
     for (;;) {
         if (name.rfind("Ctrl+", 0) == 0) {
-            held.push_back(VK_CONTROL);
+            held->push_back(VK_CONTROL);
             name = name.substr(5);
         } else if (name.rfind("Shift+", 0) == 0) {
-            held.push_back(VK_SHIFT);
+            held->push_back(VK_SHIFT);
             name = name.substr(6);
         } else {
             break;
         }
     }
-    UINT vk = 0;
     for (const KeyName& k : k_keys)
-        if (name == k.name) vk = k.vk;
-    if (!vk) return false;
+        if (name == k.name) return k.vk;
+    return 0;
+}
+
+// Reads WxH with both sides from 1 to the largest side.
+bool parse_size(const std::string& v, Options* o) {
+    size_t x = v.find('x');
+    long w = 0, h = 0;
+    if (x == std::string::npos || !tool_number(v.substr(0, x).c_str(), 1, k_most_pixels, &w) ||
+        !tool_number(v.substr(x + 1).c_str(), 1, k_most_pixels, &h))
+        return false;
+    o->width = (int)w;
+    o->height = (int)h;
+    return true;
+}
+
+// Parses the command line; answers 0, or the exit status after naming what is wrong (2) or
+// for the help (0, with *help set).
+int parse(int argc, char** argv, Options* o, bool* help) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool valued =
+            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key";
+        std::string v = valued && i + 1 < argc ? argv[++i] : "";
+        // What an option with a bad value says: what it needs, and what it got.
+        auto bad = [&](const std::string& needs) {
+            return tool_bad_usage("kvxview",
+                                  a + " needs " + needs + (v.empty() ? "" : ", not '" + v + "'"));
+        };
+        long n = 0;
+        std::vector<UINT> held;
+        if (a == "--help" || a == "-h") {
+            *help = true;
+            return 0;
+        } else if (a == "--info") {
+            o->info = true;
+        } else if (a == "--png") {
+            if (v.empty()) return bad("a file name");
+            o->png = v;
+        } else if (a == "--type") {
+            if (!tool_number(v.c_str(), 1, 0x7FFF, &n))
+                return bad("a file-type id from 1 to 32767");
+            o->type = (int)n;
+        } else if (a == "--section") {
+            if (!tool_number(v.c_str(), 0, 0xFFFF, &n)) return bad("a section number from 0");
+            o->section = (int)n;
+        } else if (a == "--size") {
+            if (!parse_size(v, o))
+                return bad("WxH, each side 1 to " + std::to_string(k_most_pixels));
+        } else if (a == "--key") {
+            if (!key_of(v, &held)) return bad("a key name (see --help)");
+            o->keys.push_back(v);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return tool_bad_usage("kvxview", "unknown option " + a);
+        } else if (!o->file.empty()) {
+            return tool_bad_usage("kvxview", "one file only");
+        } else {
+            o->file = a;
+        }
+    }
+    return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
+}
+
+// Presses one named key (known to be valid), with Ctrl+ and Shift+ held as given.
+void press(const std::string& spec) {
+    std::vector<UINT> held;
+    UINT vk = key_of(spec, &held);
     for (UINT h : held) w16_test_key(h, TRUE);
     w16_test_key(vk, TRUE);
     w16_test_key(vk, FALSE);
     for (auto it = held.rbegin(); it != held.rend(); ++it) w16_test_key(*it, FALSE);
     kvxhost_pump();
-    return true;
 }
 
 const char* display_type_name(DWORD t) {
@@ -129,23 +159,23 @@ const char* display_type_name(DWORD t) {
     return t < 10 ? k_names[t] : "?";
 }
 
-// Prints the file information and display information records.
+// Prints the file information and display information records, their names as UTF-8.
 void print_info(HWND view) {
     VWFILEINFO fi;
     memset(&fi, 0, sizeof fi);
     fi.size = sizeof fi;
     LRESULT r = SendMessage(view, VWM_GETFILEINFO, 0, (LPARAM)&fi);
     printf("File information%s\n", r == VWMERR_NOFILE ? " (no file open)" : "");
-    printf("  display name:   %s\n", fi.name);
+    printf("  display name:   %s\n", tool_user_text(fi.name).c_str());
     printf("  file-type id:   %u\n", (unsigned)fi.type_id);
-    printf("  file-type name: %s\n", fi.type_name);
-    printf("  full path:      %s\n", fi.path);
+    printf("  file-type name: %s\n", tool_user_text(fi.type_name).c_str());
+    printf("  full path:      %s\n", tool_user_text(fi.path).c_str());
     VWDISPLAYINFO di;
     memset(&di, 0, sizeof di);
     di.size = sizeof di;
     SendMessage(view, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
     printf("Display information\n");
-    printf("  engine kind:    %s\n", di.kind_name);
+    printf("  engine kind:    %s\n", tool_user_text(di.kind_name).c_str());
     printf("  display type:   %u (%s)\n", (unsigned)di.display_type,
            display_type_name(di.display_type));
     printf("  capabilities:   %u%s%s\n", (unsigned)di.caps, (di.caps & 1) ? " copy" : "",
@@ -168,7 +198,7 @@ void print_sections(KvxHost* h) {
         if (!h->section_info(h->view, i, &s)) continue;
         printf("  %u: type %u, %u chunk%s%s, \"%s\"%s\n", (unsigned)i, (unsigned)s.type,
                (unsigned)s.chunks, s.chunks == 1 ? "" : "s", (s.flags & 1) ? "" : " (incomplete)",
-               s.name, i == d.current ? " (shown)" : "");
+               tool_user_text(s.name).c_str(), i == d.current ? " (shown)" : "");
     }
 }
 
@@ -182,26 +212,54 @@ std::string own_dir() {
     return s.substr(0, s.rfind('/'));
 }
 
+// Makes the session's screen at least as large as the window, keeping a larger screen that the
+// W16_SCREEN setting asks for. Called before the session starts, which reads the setting.
+void fit_screen(const Options& o) {
+    int w = 1024, h = 768;
+    const char* set = getenv("W16_SCREEN");
+    if (set) sscanf(set, "%dx%d", &w, &h);
+    std::string size =
+        std::to_string(std::max(w, o.width)) + "x" + std::to_string(std::max(h, o.height));
+    setenv("W16_SCREEN", size.c_str(), 1);
+}
+
+// Shows the section asked for; false (with the reason told) when the file has no such section.
+bool show_section(KvxHost* host, int section) {
+    if (section == 0) return true;
+    WORD have = kvxhost_doc(host).sections;
+    if (section >= have) {
+        tool_bad_usage("kvxview", "--section " + std::to_string(section) + ": the file has " +
+                                      (have ? std::to_string(have) : "no") + " section" +
+                                      (have == 1 ? "" : "s"));
+        return false;
+    }
+    for (int i = 0; i < section; ++i) press("Ctrl+PageDown");
+    return true;
+}
+
 // Views the file and does what the options ask; answers the exit status.
 int run(const Options& o) {
-    char resolved[PATH_MAX];
-    if (!realpath(o.file.c_str(), resolved)) {
-        fprintf(stderr, "kvxview: %s: no such file\n", o.file.c_str());
+    if (w16_screen_width() < o.width || w16_screen_height() < o.height) {
+        fprintf(stderr, "kvxview: no screen of %dx%d could be made\n", o.width, o.height);
+        return 1;
+    }
+    std::string why;
+    IOOBJ io = kvhostio_new(o.file.c_str(), &why);
+    if (!io) {
+        fprintf(stderr, "kvxview: %s: %s\n", o.file.c_str(), why.c_str());
         return 1;
     }
     KvxHost host;
-    std::string why;
-    if (!kvxhost_load(&host, w16_self_instance(), w16_host_to_dos(own_dir()), &why)) {
-        fprintf(stderr, "kvxview: %s\n", why.c_str());
-        return 1;
-    }
-    if (!kvxhost_create(&host, o.width, o.height)) {
-        fprintf(stderr, "kvxview: cannot create the view window\n");
+    if (!kvxhost_load(&host, w16_self_instance(), w16_host_to_dos(own_dir()), &why) ||
+        !kvxhost_create(&host, o.width, o.height)) {
+        fprintf(stderr, "kvxview: %s\n",
+                host.library ? "cannot create the view window" : why.c_str());
+        io->Close(io);
         kvxhost_unload(&host);
         return 1;
     }
     bool open = false;
-    LRESULT r = kvxhost_view(&host, w16_host_to_dos(resolved), (WORD)o.type, &open);
+    LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
     if (r != 0 || !open) {
         fprintf(stderr, "%s\n", kvxhost_result_text(r).c_str());
@@ -215,12 +273,12 @@ int run(const Options& o) {
         }
         SetFocus(host.view);
         kvxhost_pump();
-        for (int i = 0; i < o.section; ++i) press("Ctrl+PageDown");
-        for (const std::string& k : o.keys)
-            if (!press(k)) {
-                fprintf(stderr, "kvxview: unknown key %s\n", k.c_str());
-                status = 2;
-            }
+        if (!show_section(&host, o.section)) {
+            kvxhost_destroy(&host);
+            kvxhost_unload(&host);
+            return 2;
+        }
+        for (const std::string& k : o.keys) press(k);
     }
     // The error screen may come after the open: a filter that fails while the file is read.
     std::string screen = status == 0 ? kvxhost_screen(&host) : std::string();
@@ -248,14 +306,12 @@ W16_MODULE_DEF = {"KVXVIEW", nullptr, nullptr, nullptr, nullptr, nullptr, nullpt
 int main(int argc, char** argv) {
     Options o;
     bool help = false;
-    if (!parse(argc, argv, &o, &help)) {
-        fprintf(stderr, "%s", k_usage);
-        return 2;
-    }
+    if (int bad = parse(argc, argv, &o, &help)) return bad;
     if (help) {
-        printf("%s", k_usage);
+        fputs(k_usage, stdout);
         return 0;
     }
+    fit_screen(o);
     if (w16_session_begin(nullptr) != 0) {
         fprintf(stderr, "kvxview: cannot start a w16 session\n");
         return 1;

@@ -21,7 +21,7 @@ typedef const BYTE* LPCBYTE;
 #define VWSTR_ENGINETABLE 3
 
 // ---- engine list ----
-#define VWENGINE_MAXTYPES 10
+#define VWENGINE_MAXTYPES DE_MAXTYPES
 
 // One element of the engine list and of KV89ENG.BIN, byte for byte:
 //   offset  size  field

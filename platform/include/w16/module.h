@@ -32,14 +32,14 @@ typedef int (*W16WINMAIN)(HINSTANCE hInstance, HINSTANCE hPrev, LPSTR lpszCmdLin
 #define WEP_FREE_DLL 0
 
 typedef struct tagW16MODULEDEF {
-    LPCSTR name;                  // module name as GetModuleHandle knows it ("KV89UT")
-    const W16ORDINAL* ordinals;   // ends with an entry of ordinal 0
-    const W16STRINGRES* strings;  // ends with an entry whose text is NULL
-    const W16RESOURCE* resources; // ends with an entry whose type is NULL
-    W16LIBMAIN libmain;           // called at first load, may be NULL
-    W16WEP wep;                   // called at last free, may be NULL
-    W16WINMAIN winmain;           // programs only
-    WORD heapsize;                // local heap limit in bytes, 0 for a full 64 KB segment
+    LPCSTR name;                            // module name as GetModuleHandle knows it ("KV89UT")
+    const W16ORDINAL* ordinals = nullptr;   // ends with an entry of ordinal 0
+    const W16STRINGRES* strings = nullptr;  // ends with an entry whose text is NULL
+    const W16RESOURCE* resources = nullptr; // ends with an entry whose type is NULL
+    W16LIBMAIN libmain = nullptr;           // called at first load, may be NULL
+    W16WEP wep = nullptr;                   // called at last free, may be NULL
+    W16WINMAIN winmain = nullptr;           // programs only
+    WORD heapsize = 0;                      // local heap limit in bytes, 0 for a full 64 KB segment
 } W16MODULEDEF;
 
 #define W16_PROC(fn) (reinterpret_cast<FARPROC>(&(fn)))

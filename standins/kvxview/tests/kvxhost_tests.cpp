@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <w16/impl/screen.h>
 #include <w16/impl/task.h>
 #include "kvxhost.h"
 #include "w16test.h"
@@ -66,6 +67,42 @@ TEST_F(Host, RefusedOpenShowsTheErrorScreen) {
     EXPECT_FALSE(open);
     EXPECT_EQ(kvxhost_screen(&host), "Empty: This file contains no data");
     EXPECT_EQ(kvxhost_result_text(r), "This file contains no data");
+}
+
+// Dark pixels of the screen inside a rectangle (the host's windows stand at its top left).
+int dark_on_screen(int l, int t, int r, int b) {
+    const uint32_t* px = w16_screen_pixels();
+    int n = 0;
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+            uint32_t c = px[(size_t)y * w16_screen_width() + x];
+            if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 100) ++n;
+        }
+    return n;
+}
+
+// The caret blinks on the session clock while a long file is read ahead; a saved picture is the
+// view without the keyboard focus, so no caret stands before the indented first line, whether
+// the window never had the focus or had it until the picture was taken.
+TEST_F(Host, SavedPictureShowsNoCaret) {
+    std::string script = "type 0\n";
+    for (int i = 0; i < 1400; ++i)
+        script += "c           paragraph " + std::to_string(i) + " of words that fill chunks\np\n";
+    script += "eof\n";
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "never_focused");
+        kvxhost_destroy(&host);
+        ASSERT_TRUE(kvxhost_create(&host, 320, 240));
+        bool open = false;
+        ASSERT_EQ(view_script("CARET.SCR", script, &open), 0);
+        ASSERT_TRUE(kvxhost_read_ahead(&host, 60000));
+        if (focused) SetFocus(host.view);
+        kvxhost_pump();
+        std::string png = w16test_root() + "/caret.png";
+        ASSERT_EQ(kvxhost_save_png(&host, png), 0);
+        EXPECT_GT(dark_on_screen(0, 0, 300, 16), 40) << "the first line is drawn";
+        EXPECT_EQ(dark_on_screen(0, 0, 30, 16), 0) << "expected no caret before the text";
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "kvgolden.h"
 #include "w16test.h"
 
 namespace {
@@ -48,6 +49,16 @@ ToolRun kvxview(const std::string& args, const std::string& program = w16test_bi
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
 }
 
+// Runs kvxview with arguments and a picture of its own named for the case, read back into *img
+// (left empty when none was written).
+ToolRun picture(const std::string& args, const std::string& name, Image* img) {
+    std::string png = w16test_root() + "/" + name + ".png";
+    std::filesystem::remove(png);
+    ToolRun r = kvxview("--png '" + png + "' " + args);
+    if (!read_png(png, img)) *img = Image{};
+    return r;
+}
+
 std::string write_file(const char* name, const std::string& bytes) {
     std::string path = w16test_root() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -59,22 +70,8 @@ TEST(Kvxview, HexViewOfSeventeenBytesMatchesTheGoldenImage) {
     std::string png = w16test_root() + "/h17.png";
     ToolRun r = kvxview("--type 4001 --size 640x48 --png '" + png + "' '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    Image got, want;
-    ASSERT_TRUE(read_png(png, &got));
-    std::string golden = std::string(getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".") +
-                         "/standins/kvxview/tests/golden/hex17.png";
-    ASSERT_TRUE(read_png(golden, &want)) << golden;
-    ASSERT_EQ(got.w, want.w);
-    ASSERT_EQ(got.h, want.h);
-    int differ = 0;
-    for (size_t i = 0; i < got.rgb.size(); i += 3) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(got.rgb[i + c] - want.rgb[i + c]));
-        if (d > 32) ++differ;
-    }
-    // A small tolerance: a few pixels of glyph rendering may move between font builds.
-    EXPECT_LE(differ, got.w * got.h / 200)
-        << "expected at most 0.5% of the pixels to differ, got " << differ;
+    // The hex view is held to a finer level than documents: a channel off by more than 32 differs.
+    EXPECT_EQ(kvgolden_compare(png, "standins/kvxview/tests/golden/hex17.png", 32), "");
 }
 
 TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {
@@ -156,11 +153,10 @@ TEST(Kvxview, TextAndRtfFilesAreShownAsDocuments) {
                               "  0: type 0, 1 chunk, \"Document 1\" (shown)"})
             EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n"
                                                         << r.out;
-        std::string png = w16test_root() + "/" + c.name + ".png";
-        r = kvxview("--size 400x200 --png '" + png + "' '" + file + "'");
-        ASSERT_EQ(r.status, 0) << r.err;
         Image img;
-        ASSERT_TRUE(read_png(png, &img));
+        r = picture("--size 400x200 '" + file + "'", c.name, &img);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_FALSE(img.rgb.empty());
         EXPECT_GT(dark_pixels(img, 0, 0, 380, 20), 40) << "the first line is drawn";
         EXPECT_EQ(dark_pixels(img, 200, 100, 380, 180), 0) << "below the text the page ends";
     }
@@ -213,16 +209,114 @@ TEST(Kvxview, KeysScrollTheDump) {
     ASSERT_TRUE(read_png(top, &a));
     ASSERT_TRUE(read_png(end, &b));
     EXPECT_NE(a.rgb, b.rgb) << "End shows the last lines";
-    EXPECT_EQ(kvxview("--key Nowhere --type 4001 '" + file + "'").status, 2);
 }
 
-TEST(Kvxview, HelpAndBadArguments) {
+TEST(Kvxview, HelpGoesToStandardOutput) {
     ToolRun help = kvxview("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* opt : {"--png", "--info", "--type", "--section", "--size", "--key"})
-        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
-    EXPECT_EQ(kvxview("--size 0x0 x").status, 2);
-    EXPECT_EQ(kvxview("").status, 2);
+    EXPECT_EQ(help.err, "");
+    for (const char* opt :
+         {"--png", "--info", "--type", "--section", "--size", "--key", "at most 4096x4096"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << "expected " << opt << " in:\n"
+                                                         << help.out;
+}
+
+// Every bad command line is status 2 with one line naming what is wrong, and views nothing.
+TEST(Kvxview, BadArgumentsNameTheReason) {
+    std::string file = "'" + write_file("args.txt", "two\fpages") + "'";
+    const struct {
+        const char* name;
+        std::string args;
+        const char* reason;
+    } cases[] = {
+        {"no_file", "", "no file given"},
+        {"unknown_option", "--colour red " + file, "unknown option --colour"},
+        {"two_files", file + " " + file, "one file only"},
+        {"type_not_a_number", "--type abc " + file,
+         "--type needs a file-type id from 1 to 32767, not 'abc'"},
+        {"type_with_a_suffix", "--type 4001x " + file, "not '4001x'"},
+        {"type_zero", "--type 0 " + file, "--type needs a file-type id"},
+        {"type_missing", "--type", "--type needs a file-type id"},
+        {"section_negative", "--section -1 " + file, "--section needs a section number"},
+        {"section_beyond_the_file", "--section 1 " + file, "--section 1: the file has 1 section"},
+        {"section_of_a_hex_view", "--type 4001 --section 1 " + file, "the file has no sections"},
+        {"size_zero", "--size 0x0 " + file, "--size needs WxH, each side 1 to 4096"},
+        {"size_beyond_the_largest", "--size 4097x100 " + file, "not '4097x100'"},
+        {"size_without_height", "--size 800 " + file, "--size needs WxH"},
+        {"unknown_key", "--key Nowhere " + file, "--key needs a key name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img;
+        ToolRun r = picture(c.args, std::string("args_") + c.name, &img);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos)
+            << "expected \"" << c.reason << "\" in: " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(img.rgb.empty()) << "a refused command line saves nothing";
+    }
+}
+
+// The picture has the size asked for, even where the window is larger than the default screen.
+TEST(Kvxview, PictureHasTheSizeAskedFor) {
+    std::string file = write_file("sized.txt", "A few words\r\n");
+    const struct { int w, h; } cases[] = {{800, 1000}, {1600, 200}, {4096, 64}, {1, 1}};
+    for (const auto& c : cases) {
+        std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(size);
+        Image img;
+        ToolRun r = picture("--size " + size + " '" + file + "'", "sized_" + size, &img);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(img.w, c.w) << "expected a width of " << c.w << ", got " << img.w;
+        EXPECT_EQ(img.h, c.h) << "expected a height of " << c.h << ", got " << img.h;
+    }
+}
+
+// The saved picture is the view without the keyboard focus: no caret beside the first line,
+// whether the caret blinked while the file was read (a long file), or keys were pressed.
+TEST(Kvxview, PictureShowsNoCaret) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "          words of line " + std::to_string(i) + "\r\n";
+    std::string file = write_file("caret.txt", text);
+    const struct {
+        const char* name;
+        const char* args;
+    } cases[] = {{"no_keys", ""}, {"after_a_key", "--key Down"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img;
+        ToolRun r = picture(std::string(c.args) + " --size 400x100 '" + file + "'",
+                            std::string("caret_") + c.name, &img);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_FALSE(img.rgb.empty());
+        EXPECT_GT(dark_pixels(img, 0, 0, 380, 20), 40) << "the first line is drawn";
+        EXPECT_EQ(dark_pixels(img, 0, 0, 30, 20), 0) << "expected no caret before the text";
+    }
+}
+
+// Names are printed as UTF-8: what the ANSI set holds comes back as it was, the rest as '?';
+// an id without a name is "unnamed", never the marker of a missing string.
+TEST(Kvxview, InfoPrintsNamesAsUtf8) {
+    const struct {
+        const char* file;
+        const char* args;
+        int status;
+        const char* want;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC.txt", "", 0, "display name:   caf\xC3\xA9 \xE2\x82\xAC.txt\n"},
+        {"\xCE\xB1\xCE\xB2\xCE\xB3 \xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt", "", 0,
+         "display name:   ??? ????.txt\n"},
+        {"unnamed.bin", "--type 1545", 3, "file-type name: unnamed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string file = write_file(c.file, "some words");
+        ToolRun r = kvxview(std::string("--info ") + c.args + " '" + file + "'");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.want), std::string::npos) << "expected \"" << c.want << "\" in:\n"
+                                                         << r.out;
+        EXPECT_EQ(r.out.find("xxxQRZxxx"), std::string::npos) << r.out;
+    }
 }
 
 } // namespace

@@ -45,9 +45,8 @@ void ob_keep_header(const BYTE* header) {
 }
 
 // Reads the whole file and checks its header.
-SHORT ob_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
-    OBSTATE* st = (OBSTATE*)vw_lock(hProc);
-    if (!st) return VWERR_FAIL;
+SHORT ob_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, void* state) {
+    OBSTATE* st = (OBSTATE*)state;
     st->data = nullptr;
     st->size = 0;
     IOOBJ io = (IOOBJ)hFile;
@@ -69,80 +68,68 @@ SHORT ob_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
         }
     }
     if (info) info->wCharset = VWCHARSET_ANSI;
-    vw_unlock(hProc);
     return code;
 }
 
 // One text section.
-SHORT ob_section(VWHFILE, VWHPROC hProc) {
-    BYTE* st = (BYTE*)vw_lock(hProc);
-    if (!st) return 0;
-    SOPutSectionType(vw_so(st), SOSECT_TEXT);
-    vw_unlock(hProc);
+SHORT ob_section(VWHFILE, void* state) {
+    so_call<SO_PUTSECTIONTYPE>(vw_so(state), SOSECT_TEXT);
     return 0;
 }
 
 // Emits records as paragraphs until the chunker says stop or the records end. The length byte
 // is read only inside the file; KSXOOB does not check the record's bytes against its end (the
 // fault the harness must find), KSXLEAK cuts the last record at the end of the file.
-SHORT ob_read(VWHFILE, VWHPROC hProc) {
-    OBSTATE* st = (OBSTATE*)vw_lock(hProc);
-    if (!st) return 0;
+SHORT ob_read(VWHFILE, void* state) {
+    OBSTATE* st = (OBSTATE*)state;
     VWSOBLOCK* so = vw_so(st);
     for (;;) {
         if (!st->data || st->position >= st->size) {
-            SOPutBreak(so, SOBRK_EOF);
+            so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
             break;
         }
         DWORD len = st->data[st->position];
         if (k_leak && len > st->size - st->position - 1) len = st->size - st->position - 1;
         for (DWORD i = 1; i <= len; ++i) {
             BYTE c = st->data[st->position + i];
-            if (c >= 32 && c < 127) SOPutChar(so, c);
+            if (c >= 32 && c < 127) so_call<SO_PUTCHAR>(so, c);
         }
         st->position += 1 + len;
-        if (SOPutBreak(so, SOBRK_PARA) == 1) break;
+        if (so_call<SO_PUTBREAK>(so, SOBRK_PARA, 0) == 1) break;
     }
-    vw_unlock(hProc);
     return 0;
 }
 
 // The position is always that of the next record: nothing to take or restore.
-SHORT ob_keep(VWHFILE, VWHPROC) {
+SHORT ob_keep(VWHFILE, void*) {
     return 0;
 }
 
 // Frees the file's bytes.
-SHORT ob_close(VWHFILE, VWHPROC hProc) {
-    OBSTATE* st = (OBSTATE*)vw_lock(hProc);
-    if (!st) return 0;
+SHORT ob_close(VWHFILE, void* state) {
+    OBSTATE* st = (OBSTATE*)state;
     delete[] st->data;
     st->data = nullptr;
-    vw_unlock(hProc);
     return 0;
 }
 
 } // namespace
 
+// The pass-through shell.
 extern "C" const VWFILTERDEF vw_filter_def = {
-    0,
-    4,
-    sizeof(OBSTATE),
-    0,
-    0,
-    0,
-    k_ids,
-    sizeof k_ids / sizeof k_ids[0],
-    "Jan 01 1996",
-    "00:00:00",
-    ob_open,
-    ob_section,
-    ob_read,
-    ob_keep,
-    ob_keep,
-    ob_close,
-    nullptr,
-    nullptr,
+    .wShell = 0,
+    .wSaveSize = 4,
+    .wStateSize = sizeof(OBSTATE),
+    .pIds = k_ids,
+    .wIdCount = sizeof k_ids / sizeof k_ids[0],
+    .pBuildDate = "Jan 01 1996",
+    .pBuildTime = "00:00:00",
+    .Open = ob_open,
+    .Section = ob_section,
+    .Read = ob_read,
+    .Tell = ob_keep,
+    .Seek = ob_keep,
+    .Close = ob_close,
 };
 
-W16_MODULE_DEF = {OB_MODULE, vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {.name = OB_MODULE, .ordinals = vw_shell_ordinals};

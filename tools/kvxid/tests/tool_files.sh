@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Files written by Debian's netpbm, zip and LibreOffice are identified by kvxid with the id of their format;
-# a file that cannot be opened makes kvxid exit non-zero.
+# a file that cannot be read makes kvxid exit non-zero with the cause.
 set -euo pipefail
 kvxid="$1"
 work="$(mktemp -d)"
@@ -52,5 +52,5 @@ if "$kvxid" pic.bmp "$work/no such file" > out.txt 2> err.txt; then
     exit 1
 fi
 grep -q "pic.bmp: Windows Bitmap (1500)" out.txt
-grep -q "cannot open" err.txt
+grep -q "no such file or directory" err.txt
 echo "all identified"

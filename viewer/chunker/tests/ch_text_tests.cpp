@@ -169,7 +169,7 @@ TEST(ChText, GetInfoKindTwoLeavesAnswer) {
     // _SOGETINFO is reached by the filter; the chunker's routine is exported by name.
     HINSTANCE ch = GetModuleHandle("KV89CH");
     ASSERT_NE(ch, 0);
-    auto info = (SOPROC_WP)GetProcAddress(ch, "_SOGETINFO");
+    auto info = (SoProc<SO_GETINFO>)GetProcAddress(ch, "_SOGETINFO");
     ASSERT_NE(info, nullptr);
     BYTE out[4] = {9, 9, 9, 9};
     EXPECT_EQ(info(2, out, 0, 0), 1);

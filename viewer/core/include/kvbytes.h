@@ -1,6 +1,6 @@
-// Little-endian fields of byte-exact data: the words and double words that files, chunks, option
-// blocks, list headers and rule tables carry, read and written a byte at a time so that no
-// structure is ever overlaid on the bytes.
+// Fields of byte-exact data: the words and double words that files, chunks, option blocks, list
+// headers and rule tables carry, little-endian unless a format says otherwise, read and written a
+// byte at a time so that no structure is ever overlaid on the bytes.
 #pragma once
 
 #include <w16/types.h>
@@ -13,6 +13,16 @@ constexpr WORD kv_get16(const BYTE* p) {
 // The double word at p, low word first.
 constexpr DWORD kv_get32(const BYTE* p) {
     return (DWORD)kv_get16(p) | ((DWORD)kv_get16(p + 2) << 16);
+}
+
+// The word at p, high byte first.
+constexpr WORD kv_get16be(const BYTE* p) {
+    return (WORD)(p[0] << 8 | p[1]);
+}
+
+// The double word at p, high word first.
+constexpr DWORD kv_get32be(const BYTE* p) {
+    return (DWORD)kv_get16be(p) << 16 | kv_get16be(p + 2);
 }
 
 // Stores v at p, low byte first.

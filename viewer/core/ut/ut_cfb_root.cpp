@@ -1,6 +1,7 @@
 // The compound-file root storage: built from a file object that carries the signature, it keeps
 // the header and one cached sector per table, and follows the FAT, DIF, mini FAT, mini stream
 // and directory chains with every sector number and every walk bounded by the file's size.
+#include <kvbytes.h>
 #include "ut_cfb.h"
 
 namespace {
@@ -20,7 +21,7 @@ UTROOT* root(IOOBJ io) {
 }
 
 WORD num16(const UTROOT* r, const BYTE* p) {
-    return r->big_endian ? (WORD)(p[0] << 8 | p[1]) : (WORD)(p[1] << 8 | p[0]);
+    return r->big_endian ? kv_get16be(p) : kv_get16(p);
 }
 
 bool cache_new(UTCFBCACHE* c, DWORD size) {
@@ -147,8 +148,7 @@ IOERR root_build(IOOBJ file, UTROOT** out);
 } // namespace
 
 DWORD ut_cfb_num32(const UTROOT* r, const BYTE* p) {
-    if (r->big_endian) return (DWORD)p[0] << 24 | (DWORD)p[1] << 16 | (DWORD)p[2] << 8 | p[3];
-    return (DWORD)p[3] << 24 | (DWORD)p[2] << 16 | (DWORD)p[1] << 8 | p[0];
+    return r->big_endian ? kv_get32be(p) : kv_get32(p);
 }
 
 bool ut_cfb_read_sectors(UTROOT* r, DWORD first, DWORD count, void* buf) {

@@ -1,32 +1,30 @@
-// The document engine's entry procedure: the queries, opening and closing a display, the display
-// mode, sizing, painting the lines that meet a rectangle, the section growing, option changes,
-// the document extent and origin, band drawing, focus and the idle tick with the caret.
+// The document engine's procedure: opening and closing a display, the display mode, sizing,
+// painting the lines that meet a rectangle, the section growing, option changes, the document
+// extent and origin, band drawing, focus and the idle tick with the caret.
 #include <cstring>
+#include <kvchunk.h>
 #include "wp_private.h"
 
 namespace {
 
 #define WP_BLINK_MS 500
 
-// Whether the section information could be read again.
+// Whether the section information could be read again; only a text section's is taken.
 BOOL wp_read_section(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
-    if (!st->ch || !st->ch->section_info(b->hdr.filter, b->hdr.section, &st->sec)) return FALSE;
+    DESECINFO sec;
+    if (!st->ch || !st->ch->section_info(b->hdr.filter, b->hdr.section, &sec)) return FALSE;
+    if (sec.type != SOSECT_TEXT) return FALSE;
+    st->sec = sec;
     st->chunk_count = st->ch->total_chunks(b->hdr.section, b->hdr.filter);
     WORD last = st->sec.last;
     LPBYTE e = wp_chunk_entry(b, last);
-    BOOL complete = e && (e[WPCE_FLAGS] & WPCE_COMPLETE);
+    BOOL complete = e && (e[CHCEOFF_FLAGS] & CHCE_COMPLETE);
     if (e) wp_unlock_entry(b);
     if (!complete && last > 0) --last;
     st->last_chunk = last;
     if (st->sec.complete) st->state_flags |= WPS_COMPLETE;
     return TRUE;
-}
-
-// Tells the view window (the display window's parent) something.
-void wp_tell(LPDEWPBLOCK b, UINT msg, WPARAM w, LPARAM l) {
-    HWND view = b->hdr.display ? GetParent(b->hdr.display) : 0;
-    if (view) SendMessage(view, msg, w, l);
 }
 
 // Draws or removes the caret: two pixels about the anchor's left edge, the height of its line.
@@ -81,12 +79,7 @@ void wp_open(LPDEWPBLOCK b) {
     if (!wp_read_section(b) || st->sec.type != 0) return;
     st->first_chunk = 0;
     // Counts kept in the chunk table by an earlier display were made for other widths.
-    for (WORD i = 0; i <= st->last_chunk && i < st->chunk_count; ++i) {
-        LPBYTE e = wp_chunk_entry(b, i);
-        if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
-        wp_unlock_entry(b);
-    }
+    wp_mark_stale(b, 0, st->last_chunk);
     RECT r = {0, 0, 0, 0};
     if (b->hdr.display) GetClientRect(b->hdr.display, &r);
     st->client_left = (SHORT)r.left;
@@ -97,14 +90,23 @@ void wp_open(LPDEWPBLOCK b) {
     st->hscroll = st->top_hidden = 0;
     memset(&st->top, 0, sizeof st->top);
     st->anchor = st->caret = st->top;
-    if (b->hdr.display) wp_tell(b, VWN_SELECTIONCHANGED, 0, 0);
+    // A display opened without the keyboard focus has none to lose: its caret stays hidden and
+    // does not blink until the focus comes.
+    if (!b->hdr.display || GetFocus() != b->hdr.display) st->state_flags |= WPS_NOFOCUS;
+    de_tell(&b->hdr, VWN_SELECTIONCHANGED, 0, 0);
     st->base_position = 0;
     if (b->hdr.get_base_position) b->hdr.get_base_position(&b->hdr, &st->base_position);
 }
 
-// Close: layouts, heights table, caret and brush given back.
+// Close: tables left locked, layouts, heights table, caret and brush given back.
 void wp_close(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
+    // A bail-out in a table's layout leaves its blocks locked: they are let go here, so that the
+    // chunker can free them.
+    if (st->tables_locked) {
+        st->tables_locked = 1;
+        wp_unlock_tables(b);
+    }
     if (st->heights) GlobalFree(st->heights);
     st->heights = 0;
     st->heights_cap = 0;
@@ -123,7 +125,7 @@ void wp_close(LPDEWPBLOCK b) {
 void wp_relayout(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
     wp_mark_all_stale(b);
-    if (st->top.line >= wp_line_count(b, st->top.chunk)) st->top.line = 0;
+    if (st->top.line >= wp_get_layout(b, st->top.chunk, nullptr)->line_count) st->top.line = 0;
     st->top.offset = 0;
     st->anchor = st->caret = st->top;
     st->word_start = st->word_end = st->top;
@@ -141,7 +143,8 @@ void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
     SHORT chunk = (SHORT)st->top.chunk;
     WORD line = st->top.line;
     while (chunk >= 0 && y < rc->bottom) {
-        WORD count = wp_line_count(b, (WORD)chunk);
+        // The chunk is laid out to be drawn; its line count comes with the layout.
+        WORD count = wp_get_layout(b, (WORD)chunk, nullptr)->line_count;
         for (; line < count && y < rc->bottom; ++line) {
             DEWPLAYOUT* s = wp_get_layout(b, (WORD)chunk, nullptr);
             if (line >= s->line_count) break;
@@ -189,12 +192,7 @@ void wp_section_grew(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
     WORD old = st->last_chunk;
     if (!wp_read_section(b)) return;
-    for (WORD i = old; i <= st->last_chunk && i < st->chunk_count; ++i) {
-        LPBYTE e = wp_chunk_entry(b, i);
-        if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
-        wp_unlock_entry(b);
-    }
+    wp_mark_stale(b, old, st->last_chunk);
 }
 
 // An option change of category 5.
@@ -266,21 +264,6 @@ void wp_draw_to_dc(LPDEWPBLOCK b, const DWORD* band) {
     }
 }
 
-// The answers to DEM_GETINFO.
-LONG_PTR wp_get_info(WORD query) {
-    switch (query) {
-    case DEINFO_LEVEL: return DE_PROTOCOL_LEVEL;
-    case DEINFO_HEADERSIZE: return 220;
-    case DEINFO_BLOCKSIZE: return (LONG_PTR)sizeof(DEWPBLOCK);
-    case DEINFO_TYPEKEY: return MAKELONG(0, VWCLASS_FILTER);
-    case DEINFO_CAPS: return 15;
-    case DEINFO_7: return 9;
-    case DEINFO_KINDNAME: return MAKELONG(DEKIND_DOCUMENT, 1);
-    case DEINFO_PAGESTATESIZE: return 16;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // Sets the display mode from the option: Preview only with printer metrics, else Normal or
@@ -310,16 +293,13 @@ void wp_set_display_mode(LPDEWPBLOCK b) {
     st->doc_width = st->hscroll = st->top_hidden = 0;
 }
 
-// The entry procedure of the engine, with the chunk access already in the block.
+// The engine's procedure, with the chunk access already in the block.
 LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     LPDEWPBLOCK b = (LPDEWPBLOCK)block;
-    if (msg == DEM_GETINFO) return wp_get_info(wparam);
-    if (msg == DEM_ENGINELOADED || msg == DEM_ENGINEUNLOADED) return 0;
-    if (!b) return 0;
     DEWPSTATE* st = &b->st;
     switch (msg) {
     case DEM_OPENDISPLAY: {
-        const DEWPCHUNKS* ch = st->ch;
+        const DECHUNKS* ch = st->ch;
         memset(st, 0, sizeof *st);
         st->ch = ch;
         st->slots[0].chunk = st->slots[1].chunk = -1;
@@ -392,5 +372,5 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     default: break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) return 0;
-    return b->hdr.display ? DefWindowProc(b->hdr.display, msg, wparam, lparam) : 0;
+    return de_default(&b->hdr, msg, wparam, lparam);
 }

@@ -1,32 +1,9 @@
-// The hex engine's DEPROC: the queries, opening and closing a display, sizing, painting the dump
-// lines with the fixed font, scrolling and keys, and the scroll state it reports to the view
-// window.
+// The hex engine's procedure: opening and closing a display, sizing, painting the dump lines
+// with the fixed font, scrolling and keys, and the scroll state it reports to the view window.
 #include <cstring>
-#include <kvview.h>
 #include "hex_private.h"
 
 namespace {
-
-// Tells the view window (the display window's parent) about scroll state.
-void hex_tell(LPHEXDISPLAY hx, UINT msg, LPARAM value) {
-    HWND view = GetParent(hx->hdr.display);
-    if (view) SendMessage(view, msg, 0, value);
-}
-
-// Turns a scroll bar on or off.
-void hex_enable_bar(HWND bar, BOOL on) {
-    if (bar) EnableWindow(bar, on);
-}
-
-// Moves a scroll bar's thumb.
-void hex_bar_pos(HWND bar, int pos) {
-    if (bar) SetScrollPos(bar, SB_CTL, pos, TRUE);
-}
-
-// Sets a scroll bar's range.
-void hex_bar_range(HWND bar, int lo, int hi) {
-    if (bar) SetScrollRange(bar, SB_CTL, lo, hi, TRUE);
-}
 
 // The vertical thumb position, 0 to 1000, of the top line: a fixed scale, so files of any number
 // of lines fit the 16-bit range of a scroll bar.
@@ -42,27 +19,20 @@ void hex_size(LPHEXDISPLAY hx, int w, int h) {
     hx->max_top = hx->lines + 1 > visible ? hx->lines - visible + 1 : 0;
     if (hx->top > hx->max_top) hx->top = hx->max_top;
     if (hx->max_top > 0) {
-        hex_tell(hx, VWN_VSCROLLENABLE, 1);
-        hex_enable_bar(hx->hdr.vscroll, TRUE);
-        hex_tell(hx, VWN_VSCROLLPOS, hex_vpos(hx));
-        hex_bar_pos(hx->hdr.vscroll, (int)hex_vpos(hx));
+        de_set_scroll(&hx->hdr, TRUE, DESCROLL_ENABLE, DESCROLL_ON);
+        de_set_scroll(&hx->hdr, TRUE, DESCROLL_POS, hex_vpos(hx));
     } else {
-        hex_tell(hx, VWN_VSCROLLENABLE, 2);
-        hex_enable_bar(hx->hdr.vscroll, FALSE);
+        de_set_scroll(&hx->hdr, TRUE, DESCROLL_ENABLE, DESCROLL_OFF);
     }
     int cols = hx->char_w ? w / hx->char_w : 0;
     hx->max_hoff = (WORD)(HEX_COLUMNS - cols > 0 ? HEX_COLUMNS - cols : 0);
     if (hx->hoff > hx->max_hoff) hx->hoff = hx->max_hoff;
     if (hx->max_hoff > 0) {
-        hex_tell(hx, VWN_HSCROLLENABLE, 1);
-        hex_enable_bar(hx->hdr.hscroll, TRUE);
-        hex_tell(hx, VWN_HSCROLLRANGE, MAKELONG(0, hx->max_hoff));
-        hex_bar_range(hx->hdr.hscroll, 0, hx->max_hoff);
-        hex_tell(hx, VWN_HSCROLLPOS, hx->hoff);
-        hex_bar_pos(hx->hdr.hscroll, hx->hoff);
+        de_set_scroll(&hx->hdr, FALSE, DESCROLL_ENABLE, DESCROLL_ON);
+        de_set_scroll(&hx->hdr, FALSE, DESCROLL_RANGE, MAKELONG(0, hx->max_hoff));
+        de_set_scroll(&hx->hdr, FALSE, DESCROLL_POS, hx->hoff);
     } else {
-        hex_tell(hx, VWN_HSCROLLENABLE, 2);
-        hex_enable_bar(hx->hdr.hscroll, FALSE);
+        de_set_scroll(&hx->hdr, FALSE, DESCROLL_ENABLE, DESCROLL_OFF);
     }
 }
 
@@ -79,16 +49,11 @@ void hex_open(LPHEXDISPLAY hx) {
     hx->char_w = (WORD)(tm.tmAveCharWidth ? tm.tmAveCharWidth : 1);
     hx->line_h =
         (WORD)(tm.tmHeight + tm.tmExternalLeading ? tm.tmHeight + tm.tmExternalLeading : 1);
-    hex_tell(hx, VWN_HSCROLLPOS, 0);
-    hex_bar_pos(hx->hdr.hscroll, 0);
-    hex_tell(hx, VWN_HSCROLLENABLE, 1);
-    hex_enable_bar(hx->hdr.hscroll, TRUE);
-    hex_tell(hx, VWN_VSCROLLPOS, 0);
-    hex_bar_pos(hx->hdr.vscroll, 0);
-    hex_tell(hx, VWN_VSCROLLENABLE, 1);
-    hex_enable_bar(hx->hdr.vscroll, TRUE);
-    hex_tell(hx, VWN_VSCROLLRANGE, MAKELONG(0, HEX_VSCALE));
-    hex_bar_range(hx->hdr.vscroll, 0, HEX_VSCALE);
+    de_set_scroll(&hx->hdr, FALSE, DESCROLL_POS, 0);
+    de_set_scroll(&hx->hdr, FALSE, DESCROLL_ENABLE, DESCROLL_ON);
+    de_set_scroll(&hx->hdr, TRUE, DESCROLL_POS, 0);
+    de_set_scroll(&hx->hdr, TRUE, DESCROLL_ENABLE, DESCROLL_ON);
+    de_set_scroll(&hx->hdr, TRUE, DESCROLL_RANGE, MAKELONG(0, HEX_VSCALE));
     RECT rc;
     GetClientRect(hx->hdr.display, &rc);
     hex_size(hx, rc.right, rc.bottom);
@@ -143,8 +108,7 @@ void hex_vscroll(LPHEXDISPLAY hx, WORD code, WORD pos) {
         InvalidateRect(hx->hdr.display, nullptr, TRUE);
     else
         ScrollWindow(hx->hdr.display, 0, (int)dy, nullptr, nullptr);
-    hex_tell(hx, VWN_VSCROLLPOS, hex_vpos(hx));
-    hex_bar_pos(hx->hdr.vscroll, (int)hex_vpos(hx));
+    de_set_scroll(&hx->hdr, TRUE, DESCROLL_POS, hex_vpos(hx));
 }
 
 // Horizontal scroll by a code: columns, sixteen columns or the position.
@@ -163,8 +127,7 @@ void hex_hscroll(LPHEXDISPLAY hx, WORD code, WORD pos) {
     if (want == off) return;
     hx->hoff = (WORD)want;
     ScrollWindow(hx->hdr.display, (off - want) * hx->char_w, 0, nullptr, nullptr);
-    hex_tell(hx, VWN_HSCROLLPOS, hx->hoff);
-    hex_bar_pos(hx->hdr.hscroll, hx->hoff);
+    de_set_scroll(&hx->hdr, FALSE, DESCROLL_POS, hx->hoff);
 }
 
 // Keys: pages, lines, columns, Home to the start and End to the last lines.
@@ -188,32 +151,11 @@ void hex_key(LPHEXDISPLAY hx, WORD key) {
     }
 }
 
-// The queries: one type entry (section type 0 of the hex class), kind "Hex", nothing else.
-LONG_PTR hex_info(WORD query) {
-    switch (query) {
-    case DEINFO_LEVEL: return DE_PROTOCOL_LEVEL;
-    case DEINFO_HEADERSIZE: return sizeof(DEDISPLAYHDR);
-    case DEINFO_BLOCKSIZE: return sizeof(HEXDISPLAY);
-    case DEINFO_TYPEKEY: return MAKELONG(0, VWCLASS_HEX);
-    case DEINFO_KINDNAME: return MAKELONG(DEKIND_HEX, 1);
-    default: return 0;
-    }
-}
-
 } // namespace
 
-// The one entry of the engine.
-W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wp, LPARAM lp, LPVOID block) {
+// The engine's procedure: the display messages of a hex view.
+LONG_PTR hex_deproc(WORD msg, WORD wp, LPARAM lp, LPVOID block) {
     LPHEXDISPLAY hx = (LPHEXDISPLAY)block;
-    switch (msg) {
-    case DEM_GETINFO: return hex_info(wp);
-    case DEM_ENGINELOADED:
-    case DEM_ENGINEUNLOADED: return 0;
-    case 9: return 1;
-    case WM_ENABLE: return 2;
-    default: break;
-    }
-    if (!hx) return 0;
     switch (msg) {
     case DEM_OPENDISPLAY: hex_open(hx); return 0;
     case DEM_CLOSEDISPLAY:
@@ -228,15 +170,6 @@ W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wp, LPARAM lp, LPVOID block) {
     case WM_KEYDOWN: hex_key(hx, wp); return 0;
     case WM_VSCROLL: hex_vscroll(hx, wp, LOWORD(lp)); return 0;
     case WM_HSCROLL: hex_hscroll(hx, wp, LOWORD(lp)); return 0;
-    default: return DefWindowProc(hx->hdr.display, msg, wp, lp);
+    default: return de_default(&hx->hdr, msg, wp, lp);
     }
 }
-
-namespace {
-const W16ORDINAL k_ordinals[] = {
-    {DEPROC_ORDINAL, "DEPROC", W16_PROC(DEPROC)},
-    {0, nullptr, nullptr},
-};
-} // namespace
-
-W16_MODULE_DEF = {"KD89HEX", k_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};

@@ -2,7 +2,7 @@
 // over the file object, and the drawing, scrolling and key handling behind DEPROC.
 #pragma once
 
-#include <kvdeproto.h>
+#include <deshell.h>
 #include <kvio.h>
 
 #define HEX_BYTES_PER_LINE 16
@@ -46,3 +46,5 @@ void hex_unlock_page(LPHEXDISPLAY hx);
 // Measures the file and loads its first page.
 void hex_open_file(LPHEXDISPLAY hx);
 void hex_free_page(LPHEXDISPLAY hx);
+// The engine's procedure behind the shell's DEPROC.
+LONG_PTR hex_deproc(WORD msg, WORD wp, LPARAM lp, LPVOID block);

@@ -1,8 +1,32 @@
 // The buffered reader that puts a 2,048-byte window in front of an I/O object, the raw reads,
 // seeks and tells on the object, companion files beside the viewed file, and the two decimal
-// conversions. Compiled into every filter.
+// conversions; and binary reading: the unget, block reads and record windows that stop reads at a
+// record's end. Compiled into every filter.
 #include <cstring>
 #include <vwshell.h>
+
+namespace {
+
+// Shows the window from pos (inside it) up to the innermost record's end or the window's end, and
+// hides what lies beyond.
+void vw_show(VWBUFREADER* r, DWORD pos) {
+    DWORD end = r->base + r->filled;
+    DWORD stop = r->limit < end ? (r->limit > pos ? r->limit : pos) : end;
+    r->hidden = end - stop;
+    r->left = (SHORT)(stop - pos);
+    r->current = r->window + (pos - r->base);
+}
+
+// The size of the file read, asked for once; VWREC_NONE when the object does not tell.
+DWORD vw_file_size(VWBUFREADER* r) {
+    if (r->size == VWREC_NONE) {
+        DWORD size = 0;
+        if (r->io->GetInfo && r->io->GetInfo(r->io, 0, IOINFO_SIZE, &size) == 0) r->size = size;
+    }
+    return r->size;
+}
+
+} // namespace
 
 // A zero-filled reader over the object, locked for its life; null when memory is short.
 VWBUFREADER* VWIOBUFOPEN(IOOBJ io) {
@@ -15,6 +39,8 @@ VWBUFREADER* VWIOBUFOPEN(IOOBJ io) {
     r->io = io;
     r->handle = h;
     r->current = r->window;
+    r->limit = VWREC_NONE;
+    r->size = VWREC_NONE;
     return r;
 }
 
@@ -28,36 +54,57 @@ IOOBJ VWIOBUFCLOSE(VWBUFREADER* r) {
     return io;
 }
 
-// The slow path of the read step: the next window from where the last one ended. The object may
-// have been moved by someone else, so it is sought back first when it stands elsewhere. When
-// nothing comes, the window stays empty with nothing left in it, so the position stays at the end
-// and the next step tries again (a negative count would otherwise run down without bound).
+// The slow path of the read step. At the end of the innermost record it answers the end of the
+// data and keeps the window, whose hidden bytes belong to what follows the record. Otherwise the
+// next window from where the last one ended: the object may have been moved by someone else, so
+// it is sought back first when it stands elsewhere. When nothing comes, the window stays empty
+// with nothing left in it, so the position stays at the end and the next step tries again (a
+// negative count would otherwise run down without bound).
 int VWIOBUFREFILL(VWBUFREADER* r) {
+    DWORD pos = r->base + r->filled - r->hidden;
+    if (pos >= r->limit) {
+        vw_show(r, pos);
+        r->ended = TRUE;
+        return -1;
+    }
+    if (r->hidden) {
+        vw_show(r, pos);
+        --r->left;
+        return *r->current++;
+    }
     r->base += r->filled;
     r->filled = 0;
     r->left = 0;
+    r->current = r->window;
     DWORD at = 0;
     if (r->io->Tell(r->io, &at) != 0 || at != r->base) {
-        if (r->io->Seek(r->io, IOSEEK_SET, (LONG)r->base) != 0) return -1;
+        if (r->io->Seek(r->io, IOSEEK_SET, (LONG)r->base) != 0) {
+            r->ended = TRUE;
+            return -1;
+        }
     }
     DWORD got = 0;
     if (r->io->Read(r->io, r->window, VWBUF_SIZE, &got) != 0 || got > VWBUF_SIZE) got = 0;
-    if (!got) return -1;
+    if (!got) {
+        r->ended = TRUE;
+        return -1;
+    }
     r->filled = got;
-    r->left = (SHORT)(got - 1);
-    r->current = r->window + 1;
-    return r->window[0];
+    vw_show(r, r->base);
+    --r->left;
+    return *r->current++;
 }
 
 // The reader's position: what lies behind the bytes not yet consumed.
 DWORD VWIOBUFTELL(VWBUFREADER* r) {
     LONG left = r->left < 0 ? 0 : r->left;
-    return r->base + r->filled - (DWORD)left;
+    return r->base + r->filled - r->hidden - (DWORD)left;
 }
 
 // Moves the reader; a target inside the window costs no I/O. 0, or -1 when the object fails.
 SHORT VWIOBUFSEEK(VWBUFREADER* r, LONG offset, WORD origin) {
     DWORD target;
+    r->ended = FALSE;
     if (origin == IOSEEK_CUR) {
         target = VWIOBUFTELL(r) + (DWORD)offset;
     } else if (origin == IOSEEK_END) {
@@ -68,15 +115,86 @@ SHORT VWIOBUFSEEK(VWBUFREADER* r, LONG offset, WORD origin) {
         target = (DWORD)offset;
     }
     if (target >= r->base && target < r->base + r->filled) {
-        r->left = (SHORT)(r->base + r->filled - target);
-        r->current = r->window + (r->filled - (DWORD)r->left);
+        vw_show(r, target);
         return 0;
     }
     r->left = 0;
     r->filled = 0;
+    r->hidden = 0;
     r->base = target;
     r->current = r->window;
     return r->io->Seek(r->io, IOSEEK_SET, (LONG)target) == 0 ? 0 : -1;
+}
+
+// Gives the byte just read back, unless it would step in front of the window or of the innermost
+// record.
+void vw_unget(VWBUFREADER* r, int c) {
+    if (c < 0 || r->left < 0 || r->current <= r->window) return;
+    DWORD start = r->depth ? r->start[r->depth - 1] : 0;
+    if (VWIOBUFTELL(r) <= start) return;
+    ++r->left;
+    --r->current;
+}
+
+// Copies what the window shows, refilling it as it runs out, until count bytes or the end of the
+// data.
+DWORD vw_read_block(VWBUFREADER* r, LPVOID buf, DWORD count) {
+    BYTE* out = (BYTE*)buf;
+    DWORD got = 0;
+    while (got < count) {
+        if (r->left > 0) {
+            DWORD n = (DWORD)r->left < count - got ? (DWORD)r->left : count - got;
+            memcpy(out + got, r->current, n);
+            r->current += n;
+            r->left = (SHORT)(r->left - (SHORT)n);
+            got += n;
+            continue;
+        }
+        int c = VWIOBUFREFILL(r);
+        if (c < 0) break;
+        out[got++] = (BYTE)c;
+    }
+    return got;
+}
+
+// Begins a record inside its parent: the innermost open record, or the file when its size is
+// known (a record may not end past either).
+BOOL vw_rec_begin(VWBUFREADER* r, DWORD len) {
+    if (r->depth >= VWREC_DEPTH) return FALSE;
+    DWORD pos = VWIOBUFTELL(r);
+    DWORD parent = r->depth ? r->end[r->depth - 1] : vw_file_size(r);
+    if (pos > parent || len > parent - pos) return FALSE;
+    r->start[r->depth] = pos;
+    r->end[r->depth] = pos + len;
+    ++r->depth;
+    r->limit = pos + len;
+    r->ended = FALSE;
+    vw_show(r, pos);
+    return TRUE;
+}
+
+// Ends the innermost record at its end, whatever of it was read.
+SHORT vw_rec_end(VWBUFREADER* r) {
+    if (!r->depth) return -1;
+    DWORD end = r->end[--r->depth];
+    r->limit = r->depth ? r->end[r->depth - 1] : VWREC_NONE;
+    return VWIOBUFSEEK(r, (LONG)end, IOSEEK_SET);
+}
+
+// What the innermost record still holds.
+DWORD vw_rec_left(VWBUFREADER* r) {
+    if (!r->depth) return VWREC_NONE;
+    DWORD pos = VWIOBUFTELL(r);
+    return pos < r->limit ? r->limit - pos : 0;
+}
+
+// Forgets the open records; the window shows all it holds again.
+void vw_rec_reset(VWBUFREADER* r) {
+    DWORD pos = VWIOBUFTELL(r);
+    r->depth = 0;
+    r->limit = VWREC_NONE;
+    r->ended = FALSE;
+    if (pos >= r->base && pos <= r->base + r->filled) vw_show(r, pos);
 }
 
 // A raw read of up to count bytes at the object's position.

@@ -2,23 +2,18 @@
 // information answers, the restart-state copy, the stream-output slots with their do-nothing
 // routines, and the ordinal table every filter's module definition names.
 #include <cstring>
+#include <kvbytes.h>
 #include <vwshell.h>
 
 namespace {
 
-// A do-nothing routine of one stream-output form: it returns at once.
-template <class F> struct VwNop;
-template <class... A> struct VwNop<WORD (*)(A...)> {
-    static WORD run(A...) { return 0; }
-};
-
-// The do-nothing routine of each id, of that id's own form (index = id).
+// The do-nothing routine of each id, of that id's own form.
 FARPROC vw_nop_of(WORD id) {
     switch (id) {
-#define X(n, form)                                                                                 \
-    case n: return (FARPROC)&VwNop<SOPROC_##form>::run;
-        SOFORM_LIST
-#undef X
+#define SO_NOP(n, ...)                                                                             \
+    case n: return (FARPROC)&SoCall<n>::nop;
+        SO_LIST(SO_NOP)
+#undef SO_NOP
     default: return nullptr;
     }
 }
@@ -27,37 +22,7 @@ WORD vw_slot_count() {
     return (vw_filter_def.wShell & VWSHELL_64SLOT) ? 64 : 65;
 }
 
-// Generic Tell of the buffered shell: the reader's position into the first dword of the save data.
-SHORT vw_generic_tell(VWHFILE hFile, VWHPROC hProc) {
-    BYTE* st = (BYTE*)vw_lock(hProc);
-    if (!st) return 0;
-    DWORD pos = hFile ? VWIOBUFTELL((VWBUFREADER*)hFile) : 0;
-    memcpy(st, &pos, sizeof pos);
-    vw_unlock(hProc);
-    return 0;
-}
-
-// Generic Seek of the buffered shell: the reader back to the position the save data holds.
-SHORT vw_generic_seek(VWHFILE hFile, VWHPROC hProc) {
-    BYTE* st = (BYTE*)vw_lock(hProc);
-    if (!st) return -1;
-    DWORD pos;
-    memcpy(&pos, st, sizeof pos);
-    vw_unlock(hProc);
-    return hFile ? VWIOBUFSEEK((VWBUFREADER*)hFile, (LONG)pos, 0) : (SHORT)-1;
-}
-
-// The empty routine of the stream forms the filter leaves out.
-SHORT vw_empty(VWHFILE, VWHPROC) {
-    return 0;
-}
-
-SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, VWHPROC) {
-    return 0;
-}
-
-} // namespace
-
+// The instance's filter state, locked; null for a handle that names no instance.
 void* vw_lock(VWHPROC hProc) {
     return hProc ? LocalLock(hProc) : nullptr;
 }
@@ -65,6 +30,42 @@ void* vw_lock(VWHPROC hProc) {
 void vw_unlock(VWHPROC hProc) {
     if (hProc) LocalUnlock(hProc);
 }
+
+// Runs one of the filter's own routines on the instance, locked for the length of the call;
+// answers fail when the handle names no instance.
+template <class Run> SHORT vw_with_state(VWHPROC hProc, SHORT fail, Run run) {
+    void* st = vw_lock(hProc);
+    if (!st) return fail;
+    SHORT r = run(st);
+    vw_unlock(hProc);
+    return r;
+}
+
+// Generic Tell of the buffered shell: the reader's position into the first dword of the save data.
+SHORT vw_generic_tell(VWHFILE hFile, void* state) {
+    kv_put32((BYTE*)state, hFile ? VWIOBUFTELL((VWBUFREADER*)hFile) : 0);
+    return 0;
+}
+
+// Generic Seek of the buffered shell: the reader back to the position the save data holds, with
+// no record open, as the reading that made the save data stood at a break outside any record.
+SHORT vw_generic_seek(VWHFILE hFile, void* state) {
+    if (!hFile) return -1;
+    VWBUFREADER* r = (VWBUFREADER*)hFile;
+    vw_rec_reset(r);
+    return VWIOBUFSEEK(r, (LONG)kv_get32((const BYTE*)state), IOSEEK_SET);
+}
+
+// The empty routine of the stream forms the filter leaves out.
+SHORT vw_empty(VWHFILE, void*) {
+    return 0;
+}
+
+SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, void*) {
+    return 0;
+}
+
+} // namespace
 
 extern "C" {
 W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
@@ -94,45 +95,49 @@ W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
 // The filter's own open.
 W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
                              VWHPROC hProc) {
-    return vw_filter_def.Open(hFile, id, name, info, hProc);
+    return vw_with_state(hProc, VWERR_FAIL,
+                         [&](void* st) { return vw_filter_def.Open(hFile, id, name, info, st); });
 }
 
 // The filter's own section announcement.
 W16EXPORT SHORT VWSTREAMSECTION(VWHFILE hFile, VWHPROC hProc) {
-    return vw_filter_def.Section(hFile, hProc);
+    return vw_with_state(hProc, 0, [&](void* st) { return vw_filter_def.Section(hFile, st); });
 }
 
 // The filter's own read.
 W16EXPORT SHORT VWSTREAMREAD(VWHFILE hFile, VWHPROC hProc) {
-    return vw_filter_def.Read(hFile, hProc);
+    return vw_with_state(hProc, -1, [&](void* st) { return vw_filter_def.Read(hFile, st); });
 }
 
 // Makes the save data describe the current position: the filter's own Tell or the generic one.
 W16EXPORT SHORT VWSTREAMTELL(VWHFILE hFile, VWHPROC hProc) {
-    return vw_filter_def.Tell ? vw_filter_def.Tell(hFile, hProc) : vw_generic_tell(hFile, hProc);
+    VWSTREAMRTN tell = vw_filter_def.Tell ? vw_filter_def.Tell : vw_generic_tell;
+    return vw_with_state(hProc, 0, [&](void* st) { return tell(hFile, st); });
 }
 
 // Moves the stream to where the save data says: the filter's own Seek or the generic one.
 W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc) {
-    return vw_filter_def.Seek ? vw_filter_def.Seek(hFile, hProc) : vw_generic_seek(hFile, hProc);
+    VWSTREAMRTN seek = vw_filter_def.Seek ? vw_filter_def.Seek : vw_generic_seek;
+    return vw_with_state(hProc, -1, [&](void* st) { return seek(hFile, st); });
 }
 
 // Releases what the filter holds for the file; empty unless the filter has its own.
 W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc) {
-    return vw_filter_def.Close ? vw_filter_def.Close(hFile, hProc) : vw_empty(hFile, hProc);
+    VWSTREAMRTN close = vw_filter_def.Close ? vw_filter_def.Close : vw_empty;
+    return vw_with_state(hProc, 0, [&](void* st) { return close(hFile, st); });
 }
 
 // Reads one record; empty unless the filter has its own.
 W16EXPORT SHORT VWSTREAMREADRECORD(VWHFILE hFile, VWHPROC hProc) {
-    return vw_filter_def.ReadRecord ? vw_filter_def.ReadRecord(hFile, hProc)
-                                    : vw_empty(hFile, hProc);
+    VWSTREAMRTN rec = vw_filter_def.ReadRecord ? vw_filter_def.ReadRecord : vw_empty;
+    return vw_with_state(hProc, 0, [&](void* st) { return rec(hFile, st); });
 }
 
 // The filter's special work; empty unless the filter has its own.
 W16EXPORT SHORT VWDOSPECIAL(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4,
                             DWORD_PTR a5, VWHPROC hProc) {
-    VWDOSPECIALPROC p = vw_filter_def.DoSpecial ? vw_filter_def.DoSpecial : vw_empty_special;
-    return p(hFile, a1, a2, a3, a4, a5, hProc);
+    VWSPECIALRTN p = vw_filter_def.DoSpecial ? vw_filter_def.DoSpecial : vw_empty_special;
+    return vw_with_state(hProc, 0, [&](void* st) { return p(hFile, a1, a2, a3, a4, a5, st); });
 }
 
 // Answers one information type into out: 1, or 0 (out untouched) for a type outside 1-12.
@@ -256,25 +261,27 @@ W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc) {
 // Fills the caller's routine table: entries 0-17, and 18 only when the table has room for it.
 W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count) {
     bool sect = vw_filter_def.wShell & VWSHELL_SECTIONDATA;
-    VWRTNS all = {VWSTREAMOPEN,
-                  VWSTREAMSECTION,
-                  VWSTREAMREAD,
-                  VWSTREAMTELL,
-                  VWSTREAMSEEK,
-                  VWGETINFO,
-                  VWGETDATA,
-                  VWSETDATA,
-                  VWLOCALUP,
-                  VWLOCALDOWN,
-                  VWALLOCPROC,
-                  VWFREEPROC,
-                  VWSETUSER,
-                  VWSETSORTN,
-                  VWSTREAMCLOSE,
-                  sect ? VWGETSECTIONDATA : nullptr,
-                  sect ? VWSETSECTIONDATA : nullptr,
-                  VWSTREAMREADRECORD,
-                  VWDOSPECIAL};
+    VWRTNS all = {
+        .StreamOpen = VWSTREAMOPEN,
+        .StreamSection = VWSTREAMSECTION,
+        .StreamRead = VWSTREAMREAD,
+        .StreamTell = VWSTREAMTELL,
+        .StreamSeek = VWSTREAMSEEK,
+        .GetInfo = VWGETINFO,
+        .GetData = VWGETDATA,
+        .SetData = VWSETDATA,
+        .LocalUp = VWLOCALUP,
+        .LocalDown = VWLOCALDOWN,
+        .AllocProc = VWALLOCPROC,
+        .FreeProc = VWFREEPROC,
+        .SetUser = VWSETUSER,
+        .SetSoRtn = VWSETSORTN,
+        .StreamClose = VWSTREAMCLOSE,
+        .GetSectionData = sect ? VWGETSECTIONDATA : nullptr,
+        .SetSectionData = sect ? VWSETSECTIONDATA : nullptr,
+        .StreamReadRecord = VWSTREAMREADRECORD,
+        .DoSpecial = VWDOSPECIAL,
+    };
     WORD n = count < VWRTNS_COUNT ? count : VWRTNS_COUNT;
     if (table && n) memcpy(table, &all, n * sizeof(FARPROC));
     return 0;

@@ -168,6 +168,8 @@ typedef struct tagVWOPTIONREC {
 #define VWOPT_PRINTFONT 10103
 #define VWOPT_HEADERFONT 10104
 #define VWOPT_UNKNOWNTYPE 10105
+// The file-type id an unidentified file is shown as until the option is changed (ANSI text).
+#define VWOPT_UNKNOWNTYPE_DEFAULT 4002
 #define VWOPT_PRINTERCHANGED 10106
 #define VWOPT_JOBNAME 10107
 #define VWOPT_PRINTRANGE 10108

@@ -4,6 +4,7 @@
 // generic Tell and Seek).
 #include <cstdlib>
 #include <cstring>
+#include <so_text.h>
 #include <vwshell.h>
 
 namespace {
@@ -15,8 +16,22 @@ typedef struct tagSCRSTATE {
     VWBUFREADER* reader;
 } SCRSTATE;
 
-const VWIDENTRY k_ids[] = {{4900, VWCLASS_DOCUMENT, "Test script"},
-                           {4901, VWCLASS_DOCUMENT, "Test script, PC"}};
+// The script ids; the builds of the filter-access library's tests also claim two ids another
+// filter claims, so that those tests can pin how an id two filters claim is bound.
+const VWIDENTRY k_ids[] = {
+    {4900, VWCLASS_DOCUMENT, "Test script"},
+    {4901, VWCLASS_DOCUMENT, "Test script, PC"},
+#ifdef SCR_CLAIM_NOTEBOOKS
+    {1420, VWCLASS_DOCUMENT, "Test script as a notebook"},
+    {1429, VWCLASS_DOCUMENT, "Test script as a notebook chart"},
+#endif
+};
+
+// The build stamp, which the builds of the filter-access library's tests set.
+#ifndef SCR_BUILD_DATE
+#define SCR_BUILD_DATE "Jan  1 2000"
+#define SCR_BUILD_TIME "00:00:00"
+#endif
 
 // Reads one line (without its end) into buf; false at the end of the script.
 bool scr_line(VWBUFREADER* r, char* buf) {
@@ -51,39 +66,39 @@ bool scr_announce(VWSOBLOCK* so, char* line) {
     char* p = line;
     const char* cmd = scr_word(&p);
     if (!strcmp(cmd, "type"))
-        VW_SO_CALL(so, SO_PUTSECTIONTYPE, W, (WORD)scr_num(&p));
+        so_call<SO_PUTSECTIONTYPE>(so, (WORD)scr_num(&p));
     else if (!strcmp(cmd, "name"))
-        VW_SO_CALL(so, SO_PUTSECTIONNAME, P, scr_rest(p));
+        so_call<SO_PUTSECTIONNAME>(so, scr_rest(p));
     else if (!strcmp(cmd, "fonts"))
-        VW_SO_CALL0(so, SO_STARTFONTTABLE);
+        so_call<SO_STARTFONTTABLE>(so);
     else if (!strcmp(cmd, "font")) {
         DWORD id = scr_num(&p);
         WORD fam = (WORD)scr_num(&p);
-        VW_SO_CALL(so, SO_PUTFONTTABLEENTRY, DWP, id, fam, scr_rest(p));
+        so_call<SO_PUTFONTTABLEENTRY>(so, id, fam, scr_rest(p));
     } else if (!strcmp(cmd, "endfonts"))
-        VW_SO_CALL0(so, SO_ENDFONTTABLE);
+        so_call<SO_ENDFONTTABLE>(so);
     else if (!strcmp(cmd, "hdr"))
-        VW_SO_CALL0(so, SO_STARTHDRINFO);
+        so_call<SO_STARTHDRINFO>(so);
     else if (!strcmp(cmd, "hdrentry")) {
         WORD id = (WORD)scr_num(&p);
         const char* n = scr_word(&p);
-        VW_SO_CALL(so, SO_PUTHDRENTRY, SSW, n, scr_rest(p), id);
+        so_call<SO_PUTHDRENTRY>(so, n, scr_rest(p), id);
     } else if (!strcmp(cmd, "endhdr"))
-        VW_SO_CALL0(so, SO_ENDHDRINFO);
+        so_call<SO_ENDHDRINFO>(so);
     else if (!strcmp(cmd, "datebase")) {
         DWORD d = scr_num(&p);
-        VW_SO_CALL(so, SO_SETDATEBASE, DW, d, (WORD)scr_num(&p));
+        so_call<SO_SETDATEBASE>(so, d, (WORD)scr_num(&p));
     } else
         return false;
     return true;
 }
 
-// A 38-byte cell record, a 1,128-byte object record, a 12-byte position record.
+// The records a command sends: a cell, a graphic object, a position, a tab stop, tag data.
 struct ScrRecords {
-    BYTE cell[38];
-    BYTE obj[1128];
-    BYTE pos[12];
-    BYTE tab[10];
+    BYTE cell[SOCELL_SIZE];
+    BYTE obj[SOOBJ_SIZE];
+    BYTE pos[SOPOSREC_SIZE];
+    BYTE tab[SOTABSTOP_SIZE];
     DWORD data[16];
 };
 
@@ -92,49 +107,51 @@ struct ScrRecords {
 int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     char* p = line;
     const char* cmd = scr_word(&p);
-    auto brk = [&](WORD kind) { return SOPutBreak(so, kind) == 1 ? 1 : 0; };
+    auto brk = [&](WORD kind) { return so_call<SO_PUTBREAK>(so, kind, 0) == 1 ? 1 : 0; };
     if (!strcmp(cmd, "c")) {
-        for (const char* t = scr_rest(p); *t; ++t) SOPutChar(so, (BYTE)*t);
+        for (const char* t = scr_rest(p); *t; ++t) so_call<SO_PUTCHAR>(so, (BYTE)*t);
     } else if (!strcmp(cmd, "hx")) {
-        while (*p) SOPutChar(so, (WORD)strtoul(scr_word(&p), nullptr, 16));
+        while (*p) so_call<SO_PUTCHAR>(so, (WORD)strtoul(scr_word(&p), nullptr, 16));
     } else if (!strcmp(cmd, "rep")) {
         DWORD n = scr_num(&p);
         const char* t = scr_rest(p);
         size_t len = strlen(t);
-        for (DWORD i = 0; len && i < n; ++i) SOPutChar(so, (BYTE)t[i % len]);
+        for (DWORD i = 0; len && i < n; ++i) so_call<SO_PUTCHAR>(so, (BYTE)t[i % len]);
     } else if (!strcmp(cmd, "x")) {
         WORD ch = (WORD)strtoul(scr_word(&p), nullptr, 16);
-        SOPutCharX(so, ch, (WORD)scr_num(&p));
+        so_call<SO_PUTCHARX>(so, ch, (WORD)scr_num(&p));
     } else if (!strcmp(cmd, "sp")) {
         WORD t = (WORD)scr_num(&p);
-        SOPutSpecialCharX(so, t, (WORD)scr_num(&p));
+        so_call<SO_PUTSPECIALCHARX>(so, t, (WORD)scr_num(&p));
     } else if (!strcmp(cmd, "attr")) {
         WORD a = (WORD)scr_num(&p);
-        VW_SO_CALL(so, SO_PUTCHARATTR, WW, a, (WORD)scr_num(&p));
+        so_call<SO_PUTCHARATTR>(so, a, (WORD)scr_num(&p));
     } else if (!strcmp(cmd, "h"))
-        VW_SO_CALL(so, SO_PUTCHARHEIGHT, W, (WORD)scr_num(&p));
+        so_call<SO_PUTCHARHEIGHT>(so, (WORD)scr_num(&p));
     else if (!strcmp(cmd, "align"))
-        VW_SO_CALL(so, SO_PUTPARAALIGN, W, (WORD)scr_num(&p));
+        so_call<SO_PUTPARAALIGN>(so, (WORD)scr_num(&p));
     else if (!strcmp(cmd, "ind")) {
         LONG a = (LONG)scr_num(&p), b = (LONG)scr_num(&p);
-        VW_SO_CALL(so, SO_PUTPARAINDENTS, LLL, a, b, (LONG)scr_num(&p));
+        so_call<SO_PUTPARAINDENTS>(so, a, b, (LONG)scr_num(&p));
     } else if (!strcmp(cmd, "marg")) {
         LONG a = (LONG)scr_num(&p);
-        VW_SO_CALL(so, SO_PUTMARGINS, LL, a, (LONG)scr_num(&p));
+        so_call<SO_PUTMARGINS>(so, a, (LONG)scr_num(&p));
     } else if (!strcmp(cmd, "spc")) {
         WORD m = (WORD)scr_num(&p);
         LONG a = (LONG)scr_num(&p), b = (LONG)scr_num(&p);
-        VW_SO_CALL(so, SO_PUTPARASPACING, WLLL, m, a, b, (LONG)scr_num(&p));
+        so_call<SO_PUTPARASPACING>(so, m, a, b, (LONG)scr_num(&p));
     } else if (!strcmp(cmd, "tabs"))
-        VW_SO_CALL0(so, SO_STARTTABSTOPS);
+        so_call<SO_STARTTABSTOPS>(so);
     else if (!strcmp(cmd, "endtabs"))
-        VW_SO_CALL0(so, SO_ENDTABSTOPS);
+        so_call<SO_ENDTABSTOPS>(so);
     else if (!strcmp(cmd, "tab")) {
-        WORD k = (WORD)scr_num(&p), d = (WORD)scr_num(&p), l = (WORD)scr_num(&p);
-        DWORD at = scr_num(&p);
-        memcpy(r->tab, &k, 2), memcpy(r->tab + 2, &d, 2), memcpy(r->tab + 4, &l, 2);
-        memcpy(r->tab + 6, &at, 4);
-        VW_SO_CALL(so, SO_PUTTABSTOP, P, r->tab);
+        SOTABSTOP t;
+        t.kind = (WORD)scr_num(&p);
+        t.decimal = (WORD)scr_num(&p);
+        t.leader = (WORD)scr_num(&p);
+        t.pos = (LONG)scr_num(&p);
+        so_put_tabstop(r->tab, t);
+        so_call<SO_PUTTABSTOP>(so, r->tab);
     } else if (!strcmp(cmd, "p"))
         return brk(SOBRK_PARA);
     else if (!strcmp(cmd, "brk"))
@@ -153,7 +170,7 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         return brk(SOBRK_TABLECELL);
     else if (!strcmp(cmd, "s")) {
         const char* t = scr_rest(p);
-        VW_SO_CALL(so, SO_PUTSTRING, PW, t, (WORD)strlen(t));
+        so_call<SO_PUTSTRING>(so, t, (WORD)strlen(t));
     } else if (!strcmp(cmd, "srep")) {
         static char big[k_line];
         DWORD n = scr_num(&p);
@@ -161,59 +178,58 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         size_t len = strlen(t);
         if (n > sizeof big) n = sizeof big;
         for (DWORD i = 0; len && i < n; ++i) big[i] = t[i % len];
-        VW_SO_CALL(so, SO_PUTSTRING, PW, big, (WORD)n);
+        so_call<SO_PUTSTRING>(so, big, (WORD)n);
     } else if (!strcmp(cmd, "fid"))
-        VW_SO_CALL(so, SO_PUTCHARFONTBYID, D, scr_num(&p));
+        so_call<SO_PUTCHARFONTBYID>(so, scr_num(&p));
     else if (!strcmp(cmd, "fname")) {
         WORD fam = (WORD)scr_num(&p);
-        VW_SO_CALL(so, SO_PUTCHARFONTBYNAME, WS, fam, scr_rest(p));
+        so_call<SO_PUTCHARFONTBYNAME>(so, fam, scr_rest(p));
     } else if (!strcmp(cmd, "tb"))
-        VW_SO_CALL(so, SO_TAGBEGIN, D, scr_num(&p));
+        so_call<SO_TAGBEGIN>(so, scr_num(&p));
     else if (!strcmp(cmd, "te"))
-        VW_SO_CALL0(so, SO_TAGEND);
+        so_call<SO_TAGEND>(so);
     else if (!strcmp(cmd, "table"))
-        VW_SO_CALL0(so, SO_BEGINTABLE);
+        so_call<SO_BEGINTABLE>(so);
     else if (!strcmp(cmd, "endtable"))
-        VW_SO_CALL0(so, SO_ENDTABLE);
+        so_call<SO_ENDTABLE>(so);
     else if (!strcmp(cmd, "rowfmt")) {
         DWORD l = scr_num(&p);
         WORD h = (WORD)scr_num(&p), k = (WORD)scr_num(&p), g = (WORD)scr_num(&p);
         WORD a = (WORD)scr_num(&p);
-        VW_SO_CALL(so, SO_PUTTABLEROWFORMAT, DWWWWW, l, h, k, g, a, (WORD)scr_num(&p));
+        so_call<SO_PUTTABLEROWFORMAT>(so, l, h, k, g, a, (WORD)scr_num(&p));
     } else if (!strcmp(cmd, "cellinfo")) {
-        memset(r->cell, 0, sizeof r->cell);
-        WORD w = (WORD)scr_num(&p);
-        memcpy(r->cell, &w, 2);
-        VW_SO_CALL(so, SO_PUTTABLECELLINFO, P, r->cell);
+        SOCELL cell{};
+        cell.width = (WORD)scr_num(&p);
+        so_put_cell(r->cell, cell);
+        so_call<SO_PUTTABLECELLINFO>(so, r->cell);
     } else if (!strcmp(cmd, "obj")) {
-        memset(r->obj, 0, sizeof r->obj);
-        WORD size = 1128, kind = (WORD)scr_num(&p);
-        memcpy(r->obj, &size, 2), memcpy(r->obj + 6, &kind, 2);
-        VW_SO_CALL(so, SO_PUTGRAPHICOBJECT, P, r->obj);
+        SOGRAPHICOBJ o{};
+        o.kind = scr_num(&p) & 0xFFFF;
+        so_put_object(r->obj, o);
+        so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
-        memset(r->pos, 0, sizeof r->pos);
         WORD k = (WORD)scr_num(&p);
         DWORD x = scr_num(&p), y = scr_num(&p);
-        memcpy(r->pos, &k, 2), memcpy(r->pos + 4, &x, 4), memcpy(r->pos + 8, &y, 4);
+        so_put_position(r->pos, k, x, y);
         if (cmd[0] == 'g') {
-            VW_SO_CALL(so, SO_GOTOPOSITION, P, r->pos);
+            so_call<SO_GOTOPOSITION>(so, r->pos);
         } else {
             WORD s = (WORD)scr_num(&p);
             DWORD w = scr_num(&p);
-            VW_SO_CALL(so, SO_DRAWLINE, PDWDD, r->pos, (DWORD)0, s, w, scr_num(&p));
+            so_call<SO_DRAWLINE>(so, r->pos, (DWORD)0, s, w, scr_num(&p));
         }
     } else if (!strcmp(cmd, "tag")) {
         DWORD type = scr_num(&p), id = scr_num(&p);
         int n = 0;
         while (*p && n < 16) r->data[n++] = scr_num(&p);
-        VW_SO_CALL(so, SO_BEGINTAG, DDP, type, id, n ? r->data : nullptr);
+        so_call<SO_BEGINTAG>(so, type, id, n ? r->data : nullptr);
     } else if (!strcmp(cmd, "endtag")) {
         DWORD type = scr_num(&p);
-        VW_SO_CALL(so, SO_ENDTAG, DD, type, scr_num(&p));
+        so_call<SO_ENDTAG>(so, type, scr_num(&p));
     } else if (!strcmp(cmd, "loc"))
-        VW_SO_CALL(so, SO_PUTLOCALSTRING, D, scr_num(&p));
+        so_call<SO_PUTLOCALSTRING>(so, scr_num(&p));
     else if (!strcmp(cmd, "bail"))
-        SOBailOut(so, 0);
+        so_call<SO_BAILOUT>(so, 0);
     else if (!strcmp(cmd, "ret"))
         return 2;
     else if (!strcmp(cmd, "stuck"))
@@ -222,10 +238,9 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
 }
 
 // Opens the script; a first line "refuse N" refuses the file with the stream-open code -N.
-SHORT scr_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
+SHORT scr_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void*) {
     if (!hFile) return VWERR_FAIL;
     if (info) info->wCharset = id == 4901 ? VWCHARSET_PC : VWCHARSET_ANSI;
-    (void)hProc;
     VWBUFREADER* r = (VWBUFREADER*)hFile;
     static char line[k_line];
     if (VWIOBUFSEEK(r, 0, IOSEEK_SET) != 0) return VWERR_FAIL;
@@ -234,66 +249,54 @@ SHORT scr_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, VWHPROC hProc
 }
 
 // Announces the section from the announcement lines at the current position.
-SHORT scr_section(VWHFILE hFile, VWHPROC hProc) {
-    SCRSTATE* st = (SCRSTATE*)vw_lock(hProc);
+SHORT scr_section(VWHFILE hFile, void* state) {
     VWBUFREADER* r = (VWBUFREADER*)hFile;
     static char line[k_line];
     for (;;) {
         DWORD at = VWIOBUFTELL(r);
         if (!scr_line(r, line)) break;
-        if (!strncmp(line, "failsection", 11)) {
-            vw_unlock(hProc);
-            return -1;
-        }
-        if (!scr_announce(vw_so(st), line)) {
+        if (!strncmp(line, "failsection", 11)) return -1;
+        if (!scr_announce(vw_so(state), line)) {
             VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
             break;
         }
     }
-    vw_unlock(hProc);
     return 0;
 }
 
 // Runs content lines until a break says stop or the script ends (end of file).
-SHORT scr_read(VWHFILE hFile, VWHPROC hProc) {
-    SCRSTATE* st = (SCRSTATE*)vw_lock(hProc);
+SHORT scr_read(VWHFILE hFile, void* state) {
     VWBUFREADER* r = (VWBUFREADER*)hFile;
     static char line[k_line];
     static ScrRecords recs;
-    VWSOBLOCK* so = vw_so(st);
+    VWSOBLOCK* so = vw_so(state);
     for (;;) {
         DWORD at = VWIOBUFTELL(r);
         if (!scr_line(r, line)) {
-            SOPutBreak(so, SOBRK_EOF);
+            so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
             break;
         }
         int a = scr_content(so, line, &recs);
         if (a == 3) VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
         if (a) break;
     }
-    vw_unlock(hProc);
     return 0;
 }
 
 } // namespace
 
-extern "C" const VWFILTERDEF vw_filter_def = {VWSHELL_BUFFERED,
-                                              4,
-                                              sizeof(SCRSTATE),
-                                              0,
-                                              0,
-                                              0,
-                                              k_ids,
-                                              2,
-                                              "Jan  1 2000",
-                                              "00:00:00",
-                                              scr_open,
-                                              scr_section,
-                                              scr_read,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr};
+// The buffered shell with the generic Tell and Seek.
+extern "C" const VWFILTERDEF vw_filter_def = {
+    .wShell = VWSHELL_BUFFERED,
+    .wSaveSize = 4,
+    .wStateSize = sizeof(SCRSTATE),
+    .pIds = k_ids,
+    .wIdCount = sizeof k_ids / sizeof k_ids[0],
+    .pBuildDate = SCR_BUILD_DATE,
+    .pBuildTime = SCR_BUILD_TIME,
+    .Open = scr_open,
+    .Section = scr_section,
+    .Read = scr_read,
+};
 
-W16_MODULE_DEF = {"KS89SCR", vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {.name = "KS89SCR", .ordinals = vw_shell_ordinals};

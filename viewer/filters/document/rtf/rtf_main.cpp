@@ -10,14 +10,17 @@ const VWIDENTRY k_ids[] = {
     {1028, VWCLASS_DOCUMENT, "Microsoft Rich Text Format"},
 };
 
-// The character attributes in the order they are sent: byte (0 A, 1 B), bit, attribute number.
+// The character attributes in the order they are sent: byte (0 A, 1 B), bit, attribute.
 const struct {
     BYTE which, bit, number;
 } k_attrs[] = {
-    {0, RTFA_BOLD, 2},    {0, RTFA_ITALIC, 3}, {0, RTFA_UL, 4},    {0, RTFA_ULW, 13},
-    {0, RTFA_ULD, 14},    {0, RTFA_ULDB, 5},   {1, RTFB_SCAPS, 6}, {0, RTFA_CAPS, 9},
-    {1, RTFB_OUTLINE, 7}, {1, RTFB_SHADOW, 8}, {1, RTFB_SUB, 10},  {1, RTFB_SUPER, 11},
-    {1, RTFB_STRIKE, 12},
+    {0, RTFA_BOLD, SOATTR_BOLD},        {0, RTFA_ITALIC, SOATTR_ITALIC},
+    {0, RTFA_UL, SOATTR_UNDERLINE},     {0, RTFA_ULW, SOATTR_WUNDERLINE},
+    {0, RTFA_ULD, SOATTR_DOTUNDERLINE}, {0, RTFA_ULDB, SOATTR_DUNDERLINE},
+    {1, RTFB_SCAPS, SOATTR_SMALLCAPS},  {0, RTFA_CAPS, SOATTR_CAPS},
+    {1, RTFB_OUTLINE, SOATTR_OUTLINE},  {1, RTFB_SHADOW, SOATTR_SHADOW},
+    {1, RTFB_SUB, SOATTR_SUBSCRIPT},    {1, RTFB_SUPER, SOATTR_SUPERSCRIPT},
+    {1, RTFB_STRIKE, SOATTR_STRIKEOUT},
 };
 
 // Reads bytes up to and including the next one of value want; false at the end of the file.
@@ -30,9 +33,8 @@ bool rtf_skip_to(VWBUFREADER* r, int want) {
 }
 
 // Checks the signature and takes the character set from the second control word.
-SHORT rtf_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
-    RTFSTATE* st = (RTFSTATE*)vw_lock(hProc);
-    if (!st) return VWERR_FAIL;
+SHORT rtf_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, void* state) {
+    RTFSTATE* st = (RTFSTATE*)state;
     memset(st, 0, sizeof *st);
     st->reader = (VWBUFREADER*)hFile;
     SHORT result = VWERR_FAIL;
@@ -61,53 +63,44 @@ SHORT rtf_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
         rtf_plain_level(&st->save.levels[0]);
         st->save.position = VWIOBUFTELL(st->reader);
     }
-    vw_unlock(hProc);
     return result;
 }
 
 // The file is one text section with its default name.
-SHORT rtf_section(VWHFILE, VWHPROC hProc) {
-    BYTE* st = (BYTE*)vw_lock(hProc);
-    if (!st) return 0;
-    SOPutSectionType(vw_so(st), SOSECT_TEXT);
-    vw_unlock(hProc);
+SHORT rtf_section(VWHFILE, void* state) {
+    so_call<SO_PUTSECTIONTYPE>(vw_so(state), SOSECT_TEXT);
     return 0;
 }
 
 // Sends everything the current level holds, as a chunk that starts here needs it.
 void rtf_emit_state(RTFSTATE* st, VWSOBLOCK* so) {
     RTFGROUPPROPS* p = rtf_level(st);
-    VW_SO_CALL(so, SO_PUTMARGINS, LL, st->save.margin_left, st->save.margin_right);
+    so_call<SO_PUTMARGINS>(so, st->save.margin_left, st->save.margin_right);
     rtf_emit_indents(st, so);
-    VW_SO_CALL(so, SO_PUTPARAALIGN, W, p->align);
+    so_call<SO_PUTPARAALIGN>(so, p->align);
     rtf_emit_spacing(st, so);
     RTFGROUPPROPS none;
     memset(&none, 0, sizeof none);
     rtf_emit_attrs(so, &none, p);
-    VW_SO_CALL(so, SO_PUTCHARHEIGHT, W, p->size);
-    VW_SO_CALL(so, SO_PUTCHARFONTBYID, D, (DWORD)p->font);
+    so_call<SO_PUTCHARHEIGHT>(so, p->size);
+    so_call<SO_PUTCHARFONTBYID>(so, (DWORD)p->font);
 }
 
 // Reads until the chunk is full or the document ends.
-SHORT rtf_read(VWHFILE hFile, VWHPROC hProc) {
-    RTFSTATE* st = (RTFSTATE*)vw_lock(hProc);
-    if (!st) return -1;
+SHORT rtf_read(VWHFILE hFile, void* state) {
+    RTFSTATE* st = (RTFSTATE*)state;
     st->reader = (VWBUFREADER*)hFile;
-    if (!st->reader) {
-        vw_unlock(hProc);
-        return -1;
-    }
+    if (!st->reader) return -1;
     VWSOBLOCK* so = vw_so(st);
     st->tabs_changed = 1;
-    st->tab_kind = 1;
-    st->tab_leader = 0;
+    st->tab_kind = SOTAB_LEFT;
+    st->tab_leader = RTFLEADER_NONE;
     st->value = 0;
     rtf_emit_state(st, so);
     int r;
     do {
         r = rtf_handle_byte(st, so, VWIOGETC(st->reader));
     } while (r == RTF_GOON);
-    vw_unlock(hProc);
     return (SHORT)r;
 }
 
@@ -125,7 +118,7 @@ RTFGROUPPROPS* rtf_level(RTFSTATE* st) {
 void rtf_plain_level(RTFGROUPPROPS* p) {
     memset(p, 0, sizeof *p);
     p->spacing = 240;
-    p->align = 1;
+    p->align = SOALIGN_LEFT;
     p->size = 24;
 }
 
@@ -133,15 +126,15 @@ void rtf_plain_level(RTFGROUPPROPS* p) {
 // the chunk format holds it, so an indented paragraph's first line is indented as well.
 void rtf_emit_indents(RTFSTATE* st, VWSOBLOCK* so) {
     RTFGROUPPROPS* p = rtf_level(st);
-    VW_SO_CALL(so, SO_PUTPARAINDENTS, LLL, p->left, p->right, p->left + p->first);
+    so_call<SO_PUTPARAINDENTS>(so, p->left, p->right, p->left + p->first);
 }
 
 // The line spacing and the space before and after of the current level.
 void rtf_emit_spacing(RTFSTATE* st, VWSOBLOCK* so) {
     RTFGROUPPROPS* p = rtf_level(st);
-    WORD mode = p->spacing >= 0 ? 1 : 3;
+    WORD mode = p->spacing >= 0 ? SORULE_AUTO : SORULE_EXACT;
     LONG value = p->spacing >= 0 ? p->spacing : -p->spacing;
-    VW_SO_CALL(so, SO_PUTPARASPACING, WLLL, mode, value, (LONG)p->before, (LONG)p->after);
+    so_call<SO_PUTPARASPACING>(so, mode, value, (LONG)p->before, (LONG)p->after);
 }
 
 // Sends each attribute whose bit differs between two levels, with its new state.
@@ -150,7 +143,7 @@ void rtf_emit_attrs(VWSOBLOCK* so, const RTFGROUPPROPS* from, const RTFGROUPPROP
         BYTE was = a.which ? from->attr_b : from->attr_a;
         BYTE now = a.which ? to->attr_b : to->attr_a;
         if ((was ^ now) & a.bit)
-            VW_SO_CALL(so, SO_PUTCHARATTR, WW, a.number, (WORD)((now & a.bit) ? 1 : 0));
+            so_call<SO_PUTCHARATTR>(so, a.number, (now & a.bit) ? SOATTR_ON : SOATTR_OFF);
     }
 }
 
@@ -158,21 +151,33 @@ void rtf_emit_attrs(VWSOBLOCK* so, const RTFGROUPPROPS* from, const RTFGROUPPROP
 void rtf_table_end_pending(RTFSTATE* st, VWSOBLOCK* so) {
     if (!(st->save.flags & RTFF_ROWENDED)) return;
     st->save.flags &= (BYTE)~RTFF_ROWENDED;
-    if (!(st->save.flags & RTFF_INTABLE)) VW_SO_CALL0(so, SO_ENDTABLE);
+    if (!(st->save.flags & RTFF_INTABLE)) rtf_table_end(st, so);
+}
+
+// Ends the table that is open.
+void rtf_table_end(RTFSTATE* st, VWSOBLOCK* so) {
+    st->save.flags &= (BYTE)~RTFF_TABLEOPEN;
+    so_call<SO_ENDTABLE>(so);
+}
+
+// The end of the document, by the end of the file or by the brace that closes it: a table still
+// open there is ended before the end-of-file break, so that it never runs on past the text. -1.
+int rtf_document_end(RTFSTATE* st, VWSOBLOCK* so) {
+    rtf_table_end_pending(st, so);
+    if (st->save.flags & RTFF_TABLEOPEN) rtf_table_end(st, so);
+    so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
+    return -1;
 }
 
 // One byte of the file, or a character the tokenizer answered: its output or its action.
 int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     BOOL picture = (st->save.flags & RTFF_PICTURE) != 0;
     switch (c) {
-    case -1:
-        rtf_table_end_pending(st, so);
-        SOPutBreak(so, SOBRK_EOF);
-        return -1;
+    case -1: return rtf_document_end(st, so);
     case 0: return RTF_GOON;
     case 9:
         rtf_table_end_pending(st, so);
-        SOPutSpecialCharX(so, SOCHAR_TAB, 1);
+        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_TAB, SOCF_COUNT);
         return RTF_GOON;
     case 10:
     case 13:
@@ -190,11 +195,11 @@ int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     }
     case RTFCH_HARDSPACE:
         rtf_table_end_pending(st, so);
-        SOPutSpecialCharX(so, SOCHAR_HARDSPACE, 1);
+        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_HARDSPACE, SOCF_COUNT);
         return RTF_GOON;
     case RTFCH_NBHYPHEN:
         rtf_table_end_pending(st, so);
-        SOPutSpecialCharX(so, SOCHAR_HARDHYPHEN, 1);
+        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_HARDHYPHEN, SOCF_COUNT);
         return RTF_GOON;
     default: break;
     }
@@ -203,31 +208,25 @@ int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     c &= 0xFF;
     rtf_table_end_pending(st, so);
     if (c == 255)
-        SOPutCharX(so, 255, 1);
+        so_call<SO_PUTCHARX>(so, 255, SOCF_COUNT);
     else
-        SOPutChar(so, (WORD)c);
+        so_call<SO_PUTCHAR>(so, (WORD)c);
     return RTF_GOON;
 }
 
+// The buffered shell with the generic Tell and Seek.
 extern "C" const VWFILTERDEF vw_filter_def = {
-    VWSHELL_BUFFERED,
-    sizeof(RTFSAVE),
-    sizeof(RTFSTATE),
-    1254,
-    0,
-    0,
-    k_ids,
-    sizeof k_ids / sizeof k_ids[0],
-    "Oct  6 1995",
-    "14:41:44",
-    rtf_open,
-    rtf_section,
-    rtf_read,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    .wShell = VWSHELL_BUFFERED,
+    .wSaveSize = sizeof(RTFSAVE),
+    .wStateSize = sizeof(RTFSTATE),
+    .wDynamicSize = 1254,
+    .pIds = k_ids,
+    .wIdCount = sizeof k_ids / sizeof k_ids[0],
+    .pBuildDate = "Oct  6 1995",
+    .pBuildTime = "14:41:44",
+    .Open = rtf_open,
+    .Section = rtf_section,
+    .Read = rtf_read,
 };
 
-W16_MODULE_DEF = {"KS89RTF", vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {.name = "KS89RTF", .ordinals = vw_shell_ordinals};

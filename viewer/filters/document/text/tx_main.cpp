@@ -21,17 +21,13 @@ IOOBJ tx_plain_object(IOOBJ io) {
 
 // Checks nothing (every file is text), makes the reader and reports the character set: a
 // byte-order mark decides for the Unicode ids, the id for the others.
-SHORT tx_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, VWHPROC hProc) {
-    TXSTATE* st = (TXSTATE*)vw_lock(hProc);
-    if (!st) return VWERR_FAIL;
+SHORT tx_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
+    TXSTATE* st = (TXSTATE*)state;
     st->unicode = 0;
     st->big_endian = 0;
     IOOBJ io = hFile ? tx_plain_object((IOOBJ)hFile) : nullptr;
     st->reader = io ? VWIOBUFOPEN(io) : nullptr;
-    if (!st->reader) {
-        vw_unlock(hProc);
-        return VWERR_NOMEMORY;
-    }
+    if (!st->reader) return VWERR_NOMEMORY;
     VWIOBUFSEEK(st->reader, 0, IOSEEK_SET);
     if (info) {
         info->wCharset = VWCHARSET_PC;
@@ -54,68 +50,53 @@ SHORT tx_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, VWHPROC hProc)
     st->position = VWIOBUFTELL(st->reader);
     st->last = 0;
     st->id = id;
-    vw_unlock(hProc);
     return VWERR_OK;
 }
 
 // The file is one text section with its default name.
-SHORT tx_section(VWHFILE, VWHPROC hProc) {
-    BYTE* st = (BYTE*)vw_lock(hProc);
-    if (!st) return 0;
-    SOPutSectionType(vw_so(st), SOSECT_TEXT);
-    vw_unlock(hProc);
+SHORT tx_section(VWHFILE, void* state) {
+    so_call<SO_PUTSECTIONTYPE>(vw_so(state), SOSECT_TEXT);
     return 0;
 }
 
 // The save data takes the reader's position.
-SHORT tx_tell(VWHFILE, VWHPROC hProc) {
-    TXSTATE* st = (TXSTATE*)vw_lock(hProc);
-    if (!st) return 0;
+SHORT tx_tell(VWHFILE, void* state) {
+    TXSTATE* st = (TXSTATE*)state;
     if (st->reader) st->position = VWIOBUFTELL(st->reader);
-    vw_unlock(hProc);
     return 0;
 }
 
 // The reader goes back to the position of the save data.
-SHORT tx_seek(VWHFILE, VWHPROC hProc) {
-    TXSTATE* st = (TXSTATE*)vw_lock(hProc);
-    if (!st) return -1;
-    SHORT r = st->reader ? VWIOBUFSEEK(st->reader, (LONG)st->position, IOSEEK_SET) : (SHORT)-1;
-    vw_unlock(hProc);
-    return r;
+SHORT tx_seek(VWHFILE, void* state) {
+    TXSTATE* st = (TXSTATE*)state;
+    return st->reader ? VWIOBUFSEEK(st->reader, (LONG)st->position, IOSEEK_SET) : (SHORT)-1;
 }
 
 // Frees the reader; the object stays open for its owner.
-SHORT tx_close(VWHFILE, VWHPROC hProc) {
-    TXSTATE* st = (TXSTATE*)vw_lock(hProc);
-    if (!st) return 0;
+SHORT tx_close(VWHFILE, void* state) {
+    TXSTATE* st = (TXSTATE*)state;
     if (st->reader) VWIOBUFCLOSE(st->reader);
     st->reader = nullptr;
-    vw_unlock(hProc);
     return 0;
 }
 
 } // namespace
 
+// The pass-through shell: the filter makes its own reader.
 extern "C" const VWFILTERDEF vw_filter_def = {
-    0, // pass-through shell: the filter makes its own reader
-    TX_SAVESIZE,
-    sizeof(TXSTATE),
-    0,
-    0,
-    0,
-    k_ids,
-    sizeof k_ids / sizeof k_ids[0],
-    "Apr 27 1995",
-    "12:23:19",
-    tx_open,
-    tx_section,
-    tx_read,
-    tx_tell,
-    tx_seek,
-    tx_close,
-    nullptr,
-    nullptr,
+    .wShell = 0,
+    .wSaveSize = TX_SAVESIZE,
+    .wStateSize = sizeof(TXSTATE),
+    .pIds = k_ids,
+    .wIdCount = sizeof k_ids / sizeof k_ids[0],
+    .pBuildDate = "Apr 27 1995",
+    .pBuildTime = "12:23:19",
+    .Open = tx_open,
+    .Section = tx_section,
+    .Read = tx_read,
+    .Tell = tx_tell,
+    .Seek = tx_seek,
+    .Close = tx_close,
 };
 
-W16_MODULE_DEF = {"KS89TEXT", vw_shell_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {.name = "KS89TEXT", .ordinals = vw_shell_ordinals};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <kvfitype.h>
+#include <so_text.h>
 #include <vwshell.h>
 
 // The filter state, in order: position and last code are the save data.
@@ -20,4 +21,4 @@ typedef struct tagTXSTATE {
 #define TX_SAVESIZE 6
 static_assert(offsetof(TXSTATE, last) + 2 == TX_SAVESIZE, "the save data is the first 6 bytes");
 
-SHORT tx_read(VWHFILE hFile, VWHPROC hProc);
+SHORT tx_read(VWHFILE hFile, void* state);

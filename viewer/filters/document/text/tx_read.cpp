@@ -45,7 +45,7 @@ int tx_line_end(LONG c, WORD* prev) {
 // must return.
 bool tx_end_stretch(TXSTATE* st, VWSOBLOCK* so, WORD prev, WORD kind) {
     st->last = prev;
-    return SOPutBreak(so, kind) == 1 || kind == SOBRK_EOF;
+    return so_call<SO_PUTBREAK>(so, kind, 0) == 1 || kind == SOBRK_EOF;
 }
 
 // Sends the printable bytes at the front of the reader's window (32 up to top) as characters,
@@ -58,7 +58,7 @@ WORD tx_plain_run(VWBUFREADER* r, VWSOBLOCK* so, BYTE top, WORD* chars, WORD pre
     const BYTE* end = p + r->left;
     WORD n = *chars;
     while (p < end && *p >= 32 && *p <= top) {
-        SOPutChar(so, *p++);
+        so_call<SO_PUTCHAR>(so, *p++);
         if (++n > k_max_chars) break;
     }
     if (p == r->current) return prev;
@@ -88,14 +88,14 @@ void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
             if (le == 0) continue;
             if (le == 1) break;
             if (c >= 32 && c <= 126) {
-                SOPutChar(so, (WORD)c);
+                so_call<SO_PUTCHAR>(so, (WORD)c);
                 ++chars;
             } else if (c == 9) {
-                SOPutSpecialCharX(so, SOCHAR_TAB, SOCF_COUNT);
+                so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_TAB, SOCF_COUNT);
                 ++chars;
                 ++tabs;
             } else if (c == 12) {
-                SOPutSpecialCharX(so, SOCHAR_PAGEBREAK, SOCF_COUNT);
+                so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_PAGEBREAK, SOCF_COUNT);
                 ++chars;
             } else if (c == 0 || (c == 8 && seven)) {
                 prev = 0;
@@ -104,7 +104,7 @@ void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
                 prev = (WORD)c;
                 continue;
             } else {
-                SOPutChar(so, (WORD)c);
+                so_call<SO_PUTCHAR>(so, (WORD)c);
                 ++chars;
             }
             prev = (WORD)c;
@@ -128,7 +128,7 @@ LONG tx_get_code(VWBUFREADER* r, bool big) {
 void tx_put_wide(VWBUFREADER* r, bool big, VWSOBLOCK* so, WORD code) {
     BYTE b = tx_ansi_of_wide(code);
     if (b || code == 0) {
-        SOPutChar(so, b);
+        so_call<SO_PUTCHAR>(so, b);
         return;
     }
     if (code >= 0xD800 && code <= 0xDBFF) {
@@ -136,7 +136,7 @@ void tx_put_wide(VWBUFREADER* r, bool big, VWSOBLOCK* so, WORD code) {
         LONG next = tx_get_code(r, big);
         if (next < 0xDC00 || next > 0xDFFF) VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
     }
-    SOPutSpecialCharX(so, SOCHAR_NOANSI, SOCF_COUNT);
+    so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_NOANSI, SOCF_COUNT);
 }
 
 // The UTF-16 loops.
@@ -163,10 +163,10 @@ void tx_read_wide(TXSTATE* st, VWSOBLOCK* so) {
                 continue;
             }
             if (c == 9) {
-                SOPutSpecialCharX(so, SOCHAR_TAB, SOCF_COUNT);
+                so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_TAB, SOCF_COUNT);
                 ++tabs;
             } else if (c == 0x2028) {
-                SOPutSpecialCharX(so, SOCHAR_LINEBREAK, SOCF_COUNT);
+                so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_LINEBREAK, SOCF_COUNT);
             } else {
                 tx_put_wide(r, big, so, (WORD)c);
             }
@@ -181,16 +181,14 @@ void tx_read_wide(TXSTATE* st, VWSOBLOCK* so) {
 } // namespace
 
 // Emits stretches until the chunker says stop or the file ends.
-SHORT tx_read(VWHFILE, VWHPROC hProc) {
-    TXSTATE* st = (TXSTATE*)vw_lock(hProc);
-    if (!st) return 0;
+SHORT tx_read(VWHFILE, void* state) {
+    TXSTATE* st = (TXSTATE*)state;
     VWSOBLOCK* so = vw_so(st);
     if (!st->reader)
-        SOPutBreak(so, SOBRK_EOF);
+        so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
     else if (st->unicode)
         tx_read_wide(st, so);
     else
         tx_read_bytes(st, so);
-    vw_unlock(hProc);
     return 0;
 }

@@ -131,116 +131,102 @@ typedef WORD (*VWGETRTNSPROC)(VWRTNS* table, WORD count);
 #define VWORD_DOSPECIAL 105
 
 // ---- stream-output ids ----
-#define SO_PUTCHAR 1
-#define SO_PUTCHARX 2
-#define SO_PUTSPECIALCHARX 3
-#define SO_PUTCHARATTR 4
-#define SO_PUTCHARHEIGHT 5
-#define SO_PUTPARAALIGN 6
-#define SO_PUTPARAINDENTS 7
-#define SO_STARTTABSTOPS 8
-#define SO_ENDTABSTOPS 9
-#define SO_PUTTABSTOP 10
-#define SO_PUTMARGINS 11
-#define SO_RESERVED12 12
-#define SO_PUTBREAK 13
-#define SO_PUTDATACELL 14
-#define SO_PUTTEXTCELL 15
-#define SO_PUTMORETEXT 16
-#define SO_PUTFIELD 17
-#define SO_PUTVARFIELD 18
-#define SO_PUTMOREVARFIELD 19
-#define SO_STARTCELLINFO 20
-#define SO_STARTFIELDINFO 21
-#define SO_PUTCOLUMNINFO 22
-#define SO_PUTFIELDINFO 23
-#define SO_ENDCOLUMNINFO 24
-#define SO_ENDFIELDINFO 25
-#define SO_PUTSECTIONTYPE 26
-#define SO_PUTSECTIONNAME 27
-#define SO_SETDATEBASE 28
-#define SO_BAILOUT 29
-#define SO_TAGBEGIN 30
-#define SO_TAGEND 31
-#define SO_GETINFO 32
-#define SO_PUTSTRING 33
-#define SO_USERSAVEDATA 34
-#define SO_USERRETRIEVEDATA 35
-#define SO_PUTBITMAPHEADER 36
-#define SO_STARTPALETTE 37
-#define SO_PUTPALETTEENTRY 38
-#define SO_ENDPALETTE 39
-#define SO_PUTSCANLINEDATA 40
-#define SO_STARTFONTTABLE 41
-#define SO_PUTFONTTABLEENTRY 42
-#define SO_ENDFONTTABLE 43
-#define SO_PUTCHARFONTBYID 44
-#define SO_PUTCHARFONTBYNAME 45
-#define SO_PUTPARASPACING 46
-#define SO_PUTARCHIVEFIELD 47
-#define SO_STARTHDRINFO 48
-#define SO_ENDHDRINFO 49
-#define SO_PUTHDRENTRY 50
-#define SO_PUTVECTORHEADER 51
-#define SO_VECTOROBJECT 52
-#define SO_VECTORATTR 53
-#define SO_BEGINTABLE 54
-#define SO_ENDTABLE 55
-#define SO_PUTTABLEROWFORMAT 56
-#define SO_PUTTABLECELLINFO 57
-#define SO_PUTGRAPHICOBJECT 58
-#define SO_GOTOPOSITION 59
-#define SO_DRAWLINE 60
-#define SO_CELLLAYOUTINFO 61
-#define SO_BEGINTAG 62
-#define SO_ENDTAG 63
-#define SO_RESERVED64 64
-#define SO_PUTLOCALSTRING 65
+// Every stream-output routine, one row an id: its number, its name, the name the chunker exports
+// it under, and its own arguments (the two user values follow them in every call). The ids, the
+// shell's do-nothing routines, the typed call of vwshell.h and the trace of the tests are all made
+// from this list, so a call whose arguments do not fit its id does not compile.
+// clang-format off
+#define SO_LIST(X)                                                                               \
+    X(1,  SO_PUTCHAR,            "_SOPUTCHAR",            WORD)                                  \
+    X(2,  SO_PUTCHARX,           "_SOPUTCHARX",           WORD, WORD)                            \
+    X(3,  SO_PUTSPECIALCHARX,    "_SOPUTSPECIALCHARX",    WORD, WORD)                            \
+    X(4,  SO_PUTCHARATTR,        "_SOPUTCHARATTR",        WORD, WORD)                            \
+    X(5,  SO_PUTCHARHEIGHT,      "_SOPUTCHARHEIGHT",      WORD)                                  \
+    X(6,  SO_PUTPARAALIGN,       "_SOPUTPARAALIGN",       WORD)                                  \
+    X(7,  SO_PUTPARAINDENTS,     "_SOPUTPARAINDENTS",     LONG, LONG, LONG)                      \
+    X(8,  SO_STARTTABSTOPS,      "_SOSTARTTABSTOPS")                                             \
+    X(9,  SO_ENDTABSTOPS,        "_SOENDTABSTOPS")                                               \
+    X(10, SO_PUTTABSTOP,         "_SOPUTTABSTOP",         LPCVOID)                               \
+    X(11, SO_PUTMARGINS,         "_SOPUTMARGINS",         LONG, LONG)                            \
+    X(12, SO_RESERVED12,         "SORESERVED12",          DWORD)                                 \
+    X(13, SO_PUTBREAK,           "_SOPUTBREAK",           WORD, DWORD)                           \
+    X(14, SO_PUTDATACELL,        "_SOPUTDATACELL",        LPCVOID)                               \
+    X(15, SO_PUTTEXTCELL,        "_SOPUTTEXTCELL",        LPCVOID, WORD, LPCSTR, WORD)           \
+    X(16, SO_PUTMORETEXT,        "_SOPUTMORETEXT",        WORD, LPCSTR, WORD)                    \
+    X(17, SO_PUTFIELD,           "_SOPUTFIELD",           LPCVOID)                               \
+    X(18, SO_PUTVARFIELD,        "_SOPUTVARFIELD",        LPCVOID, WORD, WORD)                   \
+    X(19, SO_PUTMOREVARFIELD,    "_SOPUTMOREVARFIELD",    LPCVOID, WORD, WORD)                   \
+    X(20, SO_STARTCELLINFO,      "_SOSTARTCELLINFO")                                             \
+    X(21, SO_STARTFIELDINFO,     "_SOSTARTFIELDINFO")                                            \
+    X(22, SO_PUTCOLUMNINFO,      "_SOPUTCOLUMNINFO",      LPCVOID)                               \
+    X(23, SO_PUTFIELDINFO,       "_SOPUTFIELDINFO",       LPCVOID)                               \
+    X(24, SO_ENDCOLUMNINFO,      "SOENDCOLUMNINFO")                                              \
+    X(25, SO_ENDFIELDINFO,       "SOENDFIELDINFO")                                               \
+    X(26, SO_PUTSECTIONTYPE,     "_SOPUTSECTIONTYPE",     WORD)                                  \
+    X(27, SO_PUTSECTIONNAME,     "_SOPUTSECTIONNAME",     LPCSTR)                                \
+    X(28, SO_SETDATEBASE,        "_SOSETDATEBASE",        DWORD, WORD)                           \
+    X(29, SO_BAILOUT,            "_SOBAILOUT",            WORD)                                  \
+    X(30, SO_TAGBEGIN,           "_SOTAGBEGIN",           DWORD)                                 \
+    X(31, SO_TAGEND,             "_SOTAGEND")                                                    \
+    X(32, SO_GETINFO,            "_SOGETINFO",            WORD, LPVOID)                          \
+    X(33, SO_PUTSTRING,          "_SOPUTSTRING",          LPCSTR, WORD)                          \
+    X(34, SO_USERSAVEDATA,       "_SUUSERSAVEDATA",       LPCVOID)                               \
+    X(35, SO_USERRETRIEVEDATA,   "_SUUSERRETRIEVEDATA",   WORD, LPVOID)                          \
+    X(36, SO_PUTBITMAPHEADER,    "_SOPUTBITMAPHEADER",    LPCVOID)                               \
+    X(37, SO_STARTPALETTE,       "_SOSTARTPALETTE")                                              \
+    X(38, SO_PUTPALETTEENTRY,    "_SOPUTPALETTEENTRY",    WORD, WORD, WORD)                      \
+    X(39, SO_ENDPALETTE,         "_SOENDPALETTE")                                                \
+    X(40, SO_PUTSCANLINEDATA,    "_SOPUTSCANLINEDATA",    LPCVOID)                               \
+    X(41, SO_STARTFONTTABLE,     "_SOSTARTFONTTABLE")                                            \
+    X(42, SO_PUTFONTTABLEENTRY,  "_SOPUTFONTTABLEENTRY",  DWORD, WORD, LPCSTR)                   \
+    X(43, SO_ENDFONTTABLE,       "_SOENDFONTTABLE")                                              \
+    X(44, SO_PUTCHARFONTBYID,    "_SOPUTCHARFONTBYID",    DWORD)                                 \
+    X(45, SO_PUTCHARFONTBYNAME,  "_SOPUTCHARFONTBYNAME",  WORD, LPCSTR)                          \
+    X(46, SO_PUTPARASPACING,     "_SOPUTPARASPACING",     WORD, LONG, LONG, LONG)                \
+    X(47, SO_PUTARCHIVEFIELD,    "_SOPUTARCHIVEFIELD",    WORD, WORD, LPCVOID)                   \
+    X(48, SO_STARTHDRINFO,       "_SOSTARTHDRINFO")                                              \
+    X(49, SO_ENDHDRINFO,         "_SOENDHDRINFO")                                                \
+    X(50, SO_PUTHDRENTRY,        "_SOPUTHDRENTRY",        LPCSTR, LPCSTR, WORD)                  \
+    X(51, SO_PUTVECTORHEADER,    "_SOPUTVECTORHEADER",    LPCVOID)                               \
+    X(52, SO_VECTOROBJECT,       "_SOVECTOROBJECT",       WORD, WORD, LPCVOID)                   \
+    X(53, SO_VECTORATTR,         "_SOVECTORATTR",         WORD, WORD, LPCVOID)                   \
+    X(54, SO_BEGINTABLE,         "_SOBEGINTABLE")                                                \
+    X(55, SO_ENDTABLE,           "_SOENDTABLE")                                                  \
+    X(56, SO_PUTTABLEROWFORMAT,  "_SOPUTTABLEROWFORMAT",  DWORD, WORD, WORD, WORD, WORD, WORD)   \
+    X(57, SO_PUTTABLECELLINFO,   "_SOPUTTABLECELLINFO",   LPCVOID)                               \
+    X(58, SO_PUTGRAPHICOBJECT,   "_SOPUTGRAPHICOBJECT",   LPCVOID)                               \
+    X(59, SO_GOTOPOSITION,       "_SOGOTOPOSITION",       LPCVOID)                               \
+    X(60, SO_DRAWLINE,           "_SODRAWLINE",           LPCVOID, DWORD, WORD, DWORD, DWORD)    \
+    X(61, SO_CELLLAYOUTINFO,     "_SOCELLLAYOUTINFO",     LPCVOID)                               \
+    X(62, SO_BEGINTAG,           "_SOBEGINTAG",           DWORD, DWORD, LPCVOID)                 \
+    X(63, SO_ENDTAG,             "_SOENDTAG",             DWORD, DWORD)                          \
+    X(64, SO_RESERVED64,         "SORESERVED64")                                                 \
+    X(65, SO_PUTLOCALSTRING,     "_SOPUTLOCALSTRING",     DWORD)
+// clang-format on
+
+enum : WORD {
+#define SO_ID(n, id, ...) id = n,
+    SO_LIST(SO_ID)
+#undef SO_ID
+};
 #define SO_COUNT 65
 
 // Slot of an id in the instance's table: ids 14, 15 and 16 lie in slots 15, 13 and 14.
-inline int VWSOSLOT(WORD id) {
+constexpr int VWSOSLOT(WORD id) {
     return id == 14 ? 15 : id == 15 ? 13 : id == 16 ? 14 : id - 1;
 }
 
-// The forms of the stream-output routines: their own arguments, then user1 and user2.
+// The form of a stream-output routine: its own arguments, then user1 and user2.
 typedef DWORD_PTR SOUSER;
-typedef WORD (*SOPROC_V)(SOUSER, SOUSER);
-typedef WORD (*SOPROC_W)(WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WW)(WORD, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WWW)(WORD, WORD, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_D)(DWORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_DD)(DWORD, DWORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_LL)(LONG, LONG, SOUSER, SOUSER);
-typedef WORD (*SOPROC_LLL)(LONG, LONG, LONG, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WD)(WORD, DWORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_DW)(DWORD, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_P)(LPCVOID, SOUSER, SOUSER);
-typedef WORD (*SOPROC_PWPW)(LPCVOID, WORD, LPCSTR, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WPW)(WORD, LPCSTR, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_PWW)(LPCVOID, WORD, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WP)(WORD, LPVOID, SOUSER, SOUSER);
-typedef WORD (*SOPROC_PW)(LPCSTR, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_DWP)(DWORD, WORD, LPCSTR, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WS)(WORD, LPCSTR, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WLLL)(WORD, LONG, LONG, LONG, SOUSER, SOUSER);
-typedef WORD (*SOPROC_WWP)(WORD, WORD, LPCVOID, SOUSER, SOUSER);
-typedef WORD (*SOPROC_SSW)(LPCSTR, LPCSTR, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_DWWWWW)(DWORD, WORD, WORD, WORD, WORD, WORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_PDWDD)(LPCVOID, DWORD, WORD, DWORD, DWORD, SOUSER, SOUSER);
-typedef WORD (*SOPROC_DDP)(DWORD, DWORD, LPCVOID, SOUSER, SOUSER);
-
-// The form of each id, by the letters of the typedef names above (index = id).
-#define SOFORM_LIST                                                                                \
-    X(1, W)                                                                                        \
-    X(2, WW) X(3, WW) X(4, WW) X(5, W) X(6, W) X(7, LLL) X(8, V) X(9, V) X(10, P) X(11, LL)        \
-        X(12, D) X(13, WD) X(14, P) X(15, PWPW) X(16, WPW) X(17, P) X(18, PWW) X(19, PWW) X(20, V) \
-            X(21, V) X(22, P) X(23, P) X(24, V) X(25, V) X(26, W) X(27, P) X(28, DW) X(29, W)      \
-                X(30, D) X(31, V) X(32, WP) X(33, PW) X(34, P) X(35, WP) X(36, P) X(37, V)         \
-                    X(38, WWW) X(39, V) X(40, P) X(41, V) X(42, DWP) X(43, V) X(44, D) X(45, WS)   \
-                        X(46, WLLL) X(47, WWP) X(48, V) X(49, V) X(50, SSW) X(51, P) X(52, WWP)    \
-                            X(53, WWP) X(54, V) X(55, V) X(56, DWWWWW) X(57, P) X(58, P) X(59, P)  \
-                                X(60, PDWDD) X(61, P) X(62, DDP) X(63, DD) X(64, V) X(65, D)
+template <class... A> struct SoArgs { typedef WORD (*Proc)(A..., SOUSER, SOUSER); };
+// The arguments of an id, from the list.
+template <WORD ID> struct SoForm;
+#define SO_FORM(n, id, name, ...)                                                                  \
+    template <> struct SoForm<n> { typedef SoArgs<__VA_ARGS__> Args; };
+SO_LIST(SO_FORM)
+#undef SO_FORM
+// The routine type of an id: what the chunker installs for it and what a filter calls.
+template <WORD ID> using SoProc = typename SoForm<ID>::Args::Proc;
 
 // Break kinds.
 #define SOBRK_PARA 1
@@ -256,6 +242,9 @@ typedef WORD (*SOPROC_DDP)(DWORD, DWORD, LPCVOID, SOUSER, SOUSER);
 #define SOBRK_TABLEROW 19
 #define SOBRK_TABLECELL 20
 
+// The kind of _SOGETINFO a cell section answers: the range of columns every row covers.
+#define SOINFO_COLUMNS 1
+
 // Section types.
 #define SOSECT_TEXT 0
 #define SOSECT_SPREADSHEET 1
@@ -264,18 +253,3 @@ typedef WORD (*SOPROC_DDP)(DWORD, DWORD, LPCVOID, SOUSER, SOUSER);
 #define SOSECT_BITMAP 4
 #define SOSECT_ARCHIVE 5
 #define SOSECT_VECTOR 6
-
-// Special-character types and character attributes used in text.
-#define SOCHAR_TAB 1
-#define SOCHAR_NOANSI 2
-#define SOCHAR_HYPHEN 3
-#define SOCHAR_PAGEBREAK 4
-#define SOCHAR_LINEBREAK 5
-#define SOCHAR_HARDSPACE 6
-#define SOCHAR_HARDHYPHEN 7
-#define SOCHAR_PAGENUMBER 8
-#define SOCHAR_DATE 9
-#define SOCHAR_TIME 10
-#define SOCHAR_CELLTAB 11
-#define SOCHAR_SOFTPAGE 12
-#define SOCF_COUNT 1

@@ -1,8 +1,10 @@
 // The filter shell as a filter's own code sees it: the constants and routines each filter gives
 // the shell, the instance layout behind the filter state, the calls of the stream-output slots,
-// and the buffered reader with its I/O routines. Compiled into every filter.
+// and the buffered reader with its I/O routines, binary fields and record windows. Compiled into
+// every filter.
 #pragma once
 
+#include <kvbytes.h>
 #include "vwfilter.h"
 
 // Shell variants a filter picks (bits of VWFILTERDEF.wShell).
@@ -10,41 +12,50 @@
 #define VWSHELL_SECTIONDATA 0x0002 // entries 15 and 16 copy the per-section block
 #define VWSHELL_64SLOT 0x0004      // the older table of 64 slots (no id 65)
 
-// What a filter gives the shell: its sizes, its id table, its build stamp and its own routines.
-// A null Tell or Seek means the generic pair of the buffered shell; a null Close, ReadRecord or
-// DoSpecial the empty routine.
-typedef struct tagVWFILTERDEF {
-    WORD wShell;
-    WORD wSaveSize;
-    WORD wStateSize; // bytes of the filter state (the save data first)
-    WORD wDynamicSize;
-    WORD wUserSaveSize;
-    WORD wSectionSaveSize;
-    const VWIDENTRY* pIds;
-    WORD wIdCount;
-    LPCSTR pBuildDate;
-    LPCSTR pBuildTime;
-    VWSTREAMOPENPROC Open;
-    VWSTREAMPROC Section;
-    VWSTREAMPROC Read;
-    VWSTREAMPROC Tell;
-    VWSTREAMPROC Seek;
-    VWSTREAMPROC Close;
-    VWSTREAMPROC ReadRecord;
-    VWDOSPECIALPROC DoSpecial;
-} VWFILTERDEF;
-
-// Every filter defines its constants once under this name.
-extern "C" __attribute__((visibility("hidden"))) const VWFILTERDEF vw_filter_def;
-// And its module definition with the shell's ordinal table.
-extern "C" __attribute__((visibility("hidden"))) const W16ORDINAL vw_shell_ordinals[];
-
 // The slots and user values that follow the filter state in the instance.
 typedef struct tagVWSOBLOCK {
     FARPROC slot[SO_COUNT];
     SOUSER user1;
     SOUSER user2;
 } VWSOBLOCK;
+
+// A filter's own routines. The shell locks the instance around each call and hands the routine
+// its filter state (the save data first, the slot block behind it, vw_so); a routine never locks
+// the instance itself.
+typedef SHORT (*VWOPENRTN)(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info, void* state);
+// Section, read, tell, seek, close and read-record share one form.
+typedef SHORT (*VWSTREAMRTN)(VWHFILE hFile, void* state);
+typedef SHORT (*VWSPECIALRTN)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4,
+                              DWORD_PTR a5, void* state);
+
+// What a filter gives the shell: its sizes, its id table, its build stamp and its own routines.
+// A null Tell or Seek means the generic pair of the buffered shell; a null Close, ReadRecord or
+// DoSpecial the empty routine. Filters fill it with designated initializers.
+typedef struct tagVWFILTERDEF {
+    WORD wShell = 0;
+    WORD wSaveSize = 0;
+    WORD wStateSize = 0; // bytes of the filter state (the save data first)
+    WORD wDynamicSize = 0;
+    WORD wUserSaveSize = 0;
+    WORD wSectionSaveSize = 0;
+    const VWIDENTRY* pIds = nullptr;
+    WORD wIdCount = 0;
+    LPCSTR pBuildDate = "";
+    LPCSTR pBuildTime = "";
+    VWOPENRTN Open = nullptr;
+    VWSTREAMRTN Section = nullptr;
+    VWSTREAMRTN Read = nullptr;
+    VWSTREAMRTN Tell = nullptr;
+    VWSTREAMRTN Seek = nullptr;
+    VWSTREAMRTN Close = nullptr;
+    VWSTREAMRTN ReadRecord = nullptr;
+    VWSPECIALRTN DoSpecial = nullptr;
+} VWFILTERDEF;
+
+// Every filter defines its constants once under this name.
+extern "C" __attribute__((visibility("hidden"))) const VWFILTERDEF vw_filter_def;
+// And its module definition with the shell's ordinal table.
+extern "C" __attribute__((visibility("hidden"))) const W16ORDINAL vw_shell_ordinals[];
 
 // The instance offset of the slot block: the filter state rounded up to pointer alignment.
 inline WORD vw_so_offset(void) {
@@ -55,45 +66,44 @@ inline VWSOBLOCK* vw_so(void* state) {
     return (VWSOBLOCK*)((BYTE*)state + vw_so_offset());
 }
 
-// Locks the instance and answers its filter state; vw_unlock gives the lock back.
-void* vw_lock(VWHPROC hProc);
-void vw_unlock(VWHPROC hProc);
+// The call of an id: through its slot, with the user values appended; and the do-nothing routine
+// the shell puts into a slot that holds no routine of the chunker's.
+template <WORD ID, class Args = typename SoForm<ID>::Args> struct SoCall;
+template <WORD ID, class... A> struct SoCall<ID, SoArgs<A...>> {
+    static WORD call(const VWSOBLOCK* so, A... a) {
+        return ((typename SoArgs<A...>::Proc)so->slot[VWSOSLOT(ID)])(a..., so->user1, so->user2);
+    }
+    static WORD nop(A..., SOUSER, SOUSER) { return 0; }
+};
 
-// Calls of the stream-output slots: the routine's own arguments, then the user values. The slot
-// is read at every call, since the chunker changes routines between calls.
-#define VW_SO_CALL(so, id, form, ...)                                                              \
-    (((SOPROC_##form)(so)->slot[VWSOSLOT(id)])(__VA_ARGS__, (so)->user1, (so)->user2))
-#define VW_SO_CALL0(so, id) (((SOPROC_V)(so)->slot[VWSOSLOT(id)])((so)->user1, (so)->user2))
-
-inline WORD SOPutChar(VWSOBLOCK* so, WORD ch) {
-    return VW_SO_CALL(so, SO_PUTCHAR, W, ch);
-}
-inline WORD SOPutCharX(VWSOBLOCK* so, WORD ch, WORD flags) {
-    return VW_SO_CALL(so, SO_PUTCHARX, WW, ch, flags);
-}
-inline WORD SOPutSpecialCharX(VWSOBLOCK* so, WORD type, WORD flags) {
-    return VW_SO_CALL(so, SO_PUTSPECIALCHARX, WW, type, flags);
-}
-inline WORD SOPutBreak(VWSOBLOCK* so, WORD kind) {
-    return VW_SO_CALL(so, SO_PUTBREAK, WD, kind, (DWORD)0);
-}
-inline WORD SOPutSectionType(VWSOBLOCK* so, WORD type) {
-    return VW_SO_CALL(so, SO_PUTSECTIONTYPE, W, type);
-}
-inline WORD SOBailOut(VWSOBLOCK* so, WORD value) {
-    return VW_SO_CALL(so, SO_BAILOUT, W, value);
-}
+// The typed stream-output call: so_call<SO_PUTCHARATTR>(so, attr, on). The slot is read at every
+// call, since the chunker changes routines between calls; arguments that do not fit the id's
+// form do not compile.
+template <WORD ID> inline constexpr auto so_call = &SoCall<ID>::call;
 
 // ---- buffered reader and I/O routines ----
 #define VWBUF_SIZE 2048
+#define VWREC_DEPTH 8          // records within records one reader follows at once
+#define VWREC_NONE 0xFFFFFFFFu // no record end, no known size
+// The reader: the system's fields first, then the record windows. The bytes of the window that
+// lie past the innermost record's end are kept but hidden, so that the read step stops there.
 typedef struct tagVWBUFREADER {
-    SHORT left;   // bytes of the window not yet consumed; negative once a read ran past it
+    SHORT left;   // bytes of the window not yet consumed up to where reading must stop; negative
+                  // once a read ran past it
     DWORD filled; // bytes read into the window by the last refill
     DWORD base;   // file offset of the window's first byte
     BYTE window[VWBUF_SIZE];
     BYTE* current; // next byte of the window
     IOOBJ io;      // the object read from
     HGLOBAL handle;
+    DWORD hidden;             // bytes at the window's end that lie past the innermost record
+    DWORD limit;              // file offset where the innermost record ends, VWREC_NONE for none
+    WORD depth;               // records open
+    DWORD start[VWREC_DEPTH]; // where each open record starts, outermost first
+    DWORD end[VWREC_DEPTH];   // where each ends
+    DWORD size;               // the file's size once asked for, VWREC_NONE before or unknown
+    BOOL ended;               // a read met the end of the file or of a record since the last
+                              // seek: the values read since then are not the file's
 } VWBUFREADER;
 
 VWBUFREADER* VWIOBUFOPEN(IOOBJ io);
@@ -114,13 +124,70 @@ SHORT VWATOI(LPCSTR text);
 #define VWIO_NOOBJ ((IOOBJ)(intptr_t)-1)
 #define VWIO_NOREADER ((VWBUFREADER*)(intptr_t)-1)
 
-// The inline read step: the next byte 0-255, or -1 at the end of the file or on a read error.
+// The inline read step: the next byte 0-255, or -1 at the end of the file, at the end of the
+// innermost record, or on a read error.
 inline int VWIOGETC(VWBUFREADER* r) {
     return --r->left >= 0 ? *r->current++ : VWIOBUFREFILL(r);
 }
-// A little-endian word from two read steps, low byte first.
+// A little-endian word from two read steps, low byte first; meaningless at the end of the file.
 inline WORD VWIOGETWORD(VWBUFREADER* r) {
     int lo = VWIOGETC(r);
     int hi = VWIOGETC(r);
     return (WORD)((lo & 0xFF) | (hi & 0xFF) << 8);
 }
+
+// ---- binary reading: fields, blocks and record windows ----
+// Gives the byte just read back to the reader: the next step reads it again. Nothing is given
+// back for the end of the data (c < 0), nor in front of the innermost record's start.
+void vw_unget(VWBUFREADER* r, int c);
+// Reads up to count bytes; fewer at the end of the file or of the innermost record. Answers the
+// number read.
+DWORD vw_read_block(VWBUFREADER* r, LPVOID buf, DWORD count);
+// Reads n bytes (at most 4) for a field; at the end of the data the missing bytes are 0 and the
+// reader's ended flag tells.
+inline void vw_get_field(VWBUFREADER* r, BYTE* b, int n) {
+    if (r->left >= n) {
+        for (int i = 0; i < n; ++i) b[i] = r->current[i];
+        r->current += n;
+        r->left = (SHORT)(r->left - n);
+        return;
+    }
+    DWORD got = vw_read_block(r, b, (DWORD)n);
+    for (DWORD i = got; i < (DWORD)n; ++i) b[i] = 0;
+}
+// A field of N bytes turned into its value; 0 for bytes past the end of the data, and the ended
+// flag set.
+template <int N, class T, T (*Value)(const BYTE*)> inline T vw_get_value(VWBUFREADER* r) {
+    BYTE b[N];
+    vw_get_field(r, b, N);
+    return Value(b);
+}
+// Words and double words, low byte first or high byte first.
+inline WORD vw_get16(VWBUFREADER* r) {
+    return vw_get_value<2, WORD, kv_get16>(r);
+}
+inline DWORD vw_get32(VWBUFREADER* r) {
+    return vw_get_value<4, DWORD, kv_get32>(r);
+}
+inline WORD vw_get16be(VWBUFREADER* r) {
+    return vw_get_value<2, WORD, kv_get16be>(r);
+}
+inline DWORD vw_get32be(VWBUFREADER* r) {
+    return vw_get_value<4, DWORD, kv_get32be>(r);
+}
+// Whether a read met the end of the data since the last seek or record change.
+inline BOOL vw_ended(const VWBUFREADER* r) {
+    return r->ended;
+}
+
+// Begins a record of len bytes at the reading position, inside the innermost open record (or the
+// file, when its size is known). FALSE, with nothing begun, when the record would end past its
+// parent's end or records are nested too deep. Until it ends, reads stop at its end.
+BOOL vw_rec_begin(VWBUFREADER* r, DWORD len);
+// Ends the innermost record: reading goes on at its end, whatever was read of it, inside its
+// parent again. 0, or -1 when there is no record or the seek fails.
+SHORT vw_rec_end(VWBUFREADER* r);
+// Bytes of the innermost record not yet read; VWREC_NONE when no record is open.
+DWORD vw_rec_left(VWBUFREADER* r);
+// Forgets every open record, as a restart from saved data does.
+void vw_rec_reset(VWBUFREADER* r);

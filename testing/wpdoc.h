@@ -1,6 +1,7 @@
-// Test documents for the document engine: a writer of text chunks token by token, a section of
-// chunks with its chunk table, font table, row formats and objects held in global blocks, and a
-// display block wired to the font cache and a memory DC, driven through the engine's DEPROC.
+// The engine test kit: a writer of text chunks token by token, a section of chunks with its
+// chunk table, font table, row formats and objects held in global blocks behind the chunk access
+// test_chunks, and a document display wired to the font cache and a memory DC, driven through
+// the engine's DEPROC.
 #pragma once
 
 #include <array>
@@ -16,10 +17,10 @@ struct ChunkText {
     ChunkText& tok(BYTE type, std::initializer_list<BYTE> args = {});
     ChunkText& w16(WORD v);
     ChunkText& w32(DWORD v);
-    ChunkText& attr(BYTE code, BYTE on) { return tok(WPTOK_CHARATTR, {code, on}); }
+    ChunkText& attr(BYTE code, BYTE on) { return tok(SOTOK_CHARATTR, {code, on}); }
     ChunkText& height(WORD hp);
-    ChunkText& brk(BYTE kind) { return tok(WPTOK_BREAK, {kind}); }
-    ChunkText& para() { return brk(WPBRK_PARA); }
+    ChunkText& brk(BYTE kind) { return tok(SOTOK_BREAK, {kind}); }
+    ChunkText& para() { return brk(SOBRK_PARA); }
     ChunkText& align(WORD a);
     ChunkText& indents(LONG left, LONG right, LONG first);
     ChunkText& spacing(WORD rule, LONG value, LONG before, LONG after);
@@ -27,12 +28,12 @@ struct ChunkText {
     // Tab stops: {kind, decimal character, position, leader character (0 when left out)}.
     ChunkText& tabs(const std::vector<std::array<LONG, 4>>& stops);
     ChunkText& default_tabs();
-    ChunkText& tab() { return tok(WPTOK_SPECIALCHAR, {1, WPSPEC_TAB}); }
-    ChunkText& special(BYTE type) { return tok(WPTOK_SPECIALCHAR, {1, type}); }
+    ChunkText& tab() { return tok(SOTOK_SPECIALCHAR, {SOCF_COUNT, SOCHAR_TAB}); }
+    ChunkText& special(BYTE type) { return tok(SOTOK_SPECIALCHAR, {SOCF_COUNT, type}); }
     ChunkText& table_begin(DWORD index);
-    ChunkText& table_end() { return tok(WPTOK_TABLEEND); }
+    ChunkText& table_end() { return tok(SOTOK_TABLEEND); }
     ChunkText& object(DWORD index);
-    ChunkText& end() { return tok(WPTOK_ENDCHUNK); }
+    ChunkText& end() { return tok(SOTOK_ENDCHUNK); }
 };
 
 // A border of a cell: width in twips, colour, style flags.
@@ -81,7 +82,7 @@ struct TestDoc {
 std::vector<BYTE> object_record(DWORD width, DWORD height, WORD border);
 
 // The engine's chunk access over the test document now shown.
-extern const DEWPCHUNKS test_chunks;
+extern const DECHUNKS test_chunks;
 
 // A display block over a test document, a memory DC of the client's size, the font cache and a
 // display mode option.
@@ -95,7 +96,7 @@ struct Display {
     DWORD mode = WPMODE_NORMAL;
     VWFONTREQ font{};
     // The entry the display is driven through: the engine's own, or a loaded KD89WP.DLL's.
-    DEPROCFN proc = wp_deproc;
+    DEPROCFN proc = de_deproc;
     Display(TestDoc* doc, int width, int height);
     ~Display();
     void open();

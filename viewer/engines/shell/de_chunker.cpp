@@ -1,0 +1,50 @@
+// The chunk access of the engines that read chunks, over the chunker KV89CH that holds the file:
+// chunks, the section record and chunk counts through its exports.
+#include <cstring>
+#include <kvchunk.h>
+#include <deshell.h>
+
+namespace {
+
+// A chunk of the section, built again by the chunker when it left the cache.
+HGLOBAL de_ch_get_chunk(WORD section, WORD chunk, HGLOBAL file) {
+    return _CHGETCHUNK(section, chunk, file);
+}
+
+// Copies what engines read of a section's record; false for a section the file lacks or one
+// without a chunk table yet.
+BOOL de_ch_section_info(HGLOBAL file, WORD section, DESECINFO* out) {
+    CHSECTION* s = _CHLOCKSECTIONINFO(file, section);
+    if (!s) return FALSE;
+    BOOL ok = s->hChunks ? TRUE : FALSE;
+    if (ok) {
+        memset(out, 0, sizeof *out);
+        out->type = s->wType;
+        out->chunks = s->hChunks;
+        out->last = s->wNextChunk;
+        out->complete = (s->wFlags & CHSF_COMPLETE) ? TRUE : FALSE;
+        out->fonts = s->hFonts;
+        out->font_count = s->wFontCount;
+        out->table_index = s->hTableIndex;
+        out->tables = s->wTables;
+        out->row_formats = s->hRowFormats;
+        out->row_formats_used = s->dwRowFormatsUsed;
+        out->objects = s->hObjects;
+        out->object_count = s->dwObjects;
+    }
+    _CHUNLOCKSECTIONINFO(file, section);
+    return ok;
+}
+
+// Complete chunks of the section.
+WORD de_ch_total_chunks(WORD section, HGLOBAL file) {
+    return _CHTOTALCHUNKS(section, file);
+}
+
+} // namespace
+
+const DECHUNKS de_chunker = {
+    .get_chunk = de_ch_get_chunk,
+    .section_info = de_ch_section_info,
+    .total_chunks = de_ch_total_chunks,
+};

@@ -1,0 +1,145 @@
+// The filter shell's binary reading: fields in both byte orders, the unget, block reads, and
+// record windows (nested, checked against their parent, cut at their end, ended at their end
+// whatever was read). Each case is a script of reader steps over a file whose byte at offset n is
+// n & 0xFF, and the answers the steps must give.
+#include <gtest/gtest.h>
+#include <sstream>
+#include <kvmemio.h>
+#include <vwshell.h>
+
+// The shell wants a filter's constants; these tests use its reader only.
+extern "C" const VWFILTERDEF vw_filter_def = {.wShell = VWSHELL_BUFFERED, .wSaveSize = 4};
+
+namespace {
+
+constexpr DWORD k_file = 5000;
+
+std::vector<BYTE> counting_bytes() {
+    std::vector<BYTE> b(k_file);
+    for (DWORD i = 0; i < k_file; ++i) b[i] = (BYTE)i;
+    return b;
+}
+
+std::string hex(DWORD v, int digits) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "%0*X", digits, v);
+    return buf;
+}
+
+// Runs the steps, separated by ";", and answers what they give, separated by blanks:
+// seek N, begin N (ok or no), end (0 or -1), reset, getc (hex or -1), unget (the last getc),
+// block N (bytes read), g16 g32 b16 b32 (hex), tell, left (or none), ended (1 or 0).
+std::string run(VWBUFREADER* r, const std::string& steps) {
+    std::istringstream in(steps);
+    std::string step, out;
+    int last = -1;
+    auto say = [&](const std::string& s) { out += (out.empty() ? "" : " ") + s; };
+    while (std::getline(in, step, ';')) {
+        std::istringstream words(step);
+        std::string op;
+        DWORD n = 0;
+        words >> op >> n;
+        if (op == "seek") {
+            VWIOBUFSEEK(r, (LONG)n, IOSEEK_SET);
+        } else if (op == "begin") {
+            say(vw_rec_begin(r, n) ? "ok" : "no");
+        } else if (op == "end") {
+            say(std::to_string(vw_rec_end(r)));
+        } else if (op == "reset") {
+            vw_rec_reset(r);
+        } else if (op == "getc") {
+            last = VWIOGETC(r);
+            say(last < 0 ? "-1" : hex((DWORD)last, 2));
+        } else if (op == "unget") {
+            vw_unget(r, last);
+        } else if (op == "block") {
+            std::vector<BYTE> buf(n);
+            say(std::to_string(vw_read_block(r, buf.data(), n)));
+        } else if (op == "g16") {
+            say(hex(vw_get16(r), 4));
+        } else if (op == "g32") {
+            say(hex(vw_get32(r), 8));
+        } else if (op == "b16") {
+            say(hex(vw_get16be(r), 4));
+        } else if (op == "b32") {
+            say(hex(vw_get32be(r), 8));
+        } else if (op == "tell") {
+            say(std::to_string(VWIOBUFTELL(r)));
+        } else if (op == "left") {
+            DWORD left = vw_rec_left(r);
+            say(left == VWREC_NONE ? "none" : std::to_string(left));
+        } else if (op == "ended") {
+            say(vw_ended(r) ? "1" : "0");
+        } else {
+            say("?" + op);
+        }
+    }
+    return out;
+}
+
+struct ReaderCase {
+    const char* name;
+    const char* steps;
+    const char* want;
+};
+
+const ReaderCase k_cases[] = {
+    {"fields_in_both_orders", "seek 10;g16;g32;b16;b32;tell;ended",
+     "0B0A 0F0E0D0C 1011 12131415 22 0"},
+    {"fields_past_the_file_end", "seek 4998;g32;ended", "00008786 1"},
+    {"nested_windows", "seek 10;begin 100;getc;begin 20;block 30;getc;ended;end;tell;getc;end;tell",
+     "ok 0A ok 20 -1 1 0 31 1F 0 110"},
+    {"length_past_the_parent", "seek 10;begin 100;seek 100;begin 11;left;begin 10;left",
+     "ok no 10 ok 10"},
+    {"length_past_the_file", "seek 4990;begin 11;begin 10;block 20", "no ok 10"},
+    {"reads_past_the_end_answer_end_of_data", "seek 0;begin 3;getc;getc;getc;getc;getc;g32;ended",
+     "ok 00 01 02 -1 -1 00000000 1"},
+    {"unget_at_the_window_start", "seek 5;getc;begin 4;unget;getc;unget;getc;getc",
+     "05 ok 06 06 07"},
+    {"unget_at_the_end_of_data", "seek 0;begin 1;getc;getc;unget;getc", "ok 00 -1 -1"},
+    {"block_cut_at_the_window_end", "seek 2040;begin 20;block 100;tell;end;tell;getc",
+     "ok 20 2060 0 2060 0C"},
+    {"window_past_the_buffer", "seek 100;begin 3000;block 2500;left;end;tell;getc",
+     "ok 2500 500 0 3100 1C"},
+    {"end_gives_back_the_bytes_after", "seek 0;begin 10;block 4;end;getc;tell", "ok 4 0 0A 11"},
+    {"seek_past_the_record_end", "seek 0;begin 10;seek 20;getc;ended;end;tell", "ok -1 1 0 10"},
+    {"too_deep",
+     "begin 100;begin 90;begin 80;begin 70;begin 60;begin 50;begin 40;begin 30;begin 20",
+     "ok ok ok ok ok ok ok ok no"},
+    {"end_without_a_record", "end;left", "-1 none"},
+    {"reset_forgets_the_records", "seek 0;begin 10;reset;block 20;tell", "ok 20 20"},
+};
+
+class ReaderSteps : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderSteps, AnswerAsExpected) {
+    const ReaderCase& c = GetParam();
+    VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(kvmemio_new(counting_bytes())));
+    ASSERT_NE(r, nullptr);
+    std::string got = run(r, c.steps);
+    EXPECT_EQ(got, c.want) << "steps " << c.steps << "\n expected " << c.want << "\n      got "
+                           << got;
+    IOOBJ io = VWIOBUFCLOSE(r);
+    io->Close(io);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderSteps, testing::ValuesIn(k_cases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Records that end inside the window cost no reads of their own: ending one shows the bytes the
+// window already holds.
+TEST(ReaderRecords, RecordsInsideOneWindowCostOneRead) {
+    KvMemIo* m = kvmemio_new(counting_bytes());
+    VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(m));
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(vw_rec_begin(r, 10)) << "record " << i;
+        EXPECT_EQ(vw_get16(r), (WORD)(((i * 10) & 0xFF) | ((i * 10 + 1) & 0xFF) << 8));
+        ASSERT_EQ(vw_rec_end(r), 0);
+    }
+    EXPECT_EQ(VWIOBUFTELL(r), 1000u);
+    EXPECT_EQ(m->reads.size(), 1u) << "expected one read of the window, got " << m->reads.size();
+    IOOBJ io = VWIOBUFCLOSE(r);
+    io->Close(io);
+}
+
+} // namespace
