@@ -232,6 +232,17 @@ TEST_F(Tasks, ATasksWindowsGoWhenItEnds) {
     EXPECT_FALSE(IsWindow(w)) << "WinMain returned without destroying it";
 }
 
+TEST_F(Tasks, AProgramsClassesGoWithItsModule) {
+    exec("k window yield");
+    HINSTANCE inst = GetModuleHandle("TASKPROG");
+    ASSERT_NE(inst, 0);
+    WNDCLASS wc{};
+    EXPECT_TRUE(GetClassInfo(inst, "TaskWindow", &wc)) << "registered while the task runs";
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_FALSE(GetClassInfo(inst, "TaskWindow", &wc)) << "gone with the program's module";
+    take_log();
+}
+
 TEST_F(Tasks, ARunningProgramCannotBeDeletedOrOverwritten) {
     std::string dir = w16test_root() + "/PROGS";
     mkdir(dir.c_str(), 0777);
