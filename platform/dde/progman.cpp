@@ -87,14 +87,14 @@ void remove_file(const std::string& dos) {
 // Writes the group file whole, in one go, as any program would, so that the rules on read-only
 // paths hold for it.
 void write_group(const PmGroup& g) {
-    std::string text = "[Group]\r\nName=" + g.name + "\r\nItems=" + std::to_string(g.items.size()) +
-                       "\r\n";
+    std::string text =
+        "[Group]\r\nName=" + g.name + "\r\nItems=" + std::to_string(g.items.size()) + "\r\n";
     for (size_t i = 0; i < g.items.size(); ++i) {
         const PmItem& it = g.items[i];
         text += "\r\n[Item" + std::to_string(i + 1) + "]\r\nName=" + it.name +
                 "\r\nCommand=" + it.command + "\r\nIconPath=" + it.icon_path +
-                "\r\nIconIndex=" + std::to_string(it.icon_index) + "\r\nDirectory=" +
-                it.directory + "\r\n";
+                "\r\nIconIndex=" + std::to_string(it.icon_index) + "\r\nDirectory=" + it.directory +
+                "\r\n";
     }
     HFILE f = _lcreat(g.file.c_str(), 0);
     if (f == HFILE_ERROR) return;
