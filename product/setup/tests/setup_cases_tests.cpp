@@ -45,6 +45,7 @@ TEST(ProgramManager, UnderEachShellAndState) {
         const char* load; // WIN.INI load= (PROGMAN starts minimised from there), run= for "normal"
         const char* run;
         std::vector<std::string> progman; // its events up to the restart question
+        const char* switches = "";
     } cases[] = {
         {"shell_normal", "progman.exe", "", "", {"started", "minimized", "restored"}},
         {"explorer_minimised", "explorer.exe", "PROGMAN", "", {"started", "minimized"}},
@@ -55,6 +56,7 @@ TEST(ProgramManager, UnderEachShellAndState) {
          {"started", "closed", "started", "closed"}},
         {"dash_not_running", "dash.exe", "", "", {"started hidden", "closed"}},
         {"other_shell_not_running", "other.exe", "", "", {"started", "closed"}},
+        {"other_shell_refusing_to_close", "other.exe", "", "PROGMAN", {"started"}, "refuseclose"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,13 +65,27 @@ TEST(ProgramManager, UnderEachShellAndState) {
         t.put("WINDOWS/WIN.INI",
               std::string("[windows]\r\nload=") + c.load + "\r\nrun=" + c.run + "\r\n");
         std::string out;
-        ASSERT_EQ(
-            t.run(start("C:\\ORV3") + k_new_dir + k_rest + k_no_restart, "'A:\\SETUP.EXE'", &out),
-            0)
+        ASSERT_EQ(t.run(start("C:\\ORV3") + k_new_dir + k_rest + k_no_restart, "'A:\\SETUP.EXE'",
+                        &out, {std::string("W16_PROGMAN=") + c.switches}),
+                  0)
             << out;
         std::string until = out.substr(0, out.find("box: Orvanel needs to restart"));
         EXPECT_EQ(events(until, "progman"), c.progman) << out;
     }
+}
+
+TEST(ProgramManager, OneThatDoesNotAnswerLeavesTheInstallationWithoutAGroup) {
+    SetupTree t("PM_NOANSWER");
+    std::string out;
+    ASSERT_EQ(t.run(start("C:\\ORV3") + k_new_dir + k_rest + k_no_restart, "'A:\\SETUP.EXE'", &out,
+                    {"W16_PROGMAN=noanswer"}),
+              0)
+        << out;
+    EXPECT_TRUE(contains(out, "box: Orvanel 3 has been installed successfully\\nbut could not be "
+                              "added to the Program Manager."))
+        << out;
+    EXPECT_FALSE(t.has("WINDOWS/ORVANEL3.GRP"));
+    EXPECT_TRUE(t.has("ORV3/ORVANEL.EXE"));
 }
 
 TEST(Versions, TheLibraryReplacedOnlyWhenOlder) {
