@@ -47,7 +47,7 @@ build_sanitize() {
 fuzz() {
   local seconds=${1:-15}
   build_sanitize
-  export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp
+  export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp:print_suppressions=0
   local drivers
   mapfile -t drivers < <(find build-sanitize/tools/fuzz -maxdepth 1 -name '*_fuzz' -type f -executable | sort)
   tools/fuzz/fuzz_all.sh "$seconds" build-sanitize/corpus build-sanitize "${drivers[@]}"
@@ -69,7 +69,7 @@ case "${1:-}" in
       build_sanitize
       export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
       export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-      export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp
+      export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp:print_suppressions=0
       ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
     else
       build

@@ -16,6 +16,7 @@
 //   512     4     size of that file in bytes
 //   516     4     bytes of it written so far
 //   532     2     record kind; 2 = progress report
+// (The decompressor declares the record under the same name and layout.)
 typedef struct tagCPRINTRECORD {
     BYTE bytes[538];
 } CPRINTRECORD;

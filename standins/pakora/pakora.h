@@ -19,7 +19,9 @@
 #define PAK_KIND_OFFSET 532
 #define PAK_KIND_PROGRESS 2
 
-typedef struct tagPAKRECORD {
+// The record's type carries the name the installer gives it, so that the hooked routine is called
+// through a pointer of its own type.
+typedef struct tagCPRINTRECORD {
     BYTE bytes[PAK_RECORD_SIZE];
 } PAKRECORD;
 static_assert(sizeof(PAKRECORD) == PAK_RECORD_SIZE, "the progress record is 538 bytes");
