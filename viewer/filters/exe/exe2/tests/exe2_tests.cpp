@@ -1,0 +1,92 @@
+// KS89EXE2's own tests: what it answers about itself, the exact stream-output calls of a report's
+// title block and label lines, and its fixed texts as localized string ids of the report's range.
+#include <gtest/gtest.h>
+#include <kvlocal.h>
+#include <kvmemio.h>
+#include <sotrace.h>
+#include "exe_fixtures.h"
+#include "exe_testkit.h"
+
+namespace {
+
+// The information answers: save data, sizes, the one id, the build stamp.
+TEST(Exe2Info, AnswersItsSizesIdAndBuildStamp) {
+    SoTrace t;
+    IOOBJ io = nullptr;
+    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(exe_fixture("mz_bare").bytes)),
+           IOFLAG_READ);
+    ASSERT_TRUE(sotrace_open(t, exe_filter(false), io, EXE_FILE_ID));
+    EXPECT_EQ(t.info.wClass, VWCLASS_DOCUMENT);
+    EXPECT_EQ(t.info.wCharset, VWCHARSET_PC);
+    struct Word {
+        WORD type, want;
+    } k_words[] = {{VWINFO_SAVESIZE, 40},    {VWINFO_DYNAMICSIZE, 872},  {VWINFO_IDCOUNT, 1},
+                   {VWINFO_IDLIST, 1800},    {VWINFO_SPECLEVEL, 400},    {VWINFO_FILTERLEVEL, 440},
+                   {VWINFO_USERSAVESIZE, 0}, {VWINFO_SECTIONSAVESIZE, 0}};
+    for (const Word& w : k_words) {
+        WORD got = 0xFFFF;
+        EXPECT_EQ(t.r.GetInfo(&got, w.type, t.proc), 1) << "type " << w.type;
+        EXPECT_EQ(got, w.want) << "type " << w.type;
+    }
+    char date[32] = {}, time[32] = {};
+    t.r.GetInfo(date, VWINFO_BUILDDATE, t.proc);
+    t.r.GetInfo(time, VWINFO_BUILDTIME, t.proc);
+    EXPECT_STREQ(date, "Apr 27 1995");
+    EXPECT_STREQ(time, "11:36:18");
+    EXPECT_EQ(t.r.GetSectionData, nullptr);
+    sotrace_close(t);
+}
+
+// The first lines of a DOS program's report, call by call: the layout, the title block, the
+// heading and a label line.
+TEST(Exe2Calls, TitleBlockHeadingAndLabelLineGoOutInTheirOrder) {
+    ExeCalls c = exe_calls(exe_filter(false), exe_fixture("mz_bare").bytes);
+    ASSERT_TRUE(c.opened);
+    const std::string want = "{sect 0}{h 20}{tabs}{tab 2 2880}{tab 1 3100}{/tabs}{ind 3100 0 0}"
+                             "{attr 2 1}{h 28}{loc 13100}{brk 1}{brk 1}"
+                             "{h 24}{attr 3 1}{loc 13101}{attr 2 0}{attr 3 0}{brk 1}{brk 1}{h 20}"
+                             "{attr 2 1}{attr 4 1}{loc 13500}{attr 2 0}{attr 4 0}{x 5}{brk 1}"
+                             "{x 1}{attr 3 1}{loc 13501}{attr 3 0}{x 1}5a4d{brk 1}";
+    EXPECT_EQ(c.calls.substr(0, want.size()), want);
+    const std::string end = "{x 1}{attr 3 1}{loc 13517}{attr 3 0}{x 1}1K{brk 1}{h 20}{brk 2}";
+    ASSERT_GE(c.calls.size(), end.size());
+    EXPECT_EQ(c.calls.substr(c.calls.size() - end.size()), end);
+    EXPECT_TRUE(c.ended);
+}
+
+// The layouts of the tables: the segment table's six stops, the export list's indents before its
+// stops.
+TEST(Exe2Calls, TablesSendTheirLayouts) {
+    ExeCalls ne = exe_calls(exe_filter(false), exe_fixture("ne_app").bytes);
+    EXPECT_NE(
+        ne.calls.find("{h 20}{tabs}{tab 2 720}{tab 2 1440}{tab 2 2520}{tab 2 3240}{tab 2 3960}"
+                      "{tab 1 4140}{/tabs}{ind 4140 0 0}{attr 2 1}{attr 4 1}{loc 13134}"),
+        std::string::npos)
+        << ne.calls;
+    EXPECT_NE(ne.calls.find("{h 20}{tabs}{tab 1 3744}{/tabs}{ind 3744 0 0}"), std::string::npos);
+    ExeCalls pe = exe_calls(exe_filter(false), exe_fixture("LUMILIB.DLL").bytes);
+    EXPECT_NE(
+        pe.calls.find("{h 20}{ind 720 0 720}{tabs}{tab 1 920}{tab 1 1740}{tab 1 3100}{/tabs}"),
+        std::string::npos)
+        << pe.calls;
+}
+
+// Every fixed text is a string id of the localization library's report texts, whose text the
+// library has.
+TEST(Exe2Calls, FixedTextsAreTheReportsLocalizedStrings) {
+    for (const KvFixture& f : exe_all_fixtures()) {
+        SCOPED_TRACE(f.name);
+        ExeCalls c = exe_calls(exe_filter(false), f.bytes);
+        for (size_t at = c.calls.find("{loc "); at != std::string::npos;
+             at = c.calls.find("{loc ", at + 1)) {
+            int id = atoi(c.calls.c_str() + at + 5);
+            EXPECT_TRUE((id >= 13100 && id <= 13246) || (id >= 13500 && id <= 13596))
+                << "expected a report text, got " << id;
+            char buf[80] = {};
+            LOGETSTRING(MAKELONG(id, 1), buf, sizeof buf, 0);
+            EXPECT_NE(buf[0], 0) << "expected the library to hold text " << id;
+        }
+    }
+}
+
+} // namespace
