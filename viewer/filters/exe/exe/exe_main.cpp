@@ -14,11 +14,10 @@ void exe_old_put_text(VWSOBLOCK* so, WORD text) {
     for (const char* p = exe_old_words(text); *p; ++p) so_call<SO_PUTCHAR>(so, (BYTE)*p);
 }
 
-// A block read straight from the object the reader wraps.
+// A block read straight from the object the reader wraps; nothing where the object cannot go.
 WORD exe_old_read_record(VWBUFREADER* r, DWORD offset, BYTE* buf, WORD count) {
     WORD got = 0;
-    if (offset > 0x7FFFFFFFu || VWIOSEEK(r->io, IOSEEK_SET, (LONG)offset) != 0 ||
-        VWIOREAD(r->io, buf, count, &got) != 0)
+    if (VWIOSEEK(r->io, IOSEEK_SET, (LONG)offset) != 0 || VWIOREAD(r->io, buf, count, &got) != 0)
         return 0;
     return got;
 }

@@ -86,15 +86,18 @@ DWORD exe_pe_optional(const std::vector<BYTE>& f) {
     return exe_pe_header(f) + 24;
 }
 
-DWORD exe_pe_section_raw(const std::vector<BYTE>& f, const char* name) {
+DWORD exe_pe_section_header(const std::vector<BYTE>& f, const char* name) {
     DWORD pe = exe_pe_header(f);
     WORD count = kv_get16(f.data() + pe + 6);
     DWORD table = pe + 24 + kv_get16(f.data() + pe + 20);
-    for (WORD k = 0; k < count; ++k) {
-        const BYTE* s = f.data() + table + 40 * k;
-        if (strncmp((const char*)s, name, 8) == 0) return kv_get32(s + 20);
-    }
+    for (WORD k = 0; k < count; ++k)
+        if (strncmp((const char*)f.data() + table + 40 * k, name, 8) == 0) return table + 40 * k;
     return 0;
+}
+
+DWORD exe_pe_section_raw(const std::vector<BYTE>& f, const char* name) {
+    DWORD at = exe_pe_section_header(f, name);
+    return at ? kv_get32(f.data() + at + 20) : 0;
 }
 
 std::vector<BYTE> exe_patch16(std::vector<BYTE> f, size_t at, WORD v) {

@@ -26,10 +26,11 @@ const ExeBuilt& exe_mingw_file(const std::string& name);
 // A library of n named exports, built into the same directory; its host path.
 std::string exe_mingw_many_exports(int n);
 
-// A PE file's header offsets: the new header, its optional header and the section raw offset of
-// a section by name (0 when absent).
+// A PE file's header offsets: the new header, its optional header, and the header and the raw
+// data offset of a section by name (0 when absent).
 DWORD exe_pe_header(const std::vector<BYTE>& f);
 DWORD exe_pe_optional(const std::vector<BYTE>& f);
+DWORD exe_pe_section_header(const std::vector<BYTE>& f, const char* name);
 DWORD exe_pe_section_raw(const std::vector<BYTE>& f, const char* name);
 // A copy with a word or a double word changed at an offset.
 std::vector<BYTE> exe_patch16(std::vector<BYTE> f, size_t at, WORD v);

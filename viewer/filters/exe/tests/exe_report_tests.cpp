@@ -3,7 +3,11 @@
 // EXE_OLD names the older one, whose few wordings of its own the rows give beside the newer ones.
 #include <gtest/gtest.h>
 #include <chdoc.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <kvbytes.h>
 #include <kvharness.h>
+#include <kvhostio.h>
 #include "exe_fixtures.h"
 #include "exe_testkit.h"
 
@@ -315,6 +319,32 @@ TEST(ExeDamaged, AddressesOutsideTheirSectionEndThatPart) {
     EXPECT_TRUE(exe_has_line(imports, "Import Table")) << imports.text;
     EXPECT_FALSE(exe_has_line(imports, "KERNEL32.dll")) << imports.text;
     EXPECT_TRUE(exe_has_line(imports, "Section Table")) << imports.text;
+}
+
+// A library whose export section lies at the end of a sparse file of 4 GB: its tables are read
+// there with 32-bit offsets near their top, and the report ends.
+TEST(ExeDamaged, AFileOf4GigabytesReportsTablesAtItsEnd) {
+    std::vector<BYTE> lib = exe_fixture("LUMILIB.DLL").bytes;
+    DWORD header = exe_pe_section_header(lib, ".edata");
+    DWORD raw = kv_get32(lib.data() + header + 20), size = kv_get32(lib.data() + header + 16);
+    const DWORD far_raw = 0xFFFFFE00u;
+    std::vector<BYTE> head = exe_patch32(lib, header + 20, far_raw);
+    char path[] = "/tmp/exe-4gb-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    bool written = write(fd, head.data(), head.size()) == (ssize_t)head.size() &&
+                   pwrite(fd, lib.data() + raw, size, far_raw) == (ssize_t)size &&
+                   ftruncate(fd, 0x100000000ll + 0x100000) == 0;
+    close(fd);
+    ASSERT_TRUE(written) << "expected a sparse file of 4 GB";
+    ExeText t = exe_text_io(filter(), kvhostio_open(path));
+    remove(path);
+    EXPECT_TRUE(t.ended) << t.text;
+    EXPECT_TRUE(exe_has_line(t, "\tName:\tLUMILIB.dll")) << t.text;
+    std::vector<std::string> rows = exe_lines_between(t, "Ordinal\tEntry Point\tName", "");
+    ASSERT_GE(rows.size(), 4u) << t.text;
+    EXPECT_EQ(rows[1].substr(rows[1].rfind('\t') + 1), "alpha");
+    EXPECT_TRUE(exe_has_line(t, "Header Information")) << t.text;
 }
 
 } // namespace

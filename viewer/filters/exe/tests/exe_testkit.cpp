@@ -145,8 +145,12 @@ std::string exe_filter(bool old) {
 }
 
 ExeText exe_text(const std::string& filter, const std::vector<BYTE>& file) {
+    return exe_text_io(filter, memory_io(file));
+}
+
+ExeText exe_text_io(const std::string& filter, IOOBJ io) {
     ExeText t;
-    ChDoc d = chdoc_open(filter, file, EXE_FILE_ID);
+    ChDoc d = chdoc_open_io(filter, io, EXE_FILE_ID);
     t.opened = d.chunker;
     if (t.opened) {
         chdoc_read_all(d);

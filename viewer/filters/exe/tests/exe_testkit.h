@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include <kvio.h>
 #include <w16/w16.h>
 
 // The DOS path of a build: KS89EXE2.DLL, or the older KS89EXE.DLL.
@@ -19,6 +20,8 @@ struct ExeText {
     std::vector<std::string> lines;
 };
 ExeText exe_text(const std::string& filter, const std::vector<BYTE>& file);
+// The same over an I/O object the caller made (closed with the document).
+ExeText exe_text_io(const std::string& filter, IOOBJ io);
 // Whether a line of the text is exactly want.
 bool exe_has_line(const ExeText& t, const std::string& want);
 // The lines from the first one that is exactly from, up to (not including) the first one after it
