@@ -1,11 +1,15 @@
 // KS89EXE2's own tests: what it answers about itself, the exact stream-output calls of a report's
 // title block and label lines, and its fixed texts as localized string ids of the report's range.
 #include <gtest/gtest.h>
+#include <chdoc.h>
+#include <kvgolden.h>
 #include <kvlocal.h>
 #include <kvmemio.h>
 #include <sotrace.h>
 #include "exe_fixtures.h"
 #include "exe_testkit.h"
+#include "w16test.h"
+#include "wpdoc.h"
 
 namespace {
 
@@ -87,6 +91,30 @@ TEST(Exe2Calls, FixedTextsAreTheReportsLocalizedStrings) {
             EXPECT_NE(buf[0], 0) << "expected the library to hold text " << id;
         }
     }
+}
+
+// The first screen of an NE program's report as the document engine draws it: the title block,
+// the label cells right-aligned at their stop and the values from the next, the localized texts
+// looked up by the engine.
+TEST(Exe2Golden, TheFirstScreenOfAnNeReportLooksAsReviewed) {
+    ChDoc d = chdoc_open(exe_filter(false), exe_fixture("ne_app").bytes, EXE_FILE_ID);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    HINSTANCE lib = LoadLibrary(chdoc_bin_path("KD89WP.DLL").c_str());
+    ASSERT_GE(lib, 32);
+    {
+        Display disp(nullptr, 520, 640);
+        disp.proc = (DEPROCFN)GetProcAddress(lib, MAKEINTRESOURCE(DEPROC_ORDINAL));
+        disp.b->hdr.filter = d.hFile;
+        disp.open();
+        disp.paint();
+        disp.save_png("exe2_ne_app.png");
+    }
+    FreeLibrary(lib);
+    chdoc_close(d);
+    EXPECT_EQ(kvgolden_compare(w16test_root() + "/exe2_ne_app.png",
+                               "viewer/filters/exe/exe2/tests/golden/exe2_ne_app.png"),
+              "");
 }
 
 } // namespace
