@@ -146,12 +146,14 @@ BOOL exe_import_start(EXECTX* c) {
     }
     if (!read) read = exe_import_desc(c, (WORD)(s->importIndex - 1));
     const EXEIMPORTDESC& d = st->importDesc;
-    if (!read || (d.firstThunk == 0 && d.name == 0) ||
-        !exe_rva_idata(st, d.lookup, 4, &s->cursorA) ||
-        !exe_rva_idata(st, d.name, 1, &s->cursorB)) {
+    DWORD lookup = 0, name = 0;
+    if (!read || (d.firstThunk == 0 && d.name == 0) || !exe_rva_idata(st, d.lookup, 4, &lookup) ||
+        !exe_rva_idata(st, d.name, 1, &name)) {
         s->line = -1;
         return FALSE;
     }
+    s->cursorA = lookup;
+    s->cursorB = name;
     s->line = 1;
     return FALSE;
 }
