@@ -1,11 +1,15 @@
 // The damaged-file sweep of a filter, built once for every filter enrolled in the harness: every
 // fixture of the filter's tests, cut short and with bytes flipped, is pushed at two levels: the
 // chunk level (the filter-access library and the chunker, every chunk rebuilt from its saved
-// state) and the view-window level (a view window of this session views it, reads it ahead and
+// state, and the filter's calls under the trace sink, whose pairs must close) and the view-window
+// level (a view window of this session views it, reads it ahead and
 // saves its picture). Each case must end in a document or picture, or a refused open (the error
 // screen), with every global block given back, within the time bound; a watchdog ends a case
 // that hangs, naming it, and under the sanitizer the case at fault is named before the report.
-// Usage: NAME_sweep [--level chunk|view] [--case TEXT] (only the cases whose name holds TEXT).
+// In the mode alloc-fail the fixtures are not damaged: allocations fail during the open and first
+// read instead (sweep_allocfail.h).
+// Usage: NAME_sweep [--mode damage|alloc-fail] [--level chunk|view] [--case TEXT] (only the
+// cases whose name holds TEXT).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +21,8 @@
 #include <w16/w16.h>
 #include "fuzz_session.h"
 #include "kvharness.h"
+#include "sotrace.h"
+#include "sweep_allocfail.h"
 #include "sweep_cases.h"
 #include "sweep_view.h"
 #include "w16test.h"
@@ -106,6 +112,15 @@ void count(Tally* t, const std::string& name, const KvCaseResult& r) {
     }
 }
 
+// The chunk level: the file through the chunker, every chunk rebuilt, then its stream-output
+// calls through the trace sink, whose pairs must all close.
+KvCaseResult chunk_case(const std::string& filter, const std::vector<BYTE>& bytes, WORD id) {
+    KvCaseResult r = kvharness_filter_case(filter, bytes, id);
+    if (r.end == KVCASE_FAULT) return r;
+    KvCaseResult t = sotrace_case(filter, bytes, id);
+    return t.end == KVCASE_FAULT ? t : r;
+}
+
 // Runs one case of a level under the watchdog.
 template <typename Run> void run_case(Tally* t, const std::string& name, Run run) {
     g_started = now_seconds();
@@ -120,7 +135,7 @@ template <typename Run> void run_case(Tally* t, const std::string& name, Run run
 W16_MODULE_DEF = {"KVSWEEP", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
 
 int main(int argc, char** argv) {
-    bool chunks = true, views = true;
+    bool chunks = true, views = true, alloc_fail = false, bad_mode = false;
     const char* only = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "--level") == 0) {
@@ -128,10 +143,14 @@ int main(int argc, char** argv) {
             views = strcmp(argv[i + 1], "view") == 0;
         } else if (strcmp(argv[i], "--case") == 0) {
             only = argv[i + 1];
+        } else if (strcmp(argv[i], "--mode") == 0) {
+            alloc_fail = strcmp(argv[i + 1], "alloc-fail") == 0;
+            bad_mode = !alloc_fail && strcmp(argv[i + 1], "damage") != 0;
         }
     }
-    if (argc % 2 == 0 || (!chunks && !views)) {
-        fprintf(stderr, "usage: %s [--level chunk|view] [--case TEXT]\n", argv[0]);
+    if (argc % 2 == 0 || (!chunks && !views) || bad_mode) {
+        fprintf(stderr, "usage: %s [--mode damage|alloc-fail] [--level chunk|view] [--case TEXT]\n",
+                argv[0]);
         return 2;
     }
     fuzz_session_begin();
@@ -152,12 +171,21 @@ int main(int argc, char** argv) {
     Tally chunk, view;
     int cases = 0;
     for (const KvFixture& f : W16_FIXTURES()) {
+        if (alloc_fail) {
+            if (chunks)
+                cases += sweep_alloc_fail(
+                    f.name, allocfail_chunk_level(filter, f),
+                    [&](const std::string& n, const auto& run) { run_case(&chunk, n, run); }, only);
+            if (views)
+                cases += sweep_alloc_fail(
+                    f.name + " (view window)", allocfail_view_level(f, png),
+                    [&](const std::string& n, const auto& run) { run_case(&view, n, run); }, only);
+            continue;
+        }
         for (const SweepCase& c : sweep_cases(f)) {
             if (only && c.name.find(only) == std::string::npos) continue;
             ++cases;
-            if (chunks)
-                run_case(&chunk, c.name,
-                         [&] { return kvharness_filter_case(filter, c.bytes, f.id); });
+            if (chunks) run_case(&chunk, c.name, [&] { return chunk_case(filter, c.bytes, f.id); });
             if (views)
                 run_case(&view, c.name + " (view window)",
                          [&] { return sweep_view_case(c.bytes, f.id, png); });

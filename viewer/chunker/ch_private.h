@@ -164,6 +164,11 @@ void ch_install_slot(CHSTATE* st, WORD id, FARPROC rtn);
 inline void ch_setsortn(CHSTATE* st, WORD id, FARPROC rtn) {
     if (st->slots[id] != rtn) ch_install_slot(st, id, rtn);
 }
+// Installs a routine that has exactly the form of its id's row in the list of stream-output ids:
+// a routine of another form does not compile (a filter would call it through the wrong type).
+template <WORD ID> inline void ch_so(CHSTATE* st, SoProc<ID> rtn) {
+    ch_setsortn(st, ID, (FARPROC)rtn);
+}
 void ch_hook_before(CHSTATE* st);
 void ch_hook_after(CHSTATE* st);
 CHCHUNKENTRY* ch_entry(CHSTATE* st, WORD chunk);
@@ -267,7 +272,7 @@ void ch_build_charmap(CHSTATE* st);
 void ch_default_name(CHSTATE* st, WORD type);
 void ch_side_free(CHSECTION* s);
 void ch_list_free(CHSTATE* st);
-W16EXPORT WORD _SOPUTSECTIONNAME(LPCVOID name, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTSECTIONNAME(LPCSTR name, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOSTARTHDRINFO(SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTHDRENTRY(LPCSTR name, LPCSTR value, WORD id, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOBEGINTAG(DWORD type, DWORD id, LPCVOID data, SOUSER u1, SOUSER u2);

@@ -4,6 +4,7 @@
 // generic Tell and Seek).
 #include <cstdlib>
 #include <cstring>
+#include <so_text.h>
 #include <vwshell.h>
 
 namespace {
@@ -15,8 +16,22 @@ typedef struct tagSCRSTATE {
     VWBUFREADER* reader;
 } SCRSTATE;
 
-const VWIDENTRY k_ids[] = {{4900, VWCLASS_DOCUMENT, "Test script"},
-                           {4901, VWCLASS_DOCUMENT, "Test script, PC"}};
+// The script ids; the builds of the filter-access library's tests also claim two ids another
+// filter claims, so that those tests can pin how an id two filters claim is bound.
+const VWIDENTRY k_ids[] = {
+    {4900, VWCLASS_DOCUMENT, "Test script"},
+    {4901, VWCLASS_DOCUMENT, "Test script, PC"},
+#ifdef SCR_CLAIM_NOTEBOOKS
+    {1420, VWCLASS_DOCUMENT, "Test script as a notebook"},
+    {1429, VWCLASS_DOCUMENT, "Test script as a notebook chart"},
+#endif
+};
+
+// The build stamp, which the builds of the filter-access library's tests set.
+#ifndef SCR_BUILD_DATE
+#define SCR_BUILD_DATE "Jan  1 2000"
+#define SCR_BUILD_TIME "00:00:00"
+#endif
 
 // Reads one line (without its end) into buf; false at the end of the script.
 bool scr_line(VWBUFREADER* r, char* buf) {
@@ -78,12 +93,12 @@ bool scr_announce(VWSOBLOCK* so, char* line) {
     return true;
 }
 
-// A 38-byte cell record, a 1,128-byte object record, a 12-byte position record.
+// The records a command sends: a cell, a graphic object, a position, a tab stop, tag data.
 struct ScrRecords {
-    BYTE cell[38];
-    BYTE obj[1128];
-    BYTE pos[12];
-    BYTE tab[10];
+    BYTE cell[SOCELL_SIZE];
+    BYTE obj[SOOBJ_SIZE];
+    BYTE pos[SOPOSREC_SIZE];
+    BYTE tab[SOTABSTOP_SIZE];
     DWORD data[16];
 };
 
@@ -130,10 +145,12 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     else if (!strcmp(cmd, "endtabs"))
         so_call<SO_ENDTABSTOPS>(so);
     else if (!strcmp(cmd, "tab")) {
-        WORD k = (WORD)scr_num(&p), d = (WORD)scr_num(&p), l = (WORD)scr_num(&p);
-        DWORD at = scr_num(&p);
-        memcpy(r->tab, &k, 2), memcpy(r->tab + 2, &d, 2), memcpy(r->tab + 4, &l, 2);
-        memcpy(r->tab + 6, &at, 4);
+        SOTABSTOP t;
+        t.kind = (WORD)scr_num(&p);
+        t.decimal = (WORD)scr_num(&p);
+        t.leader = (WORD)scr_num(&p);
+        t.pos = (LONG)scr_num(&p);
+        so_put_tabstop(r->tab, t);
         so_call<SO_PUTTABSTOP>(so, r->tab);
     } else if (!strcmp(cmd, "p"))
         return brk(SOBRK_PARA);
@@ -181,20 +198,19 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         WORD a = (WORD)scr_num(&p);
         so_call<SO_PUTTABLEROWFORMAT>(so, l, h, k, g, a, (WORD)scr_num(&p));
     } else if (!strcmp(cmd, "cellinfo")) {
-        memset(r->cell, 0, sizeof r->cell);
-        WORD w = (WORD)scr_num(&p);
-        memcpy(r->cell, &w, 2);
+        SOCELL cell{};
+        cell.width = (WORD)scr_num(&p);
+        so_put_cell(r->cell, cell);
         so_call<SO_PUTTABLECELLINFO>(so, r->cell);
     } else if (!strcmp(cmd, "obj")) {
-        memset(r->obj, 0, sizeof r->obj);
-        WORD size = 1128, kind = (WORD)scr_num(&p);
-        memcpy(r->obj, &size, 2), memcpy(r->obj + 6, &kind, 2);
+        SOGRAPHICOBJ o{};
+        o.kind = scr_num(&p) & 0xFFFF;
+        so_put_object(r->obj, o);
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
-        memset(r->pos, 0, sizeof r->pos);
         WORD k = (WORD)scr_num(&p);
         DWORD x = scr_num(&p), y = scr_num(&p);
-        memcpy(r->pos, &k, 2), memcpy(r->pos + 4, &x, 4), memcpy(r->pos + 8, &y, 4);
+        so_put_position(r->pos, k, x, y);
         if (cmd[0] == 'g') {
             so_call<SO_GOTOPOSITION>(so, r->pos);
         } else {
@@ -276,8 +292,8 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .wStateSize = sizeof(SCRSTATE),
     .pIds = k_ids,
     .wIdCount = sizeof k_ids / sizeof k_ids[0],
-    .pBuildDate = "Jan  1 2000",
-    .pBuildTime = "00:00:00",
+    .pBuildDate = SCR_BUILD_DATE,
+    .pBuildTime = SCR_BUILD_TIME,
     .Open = scr_open,
     .Section = scr_section,
     .Read = scr_read,

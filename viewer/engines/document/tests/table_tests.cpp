@@ -1,7 +1,10 @@
 // Table rows: a row laid out as one line of cell runs, its height from the tallest cell and the
 // border space, its alignment, merged cells, exact heights, chunks that start inside a table,
-// and the row-format lookup over formats shared by several rows.
+// the row-format lookup over formats shared by several rows, and memory running out in a table.
 #include <gtest/gtest.h>
+#include <kvutil.h>
+#include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
 #include "wpdoc.h"
 
 namespace {
@@ -14,8 +17,8 @@ RowDef row_of(std::initializer_list<WORD> widths, WORD top = 0, WORD bottom = 0)
     for (WORD w : widths) {
         CellDef c{};
         c.width = w;
-        c.borders[WPBORDER_TOP].width = top;
-        c.borders[WPBORDER_BOTTOM].width = bottom;
+        c.borders[SOSIDE_TOP].width = top;
+        c.borders[SOSIDE_BOTTOM].width = bottom;
         r.cells.push_back(c);
     }
     return r;
@@ -26,8 +29,8 @@ ChunkText table_text(const std::vector<std::vector<std::string>>& rows) {
     ChunkText c;
     c.default_tabs().text("before").para().table_begin(0);
     for (auto& r : rows) {
-        for (auto& cell : r) c.text(cell).brk(WPBRK_TABLECELL);
-        c.brk(WPBRK_TABLEROW);
+        for (auto& cell : r) c.text(cell).brk(SOBRK_TABLECELL);
+        c.brk(SOBRK_TABLEROW);
     }
     c.table_end().text("after").para().end();
     return c;
@@ -60,7 +63,7 @@ TEST(WpTable, ARowIsOneLineOfCellRuns) {
     EXPECT_EQ(f->line_height + 1, row.height) << "the text and a 15-twip top border";
     EXPECT_EQ(1, row.ascent);
     EXPECT_EQ(f->line_height + 2 + 2, lines[2].height) << "the last row adds its bottom border";
-    EXPECT_EQ(10, kv_get32(doc.row_format(0, 0) + WPRF_X)) << "the row's x is kept in its format";
+    EXPECT_EQ(10, kv_get32(doc.row_format(0, 0) + CHRF_X)) << "the row's x is kept in its format";
 }
 
 TEST(WpTable, RowAlignmentLeftOffsetAndExactHeight) {
@@ -118,13 +121,13 @@ TEST(WpTable, TheTallestCellGivesTheRowHeight) {
     WORD h;
     WORD n = wp_count_lines(d.b, 0, &cx, &h);
     EXPECT_GE(n, 3);
-    EXPECT_EQ(WPBRK_TABLECELL, cx.last_break);
+    EXPECT_EQ(SOBRK_TABLECELL, cx.last_break);
 }
 
 TEST(WpTable, MergedCellsAreOneRun) {
     TestDoc doc;
     RowDef r = row_of({1000, 1000, 1000});
-    r.cells[0].flags = WPCELLF_MERGERIGHT;
+    r.cells[0].flags = SOCELLF_MERGERIGHT;
     r.cells[1].flags = 1;
     doc.tables.push_back({r});
     doc.add(table_text({{"merged", "", "c"}}));
@@ -157,10 +160,10 @@ TEST(WpTable, TheRowEndIsARunOfItsOwnAndALastCellWithoutACellEndIsShown) {
         TestDoc doc;
         doc.tables.push_back({row_of({1440, 1440})});
         ChunkText c;
-        c.default_tabs().table_begin(0).text("a").brk(WPBRK_TABLECELL).text("WWW");
-        if (k.close_last) c.brk(WPBRK_TABLECELL);
+        c.default_tabs().table_begin(0).text("a").brk(SOBRK_TABLECELL).text("WWW");
+        if (k.close_last) c.brk(SOBRK_TABLECELL);
         if (k.prologue) c.align(3).attr(2, 1);
-        c.brk(WPBRK_TABLEROW).table_end().text("after").para().end();
+        c.brk(SOBRK_TABLEROW).table_end().text("after").para().end();
         doc.add(c);
         Display d(&doc, 300, 100);
         d.open();
@@ -191,13 +194,13 @@ TEST(WpTable, SharedRowFormatsAndAChunkStartingInsideATable) {
     c.default_tabs();
     for (int i = 0; i < 1; ++i) c.text("x").brk(20).text("y").brk(20).brk(19);
     c.text("p").brk(20).text("q").brk(20).text("r").brk(20).brk(19).table_end().end();
-    doc.add(c, WPCE2_INTABLE, 0);
+    doc.add(c, CHCE2_INTABLE, 0);
     TestDoc* pd = &doc;
     Display d(pd, 600, 300);
     d.open();
     LPBYTE e = (LPBYTE)GlobalLock(doc.h_table);
-    kv_put16(e + WPCE_ROW, 2);
-    e[WPCE_FLAGS] |= WPCE_STALE;
+    kv_put16(e + CHCEOFF_ROW, 2);
+    e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
     GlobalUnlock(doc.h_table);
     wp_mark_all_stale(d.b);
     auto lines = d.lines(0);
@@ -214,6 +217,45 @@ TEST(WpTable, SharedRowFormatsAndAChunkStartingInsideATable) {
     EXPECT_FALSE(last);
     EXPECT_EQ(nullptr, wp_row_format(d.b, 5, 0, &last)) << "no such table";
     wp_unlock_tables(d.b);
+}
+
+// Memory running out in the first paint of a table, each allocation in turn: a cell's layout
+// that fails bails out from inside the layout of its chunk, past the table's row. However far the
+// paint got, the bail-out reaching the catch point and the display's close leave no block locked
+// or left over: the chunk, the table index and the row formats can all be freed.
+TEST(WpTable, MemoryRunningOutInATableLeavesNoBlockBehind) {
+    long n = 0;
+    for (bool hit = true; hit; ++n) {
+        SCOPED_TRACE("allocations fail after " + std::to_string(n));
+        DWORD blocks = w16_global_count();
+        {
+            TestDoc doc;
+            RowDef r = row_of({1000, 1500});
+            r.rows = 2;
+            doc.tables.push_back({r});
+            doc.add(table_text({{"one", "two words"}, {"three", "four"}}));
+            Display d(&doc, 400, 200);
+            d.open();
+            CATCHBUF buf{};
+            w16_test_alloc_failure(n);
+            w16_catch(&buf, [&] {
+                bool armed = UTPUSHBAILOUT(&buf);
+                d.paint();
+                if (armed) UTPOPBAILOUT();
+            });
+            DWORD calls = 0, failed = 0;
+            w16_test_alloc_counts(&calls, &failed);
+            w16_test_alloc_failure(-1);
+            hit = failed > 0;
+            d.proc(DEM_CLOSEAFTERERROR, 0, 0, d.b);
+            EXPECT_EQ(d.b->st.tables_locked, 0) << "expected the tables unlocked at the close";
+            for (HGLOBAL h : doc.h_chunk) EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+            for (HGLOBAL h : {doc.h_index, doc.h_rows})
+                EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u) << "expected the tables unlocked";
+        }
+        EXPECT_EQ(w16_global_count(), blocks) << "global blocks before and after the paint";
+    }
+    EXPECT_GT(n, 5) << "expected the paint to allocate";
 }
 
 } // namespace

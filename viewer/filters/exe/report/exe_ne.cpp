@@ -111,9 +111,9 @@ BOOL exe_ne_value(EXECTX* c, SHORT e) {
     switch (e) {
     case 1: exe_counted_string(c, base + ne->restab); break;
     case 2:
-        exe_attr(c, EXEATTR_BOLD, 1);
+        exe_attr(c, SOATTR_BOLD, SOATTR_ON);
         exe_counted_string(c, ne->nrestab);
-        exe_attr(c, EXEATTR_BOLD, 0);
+        exe_attr(c, SOATTR_BOLD, SOATTR_OFF);
         break;
     case 3: exe_text(c, exe_ne_system(ne->exetyp)); break;
     case 4: exe_hex4(c, ne->magic); break;

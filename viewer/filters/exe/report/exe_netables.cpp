@@ -90,9 +90,9 @@ WORD exe_name_entry(VWBUFREADER* r, char* name, WORD* ordinal) {
 void exe_column_heads(EXECTX* c, const WORD* texts, WORD count) {
     for (WORD i = 0; i < count; ++i) {
         exe_tab(c);
-        exe_attr(c, EXEATTR_DOUBLEUNDERLINE, 1);
+        exe_attr(c, SOATTR_DUNDERLINE, SOATTR_ON);
         exe_text(c, texts[i]);
-        exe_attr(c, EXEATTR_DOUBLEUNDERLINE, 0);
+        exe_attr(c, SOATTR_DUNDERLINE, SOATTR_OFF);
     }
 }
 

@@ -3,6 +3,15 @@
 // inside a line, which leave the save data saying where in the line a chunk goes on.
 #include "exe_private.h"
 
+namespace {
+
+// Character heights of the title, the subtitle and the body, in half points.
+const WORD k_title_height = 28;
+const WORD k_subtitle_height = 24;
+const WORD k_body_height = 20;
+
+} // namespace
+
 // One character of the file or of a number.
 void exe_char(EXECTX* c, WORD ch) {
     so_call<SO_PUTCHAR>(c->so, ch);
@@ -92,11 +101,11 @@ BOOL exe_bit_texts(EXECTX* c, DWORD bits, const WORD* texts, WORD count) {
 
 // A heading: bold and underlined, then a new line.
 void exe_heading(EXECTX* c, WORD text) {
-    exe_attr(c, EXEATTR_BOLD, 1);
-    exe_attr(c, EXEATTR_UNDERLINE, 1);
+    exe_attr(c, SOATTR_BOLD, SOATTR_ON);
+    exe_attr(c, SOATTR_UNDERLINE, SOATTR_ON);
     exe_text(c, text);
-    exe_attr(c, EXEATTR_BOLD, 0);
-    exe_attr(c, EXEATTR_UNDERLINE, 0);
+    exe_attr(c, SOATTR_BOLD, SOATTR_OFF);
+    exe_attr(c, SOATTR_UNDERLINE, SOATTR_OFF);
     exe_linebreak(c);
 }
 
@@ -105,9 +114,9 @@ void exe_heading(EXECTX* c, WORD text) {
 void exe_label(EXECTX* c, WORD text) {
     exe_tab(c);
     if (c->st->save.repeat == 0) {
-        exe_attr(c, EXEATTR_ITALIC, 1);
+        exe_attr(c, SOATTR_ITALIC, SOATTR_ON);
         exe_text(c, text);
-        exe_attr(c, EXEATTR_ITALIC, 0);
+        exe_attr(c, SOATTR_ITALIC, SOATTR_OFF);
     }
     exe_tab(c);
 }
@@ -141,35 +150,35 @@ BOOL exe_title_block(EXECTX* c, const WORD* titles, WORD count) {
     for (WORD i = 0; i < count; ++i, ++k) {
         if (!exe_part(c, k)) continue;
         if (i == 0 || exe_resumed(c, k)) {
-            exe_attr(c, EXEATTR_BOLD, 1);
-            exe_height(c, EXEHEIGHT_TITLE);
+            exe_attr(c, SOATTR_BOLD, SOATTR_ON);
+            exe_height(c, k_title_height);
         }
         exe_text(c, titles[i]);
         if (exe_break(c)) return TRUE;
     }
     if (exe_part(c, k)) {
         if (exe_resumed(c, k)) {
-            exe_attr(c, EXEATTR_BOLD, 1);
-            exe_height(c, EXEHEIGHT_TITLE);
+            exe_attr(c, SOATTR_BOLD, SOATTR_ON);
+            exe_height(c, k_title_height);
         }
         if (exe_break(c)) return TRUE;
     }
     ++k;
     if (exe_part(c, k)) {
-        if (exe_resumed(c, k)) exe_attr(c, EXEATTR_BOLD, 1);
-        exe_height(c, EXEHEIGHT_SUBTITLE);
-        exe_attr(c, EXEATTR_ITALIC, 1);
+        if (exe_resumed(c, k)) exe_attr(c, SOATTR_BOLD, SOATTR_ON);
+        exe_height(c, k_subtitle_height);
+        exe_attr(c, SOATTR_ITALIC, SOATTR_ON);
         exe_text(c, 13101);
-        exe_attr(c, EXEATTR_BOLD, 0);
-        exe_attr(c, EXEATTR_ITALIC, 0);
+        exe_attr(c, SOATTR_BOLD, SOATTR_OFF);
+        exe_attr(c, SOATTR_ITALIC, SOATTR_OFF);
         if (exe_break(c)) return TRUE;
     }
     ++k;
     if (exe_part(c, k)) {
-        if (exe_resumed(c, k)) exe_height(c, EXEHEIGHT_SUBTITLE);
+        if (exe_resumed(c, k)) exe_height(c, k_subtitle_height);
         if (exe_break(c)) return TRUE;
     }
-    exe_height(c, EXEHEIGHT_BODY);
+    exe_height(c, k_body_height);
     return FALSE;
 }
 
@@ -189,21 +198,21 @@ struct ExeLayout {
     BOOL indentsFirst;
 };
 
-const ExeLayout k_standard = {2, {{EXETAB_RIGHT, 2880}, {EXETAB_LEFT, 3100}}, 3100, FALSE, FALSE};
+const ExeLayout k_standard = {2, {{SOTAB_RIGHT, 2880}, {SOTAB_LEFT, 3100}}, 3100, FALSE, FALSE};
 const ExeLayout k_segments = {6,
-                              {{EXETAB_RIGHT, 720},
-                               {EXETAB_RIGHT, 1440},
-                               {EXETAB_RIGHT, 2520},
-                               {EXETAB_RIGHT, 3240},
-                               {EXETAB_RIGHT, 3960},
-                               {EXETAB_LEFT, 4140}},
+                              {{SOTAB_RIGHT, 720},
+                               {SOTAB_RIGHT, 1440},
+                               {SOTAB_RIGHT, 2520},
+                               {SOTAB_RIGHT, 3240},
+                               {SOTAB_RIGHT, 3960},
+                               {SOTAB_LEFT, 4140}},
                               4140,
                               FALSE,
                               FALSE};
-const ExeLayout k_modrefs = {1, {{EXETAB_LEFT, 3744}}, 3744, FALSE, FALSE};
+const ExeLayout k_modrefs = {1, {{SOTAB_LEFT, 3744}}, 3744, FALSE, FALSE};
 const ExeLayout k_exports = {
-    3, {{EXETAB_LEFT, 920}, {EXETAB_LEFT, 1740}, {EXETAB_LEFT, 3100}}, 720, TRUE, TRUE};
-const ExeLayout k_imports = {2, {{EXETAB_LEFT, 720}, {EXETAB_LEFT, 1440}}, 720, TRUE, TRUE};
+    3, {{SOTAB_LEFT, 920}, {SOTAB_LEFT, 1740}, {SOTAB_LEFT, 3100}}, 720, TRUE, TRUE};
+const ExeLayout k_imports = {2, {{SOTAB_LEFT, 720}, {SOTAB_LEFT, 1440}}, 720, TRUE, TRUE};
 
 // The layout of each section; null for the report's end and the silent scan.
 const ExeLayout* const k_layouts[EXESTATE_COUNT] = {
@@ -218,9 +227,8 @@ void exe_layout_indents(EXECTX* c, const ExeLayout* l) {
 void exe_layout_stops(EXECTX* c, const ExeLayout* l) {
     so_call<SO_STARTTABSTOPS>(c->so);
     for (BYTE i = 0; i < l->stops; ++i) {
-        BYTE rec[EXETAB_RECORDSIZE] = {};
-        kv_put16(rec, l->stop[i].kind);
-        kv_put32(rec + 6, (DWORD)l->stop[i].at);
+        BYTE rec[SOTABSTOP_SIZE];
+        so_put_tabstop(rec, {l->stop[i].kind, 0, 0, l->stop[i].at});
         so_call<SO_PUTTABSTOP>(c->so, rec);
     }
     so_call<SO_ENDTABSTOPS>(c->so);
@@ -230,7 +238,7 @@ void exe_layout_stops(EXECTX* c, const ExeLayout* l) {
 
 // Sends the body height and the paragraph layout of a section.
 void exe_set_layout(EXECTX* c, WORD state) {
-    exe_height(c, EXEHEIGHT_BODY);
+    exe_height(c, k_body_height);
     const ExeLayout* l = state < EXESTATE_COUNT ? k_layouts[state] : nullptr;
     if (!l) return;
     if (l->indentsFirst) exe_layout_indents(c, l);

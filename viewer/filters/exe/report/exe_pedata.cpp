@@ -96,9 +96,9 @@ BOOL exe_export_list(EXECTX* c) {
             static const WORD heads[] = {13229, 13230, 13172};
             for (WORD i = 0; i < 3; ++i) {
                 if (i) exe_tab(c);
-                exe_attr(c, EXEATTR_UNDERLINE, 1);
+                exe_attr(c, SOATTR_UNDERLINE, SOATTR_ON);
                 exe_text(c, heads[i]);
-                exe_attr(c, EXEATTR_UNDERLINE, 0);
+                exe_attr(c, SOATTR_UNDERLINE, SOATTR_OFF);
             }
             if (exe_break(c)) return TRUE;
         }
@@ -256,13 +256,13 @@ BOOL exe_peimport_line(EXECTX* c) {
     case 2:
         if (exe_part(c, 0)) {
             s->exportCount = 0;
-            exe_attr(c, EXEATTR_UNDERLINE, 1);
+            exe_attr(c, SOATTR_UNDERLINE, SOATTR_ON);
             exe_text(c, 13229);
-            exe_attr(c, EXEATTR_UNDERLINE, 0);
+            exe_attr(c, SOATTR_UNDERLINE, SOATTR_OFF);
             exe_tab(c);
-            exe_attr(c, EXEATTR_UNDERLINE, 1);
+            exe_attr(c, SOATTR_UNDERLINE, SOATTR_ON);
             exe_text(c, 13232);
-            exe_attr(c, EXEATTR_UNDERLINE, 0);
+            exe_attr(c, SOATTR_UNDERLINE, SOATTR_OFF);
             exe_tab(c);
             if (exe_break(c)) return TRUE;
         }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <so_text.h>
 #include <vwshell.h>
-#include "exe_codes.h"
 
 // Report sections, in the order of a report's kinds: DOS header, NE tables, PE tables.
 enum : WORD {

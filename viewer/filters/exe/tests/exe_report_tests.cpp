@@ -242,6 +242,16 @@ TEST(ExeReport, AnImportByOrdinalEndsItsModulesList) {
     EXPECT_TRUE(exe_has_line(t, "KERNEL32.dll")) << t.text;
 }
 
+// What the calls of every report open they close, and nothing is open at the end of the file.
+TEST(ExeReport, EveryReportsCallsNest) {
+    for (const KvFixture& f : exe_all_fixtures()) {
+        SCOPED_TRACE(f.name);
+        ExeCalls c = exe_calls(filter(), f.bytes);
+        ASSERT_TRUE(c.opened);
+        EXPECT_EQ(c.nesting, "");
+    }
+}
+
 // Every chunk rebuilt alone from its saved state equals the chunk first built.
 TEST(ExeRestart, EveryChunkOfEveryFixtureRebuildsAlike) {
     for (const KvFixture& f : exe_all_fixtures()) {

@@ -7,6 +7,7 @@
 #include <chdoc.h>
 #include <kvlocal.h>
 #include <kvmemio.h>
+#include <so_text.h>
 #include <sotrace.h>
 #include "exe_fixtures.h"
 
@@ -75,52 +76,48 @@ std::vector<std::string> split_lines(const std::string& s) {
     return out;
 }
 
-// The content of one trace line: characters, texts, tabs, line and paragraph breaks; empty for
+// The content of one recorded call: characters, texts, tabs, line and paragraph breaks; empty for
 // calls that only set properties.
-std::string content_of(const std::string& line) {
-    unsigned id = 0;
-    char name[64];
-    if (sscanf(line.c_str(), "%u %63s", &id, name) != 2) return "";
-    const char* args = line.c_str() + line.find(' ', line.find(' ') + 1);
-    unsigned a = 0, b = 0;
-    switch (id) {
-    case SO_PUTCHAR: sscanf(args, "%u", &a); return std::string(1, (char)a);
-    case SO_PUTLOCALSTRING:
-        sscanf(args, "%u", &a);
-        return "{loc " + std::to_string(a & 0xFFFF) + "}";
-    case SO_PUTSPECIALCHARX: sscanf(args, "%u", &a); return "{x " + std::to_string(a) + "}";
-    case SO_PUTBREAK: sscanf(args, "%u", &a); return "{brk " + std::to_string(a) + "}";
+std::string content_of(const SoCall& c) {
+    if (c.mark != SOMARK_CALL) return "";
+    switch (c.id) {
+    case SO_PUTCHAR: return std::string(1, (char)c.num(0));
+    case SO_PUTLOCALSTRING: return "{loc " + std::to_string(c.num(0) & 0xFFFF) + "}";
+    case SO_PUTSPECIALCHARX: return "{x " + std::to_string(c.num(0)) + "}";
+    case SO_PUTBREAK: return "{brk " + std::to_string(c.num(0)) + "}";
     case SO_BAILOUT: return "{bail}";
-    default: (void)b; return "";
+    default: return "";
     }
 }
 
-// The compact form of one trace line.
-std::string compact_of(const std::string& line) {
-    unsigned id = 0;
-    char name[64];
-    if (sscanf(line.c_str(), "%u %63s", &id, name) != 2) return "";
-    std::string c = content_of(line);
-    if (!c.empty() || id == SO_PUTCHAR) return c;
-    size_t args_at = line.find(' ', line.find(' ') + 1);
-    size_t arrow = line.rfind(" -> ");
-    std::string args = args_at < arrow ? line.substr(args_at, arrow - args_at) : "";
-    switch (id) {
+// The compact form of one recorded call.
+std::string compact_of(const SoCall& c) {
+    if (c.mark != SOMARK_CALL) return "";
+    std::string content = content_of(c);
+    if (!content.empty() || c.id == SO_PUTCHAR) return content;
+    std::string args = sotrace_args(c);
+    switch (c.id) {
     case SO_PUTCHARATTR: return "{attr" + args + "}";
     case SO_PUTCHARHEIGHT: return "{h" + args + "}";
     case SO_PUTPARAINDENTS: return "{ind" + args + "}";
     case SO_STARTTABSTOPS: return "{tabs}";
     case SO_ENDTABSTOPS: return "{/tabs}";
     case SO_PUTTABSTOP: {
-        unsigned k[10] = {};
-        sscanf(args.c_str(), " [%x %x %x %x %x %x %x %x %x %x]", &k[0], &k[1], &k[2], &k[3], &k[4],
-               &k[5], &k[6], &k[7], &k[8], &k[9]);
-        unsigned at = k[6] | k[7] << 8 | k[8] << 16 | k[9] << 24;
-        return "{tab " + std::to_string(k[0] | k[1] << 8) + " " + std::to_string(at) + "}";
+        std::string rec = c.bytes(0);
+        if (rec.size() < SOTABSTOP_SIZE) return "{tab ?}";
+        SOTABSTOP t = so_get_tabstop((const BYTE*)rec.data());
+        return "{tab " + std::to_string(t.kind) + " " + std::to_string(t.pos) + "}";
     }
     case SO_PUTSECTIONTYPE: return "{sect" + args + "}";
-    default: return "{" + std::string(name) + args + "}";
+    default: return "{" + std::string(sotrace_name(c.id)) + args + "}";
     }
+}
+
+// A bail-out the sink met, as a call of its own.
+SoCall bailout_call() {
+    SoCall c;
+    c.id = SO_BAILOUT;
+    return c;
 }
 
 // A trace sink over the file; false when the filter refused it.
@@ -134,7 +131,7 @@ void read_on(SoTrace& t, int limit) {
     try {
         for (int i = 0; i < limit && !t.ended; ++i) sotrace_read(t);
     } catch (const std::exception&) {
-        t.calls.push_back("29 _SOBAILOUT 2 -> 0");
+        t.calls.push_back(bailout_call());
     }
 }
 
@@ -192,11 +189,11 @@ ExeCalls exe_calls(const std::string& filter, const std::vector<BYTE>& file) {
         sotrace_section(t);
         read_on(t, 100000);
         c.ended = t.ended;
-        for (const std::string& l : t.calls) {
-            unsigned id = 0;
-            if (sscanf(l.c_str(), "%u", &id) == 1) c.ids.push_back((WORD)id);
+        for (const SoCall& l : t.calls) {
+            if (l.mark == SOMARK_CALL) c.ids.push_back(l.id);
             c.calls += compact_of(l);
         }
+        c.nesting = sotrace_nesting(t.calls);
     }
     sotrace_close(t);
     return c;
@@ -250,10 +247,10 @@ ExeBreakCheck exe_break_restart_check(const std::string& filter, const std::vect
         try {
             sotrace_read(r);
         } catch (const std::exception&) {
-            r.calls.push_back("29 _SOBAILOUT 2 -> 0");
+            r.calls.push_back(bailout_call());
         }
         size_t k = at_call[s.call] + 1;
-        for (const std::string& line : r.calls) {
+        for (const SoCall& line : r.calls) {
             std::string c = content_of(line);
             if (c.empty()) continue;
             if (k >= first.size() || first[k] != c) {

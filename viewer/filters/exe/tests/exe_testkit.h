@@ -37,6 +37,7 @@ struct ExeCalls {
     bool ended = false;
     std::string calls;
     std::vector<WORD> ids; // every stream-output id called
+    std::string nesting;   // what the trace's nesting check finds wrong, "" for nothing
 };
 ExeCalls exe_calls(const std::string& filter, const std::vector<BYTE>& file);
 

@@ -1,6 +1,8 @@
 // KS89EXE2's own tests: what it answers about itself, the exact stream-output calls of a report's
 // title block and label lines, and its fixed texts as localized string ids of the report's range.
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
 #include <chdoc.h>
 #include <kvgolden.h>
 #include <kvlocal.h>
@@ -115,6 +117,30 @@ TEST(Exe2Golden, TheFirstScreenOfAnNeReportLooksAsReviewed) {
     EXPECT_EQ(kvgolden_compare(w16test_root() + "/exe2_ne_app.png",
                                "viewer/filters/exe/exe2/tests/golden/exe2_ne_app.png"),
               "");
+}
+
+// Both builds lie beside the filter-access library and claim id 1800; it binds the newer one, by
+// its later build stamp: the report the chunker gets for an executable, opened by id alone, is in
+// the newer build's wording with its texts as localized string ids, in the library and in the
+// kvxchunks tool alike.
+TEST(Exe2Binding, AnExecutableIsReadByTheNewerBuild) {
+    for (const char* f : {"KS89EXE.DLL", "KS89EXE2.DLL"})
+        EXPECT_TRUE(std::filesystem::exists(w16test_bin(f))) << "expected " << f << " in bin";
+    ExeText t = exe_text("", exe_fixture("LUMILIB.DLL").bytes);
+    EXPECT_TRUE(exe_has_line(t, "WINDOWS EXECUTABLE")) << t.text;
+    EXPECT_FALSE(exe_has_line(t, "WINDOWS NT PORTABLE EXECUTABLE")) << t.text;
+    std::string cmd =
+        "'" + w16test_bin("kvxchunks") + "' '" + exe_mingw_file("GUI.EXE").path + "' 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << out;
+    EXPECT_NE(out.find("{loc 78710}"), std::string::npos)
+        << "expected the title as string 13174, got\n"
+        << out.substr(0, 400);
 }
 
 } // namespace
