@@ -89,6 +89,41 @@ TEST(ExeOldCalls, NoStreamOutputIdAbove64) {
     }
 }
 
+// The older build's own calls: its titles and labels a character at a time, the empty label of
+// a line without one, and the break and indents before each import descriptor.
+TEST(ExeOldCalls, TextsGoOutAsCharactersAndDescriptorsBeginWithABreak) {
+    struct Case {
+        const char* fixture;
+        const char* calls;
+    } k_cases[] = {
+        {"mz_short", "{attr 2 1}{h 28}MS-DOS EXECUTABLE FILE{brk 1}{brk 1}{h 24}{attr 3 1}"
+                     "Technical File Information:{attr 2 0}"},
+        {"GUI.EXE", "{attr 2 1}{h 28}WINDOWS NT PORTABLE EXECUTABLE FILE{brk 1}{brk 1}"},
+        {"LUMILIB.DLL",
+         "{h 28}WINDOWS NT PORTABLE EXECUTABLE{brk 1}DYNAMIC LINK LIBRARY FILE{brk 1}"},
+        {"LUMILIB.DLL", "{x 1}{attr 3 1}{attr 3 0}{x 1}{brk 1}"},
+        {"CONSOLE.EXE",
+         "{ind 0 0 0}{attr 2 1}{attr 4 1}Import Table{attr 2 0}{attr 4 0}{x 5}{brk 1}"
+         "{ind 720 0 720}{brk 1}LUMILIB.dll{brk 1}"},
+    };
+    for (const Case& k : k_cases) {
+        SCOPED_TRACE(k.fixture);
+        ExeCalls c = exe_calls(exe_filter(true), exe_fixture(k.fixture).bytes);
+        EXPECT_NE(c.calls.find(k.calls), std::string::npos) << "expected " << k.calls << " in\n"
+                                                            << c.calls;
+    }
+}
+
+// A segment table that runs past the end of the file gives up the file at the row that cannot be
+// read whole.
+TEST(ExeOldCalls, ATruncatedSegmentTableBailsOut) {
+    ExeCalls c = exe_calls(exe_filter(true), exe_fixture("ne_truncated_segment_table").bytes);
+    EXPECT_FALSE(c.ended);
+    ASSERT_GE(c.calls.size(), 6u);
+    EXPECT_EQ(c.calls.substr(c.calls.size() - 6), "{bail}") << c.calls;
+    EXPECT_NE(c.calls.find("{x 1}2{x 1}DATA"), std::string::npos) << "expected rows 1 and 2 first";
+}
+
 // Its build stamp is the older one.
 TEST(ExeOldInfo, AnswersTheOlderBuildStamp) {
     SoTrace t;

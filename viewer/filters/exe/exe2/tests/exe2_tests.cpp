@@ -60,6 +60,51 @@ TEST(Exe2Calls, TitleBlockHeadingAndLabelLineGoOutInTheirOrder) {
     EXPECT_TRUE(c.ended);
 }
 
+// Edge cases as stream-output calls: each fixture's trace holds the run of calls of its case.
+struct CallCase {
+    const char* name;
+    const char* fixture;
+    const char* calls;
+};
+
+const CallCase k_call_cases[] = {
+    {"last_page_full", "mz_bare", "{loc 13502}{attr 3 0}{x 1}0200{brk 1}"},
+    {"loaded_high", "mz_bare", "{loc 13507}{attr 3 0}{x 1}0000{loc 13102}{brk 1}"},
+    {"memory_needed_1k", "mz_bare", "{loc 13517}{attr 3 0}{x 1}1K{brk 1}"},
+    {"flags_0302_on_two_lines", "ne_app",
+     "{loc 13542}{attr 3 0}{x 1}{loc 13123}{brk 1}{x 1}{x 1}{loc 13126}{brk 1}"},
+    {"segment_row_texts_in_order", "ne_app",
+     "{x 1}3{x 1}{loc 13143}{x 1}00002000{x 1}10000{x 1}02000{x 1}{loc 13147}{loc 13150}"
+     "{loc 13155}{loc 13156}{loc 13161}{loc 13164}{loc 13166}{loc 13167}{brk 1}"},
+    {"linker_5_01", "ne_app", "{loc 13522}{attr 3 0}{x 1}5.01{brk 1}"},
+    {"library_title_on_two_lines", "LUMILIB.DLL",
+     "{attr 2 1}{h 28}{loc 13174}{brk 1}{loc 13103}{brk 1}{brk 1}{h 24}{attr 3 1}{loc 13101}"},
+    {"optional_header_heading", "LUMILIB.DLL",
+     "{brk 1}{brk 1}{attr 2 1}{attr 4 1}{loc 13176}{attr 2 0}{attr 4 0}{x 5}{brk 1}{x 1}"
+     "{attr 3 1}{loc 13549}{attr 3 0}{x 1}010b{brk 1}"},
+    {"machine_0166_without_value", "pe_machine_166", "{loc 13544}{attr 3 0}{x 1}{brk 1}"},
+    {"thread_termination_twice", "pe_dllchars_000a",
+     "{loc 13568}{attr 3 0}{x 1}{loc 13199}{x 5}{loc 13199}{x 5}{brk 1}"},
+    {"no_exported_functions", "pe_no_names",
+     "{ind 720 0 720}{tabs}{tab 1 920}{tab 1 1740}{tab 1 3100}{/tabs}{brk 1}{loc 13228}{brk 1}"},
+    {"import_heading_and_module", "CONSOLE.EXE",
+     "{ind 0 0 0}{attr 2 1}{attr 4 1}{loc 13594}{attr 2 0}{attr 4 0}{x 5}{brk 1}"
+     "{ind 720 0 720}LUMILIB.dll{brk 1}"},
+};
+
+class Exe2CallCases : public testing::TestWithParam<CallCase> {};
+
+TEST_P(Exe2CallCases, TraceHoldsTheCallsOfTheCase) {
+    ExeCalls c = exe_calls(exe_filter(false), exe_fixture(GetParam().fixture).bytes);
+    ASSERT_TRUE(c.opened);
+    EXPECT_NE(c.calls.find(GetParam().calls), std::string::npos)
+        << "expected " << GetParam().calls << " in\n"
+        << c.calls;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Exe2CallCases, testing::ValuesIn(k_call_cases),
+                         [](const testing::TestParamInfo<CallCase>& i) { return i.param.name; });
+
 // The layouts of the tables: the segment table's six stops, the export list's indents before its
 // stops.
 TEST(Exe2Calls, TablesSendTheirLayouts) {
