@@ -159,7 +159,8 @@ BOOL exe_import_start(EXECTX* c) {
 }
 
 // One imported function of the current module: its hint and its name. The module's list ends
-// at the zero entry, at an import by ordinal, or at an entry outside the import section.
+// at the zero entry, at an import by ordinal, or at an entry or a name outside the import
+// section.
 void exe_import_row(EXECTX* c) {
     EXEFILTERSTATE* st = c->st;
     EXESAVE* s = &st->save;
@@ -167,7 +168,9 @@ void exe_import_row(EXECTX* c) {
     DWORD entry[2] = {0, 0};
     DWORD at = 0, hint = 0;
     exe_set_layout(c, EXESTATE_PEIMPORTS);
-    BOOL read = exe_value_at(c->r, s->cursorA, size, entry);
+    DWORD end = st->idataRaw + st->idataSize;
+    BOOL read =
+        s->cursorA < end && size <= end - s->cursorA && exe_value_at(c->r, s->cursorA, size, entry);
     s->exportCount = entry[0];
     DWORD flags = st->pe.wide ? entry[1] : entry[0];
     if (!read || entry[0] == 0 || (flags & 0x80000000u) || !exe_rva_idata(st, entry[0], 2, &at) ||
