@@ -130,6 +130,20 @@ void vw_apply_options(LPVWINSTANCE vi) {
     }
 }
 
+// The engine's note that a selection begins or ends: the window's flag and VWOPT_HASSELECTION
+// follow it (the option's change applied), and the parent hears of it by a posted note.
+void vw_selection_changed(LPVWINSTANCE vi, BOOL selected) {
+    if (selected)
+        vi->flags3 |= VWF3_SELECTION;
+    else
+        vi->flags3 &= ~VWF3_SELECTION;
+    WORD value = selected ? 1 : 0;
+    VWSETOPTION(vi->options, VWOPTID(VWOPT_HASSELECTION), 0, &value);
+    vw_apply_options(vi);
+    HWND parent = GetParent(vi->hwnd);
+    if (parent) PostMessage(parent, VWN_SELECTIONCHANGED, (WPARAM)vi->hwnd, 0);
+}
+
 // The host messages of the view window; *handled is cleared for any other message.
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
@@ -197,8 +211,10 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
         return 25;
     }
     case VWM_QUERYPOSITION:
+        if (!vi->active || !vw_record_ok(lp, sizeof(VWQUERYPOS))) return VWMERR_BADARG;
+        return SendMessage(vi->display, msg, wp, lp);
     case VWM_GOTOPOSITION:
-        if (!vi->active) return VWMERR_BADARG;
+        if (!vi->active || !vw_record_ok(lp, sizeof(VWGOTOPOS))) return VWMERR_BADARG;
         return SendMessage(vi->display, msg, wp, lp);
     case VWM_COMPAREPOSITIONS: return vw_compare_positions(lp);
     // Embedded-object styles cannot be kept yet.

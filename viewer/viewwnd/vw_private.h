@@ -100,6 +100,7 @@ extern VWSTATE vw_state;
 // Third flags.
 #define VWF3_POPUP 0x20
 #define VWF3_TIMER 0x400
+#define VWF3_SELECTION 0x800 // the engine reports that a selection exists
 
 // Window words of the view window (word 2 = 1 under an MDI client) and of the display window
 // (the display block handle, then the engine's DEPROC at native width).
@@ -183,6 +184,7 @@ LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT vw_notify(LPVWINSTANCE vi, UINT msg, LPARAM lp);
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 void vw_apply_options(LPVWINSTANCE vi);
+void vw_selection_changed(LPVWINSTANCE vi, BOOL selected);
 void vw_error_screen(LPVWINSTANCE vi, int code);
 bool vw_record_ok(LPARAM lp, WORD size);
 

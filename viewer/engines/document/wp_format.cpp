@@ -337,6 +337,12 @@ WORD wp_format_line(DEWPCTX* c) {
             } else if (kind == WPSPEC_LINEBREAK) {
                 result = wp_end_line(&f, at, next, FALSE);
                 done = TRUE;
+            } else if (!hidden && kind == WPSPEC_NOANSI) {
+                // Drawn as a box of the font's average width, measured like a character.
+                LONG w = f.font->avg_width > 2 ? f.font->avg_width : 3;
+                f.in_blank = FALSE;
+                result = (WORD)wp_add_width(&f, w, at, TRUE, &wrapped);
+                if (wrapped) done = TRUE;
             } else if (!hidden && (kind == WPSPEC_HARDSPACE || kind == WPSPEC_HARDHYPHEN)) {
                 done = wp_add_text(&f, kind == WPSPEC_HARDSPACE ? " " : "-", 1, &result);
             } else if (!hidden && kind >= WPSPEC_PAGENUM && kind <= WPSPEC_TIME) {

@@ -276,8 +276,8 @@ void wp_slots_free(LPDEWPBLOCK b) {
     wp_slot_free(&b->st.slots[1]);
 }
 
-// Marks every chunk's line count stale and forgets every layout, after a change of fonts, mode,
-// width or printer.
+// Marks every chunk's line count stale and forgets every layout and the cached line, after a
+// change of fonts, mode, width or printer.
 void wp_mark_all_stale(LPDEWPBLOCK b) {
     for (WORD i = b->st.first_chunk; i <= b->st.last_chunk && i < b->st.chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
@@ -287,6 +287,7 @@ void wp_mark_all_stale(LPDEWPBLOCK b) {
     }
     wp_slots_free(b);
     b->st.tc_valid = FALSE;
+    b->st.cache.chunk = -1;
 }
 
 // Makes the layout of a chunk (or of a cell of it) the current one, laying it out when neither

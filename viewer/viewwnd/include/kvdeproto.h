@@ -60,6 +60,12 @@ typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block)
 #define DEM_GOTOPOSITION 2090
 #define DEM_RENDERRANGE 2091
 
+// Messages an engine sends the view window (the display window's parent) about an embedded
+// object, lParam the object's record with its rectangle.
+#define VWM_OBJECTDRAW 1431
+#define VWM_OBJECTACTIVATE 1432
+#define VWM_OBJECTSIZE 1433
+
 // Scroll codes of WM_HSCROLL and WM_VSCROLL as the engines get them (wParam).
 #define DESB_LINEUP 0
 #define DESB_LINEDOWN 1

@@ -155,6 +155,81 @@ typedef struct tagVWOPTIONREC {
 } VWOPTIONREC, *LPVWOPTIONREC;
 #pragma pack(pop)
 
+// VWM_FIND and the find dialog (also DEM_FIND):
+//   offset size field
+//   0      2    size, 92
+//   2      2    0
+//   4      80   search text
+//   84     2    bytes of the search text that count (at most 80)
+//   86     2    case mode: 2 letters in any case, else exact
+//   88     2    1 = start from the top of the document
+//   90     2    direction: 1 forward, 2 backward
+#pragma pack(push, 1)
+typedef struct tagVWFINDREC {
+    WORD size;
+    WORD zero;
+    char text[80];
+    WORD length;
+    WORD case_mode;
+    WORD from_top;
+    WORD direction;
+} VWFINDREC, *LPVWFINDREC;
+#pragma pack(pop)
+static_assert(sizeof(VWFINDREC) == 92, "VWFINDREC is 92 bytes");
+#define VWFIND_ANYCASE 2
+#define VWFIND_FROMTOP 1
+#define VWFIND_FORWARD 1
+#define VWFIND_BACKWARD 2
+
+// Positions (display positions unless named text positions): VWM_QUERYPOSITION asks the engine
+// for a position of a kind (VWQP_) relative to a given one:
+//   0 size 16; 2 0; 4 dword kind; 8 dword position given; 12 dword position answered
+// VWM_GOTOPOSITION shows a position: 0 size 12; 2 0; 4 dword view flags (VWGOTO_); 8 position
+// VWM_SETSELECTION selects a range: 0 size 12; 2 0; 4 dword start; 8 dword end
+#pragma pack(push, 1)
+typedef struct tagVWQUERYPOS {
+    WORD size;
+    WORD zero;
+    DWORD kind;
+    DWORD pos;
+    DWORD result;
+} VWQUERYPOS, *LPVWQUERYPOS;
+typedef struct tagVWGOTOPOS {
+    WORD size;
+    WORD zero;
+    DWORD flags;
+    DWORD pos;
+} VWGOTOPOS, *LPVWGOTOPOS;
+typedef struct tagVWSELECTREC {
+    WORD size;
+    WORD zero;
+    DWORD start;
+    DWORD end;
+} VWSELECTREC, *LPVWSELECTREC;
+#pragma pack(pop)
+static_assert(sizeof(VWQUERYPOS) == 16 && sizeof(VWGOTOPOS) == 12 && sizeof(VWSELECTREC) == 12,
+              "position records are 16 and 12 bytes");
+
+#define VWQP_SECTIONSTART 1
+#define VWQP_SECTIONEND 2
+#define VWQP_PREVCHAR 3
+#define VWQP_NEXTCHAR 4
+#define VWQP_ANCHOR 5
+#define VWQP_CARET 6
+#define VWQP_TOPLINE 7
+#define VWQP_LASTSHOWN 8
+#define VWQP_LINESTART 9
+#define VWQP_LINEEND 10
+#define VWQP_LINEUP 11
+#define VWQP_LINEDOWN 12
+#define VWQP_PREVWORD 13
+#define VWQP_NEXTWORD 14
+#define VWGOTO_MIDDLE 2
+#define VWGOTO_BOTTOM 4
+
+// The answer to a position that lies outside the known text, or a query that cannot move.
+#define VWMERR_NOPOSITION 25
+
 #define VWOPTREC_DEFAULTS 1
 #define VWOPTREC_WINDOW 2
 

@@ -186,9 +186,12 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         memcpy(r->cell, &w, 2);
         so_call<SO_PUTTABLECELLINFO>(so, r->cell);
     } else if (!strcmp(cmd, "obj")) {
+        // obj KIND [WIDTH HEIGHT]: the displayed size in twips, 0 when left out.
         memset(r->obj, 0, sizeof r->obj);
         WORD size = 1128, kind = (WORD)scr_num(&p);
+        DWORD width = scr_num(&p), height = scr_num(&p);
         memcpy(r->obj, &size, 2), memcpy(r->obj + 6, &kind, 2);
+        memcpy(r->obj + 36, &height, 4), memcpy(r->obj + 40, &width, 4);
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
         memset(r->pos, 0, sizeof r->pos);
