@@ -1,7 +1,9 @@
 // Block transfers: BitBlt and StretchBlt through one routine that samples the source, converts
 // it to the destination's format (monochrome to colour by the destination's text and background
 // colours, colour to monochrome by the source's background colour) and applies any ROP3 code.
-// Shrinking follows the stretch mode; negative extents mirror.
+// Shrinking follows the stretch mode; negative extents mirror. Only the part of the destination
+// that is drawn is sampled.
+#include <algorithm>
 #include <cstdlib>
 #include "gdi_private.h"
 
@@ -22,23 +24,41 @@ uint32_t convert(const W16SURFACE* src, uint32_t v, const W16SURFACE* dst, uint3
     return gdi_colour_value(dst, gdi_colorref_of(rgb));
 }
 
-// Source positions [from[i], to[i]) that make up destination position i of n, for a source span
-// of m pixels starting at s0, mirrored when asked.
-void sample_map(int n, int m, int s0, bool mirror, std::vector<int>* from, std::vector<int>* to) {
-    from->resize((size_t)n);
-    to->resize((size_t)n);
-    for (int i = 0; i < n; ++i) {
-        int a = (int)((int64_t)i * m / n), b = (int)((int64_t)(i + 1) * m / n);
+// Source positions [from[k], to[k]) that make up destination positions first + k of n, for a
+// source span of m pixels starting at s0, mirrored when asked; count positions from first.
+void sample_map(int n, int m, int s0, bool mirror, int first, int count, std::vector<int>* from,
+                std::vector<int>* to) {
+    from->resize((size_t)count);
+    to->resize((size_t)count);
+    for (int k = 0; k < count; ++k) {
+        int64_t i = first + k;
+        int a = (int)(i * m / n), b = (int)((i + 1) * m / n);
         if (b <= a) b = a + 1;
-        if (n >= m) a = (int)(((int64_t)2 * i + 1) * m / (2 * n)), b = a + 1;
+        if (n >= m) a = (int)((2 * i + 1) * m / (2 * (int64_t)n)), b = a + 1;
         if (mirror) {
             int t = m - b;
             b = m - a;
             a = t;
         }
-        (*from)[(size_t)i] = s0 + a;
-        (*to)[(size_t)i] = s0 + b;
+        (*from)[(size_t)k] = s0 + a;
+        (*to)[(size_t)k] = s0 + b;
     }
+}
+
+// The part of the destination rectangle that is drawn: the bounding box of its overlap with the
+// clip rectangles (which lie inside the surface); false when nothing is drawn.
+bool drawn_area(W16DC* dst, const RECT& dr, RECT* drawn) {
+    bool any = false;
+    for (const RECT& c : gdi_dc_clip(dst)) {
+        RECT x;
+        if (!IntersectRect(&x, &c, &dr)) continue;
+        if (!any)
+            *drawn = x;
+        else
+            UnionRect(drawn, drawn, &x);
+        any = true;
+    }
+    return any;
 }
 
 // A span that reaches back from *pos by a negative *len, turned into the same pixels reached
@@ -66,9 +86,13 @@ bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, 
     reach_forward(&dy, &dh);
     reach_forward(&sx, &sw);
     reach_forward(&sy, &sh);
-    if ((int64_t)dw * dh > 256ll * 1024 * 1024) return false;
-    RECT dr{dx + dst->origin.x, dy + dst->origin.y, dx + dst->origin.x + dw,
-            dy + dst->origin.y + dh};
+    // The destination rectangle on the surface, in 64 bits so that huge extents cannot overflow,
+    // cut to the surface: only what is drawn is sampled, so time and memory follow the drawn
+    // area, not the size asked for.
+    int64_t left = (int64_t)dx + dst->origin.x, top = (int64_t)dy + dst->origin.y;
+    RECT dr{(int)std::max<int64_t>(left, 0), (int)std::max<int64_t>(top, 0),
+            (int)std::min<int64_t>(left + dw, d->w), (int)std::min<int64_t>(top + dh, d->h)};
+    if (dr.left >= dr.right || dr.top >= dr.bottom) return true;
     W16RBRUSH pat;
     bool uses_pat = gdi_rop3_uses_pat(rop);
     if (uses_pat) gdi_realise_brush(dst, dst->st.brush, &pat);
@@ -78,16 +102,19 @@ bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, 
         gdi_fill_rect(dst, dr, uses_pat ? pat : gdi_solid(0), gdi_rop3_to_rop2(rop));
         return true;
     }
+    RECT drawn;
+    if (!drawn_area(dst, dr, &drawn)) return true;
+    int bw = drawn.right - drawn.left, bh = drawn.bottom - drawn.top;
     uint32_t fg = gdi_dc_value(dst, dst->st.text), bg = gdi_dc_value(dst, dst->st.bk);
     std::vector<int> fx, tx, fy, ty;
-    sample_map(dw, sw, sx, mx, &fx, &tx);
-    sample_map(dh, sh, sy, my, &fy, &ty);
+    sample_map(dw, sw, sx, mx, (int)(drawn.left - left), bw, &fx, &tx);
+    sample_map(dh, sh, sy, my, (int)(drawn.top - top), bh, &fy, &ty);
     // The converted source is gathered first, so a transfer within one surface reads the pixels
     // as they were before it.
-    std::vector<uint32_t> buf((size_t)dw * dh);
-    std::vector<uint8_t> ok((size_t)dw * dh, 0);
-    for (int j = 0; j < dh; ++j) {
-        for (int i = 0; i < dw; ++i) {
+    std::vector<uint32_t> buf((size_t)bw * bh);
+    std::vector<uint8_t> ok((size_t)bw * bh, 0);
+    for (int j = 0; j < bh; ++j) {
+        for (int i = 0; i < bw; ++i) {
             uint32_t acc = 0;
             bool any = false;
             int y0 = fy[(size_t)j], y1 = ty[(size_t)j], x0 = fx[(size_t)i], x1 = tx[(size_t)i];
@@ -111,8 +138,8 @@ bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, 
                 }
             }
             if (!any) continue;
-            buf[(size_t)j * dw + i] = convert(src, acc, d, fg, bg, src_bk);
-            ok[(size_t)j * dw + i] = 1;
+            buf[(size_t)j * bw + i] = convert(src, acc, d, fg, bg, src_bk);
+            ok[(size_t)j * bw + i] = 1;
         }
     }
     bool plain = (rop == SRCCOPY);
@@ -121,10 +148,10 @@ bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, 
         if (!IntersectRect(&x, &c, &dr)) continue;
         for (int y = x.top; y < x.bottom; ++y) {
             size_t row = (size_t)y * d->w;
-            size_t b = (size_t)(y - dr.top) * dw;
+            size_t b = (size_t)(y - drawn.top) * bw;
             int py = ((y - pat.orgy) & 7) * 8;
             for (int xx = x.left; xx < x.right; ++xx) {
-                size_t k = b + (size_t)(xx - dr.left);
+                size_t k = b + (size_t)(xx - drawn.left);
                 if (!ok[k]) continue;
                 if (plain) {
                     d->put(row + xx, buf[k]);

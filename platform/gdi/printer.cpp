@@ -4,6 +4,7 @@
 // cairo for a .PDF port, numbered PNG pages for a .PNG port. The printing calls and Escape codes.
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -246,7 +247,15 @@ W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di) {
     Job* j = job_of(hdc);
     if (!j || j->info || j->in_doc) return SP_ERROR;
     std::string port = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput : j->port;
-    if (w16_dos_to_host(port.c_str(), &j->host) != 0) return SP_ERROR;
+    std::string full;
+    if (w16_dos_fullpath(port.c_str(), &full) != 0 ||
+        w16_dos_to_host(full.c_str(), &j->host) != 0 || w16_dos_readonly(full, j->host))
+        return SP_ERROR;
+    // Output goes to a regular file: a pipe or a device at the port's path is refused.
+    struct stat st;
+    if (lstat(j->host.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+        (stat(j->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+        return SP_ERROR;
     j->png = ends_with(port, ".PNG");
     j->pages = 0;
     if (!j->png) {

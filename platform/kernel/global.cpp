@@ -6,6 +6,8 @@
 #include <map>
 #include <w16/impl/handles.h>
 #include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
+#include "kernel_private.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ struct GlobalState {
                                         w16::HT_GLOBAL_COUNT};
     std::map<const BYTE*, HGLOBAL> by_address; // block start -> handle, for GlobalHandle
     DWORD bytes = 0;
+    // Failure injection of the test API: the calls that allocate since it was last set, how many
+    // succeed before the rest fail (negative: none fails), and how many failed.
+    DWORD alloc_calls = 0;
+    long alloc_fail_after = -1;
+    DWORD alloc_failed = 0;
 };
 
 GlobalState& gs() {
@@ -50,10 +57,30 @@ BYTE* block_memory(DWORD capacity, bool zero) {
 
 } // namespace
 
+bool w16_alloc_fails() {
+    GlobalState& s = gs();
+    DWORD call = s.alloc_calls++;
+    if (s.alloc_fail_after < 0 || call < (DWORD)s.alloc_fail_after) return false;
+    ++s.alloc_failed;
+    return true;
+}
+
+W16API void w16_test_alloc_failure(long after) {
+    GlobalState& s = gs();
+    s.alloc_calls = 0;
+    s.alloc_fail_after = after;
+    s.alloc_failed = 0;
+}
+
+W16API void w16_test_alloc_counts(DWORD* calls, DWORD* failed) {
+    if (calls) *calls = gs().alloc_calls;
+    if (failed) *failed = gs().alloc_failed;
+}
+
 // Allocates a block; 0 when the size is too large or memory runs out.
 W16EXPORT HGLOBAL GlobalAlloc(UINT flags, DWORD size) {
     GlobalState& s = gs();
-    if (size > kMaxBlock || s.bytes + size > memory_limit()) return 0;
+    if (size > kMaxBlock || s.bytes + size > memory_limit() || w16_alloc_fails()) return 0;
     auto* b =
         new GlobalBlock{block_memory(size, flags & GMEM_ZEROINIT), size, size, flags, 0, false};
     if (!b->data) {
@@ -94,6 +121,7 @@ W16EXPORT HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags) {
     }
     if (size > kMaxBlock) return 0;
     if (size > b->size && s.bytes + (size - b->size) > memory_limit()) return 0;
+    if (size > b->size && w16_alloc_fails()) return 0;
     bool may_move = b->locks == 0 && ((b->flags & GMEM_MOVEABLE) || (flags & GMEM_MOVEABLE));
     if (size <= b->capacity) {
         if (size > b->size && (flags & GMEM_ZEROINIT)) memset(b->data + b->size, 0, size - b->size);

@@ -8,6 +8,9 @@
 
 W16API W16LOCALHEAP* w16_local_heap_new(UINT limit);
 W16API void w16_local_heap_delete(W16LOCALHEAP* heap);
+// Counts one call that allocates global or local memory; true when the test API's failure
+// injection makes it fail.
+W16API bool w16_alloc_fails();
 
 // The program module of the current task (for the LoadLibrary and OpenFile search order).
 W16API std::string w16_task_program_dir();
@@ -68,8 +71,9 @@ W16API int w16_file_change_check(const std::string& full, const std::string& hos
 W16API bool w16_mode_readonly(unsigned mode);
 // Deletes a file as DOS does (never a directory or a read-only file); answers 0 or a DOS error.
 W16API int w16_file_delete_at(const std::string& full, const std::string& host);
-// The host descriptor behind a DOS file handle, and its full DOS path; -1 for a dead handle.
-W16API int w16_file_fd(HFILE h, std::string* full);
+// The host descriptor behind a DOS file handle, its full DOS path and its host path; -1 for a
+// dead handle.
+W16API int w16_file_fd(HFILE h, std::string* full, std::string* host = nullptr);
 // A host time as DOS date and time words in local time (held to 1980..2107), and back (false
 // for words that name no moment).
 W16API void w16_dos_datetime(time_t t, WORD* date, WORD* time);

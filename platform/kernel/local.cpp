@@ -49,7 +49,7 @@ void w16_local_heap_delete(W16LOCALHEAP* heap) {
 W16EXPORT HLOCAL w16_local_alloc(W16LOCALHEAP* heap, UINT flags, UINT size) {
     if (!heap) return 0;
     UINT cost = block_cost(size);
-    if ((DWORD)heap->used + cost > heap->limit) return 0;
+    if ((DWORD)heap->used + cost > heap->limit || w16_alloc_fails()) return 0;
     BYTE* data =
         (BYTE*)((flags & LMEM_ZEROINIT) ? calloc(1, size ? size : 1) : malloc(size ? size : 1));
     if (!data) return 0;
@@ -78,6 +78,7 @@ W16EXPORT HLOCAL w16_local_realloc(W16LOCALHEAP* heap, HLOCAL h, UINT size, UINT
     }
     UINT old_cost = block_cost(b->size), new_cost = block_cost(size);
     if (new_cost > old_cost && (DWORD)heap->used - old_cost + new_cost > heap->limit) return 0;
+    if (size > b->size && w16_alloc_fails()) return 0;
     if (size > b->size) {
         bool may_move = b->locks == 0 && ((b->flags & LMEM_MOVEABLE) || (flags & LMEM_MOVEABLE));
         if (!may_move) return 0;

@@ -1,6 +1,11 @@
-// The GDI benchmark: StretchDIBits of a 2,000 x 2,000 24-bit DIB onto the whole screen, and
-// TextOut of 10,000 lines, in a w16 session of its own. Prints one line per figure: name, value
-// per second, unit, tab-separated, for tools/bench/run to put in its table.
+// The GDI benchmark: StretchDIBits of a 2,000 x 2,000 24-bit DIB onto the whole screen, TextOut
+// of 10,000 lines, and StretchBlt of one pixel onto an 8 x 8 bitmap through an 8,000 x 8,000
+// destination beside an 8 x 8 one (time and peak memory, each in a process of its own), in w16
+// sessions of their own. Prints one line per figure: name, ours, peer, tab-separated, for
+// tools/bench/run to put in its table.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,13 +35,70 @@ template <class F> double rate(double min_s, F&& draw) {
     return n / seconds_since(t);
 }
 
+// Begins a session on a fresh drive C:; false when it cannot.
+bool session_begin(char* tmpl) {
+    if (!mkdtemp(tmpl)) return false;
+    W16SESSIONOPTS opts{tmpl, 0};
+    return w16_session_begin(&opts) == 0;
+}
+
+void session_end(const char* root) {
+    w16_session_end();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+struct BltFigure {
+    double us;      // microseconds per StretchBlt
+    double peak_mb; // resident memory of the process at its peak
+};
+
+// One StretchBlt of a 1 x 1 source onto an 8 x 8 bitmap through a destination of the given
+// extent, repeated for a second in a child process of its own, so that its peak memory is the
+// case's alone; the time per call and the peak.
+BltFigure blt_case(int extent) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, -1};
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        char tmpl[] = "/tmp/w16bench-XXXXXX";
+        double per_second = -1;
+        if (session_begin(tmpl)) {
+            HDC src = CreateCompatibleDC(0), dst = CreateCompatibleDC(0);
+            HBITMAP one = CreateBitmap(1, 1, 1, 24, nullptr);
+            HBITMAP eight = CreateBitmap(8, 8, 1, 24, nullptr);
+            HGDIOBJ old_src = SelectObject(src, one), old_dst = SelectObject(dst, eight);
+            per_second = rate(
+                1.0, [&](int) { StretchBlt(dst, 0, 0, extent, extent, src, 0, 0, 1, 1, SRCCOPY); });
+            SelectObject(src, old_src);
+            SelectObject(dst, old_dst);
+            DeleteObject(one);
+            DeleteObject(eight);
+            DeleteDC(src);
+            DeleteDC(dst);
+            session_end(tmpl);
+        }
+        if (write(fds[1], &per_second, sizeof per_second) != sizeof per_second) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    double per_second = -1;
+    if (read(fds[0], &per_second, sizeof per_second) != sizeof per_second) per_second = -1;
+    close(fds[0]);
+    int status = 0;
+    struct rusage use {};
+    if (child < 0 || wait4(child, &status, 0, &use) < 0 || per_second <= 0) return {-1, -1};
+    return {1e6 / per_second, use.ru_maxrss / 1024.0};
+}
+
 } // namespace
 
 int main() {
+    // The blt cases first, in children forked before this process has a session of its own.
+    BltFigure big = blt_case(8000), drawn = blt_case(8);
     char tmpl[] = "/tmp/w16bench-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    W16SESSIONOPTS opts{tmpl, 0};
-    if (w16_session_begin(&opts) != 0) return 1;
+    if (!session_begin(tmpl)) return 1;
     HDC screen = w16_gdi_window_dc(0, FALSE, FALSE, nullptr, 0);
     int sw = w16_screen_width(), sh = w16_screen_height();
 
@@ -68,11 +130,12 @@ int main() {
     printf("StretchDIBits 2000x2000 24-bit to screen (/s)\t%.2f\t-\n", stretch);
     printf("TextOut of 10,000 lines (runs/s)\t%.2f\t-\n", runs);
     printf("TextOut lines (/s)\t%.0f\t-\n", runs * 10000);
+    // The peer column holds the drawn-area case: the same blt through an 8 x 8 destination.
+    printf("StretchBlt 8000x8000 onto 8x8, vs 8x8 (us)\t%.2f\t%.2f\n", big.us, drawn.us);
+    printf("StretchBlt 8000x8000 onto 8x8, vs 8x8 (MB)\t%.1f\t%.1f\n", big.peak_mb, drawn.peak_mb);
     SelectObject(screen, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     w16_gdi_release_window_dc(screen);
-    w16_session_end();
-    std::error_code ec;
-    std::filesystem::remove_all(tmpl, ec);
-    return 0;
+    session_end(tmpl);
+    return big.us < 0 || drawn.us < 0 ? 1 : 0;
 }

@@ -5,7 +5,10 @@
 // saves its picture). Each case must end in a document or picture, or a refused open (the error
 // screen), with every global block given back, within the time bound; a watchdog ends a case
 // that hangs, naming it, and under the sanitizer the case at fault is named before the report.
-// Usage: NAME_sweep [--level chunk|view] [--case TEXT] (only the cases whose name holds TEXT).
+// In the mode alloc-fail the fixtures are not damaged: allocations fail during the open and first
+// read instead (sweep_allocfail.h).
+// Usage: NAME_sweep [--mode damage|alloc-fail] [--level chunk|view] [--case TEXT] (only the
+// cases whose name holds TEXT).
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <w16/w16.h>
 #include "fuzz_session.h"
 #include "kvharness.h"
+#include "sweep_allocfail.h"
 #include "sweep_cases.h"
 #include "sweep_view.h"
 #include "w16test.h"
@@ -120,7 +124,7 @@ template <typename Run> void run_case(Tally* t, const std::string& name, Run run
 W16_MODULE_DEF = {"KVSWEEP", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
 
 int main(int argc, char** argv) {
-    bool chunks = true, views = true;
+    bool chunks = true, views = true, alloc_fail = false, bad_mode = false;
     const char* only = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "--level") == 0) {
@@ -128,10 +132,14 @@ int main(int argc, char** argv) {
             views = strcmp(argv[i + 1], "view") == 0;
         } else if (strcmp(argv[i], "--case") == 0) {
             only = argv[i + 1];
+        } else if (strcmp(argv[i], "--mode") == 0) {
+            alloc_fail = strcmp(argv[i + 1], "alloc-fail") == 0;
+            bad_mode = !alloc_fail && strcmp(argv[i + 1], "damage") != 0;
         }
     }
-    if (argc % 2 == 0 || (!chunks && !views)) {
-        fprintf(stderr, "usage: %s [--level chunk|view] [--case TEXT]\n", argv[0]);
+    if (argc % 2 == 0 || (!chunks && !views) || bad_mode) {
+        fprintf(stderr, "usage: %s [--mode damage|alloc-fail] [--level chunk|view] [--case TEXT]\n",
+                argv[0]);
         return 2;
     }
     fuzz_session_begin();
@@ -152,6 +160,17 @@ int main(int argc, char** argv) {
     Tally chunk, view;
     int cases = 0;
     for (const KvFixture& f : W16_FIXTURES()) {
+        if (alloc_fail) {
+            if (chunks)
+                cases += sweep_alloc_fail(
+                    f.name, allocfail_chunk_level(filter, f),
+                    [&](const std::string& n, const auto& run) { run_case(&chunk, n, run); }, only);
+            if (views)
+                cases += sweep_alloc_fail(
+                    f.name + " (view window)", allocfail_view_level(f, png),
+                    [&](const std::string& n, const auto& run) { run_case(&view, n, run); }, only);
+            continue;
+        }
         for (const SweepCase& c : sweep_cases(f)) {
             if (only && c.name.find(only) == std::string::npos) continue;
             ++cases;

@@ -67,7 +67,8 @@ std::vector<std::string> sweep_view_libraries() {
     return g_libraries;
 }
 
-KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png) {
+KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
+                             const SweepOpenHooks* hooks) {
     KvCaseResult out;
     std::ofstream(g_file_host, std::ios::binary | std::ios::trunc)
         .write((const char*)file.data(), (std::streamsize)file.size());
@@ -77,7 +78,9 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
         return out;
     }
     bool open = false;
+    if (hooks) hooks->before();
     LRESULT r = kvxhost_view(&g_host, g_file_dos, id, &open);
+    if (hooks) hooks->after();
     bool ended = r != 0 || !open || kvxhost_read_ahead(&g_host, k_bound_ms);
     std::string screen = kvxhost_screen(&g_host);
     bool saved = kvxhost_save_png(&g_host, png) == 0;

@@ -4,6 +4,7 @@
 // screen within a bound of session time, with every global block given back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 #include <w16/w16.h>
@@ -16,8 +17,14 @@ bool sweep_view_begin(const std::string& viewer, const std::string& filter, HINS
                       std::string* why);
 // The host paths of the libraries copied into the library directory.
 std::vector<std::string> sweep_view_libraries();
+// Calls made just before and just after the view window opens the file (its VWM_VIEWFILE, which
+// reads the first chunk ahead), for a sweep that changes the conditions of the open alone.
+struct SweepOpenHooks {
+    std::function<void()> before, after;
+};
 // Views one file as a file-type id, reads it ahead, saves the picture at a host path and tells
 // how it ended.
-KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png);
+KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
+                             const SweepOpenHooks* hooks = nullptr);
 // Lets the view window library go.
 void sweep_view_end();

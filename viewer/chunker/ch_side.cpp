@@ -199,7 +199,7 @@ void ch_list_free(CHSTATE* st) {
 }
 
 // Names the current section: at most 39 characters, through the map.
-W16EXPORT WORD _SOPUTSECTIONNAME(LPCVOID name, SOUSER u1, SOUSER) {
+W16EXPORT WORD _SOPUTSECTIONNAME(LPCSTR name, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     const BYTE* n = (const BYTE*)name;
     int i = 0;

@@ -1,13 +1,20 @@
 // The filter list of the filter-access library: the filters are the files "KS89*.DLL" beside the
-// library; each is asked for its ids (VWINFO_IDLIST), and each file gives one list element per
-// group of up to 20 ids.
+// library; each is asked for its ids (VWINFO_IDLIST) and its build stamp, and each file gives one
+// list element per group of up to 20 ids. An id several filters claim goes by fa_claim_wins.
 #include "fa_private.h"
 
 namespace {
 
+// The build stamp of one filter of the library's own list.
+struct FaStamp {
+    char szName[FALIST_NAMESIZE];
+    unsigned long long stamp;
+};
+
 struct FaState {
     WORD uses;
     LSLIST list;
+    LSLIST stamps; // one FaStamp per filter file of the list
 };
 FaState g_fa;
 
@@ -22,8 +29,9 @@ void fa_dir(LPSTR dir) {
     lstrcpy(dir, path);
 }
 
-// Adds the elements of one filter file to the list.
-void fa_add_filter(LSLIST* list, LPCSTR name) {
+// Adds the elements of one filter file to the list, and its build stamp to the stamps when they
+// are kept.
+void fa_add_filter(LSLIST* list, LSLIST* stamps, LPCSTR name) {
     char path[FA_PATHSIZE];
     fa_path_of(name, path);
     VWRTNS r{};
@@ -45,19 +53,39 @@ void fa_add_filter(LSLIST* list, LPCSTR name) {
         }
         if (ids) GlobalUnlock(hb);
         if (hb) GlobalFree(hb);
+        char date[32] = {}, time[32] = {};
+        if (stamps && r.GetInfo(date, VWINFO_BUILDDATE, proc) &&
+            r.GetInfo(time, VWINFO_BUILDTIME, proc)) {
+            FaStamp st{};
+            lstrcpyn(st.szName, name, sizeof st.szName);
+            st.stamp = fa_stamp_of(date, time);
+            LSADDELEMENT(stamps, &st);
+        }
     }
     if (proc) r.FreeProc(proc);
     FreeLibrary(h);
 }
 
-// Fills a list with the filters found beside the library.
-void fa_scan(LSLIST* list) {
+// Fills a list with the filters found beside the library (and the stamps, when kept).
+void fa_scan(LSLIST* list, LSLIST* stamps) {
     char pattern[FA_PATHSIZE];
     fa_dir(pattern);
     lstrcat(pattern, "KS89*.DLL");
     DOSFINDDATA f{};
     for (int r = DosFindFirst(pattern, DOSATTR_NORMAL, &f); r == 0; r = DosFindNext(&f))
-        fa_add_filter(list, f.name);
+        fa_add_filter(list, stamps, f.name);
+}
+
+// The build stamp of a filter file of the library's list; 0 (the earliest) when unknown.
+unsigned long long fa_stamp_by_name(LPCSTR name) {
+    DWORD count = 0;
+    if (!g_fa.stamps || LSGETLISTCOUNT(g_fa.stamps, &count) != LSERR_OK) return 0;
+    for (DWORD i = 0; i < count; ++i) {
+        FaStamp st;
+        if (LSGETELEMENTBYINDEX(g_fa.stamps, i, &st) == LSERR_OK && !lstrcmpi(st.szName, name))
+            return st.stamp;
+    }
+    return 0;
 }
 
 } // namespace
@@ -87,24 +115,33 @@ void fa_path_of(LPCSTR name, LPSTR path) {
 void fa_ensure_list(void) {
     if (g_fa.list) return;
     if (LSCREATELIST(0, 0, sizeof(FAFILTERELEM), &g_fa.list) != LSERR_OK) return;
-    fa_scan(&g_fa.list);
+    if (LSCREATELIST(0, 0, sizeof(FaStamp), &g_fa.stamps) != LSERR_OK) g_fa.stamps = 0;
+    fa_scan(&g_fa.list, g_fa.stamps ? &g_fa.stamps : nullptr);
 }
 
 bool fa_find(FITYPEID id, LPSTR name) {
     fa_ensure_list();
     DWORD count = 0;
     if (!g_fa.list || LSGETLISTCOUNT(g_fa.list, &count) != LSERR_OK) return false;
+    char best[FALIST_NAMESIZE] = {};
+    FACLAIM held{nullptr, 0};
     for (DWORD i = 0; i < count; ++i) {
         FAFILTERELEM e;
         if (LSGETELEMENTBYINDEX(g_fa.list, i, &e) != LSERR_OK) continue;
+        e.szName[FALIST_NAMESIZE - 1] = 0;
         for (WORD k = 0; k < e.wCount && k < FALIST_MAXIDS; ++k) {
-            if (e.wIds[k] == id) {
-                lstrcpyn(name, e.szName, FALIST_NAMESIZE);
-                return true;
+            if (e.wIds[k] != id) continue;
+            FACLAIM claim{e.szName, fa_stamp_by_name(e.szName)};
+            if (!held.name || fa_claim_wins(id, claim, held)) {
+                lstrcpyn(best, e.szName, sizeof best);
+                held = {best, claim.stamp};
             }
+            break;
         }
     }
-    return false;
+    if (!held.name) return false;
+    lstrcpyn(name, best, FALIST_NAMESIZE);
+    return true;
 }
 
 // First use: the filter list is built.
@@ -117,7 +154,8 @@ W16EXPORT WORD FAINIT(WORD) {
 W16EXPORT WORD FADEINIT(void) {
     if (g_fa.uses == 0 || --g_fa.uses) return 0;
     if (g_fa.list) GlobalFree(g_fa.list);
-    g_fa.list = 0;
+    if (g_fa.stamps) GlobalFree(g_fa.stamps);
+    g_fa.list = g_fa.stamps = 0;
     return 0;
 }
 
@@ -129,7 +167,7 @@ W16EXPORT WORD _FABUILDFILTERLIST(LSLIST* list) {
         LSCLEARLIST(*list);
     else if (LSCREATELIST(0, 0, sizeof(FAFILTERELEM), list) != LSERR_OK)
         return 0;
-    fa_scan(list);
+    fa_scan(list, nullptr);
     return 0;
 }
 

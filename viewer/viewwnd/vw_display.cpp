@@ -216,7 +216,8 @@ void vw_display_close(LPVWINSTANCE vi, bool after_error) {
 }
 
 // The display window while an engine runs: every message reaches the engine under a catch point;
-// a bail-out ends a paint in progress and goes to the view window as VWM_DISPLAYERROR.
+// a bail-out ends a paint in progress and goes to the view window as VWM_DISPLAYERROR, or on to
+// the view window's own catch point when that one is armed.
 W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_GETDLGCODE) return 1;
     HGLOBAL mem = 0;
@@ -235,13 +236,24 @@ W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         CATCHBUF buf;
         PaintFrame pf{};
         bool armed = false;
-        int code = w16_catch(&buf, [&] {
-            armed = UTPUSHBAILOUT(&buf);
-            ++h->depth;
-            r = vw_display_route(hwnd, msg, wp, lp, h, vi, proc, &pf);
-            if (live()) --h->depth;
-            if (armed) UTPOPBAILOUT();
-        });
+        int code = 0;
+        try {
+            code = w16_catch(&buf, [&] {
+                armed = UTPUSHBAILOUT(&buf);
+                ++h->depth;
+                r = vw_display_route(hwnd, msg, wp, lp, h, vi, proc, &pf);
+                if (live()) --h->depth;
+                if (armed) UTPOPBAILOUT();
+            });
+        } catch (...) {
+            // A bail-out bound for the view window's catch point (armed around the message that
+            // made this one, as a view of a file paints its first screen): the paint still ends
+            // and the instance is unlocked on the way.
+            if (live()) h->depth = 0;
+            vw_end_paint(hwnd, live(), &pf);
+            GlobalUnlock(mem);
+            throw;
+        }
         if (code) {
             if (live()) h->depth = 0;
             vw_end_paint(hwnd, live(), &pf);

@@ -1,6 +1,7 @@
 // Printing on w16's page printer: a two-page job as one PDF (checked by pdfinfo), PNG pages, the
 // Windows 3.0 escapes (STARTDOC, NEWFRAME, NEXTBAND, ENDDOC), abort procedures and device caps.
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include "gdi_test.h"
@@ -137,6 +138,23 @@ TEST(Printer, AbortProcStopsTheJob) {
     EXPECT_EQ(SP_ERROR, EndDoc(dc)) << "the job is gone";
     DeleteDC(dc);
     EXPECT_FALSE(exists(host_of("ABORT.PDF")));
+}
+
+// A port that names a pipe is refused at once instead of waiting for a reader; an alarm ends
+// the test if it waits.
+TEST(Printer, OutputToAPipeIsRefused) {
+    std::string pipe = w16test_root() + "/PIPE.PDF";
+    unlink(pipe.c_str());
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0666));
+    set_up_printer("C:\\PIPE.PDF");
+    HDC dc = CreateDC("W16PRN", k_device, nullptr, nullptr);
+    ASSERT_NE(0, dc);
+    DOCINFO di{sizeof(DOCINFO), "test", nullptr};
+    alarm(20);
+    EXPECT_EQ(SP_ERROR, StartDoc(dc, &di));
+    alarm(0);
+    DeleteDC(dc);
+    unlink(pipe.c_str());
 }
 
 TEST(Printer, UnknownDevicesAndInformationContexts) {

@@ -1,10 +1,11 @@
 // Global memory and local heaps: lock counts, reallocation that never moves a block someone holds
-// a pointer to, pointer-to-handle look-up, freed handles, and one heap per module with a real
-// limit.
+// a pointer to, pointer-to-handle look-up, freed handles, one heap per module with a real limit,
+// and the allocation failures the test API injects.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 #include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
 #include "w16test.h"
 
 TEST(GlobalMemory, LockCountsAndFlags) {
@@ -151,4 +152,44 @@ TEST(LocalHeap, EachModuleHasItsOwn) {
     LocalFree(big);
     LocalFree(mine);
     FreeLibrary(lib);
+}
+
+// The test API's failure injection: the calls that allocate count, the first ones succeed, every
+// one after them fails until it is set again; shrinking, flag changes and frees never count.
+TEST(AllocationFailure, CallsAfterTheCountFailUntilReset) {
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, 64);
+    HLOCAL l = LocalAlloc(LMEM_MOVEABLE, 64);
+    ASSERT_NE(g, 0);
+    ASSERT_NE(l, 0);
+    w16_test_alloc_failure(2);
+    HGLOBAL a = GlobalAlloc(GMEM_MOVEABLE, 16);
+    HLOCAL b = LocalAlloc(LMEM_MOVEABLE, 16);
+    EXPECT_NE(a, 0) << "expected the first call to succeed";
+    EXPECT_NE(b, 0) << "expected the second call to succeed";
+    EXPECT_EQ(GlobalReAlloc(g, 8, 0), g) << "expected a shrink to succeed uncounted";
+    EXPECT_EQ(GlobalReAlloc(g, 0, GMEM_MODIFY | GMEM_MOVEABLE), g);
+    const struct {
+        const char* name;
+        bool failed;
+    } calls[] = {
+        {"GlobalAlloc", GlobalAlloc(GMEM_MOVEABLE, 16) == 0},
+        {"LocalAlloc", LocalAlloc(LMEM_MOVEABLE, 16) == 0},
+        {"GlobalReAlloc growing", GlobalReAlloc(g, 4096, GMEM_MOVEABLE) == 0},
+        {"LocalReAlloc growing", LocalReAlloc(l, 4096, LMEM_MOVEABLE) == 0},
+    };
+    for (const auto& c : calls) EXPECT_TRUE(c.failed) << "expected " << c.name << " to fail";
+    EXPECT_EQ(GlobalSize(g), 8u) << "expected a failed growth to leave the block as it was";
+    EXPECT_EQ(LocalSize(l), 64u);
+    DWORD counted = 0, failed = 0;
+    w16_test_alloc_counts(&counted, &failed);
+    EXPECT_EQ(counted, 6u);
+    EXPECT_EQ(failed, 4u);
+    w16_test_alloc_failure(-1);
+    HGLOBAL c = GlobalAlloc(GMEM_MOVEABLE, 16);
+    EXPECT_NE(c, 0) << "expected allocations to succeed once the injection is off";
+    w16_test_alloc_counts(&counted, &failed);
+    EXPECT_EQ(counted, 1u) << "expected the calls counted afresh";
+    EXPECT_EQ(failed, 0u);
+    for (HGLOBAL h : {g, a, c}) GlobalFree(h);
+    for (HLOCAL h : {l, b}) LocalFree(h);
 }

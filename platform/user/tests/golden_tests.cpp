@@ -2,32 +2,15 @@
 // with its reviewed golden PNG (with a tolerance for font rasterisers), and pixels read back from
 // a window with controls. W16_UPDATE_GOLDEN=1 writes the golden file afresh.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <cstdlib>
 #include <w16/w16.h>
 #include <w16/impl/gdi_impl.h>
 #include <w16/impl/testapi.h>
+#include "kvgolden.h"
 #include "recorder.h"
 #include "resources.h"
 #include "w16test.h"
 
 namespace {
-
-// Reads an RGB or RGBA PNG into 0x00RRGGBB pixels; false when it cannot.
-bool read_png(const std::string& path, std::vector<uint32_t>* px, int* w, int* h) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-    img.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) return false;
-    *w = (int)img.width;
-    *h = (int)img.height;
-    px->resize((size_t)*w * (size_t)*h);
-    for (size_t i = 0; i < px->size(); ++i)
-        (*px)[i] = (uint32_t)buf[3 * i] << 16 | (uint32_t)buf[3 * i + 1] << 8 | buf[3 * i + 2];
-    return true;
-}
 
 BOOL plain_proc(HWND h, UINT msg, WPARAM, LPARAM) {
     if (msg == WM_INITDIALOG) {
@@ -54,27 +37,7 @@ TEST_F(Golden, TheSmallDialogLooksAsReviewed) {
     GetWindowRect(dlg, &r);
     std::string out = w16test_root() + "/small_dialog.png";
     ASSERT_EQ(w16_save_png_screen(&r, out.c_str()), 0);
-    std::string golden = std::string(getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".") +
-                         "/platform/user/tests/golden/small_dialog.png";
-    if (getenv("W16_UPDATE_GOLDEN")) {
-        std::string cmd = "cp '" + out + "' '" + golden + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
-    }
-    std::vector<uint32_t> got, want;
-    int gw, gh, ww, wh;
-    ASSERT_TRUE(read_png(out, &got, &gw, &gh));
-    ASSERT_TRUE(read_png(golden, &want, &ww, &wh)) << "no golden file " << golden;
-    ASSERT_EQ(gw, ww) << "expected width " << ww << ", got " << gw;
-    ASSERT_EQ(gh, wh) << "expected height " << wh << ", got " << gh;
-    size_t differ = 0;
-    for (size_t i = 0; i < got.size(); ++i) {
-        int d = 0;
-        for (int sh = 0; sh < 24; sh += 8)
-            d = std::max(d, std::abs((int)((got[i] >> sh) & 255) - (int)((want[i] >> sh) & 255)));
-        if (d > 64) ++differ;
-    }
-    EXPECT_LT(differ, got.size() / 50) << differ << " of " << got.size()
-                                       << " pixels differ from the golden picture (" << out << ")";
+    EXPECT_EQ(kvgolden_compare(out, "platform/user/tests/golden/small_dialog.png"), "");
     DestroyWindow(dlg);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "kvgolden.h"
 #include "w16test.h"
 
 namespace {
@@ -69,22 +70,8 @@ TEST(Kvxview, HexViewOfSeventeenBytesMatchesTheGoldenImage) {
     std::string png = w16test_root() + "/h17.png";
     ToolRun r = kvxview("--type 4001 --size 640x48 --png '" + png + "' '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    Image got, want;
-    ASSERT_TRUE(read_png(png, &got));
-    std::string golden = std::string(getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".") +
-                         "/standins/kvxview/tests/golden/hex17.png";
-    ASSERT_TRUE(read_png(golden, &want)) << golden;
-    ASSERT_EQ(got.w, want.w);
-    ASSERT_EQ(got.h, want.h);
-    int differ = 0;
-    for (size_t i = 0; i < got.rgb.size(); i += 3) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(got.rgb[i + c] - want.rgb[i + c]));
-        if (d > 32) ++differ;
-    }
-    // A small tolerance: a few pixels of glyph rendering may move between font builds.
-    EXPECT_LE(differ, got.w * got.h / 200)
-        << "expected at most 0.5% of the pixels to differ, got " << differ;
+    // The hex view is held to a finer level than documents: a channel off by more than 32 differs.
+    EXPECT_EQ(kvgolden_compare(png, "standins/kvxview/tests/golden/hex17.png", 32), "");
 }
 
 TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {

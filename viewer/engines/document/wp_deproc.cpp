@@ -46,12 +46,7 @@ void wp_open(LPDEWPBLOCK b) {
     if (!wp_read_section(b) || st->sec.type != 0) return;
     st->first_chunk = 0;
     // Counts kept in the chunk table by an earlier display were made for other widths.
-    for (WORD i = 0; i <= st->last_chunk && i < st->chunk_count; ++i) {
-        LPBYTE e = wp_chunk_entry(b, i);
-        if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
-        wp_unlock_entry(b);
-    }
+    wp_mark_stale(b, 0, st->last_chunk);
     RECT r = {0, 0, 0, 0};
     if (b->hdr.display) GetClientRect(b->hdr.display, &r);
     st->client_left = (SHORT)r.left;
@@ -63,7 +58,8 @@ void wp_open(LPDEWPBLOCK b) {
     memset(&st->top, 0, sizeof st->top);
     st->cache.chunk = -1;
     for (int i = 0; i < 3; ++i) st->vbar_shown[i] = st->hbar_shown[i] = -1;
-    wp_doc_start(b, &st->top);
+    // Without a client area yet nothing is laid out: the first size resolves the positions.
+    if (st->client_w) wp_doc_start(b, &st->top);
     st->anchor = st->caret = st->top;
     // A display opened without the keyboard focus has none to lose: its caret stays hidden and
     // does not blink until the focus comes.
@@ -75,9 +71,15 @@ void wp_open(LPDEWPBLOCK b) {
     wp_report_anno(b);
 }
 
-// Close: layouts, heights table, caret and brush given back.
+// Close: tables left locked, layouts, heights table, caret and brush given back.
 void wp_close(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
+    // A bail-out in a table's layout leaves its blocks locked: they are let go here, so that the
+    // chunker can free them.
+    if (st->tables_locked) {
+        st->tables_locked = 1;
+        wp_unlock_tables(b);
+    }
     if (st->heights) GlobalFree(st->heights);
     st->heights = 0;
     st->heights_cap = 0;
@@ -124,7 +126,8 @@ void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
     WORD line = st->top.line;
     int drawn_top = -1;
     while (chunk >= 0 && y < rc->bottom) {
-        WORD count = wp_line_count(b, (WORD)chunk);
+        // The chunk is laid out to be drawn; its line count comes with the layout.
+        WORD count = wp_get_layout(b, (WORD)chunk, nullptr)->line_count;
         for (; line < count && y < rc->bottom; ++line) {
             DEWPLAYOUT* s = wp_get_layout(b, (WORD)chunk, nullptr);
             if (line >= s->line_count) break;
@@ -184,13 +187,7 @@ void wp_section_grew(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
     WORD old = st->last_chunk;
     if (!wp_read_section(b)) return;
-    for (WORD i = old; i <= st->last_chunk && i < st->chunk_count; ++i) {
-        LPBYTE e = wp_chunk_entry(b, i);
-        if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
-        wp_unlock_entry(b);
-    }
-    if (st->cache.chunk >= (SHORT)old) st->cache.chunk = -1;
+    wp_mark_stale(b, old, st->last_chunk);
     wp_scroll_bars(b);
 }
 

@@ -75,6 +75,23 @@ void wp_store_height(LPDEWPBLOCK b, WORD chunk, WORD height) {
     GlobalUnlock(st->heights);
 }
 
+// Keeps a chunk's line count in its chunk-table entry and clears its stale bit.
+void wp_store_count(LPDEWPBLOCK b, WORD chunk, WORD lines) {
+    LPBYTE e = wp_chunk_entry(b, chunk);
+    if (!e) return;
+    kv_put16(e + WPCE_LINECOUNT, lines);
+    e[WPCE_FLAGS] &= (BYTE)~WPCE_STALE;
+    wp_unlock_entry(b);
+}
+
+// The slot that holds the whole-chunk layout of a chunk for the screen, or null: its line count
+// is the chunk's, so a chunk laid out to be drawn is never walked a second time to be counted.
+DEWPLAYOUT* wp_screen_slot(LPDEWPBLOCK b, WORD chunk) {
+    for (DEWPLAYOUT& s : b->st.slots)
+        if (s.chunk == (SHORT)chunk && s.key == 0 && s.kind == 0) return &s;
+    return nullptr;
+}
+
 // The start state of a whole chunk: the default paragraph, the table the chunk starts in, the
 // display or print font.
 void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
@@ -92,6 +109,18 @@ void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
     if (e) wp_unlock_entry(b);
 }
 
+// What a walk holds while it runs: its chunk locked and, for a count, the scratch runs. They are
+// given back however the walk ends, a bail-out from below included (the walk of a table cell
+// whose memory runs out), so that the chunk can still be freed and no block is left behind.
+struct WpWalkHold {
+    HGLOBAL chunk;
+    HGLOBAL* scratch;
+    ~WpWalkHold() {
+        GlobalUnlock(chunk);
+        if (*scratch) wp_free_block(scratch);
+    }
+};
+
 // Lays out (slot given) or counts (no slot) the lines of a chunk or of one cell; answers the
 // number of lines and stores the total height. Bails out when layout memory runs out.
 WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WORD* height) {
@@ -108,9 +137,10 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     c.text = text;
     c.len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
 
+    HGLOBAL scratch_mem = 0;
+    WpWalkHold hold{hchunk, &scratch_mem};
     DEWPPARA para_local;
     DEWPLINE two[2];
-    HGLOBAL scratch_mem = 0;
     DEWPRUN* scratch = nullptr;
     WORD scratch_cap = 0;
     if (slot) {
@@ -118,7 +148,6 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     } else {
         scratch = (DEWPRUN*)wp_alloc(&scratch_mem, 64 * sizeof(DEWPRUN));
         if (!scratch) {
-            GlobalUnlock(hchunk);
             _UTBAILOUT(0);
             return 0;
         }
@@ -197,8 +226,6 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
             break;
     }
 done:
-    GlobalUnlock(hchunk);
-    if (scratch_mem) wp_free_block(&scratch_mem);
     if (failed) {
         if (slot) wp_slot_free(slot);
         _UTBAILOUT(0);
@@ -242,9 +269,10 @@ void wp_layout_into(LPDEWPBLOCK b, DEWPLAYOUT* s, WORD chunk, DEWPCELLCTX* cell,
     s->run_cap = WP_RUNS_FIRST;
     s->kind = kind;
     WORD height;
-    wp_walk(b, chunk, cell, s, &height);
+    WORD lines = wp_walk(b, chunk, cell, s, &height);
     s->chunk = (SHORT)chunk;
     s->key = cell ? cell->start : 0;
+    if (!cell && kind == 0) wp_store_count(b, chunk, lines);
 }
 
 // Gives a cell context the state a cached cell layout ended in.
@@ -276,15 +304,26 @@ void wp_slots_free(LPDEWPBLOCK b) {
     wp_slot_free(&b->st.slots[1]);
 }
 
-// Marks every chunk's line count stale and forgets every layout and the cached line, after a
-// change of fonts, mode, width or printer.
-void wp_mark_all_stale(LPDEWPBLOCK b) {
-    for (WORD i = b->st.first_chunk; i <= b->st.last_chunk && i < b->st.chunk_count; ++i) {
+// Marks the line counts of the chunks from first to last stale (as far as the section has
+// them) and forgets a layout (and the cached line) of any of them, which may have been made
+// before the chunk was whole.
+void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last) {
+    SHORT cached = b->st.cache.chunk;
+    if (cached >= (SHORT)first && cached <= (SHORT)last) b->st.cache.chunk = -1;
+    for (WORD i = first; i <= last && i < b->st.chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
         e[WPCE_FLAGS] |= WPCE_STALE;
         wp_unlock_entry(b);
+        for (DEWPLAYOUT& s : b->st.slots)
+            if (s.chunk == (SHORT)i) wp_slot_free(&s);
     }
+}
+
+// Marks every chunk's line count stale and forgets every layout, after a change of fonts, mode,
+// width or printer.
+void wp_mark_all_stale(LPDEWPBLOCK b) {
+    wp_mark_stale(b, b->st.first_chunk, b->st.last_chunk);
     wp_slots_free(b);
     b->st.tc_valid = FALSE;
     b->st.cache.chunk = -1;
@@ -322,7 +361,8 @@ WORD wp_count_lines(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, WORD* height) 
 }
 
 // The number of lines of a chunk: the count kept in its chunk-table entry, counted afresh when
-// it is stale (always while laying out for the printer, without storing it).
+// it is stale (always while laying out for the printer, without storing it); a chunk that one
+// slot holds laid out for the screen is not counted again.
 WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
     WORD height;
     if (b->st.mode_flags & WPM_PRINTER) return wp_count_lines(b, chunk, nullptr, &height);
@@ -332,12 +372,9 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
     WORD n = kv_get16(e + WPCE_LINECOUNT);
     wp_unlock_entry(b);
     if (!stale) return n;
-    n = wp_count_lines(b, chunk, nullptr, &height);
-    e = wp_chunk_entry(b, chunk);
-    if (!e) return n;
-    kv_put16(e + WPCE_LINECOUNT, n);
-    e[WPCE_FLAGS] &= (BYTE)~WPCE_STALE;
-    wp_unlock_entry(b);
+    DEWPLAYOUT* s = wp_screen_slot(b, chunk);
+    n = s ? s->line_count : wp_count_lines(b, chunk, nullptr, &height);
+    wp_store_count(b, chunk, n);
     return n;
 }
 

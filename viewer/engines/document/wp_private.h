@@ -376,6 +376,7 @@ BOOL wp_read_prologue(DEWPCTX* c);
 
 // ---- wp_layout.cpp ----
 void wp_slots_free(LPDEWPBLOCK b);
+void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last);
 void wp_mark_all_stale(LPDEWPBLOCK b);
 DEWPLAYOUT* wp_get_layout(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell);
 WORD wp_count_lines(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, WORD* height);

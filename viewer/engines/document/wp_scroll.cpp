@@ -171,10 +171,12 @@ void wp_set_hscroll(LPDEWPBLOCK b, LONG x) {
 
 // Tells both scroll bars where the view stands: the vertical one disabled for a complete
 // one-chunk document that fits the window (which then shows from its top), the horizontal one
-// over the part of the document's width the window does not show.
+// over the part of the document's width the window does not show. A display without a client
+// area yet waits for its size.
 void wp_scroll_bars(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
-    if (!(st->state_flags & WPS_OPEN) || st->sec.type != 0) return;
+    if (!(st->state_flags & WPS_OPEN) || st->sec.type != 0 || !st->client_w || !st->client_h)
+        return;
     WORD count = st->chunk_count;
     st->vrange = count ? (LONG)WP_UNITS * count - 1 : 0;
     BOOL on = count > 0;

@@ -169,8 +169,9 @@ void wp_auto_scroll(LPDEWPBLOCK b, int* x, int* y) {
         st->state_flags &= (BYTE)~WPS_AUTOSCROLL;
 }
 
-// The annotation element at a position, -1 none.
+// The annotation element at a position, -1 none (always in a section without annotations).
 SHORT wp_anno_at(LPDEWPBLOCK b, const DEWPPOS* p) {
+    if (!b->st.annos) return -1;
     const DEWPLINECACHE* c = wp_cache_line(b, p->chunk, p->line);
     return p->entry < c->count ? c->e[p->entry].anno : -1;
 }
@@ -330,6 +331,7 @@ void wp_select(LPDEWPBLOCK b, const DEWPPOS* anchor, const DEWPPOS* caret) {
 // Reports the annotation under the caret when it or the one reported last is an annotation.
 void wp_report_anno(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
+    if (!st->annos && st->last_anno < 0) return;
     if (!wp_lines_of(b, st->caret.chunk)) return;
     SHORT id = wp_anno_at(b, &st->caret);
     if (id < 0 && st->last_anno < 0) return;

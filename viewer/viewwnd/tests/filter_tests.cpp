@@ -371,6 +371,24 @@ TEST_F(FilterPath, BailOutsInTheOpenLeaveNoBlocks) {
     DestroyWindow(v);
 }
 
+// An engine whose first paint bails out while the view window opens the file (the paint runs
+// inside the view window's own message, under its catch point): the error screen shows, and the
+// window's blocks, its instance among them, are all given back when it goes.
+TEST_F(FilterPath, BailOutInTheFirstPaintLeavesNoBlocks) {
+    HWND warm = view();
+    ASSERT_EQ(view_file(warm, "WARM.TXT", "warm up\r\n", 0), 0);
+    DestroyWindow(warm);
+    DWORD before = w16_global_count();
+    vwtest_write(vwtest_host("TESTDOC/BAILPAINT"), {});
+    HWND v = view();
+    EXPECT_EQ(view_file(v, "PAINT.TXT", "words to paint\r\n", 4000), 6)
+        << "expected the open to answer no memory";
+    EXPECT_EQ(screen(v), std::make_pair(21, 32));
+    fs::remove(vwtest_host("TESTDOC/BAILPAINT"));
+    DestroyWindow(v);
+    EXPECT_EQ(w16_global_count(), before) << "global blocks before the window and after it";
+}
+
 // An empty file's first section is complete with nothing written (flags 9, not just 8): it is
 // still the empty file of result 10.
 TEST_F(FilterPath, EmptyTextFileIsReportedEmpty) {

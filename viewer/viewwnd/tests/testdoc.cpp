@@ -2,10 +2,12 @@
 // filtered files and records in C:\TESTDOC\EVENTS.TXT, one line each, what the view window tells
 // it; on every paint it fetches each complete chunk of its section from the chunker and writes
 // its bytes to C:\TESTDOC\S<section>C<chunk>.BIN. The End key makes it read ahead through the
-// display-block callback until that says its section stopped growing.
+// display-block callback until that says its section stopped growing. While C:\TESTDOC\BAILPAINT
+// exists, every paint bails out as an engine whose memory ran out.
 #include <w16/w16.h>
 #include <kvdeproto.h>
 #include <kvchunk.h>
+#include <kvutil.h>
 
 namespace {
 
@@ -42,6 +44,13 @@ void show_chunks(LPDEDISPLAYHDR h) {
         wsprintf(line, "show %u %u", (unsigned)h->section, (unsigned)c);
         log_line(line);
     }
+}
+
+// Bails out of a paint when the test asks for it.
+void paint_bail_asked() {
+    OFSTRUCT of;
+    if (OpenFile("C:\\TESTDOC\\BAILPAINT", &of, OF_EXIST) != HFILE_ERROR)
+        _UTBAILOUT(UTBAIL_NOMEMORY);
 }
 
 // The End key: reads ahead through the view window until the read-ahead of this section ended.
@@ -90,7 +99,10 @@ W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     case DEM_SECTIONGREW: log_event("grew", h, _CHTOTALCHUNKS(h->section, h->filter)); return 0;
     case DEM_CLOSEDISPLAY: log_event("close", h, 0); return 0;
     case DEM_CLOSEAFTERERROR: log_event("closeerror", h, 0); return 0;
-    case DEM_PAINT: show_chunks(h); return 0;
+    case DEM_PAINT:
+        paint_bail_asked();
+        show_chunks(h);
+        return 0;
     case DEM_IDLE: return 0;
     case WM_KEYDOWN:
         if (wparam == VK_END) read_to_end(h);

@@ -1,6 +1,7 @@
 // The test API of w16, for tests and hosts only (never for the system's own code): run a
-// session's tasks until they all wait, advance the session clock, feed keyboard and mouse input,
-// answer the next message box, dialog or popup menu from a script, and read what a window shows.
+// session's tasks until they all wait, advance the session clock, make allocations fail, feed
+// keyboard and mouse input, answer the next message box, dialog or popup menu from a script, and
+// read what a window shows.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,15 @@ W16API std::string w16_test_error(void);
 // Advances the session clock by ms, stopping at each moment a timer falls due and running the
 // tasks until they wait there, so every timer fires as often as the time allows.
 W16API int w16_test_advance(DWORD ms, DWORD timeout_ms = 5000);
+
+// ---- memory ----
+// Failure injection: after the next `after` calls that allocate (GlobalAlloc, LocalAlloc, and
+// GlobalReAlloc and LocalReAlloc growing a block), every such call fails as when memory runs out,
+// until this is called again; a negative `after` lets every call succeed. Either way the counts
+// start again from 0.
+W16API void w16_test_alloc_failure(long after);
+// The calls that allocate since the last w16_test_alloc_failure, and how many of them failed.
+W16API void w16_test_alloc_counts(DWORD* calls, DWORD* failed);
 
 // ---- input ----
 // A key goes down or up, to the focus window (as a system key when Alt is down or nothing has the

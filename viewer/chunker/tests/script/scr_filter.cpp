@@ -15,8 +15,22 @@ typedef struct tagSCRSTATE {
     VWBUFREADER* reader;
 } SCRSTATE;
 
-const VWIDENTRY k_ids[] = {{4900, VWCLASS_DOCUMENT, "Test script"},
-                           {4901, VWCLASS_DOCUMENT, "Test script, PC"}};
+// The script ids; the builds of the filter-access library's tests also claim two ids another
+// filter claims, so that those tests can pin how an id two filters claim is bound.
+const VWIDENTRY k_ids[] = {
+    {4900, VWCLASS_DOCUMENT, "Test script"},
+    {4901, VWCLASS_DOCUMENT, "Test script, PC"},
+#ifdef SCR_CLAIM_NOTEBOOKS
+    {1420, VWCLASS_DOCUMENT, "Test script as a notebook"},
+    {1429, VWCLASS_DOCUMENT, "Test script as a notebook chart"},
+#endif
+};
+
+// The build stamp, which the builds of the filter-access library's tests set.
+#ifndef SCR_BUILD_DATE
+#define SCR_BUILD_DATE "Jan  1 2000"
+#define SCR_BUILD_TIME "00:00:00"
+#endif
 
 // Reads one line (without its end) into buf; false at the end of the script.
 bool scr_line(VWBUFREADER* r, char* buf) {
@@ -279,8 +293,8 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .wStateSize = sizeof(SCRSTATE),
     .pIds = k_ids,
     .wIdCount = sizeof k_ids / sizeof k_ids[0],
-    .pBuildDate = "Jan  1 2000",
-    .pBuildTime = "00:00:00",
+    .pBuildDate = SCR_BUILD_DATE,
+    .pBuildTime = SCR_BUILD_TIME,
     .Open = scr_open,
     .Section = scr_section,
     .Read = scr_read,

@@ -10,6 +10,7 @@
 #include <kvio.h>
 #include <w16/impl/kernel_impl.h>
 #include "kvcfbwriter.h"
+#include "kvdamage.h"
 #include "kvmemio.h"
 #include "ut_test_io.h"
 
@@ -31,24 +32,15 @@ DWORD start_of(const std::vector<BYTE>& f, const KvCfbLayout& lay, const char* p
     return kvcfb_get32(f, lay.entry_offset(lay.entry_number(path)) + 116);
 }
 
-// A fault made in a written file at offsets its layout names.
-typedef std::function<void(std::vector<BYTE>&, const KvCfbLayout&)> SampleDamage;
-
-// The sample compound file with one fault made in it.
-std::vector<BYTE> damaged_sample(const SampleDamage& damage) {
+// The sample compound file with one fault made in it at offsets its layout names.
+std::vector<BYTE> damaged_sample(const KvChange<KvCfbLayout>& change) {
     KvCfbLayout lay;
     std::vector<BYTE> f = kvcfb_write(sample(), KvCfbOptions(), &lay);
-    damage(f, lay);
-    return f;
+    return kvdamage_apply(f, lay, change);
 }
 
-struct HeaderCase {
-    const char* name;
-    SampleDamage damage;
-};
-
 TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
-    const HeaderCase cases[] = {
+    const KvDamage<KvCfbLayout> cases[] = {
         {"truncated_header", [](auto& f, auto&) { f.resize(300); }},
         {"sector_shift_zero", [](auto& f, auto&) { kv_put16(&f[30], 0); }},
         {"sector_shift_too_small", [](auto& f, auto&) { kv_put16(&f[30], 6); }},
@@ -62,11 +54,16 @@ TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
         {"directory_outside_file", [](auto& f, auto&) { kvcfb_put32(f, 48, 0x7FFFFFF0); }},
         {"minifat_outside_file", [](auto& f, auto&) { kvcfb_put32(f, 60, 0x00100000); }},
         {"file_cut_to_header", [](auto& f, auto&) { f.resize(512); }},
+        // The writer puts the tables behind the streams, so a file cut in a stream has none.
+        {"file_cut_in_a_stream",
+         [](auto& f, auto& lay) {
+             f.resize(lay.offset_of_sector(start_of(f, lay, "Other")) + 700);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const DWORD blocks = w16_global_count();
-        std::vector<BYTE> f = damaged_sample(c.damage);
+        std::vector<BYTE> f = damaged_sample(c.change);
         IOOBJ io = ut_test_open_bytes(f);
         ASSERT_NE(io, nullptr);
         EXPECT_EQ(io->GetInfo(io, 0, IOINFO_ISSTORAGE, nullptr), IOERR_NOTSTORAGE)
@@ -78,68 +75,77 @@ TEST(CompoundFileDamage, DamagedHeaderLeavesAPlainFile) {
     }
 }
 
+// A damage row aimed at one stream; opens says whether the stream must still open (its read
+// then ends in an error) or the open itself must refuse it.
+constexpr bool kOpens = true, kRefused = false;
 struct StreamCase {
     const char* name;
     const char* stream;
-    SampleDamage damage;
+    bool opens;
+    KvChange<KvCfbLayout> change;
 };
 
 // Reading the whole stream ends, with an error or with bytes no more than the file holds.
 TEST(CompoundFileDamage, DamagedChainsEndTheRead) {
     const StreamCase cases[] = {
-        {"chain_self_loop", "WordDocument",
+        {"chain_self_loop", "WordDocument", kOpens,
          [](auto& f, auto& lay) {
              DWORD s = start_of(f, lay, "WordDocument");
              kvcfb_put32(f, fat_entry(lay, s + 1), s + 1);
          }},
-        {"chain_cycle_huge_size", "WordDocument",
+        {"chain_cycle_huge_size", "WordDocument", kOpens,
          [](auto& f, auto& lay) {
              DWORD s = start_of(f, lay, "WordDocument");
              kvcfb_put32(f, fat_entry(lay, s + 19), s);
              kvcfb_put32(f, lay.entry_offset(lay.entry_number("WordDocument")) + 120, 0xFFFFFFF0);
          }},
-        {"chain_points_outside", "WordDocument",
+        {"chain_points_outside", "WordDocument", kOpens,
          [](auto& f, auto& lay) {
              DWORD s = start_of(f, lay, "WordDocument");
              kvcfb_put32(f, fat_entry(lay, s + 3), 0x00FFFFFF);
          }},
-        {"chain_ends_early", "WordDocument",
+        {"chain_ends_early", "WordDocument", kOpens,
          [](auto& f, auto& lay) {
              DWORD s = start_of(f, lay, "WordDocument");
              kvcfb_put32(f, fat_entry(lay, s + 3), 0xFFFFFFFE);
          }},
-        {"start_outside_file", "WordDocument",
+        {"start_outside_file", "WordDocument", kOpens,
          [](auto& f, auto& lay) {
              kvcfb_put32(f, lay.entry_offset(lay.entry_number("WordDocument")) + 116, 0x00FFFFF0);
          }},
-        {"mini_chain_self_loop", "Small",
+        {"mini_chain_self_loop", "Small", kOpens,
          [](auto& f, auto& lay) {
              DWORD m = start_of(f, lay, "Small");
              kvcfb_put32(f, lay.offset_of_sector(lay.minifat_sectors[0]) + (m + 2) * 4, m + 2);
          }},
-        {"mini_chain_outside", "Small",
+        {"mini_chain_outside", "Small", kOpens,
          [](auto& f, auto& lay) {
              DWORD m = start_of(f, lay, "Small");
              kvcfb_put32(f, lay.offset_of_sector(lay.minifat_sectors[0]) + m * 4, 0x00FFFFFF);
          }},
-        {"mini_huge_size_below_cutoff", "Small",
+        {"mini_huge_size_below_cutoff", "Small", kOpens,
          [](auto& f, auto& lay) {
              DWORD m = start_of(f, lay, "Small");
              kvcfb_put32(f, lay.offset_of_sector(lay.minifat_sectors[0]) + (m + 15) * 4, m);
              kvcfb_put32(f, 56, 0xFFFFFFFF);
              kvcfb_put32(f, lay.entry_offset(lay.entry_number("Small")) + 120, 0xFFFFFF00);
          }},
-        {"file_truncated", "Other",
+        {"chain_past_the_file_end", "Other", kOpens,
          [](auto& f, auto& lay) {
-             f.resize(lay.offset_of_sector(start_of(f, lay, "Other")) + 700);
+             DWORD s = start_of(f, lay, "Other");
+             kvcfb_put32(f, fat_entry(lay, s + 1), (DWORD)(f.size() / lay.sector_size) - 1);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<BYTE> f = damaged_sample(c.damage);
+        std::vector<BYTE> f = damaged_sample(c.change);
         IOOBJ root = ut_test_open_bytes(f);
+        ASSERT_EQ(root->GetInfo(root, 0, IOINFO_ISSTORAGE, nullptr), 0) << "expected a storage";
         IOOBJ s = nullptr;
-        if (ut_test_open_child(&s, root, IOSPEC_SUBSTREAM, c.stream) == 0) {
+        bool opened = ut_test_open_child(&s, root, IOSPEC_SUBSTREAM, c.stream) == 0;
+        EXPECT_EQ(opened, c.opens) << "expected the stream " << (c.opens ? "opened" : "refused")
+                                   << ", got it " << (opened ? "opened" : "refused");
+        if (opened) {
             std::vector<BYTE> b(4096);
             unsigned long long total = 0;
             IOERR e = 0;
@@ -160,7 +166,7 @@ TEST(CompoundFileDamage, DamagedChainsEndTheRead) {
 // Directory trees whose links loop or point outside the directory: the look-up ends, not found.
 TEST(CompoundFileDamage, DamagedDirectoryTreesEndTheSearch) {
     const StreamCase cases[] = {
-        {"sibling_points_to_itself", "Zzzzzz",
+        {"sibling_points_to_itself", "Zzzzzz", kRefused,
          [](auto& f, auto& lay) {
              for (const char* p : {"WordDocument", "Small", "Other"}) {
                  DWORD n = lay.entry_number(p), off = lay.entry_offset(n);
@@ -168,7 +174,7 @@ TEST(CompoundFileDamage, DamagedDirectoryTreesEndTheSearch) {
                  kvcfb_put32(f, off + 72, n);
              }
          }},
-        {"child_points_to_root", "Zzzzzz",
+        {"child_points_to_root", "Zzzzzz", kRefused,
          [](auto& f, auto& lay) {
              for (const char* p : {"WordDocument", "Small", "Other"}) {
                  DWORD off = lay.entry_offset(lay.entry_number(p));
@@ -176,9 +182,9 @@ TEST(CompoundFileDamage, DamagedDirectoryTreesEndTheSearch) {
                  kvcfb_put32(f, off + 72, 0);
              }
          }},
-        {"child_outside_directory", "Small",
+        {"child_outside_directory", "Small", kRefused,
          [](auto& f, auto& lay) { kvcfb_put32(f, lay.entry_offset(0) + 76, 0x7FFFFFFF); }},
-        {"name_length_oversized", "Small",
+        {"name_length_oversized", "Small", kRefused,
          [](auto& f, auto& lay) {
              for (const char* p : {"WordDocument", "Small", "Other"})
                  kv_put16(&f[lay.entry_offset(lay.entry_number(p)) + 64], 0xFFFF);
@@ -186,11 +192,11 @@ TEST(CompoundFileDamage, DamagedDirectoryTreesEndTheSearch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<BYTE> f = damaged_sample(c.damage);
+        std::vector<BYTE> f = damaged_sample(c.change);
         IOOBJ root = ut_test_open_bytes(f);
         ASSERT_EQ(root->GetInfo(root, 0, IOINFO_ISSTORAGE, nullptr), 0);
         IOOBJ s = (IOOBJ)1;
-        EXPECT_NE(ut_test_open_child(&s, root, IOSPEC_SUBSTREAM, c.stream), 0);
+        EXPECT_EQ(ut_test_open_child(&s, root, IOSPEC_SUBSTREAM, c.stream) == 0, c.opens);
         EXPECT_EQ(s, nullptr);
         root->Close(root);
     }

@@ -296,6 +296,50 @@ TEST(WpLayout, LineCountsAreKeptInTheChunkTableAndMarkedStaleAgain) {
     EXPECT_GT(ext[1], 0u);
 }
 
+// The font requests made through a display block, counted to see how often a chunk is walked.
+int g_font_requests = 0;
+VWGETFONTFN g_real_get_font = nullptr;
+LPVWFONTENTRY counting_get_font(LPDEDISPLAYHDR block, WORD kind, LPVWFONTREQ req) {
+    ++g_font_requests;
+    return g_real_get_font(block, kind, req);
+}
+
+// The first screen walks the chunk it shows once: laid out to be sized and drawn, the chunk is not
+// walked a second time to count its lines, and its count is kept from the layout.
+TEST(WpLayout, TheFirstScreenWalksItsChunkOnce) {
+    ChunkText c;
+    c.default_tabs();
+    for (int i = 0; i < 60; ++i) c.height((WORD)(20 + 2 * i)).text("x").para();
+    c.end();
+    int walk = 0;
+    {
+        TestDoc doc;
+        doc.add(c);
+        Display d(&doc, 300, 40);
+        d.open();
+        g_real_get_font = d.b->hdr.get_font;
+        d.b->hdr.get_font = counting_get_font;
+        g_font_requests = 0;
+        WORD height;
+        EXPECT_EQ(60, wp_count_lines(d.b, 0, nullptr, &height));
+        walk = g_font_requests;
+    }
+    ASSERT_GE(walk, 60) << "each height asks for a font";
+    TestDoc doc;
+    doc.add(c);
+    Display d(&doc, 300, 40);
+    d.b->hdr.get_font = counting_get_font;
+    g_font_requests = 0;
+    d.open();
+    d.paint();
+    // Drawing the one or two lines that fit asks for a few fonts more.
+    EXPECT_LT(g_font_requests, walk + 10)
+        << "expected one walk of the chunk (" << walk << " font requests), got " << g_font_requests;
+    int before = g_font_requests;
+    EXPECT_EQ(60, wp_line_count(d.b, 0));
+    EXPECT_EQ(before, g_font_requests) << "the count came with the layout";
+}
+
 // A line with more runs than the run block first holds: the block grows, every run is kept
 // and lies inside the chunk.
 TEST(WpLayout, ALineWithManyTabsGrowsTheRunBlock) {

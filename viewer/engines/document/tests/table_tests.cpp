@@ -1,7 +1,10 @@
 // Table rows: a row laid out as one line of cell runs, its height from the tallest cell and the
 // border space, its alignment, merged cells, exact heights, chunks that start inside a table,
-// and the row-format lookup over formats shared by several rows.
+// the row-format lookup over formats shared by several rows, and memory running out in a table.
 #include <gtest/gtest.h>
+#include <kvutil.h>
+#include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
 #include "wpdoc.h"
 
 namespace {
@@ -214,6 +217,45 @@ TEST(WpTable, SharedRowFormatsAndAChunkStartingInsideATable) {
     EXPECT_FALSE(last);
     EXPECT_EQ(nullptr, wp_row_format(d.b, 5, 0, &last)) << "no such table";
     wp_unlock_tables(d.b);
+}
+
+// Memory running out in the first paint of a table, each allocation in turn: a cell's layout
+// that fails bails out from inside the layout of its chunk, past the table's row. However far the
+// paint got, the bail-out reaching the catch point and the display's close leave no block locked
+// or left over: the chunk, the table index and the row formats can all be freed.
+TEST(WpTable, MemoryRunningOutInATableLeavesNoBlockBehind) {
+    long n = 0;
+    for (bool hit = true; hit; ++n) {
+        SCOPED_TRACE("allocations fail after " + std::to_string(n));
+        DWORD blocks = w16_global_count();
+        {
+            TestDoc doc;
+            RowDef r = row_of({1000, 1500});
+            r.rows = 2;
+            doc.tables.push_back({r});
+            doc.add(table_text({{"one", "two words"}, {"three", "four"}}));
+            Display d(&doc, 400, 200);
+            d.open();
+            CATCHBUF buf{};
+            w16_test_alloc_failure(n);
+            w16_catch(&buf, [&] {
+                bool armed = UTPUSHBAILOUT(&buf);
+                d.paint();
+                if (armed) UTPOPBAILOUT();
+            });
+            DWORD calls = 0, failed = 0;
+            w16_test_alloc_counts(&calls, &failed);
+            w16_test_alloc_failure(-1);
+            hit = failed > 0;
+            d.proc(DEM_CLOSEAFTERERROR, 0, 0, d.b);
+            EXPECT_EQ(d.b->st.tables_locked, 0) << "expected the tables unlocked at the close";
+            for (HGLOBAL h : doc.h_chunk) EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+            for (HGLOBAL h : {doc.h_index, doc.h_rows})
+                EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u) << "expected the tables unlocked";
+        }
+        EXPECT_EQ(w16_global_count(), blocks) << "global blocks before and after the paint";
+    }
+    EXPECT_GT(n, 5) << "expected the paint to allocate";
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// A message recorder for the USER tests: a window class whose procedure logs each message as
+// A message recorder for the window tests: a window class whose procedure logs each message as
 // "name:MESSAGE" (the window's text names it) and answers as a script says, otherwise as
 // DefWindowProc does.
 #pragma once

@@ -1,4 +1,5 @@
-// The message recorder of the USER tests.
+// The message recorder of the window tests: a logging window class, the names of the messages it
+// logs, and the fixture that resets it between tests.
 #include "recorder.h"
 #include <cstdio>
 #include <map>
