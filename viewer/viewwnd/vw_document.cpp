@@ -102,6 +102,7 @@ int vw_open_filter(LPVWINSTANCE vi, WORD id, WORD* filter_result) {
     WORD section = 0, first = 0;
     if (!_CHREADAHEAD(record, &section, &first)) vi->flags |= VWF_READDONE;
     vi->sections_known = section;
+    vw_map_extend(vi);
     return OPEN_OK;
 }
 
@@ -212,6 +213,7 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
     vi->screen_text = 0;
     vi->section = 0;
     vi->sections_known = 0;
+    vw_map_reset(vi);
     vw_timer_start(vi);
     WORD id = keep ? keep_id : rec->type_id;
     if (!keep) {
@@ -283,6 +285,7 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
 // Closes the document; keep leaves the file object open for a reopen.
 void vw_close_file(LPVWINSTANCE vi, bool keep) {
     vw_timer_stop(vi);
+    vw_map_free(vi);
     bool had_engine = vi->flags & VWF_ENGINEOPEN;
     vw_display_close(vi, false);
     if (had_engine) vw_notify(vi, VWN_DISPLAYCHANGED, 0);
@@ -340,20 +343,22 @@ void vw_idle(LPVWINSTANCE vi) {
             (vi->section == vi->sections_known && vi->section_type != SOSECT_TEXT))
             vw_read_ahead(vi);
     }
+    vw_map_extend(vi);
     if ((vi->flags & VWF_ENGINEOPEN) && vi->active && vi->block)
         vi->active(DEM_IDLE, 0, 0, vi->block);
 }
 
 // Reads on for an engine until its section grows: a chunk of its own section is told to it
 // with DEM_SECTIONGREW; the end of the file, or a chunk of another section, ends its
-// read-ahead. The view window's sections known and end of reading follow what was read, so a
-// section found here can be changed to.
+// read-ahead. The view window's sections known, end of reading and text map follow what was
+// read, so a section found here can be changed to.
 W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block) {
     if (!block || block->read_ended || block->file_class != VWCLASS_FILTER) return;
     WORD section = 0, first = 0;
     WORD built = _CHREADAHEAD(block->filter, &section, &first);
     LPVWINSTANCE vi = (LPVWINSTANCE)block->instance;
-    if (vi && vi->block == block && vi->filter == block->filter) {
+    BOOL current = vi && vi->block == block && vi->filter == block->filter;
+    if (current) {
         if (!built)
             vi->flags |= VWF_READDONE;
         else if (section > vi->sections_known)
@@ -363,6 +368,8 @@ W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block) {
         block->read_ended = 1;
     else
         block->deproc(DEM_SECTIONGREW, 0, 0, block);
+    // The engine knows of the new chunk before the map (and the annotations of its tags) do.
+    if (current && vi->block == block) vw_map_extend(vi);
 }
 
 // The error screen after a bail-out: the engine closes after the error, the file is closed and

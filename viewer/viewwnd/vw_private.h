@@ -164,7 +164,52 @@ typedef struct tagVWINSTANCE {
     HCURSOR arrow;
     WORD fallback; // fallback id of the view-file record, 0 none
     WORD charset;  // the filter's character set, kept for text extraction
+    // The chunk-text map of the open file: entries (VWTEXTMAPENTRY), its text in all, where
+    // mapping goes on, the lookup hint, and whether the host heard that the text is complete.
+    HGLOBAL map;
+    WORD map_count, map_cap;
+    DWORD text_total;
+    WORD map_section, map_chunk;
+    WORD map_hint;
+    BOOL map_told_end;
+    VWCHUNKTEXT texts[2]; // the text cache: the chunk used last, then the one before
+    // Tag annotations met while mapping: the pending start of each tag type, the last tag id.
+    DWORD tag_start[3];
+    WORD tag_pending;
+    DWORD tag_id;
+    // Annotations of the open file (vw_annos.cpp), the style records (outliving the file), and
+    // the element and position of the last pointer move.
+    HGLOBAL annos;
+    HGLOBAL styles;
+    WORD style_count, style_cap;
+    SHORT move_element;
+    DWORD move_pos;
 } VWINSTANCE, *LPVWINSTANCE;
+
+// An entry of the chunk-text map: the text length up to and including the chunk, and which chunk.
+//   offset size field
+//   0      4    end: text positions of the entries up to this one
+//   4      2    section
+//   6      2    chunk in the section
+#pragma pack(push, 1)
+typedef struct tagVWTEXTMAPENTRY {
+    DWORD end;
+    WORD section;
+    WORD chunk;
+} VWTEXTMAPENTRY;
+#pragma pack(pop)
+static_assert(sizeof(VWTEXTMAPENTRY) == 8, "a text map entry is 8 bytes");
+
+// Where extraction writes: characters and their chunk offsets, at most room of them, and the
+// tag marks of document text handed to a routine of the caller's (none when null).
+typedef struct tagVWEXTRACT {
+    LPBYTE text;
+    LPWORD offsets;
+    DWORD room;
+    DWORD count;
+    void (*tag)(void* ctx, BOOL end, DWORD type, DWORD id, WORD offset);
+    void* ctx;
+} VWEXTRACT;
 
 // The library's icon 100 and splitter cursor 100.
 extern const W16RESOURCE vw_resources[];
@@ -207,6 +252,29 @@ void vw_idle(LPVWINSTANCE vi);
 void vw_display_close(LPVWINSTANCE vi, bool after_error);
 W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block);
 LRESULT vw_bail_result(int code);
+
+// ---- text extraction, the chunk-text map and positions ----
+void vw_extract_document(LPCBYTE chunk, DWORD size, VWEXTRACT* x);
+void vw_extract_cells(LPCBYTE chunk, DWORD size, DWORD cells, VWEXTRACT* x);
+void vw_extract_fields(LPCBYTE chunk, DWORD size, DWORD records, LPCBYTE fields, WORD nfields,
+                       VWEXTRACT* x);
+void vw_extract_drawing(LPCBYTE chunk, DWORD size, VWEXTRACT* x);
+void vw_map_reset(LPVWINSTANCE vi);
+void vw_map_free(LPVWINSTANCE vi);
+void vw_map_extend(LPVWINSTANCE vi);
+BOOL vw_map_place(LPVWINSTANCE vi, DWORD display, WORD* section, WORD* chunk);
+LRESULT vw_get_text(LPVWINSTANCE vi, LPVWGETTEXTREC rec);
+LRESULT vw_convert_position(LPVWINSTANCE vi, LPVWCONVERTREC rec);
+LRESULT vw_goto_position(LPVWINSTANCE vi, LPVWGOTOPOS rec);
+
+// ---- annotations and style records ----
+LRESULT vw_anno_add(LPVWINSTANCE vi, WORD type, LPCBYTE rec);
+LRESULT vw_anno_remove(LPVWINSTANCE vi, WORD selector, DWORD value);
+LRESULT vw_anno_find(LPVWINSTANCE vi, LPVWANNOFINDREC rec);
+LRESULT vw_anno_goto(LPVWINSTANCE vi, WORD flags, DWORD value);
+LRESULT vw_style_add(LPVWINSTANCE vi, LPCBYTE rec);
+void vw_annos_free(LPVWINSTANCE vi);
+void vw_styles_free(LPVWINSTANCE vi);
 
 // ---- display window and callbacks ----
 void vw_fill_header(LPVWINSTANCE vi, LPDEDISPLAYHDR h, DEPROCFN proc);

@@ -226,6 +226,7 @@ void vw_destroy(HWND hwnd) {
     LPVWINSTANCE vi = mem ? (LPVWINSTANCE)GlobalLock(mem) : nullptr;
     if (!vi) return;
     vw_close_file(vi, false);
+    vw_styles_free(vi);
     vw_slot_release(&vi->slot, nullptr, nullptr);
     vw_slot_release(&vi->print_slot, nullptr, nullptr);
     if (vi->popup) DestroyMenu(vi->popup);

@@ -100,14 +100,7 @@ void wp_close(LPDEWPBLOCK b) {
 void wp_relayout(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
     wp_mark_all_stale(b);
-    if (wp_lines_of(b, st->top.chunk)) {
-        DEWPPOS* ps[] = {&st->top, &st->anchor, &st->caret, &st->word_start, &st->word_end};
-        for (DEWPPOS* p : ps) wp_resolve(b, p);
-        wp_line_start(b, &st->top);
-    } else {
-        wp_doc_start(b, &st->top);
-        st->anchor = st->caret = st->word_start = st->word_end = st->top;
-    }
+    wp_resolve_all(b);
     st->top_hidden = 0;
     wp_scroll_bars(b);
     if (b->hdr.display) InvalidateRect(b->hdr.display, nullptr, TRUE);
@@ -284,6 +277,20 @@ void wp_set_display_mode(LPDEWPBLOCK b) {
     st->doc_width = st->hscroll = st->top_hidden = 0;
 }
 
+// Ties the top line, the selection and the word range to the lines by their offsets again, after
+// the layouts changed.
+void wp_resolve_all(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    if (wp_lines_of(b, st->top.chunk)) {
+        DEWPPOS* ps[] = {&st->top, &st->anchor, &st->caret, &st->word_start, &st->word_end};
+        for (DEWPPOS* p : ps) wp_resolve(b, p);
+        wp_line_start(b, &st->top);
+    } else {
+        wp_doc_start(b, &st->top);
+        st->anchor = st->caret = st->word_start = st->word_end = st->top;
+    }
+}
+
 // The engine's procedure, with the chunk access already in the block.
 LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     LPDEWPBLOCK b = (LPDEWPBLOCK)block;
@@ -342,6 +349,8 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         }
         return 0;
     case DEM_CANCOPY: return (st->state_flags & WPS_SELECTION) ? 1 : 0;
+    case DEM_ANNOADDED: return wp_anno_changed(b, wparam, (const VWANNOREC*)lparam, TRUE);
+    case DEM_ANNOREMOVED: return wp_anno_changed(b, wparam, (const VWANNOREC*)lparam, FALSE);
     case DEM_FIND: return wp_find(b, (const VWFINDREC*)lparam);
     case DEM_FINDNEXT: return wp_find_next(b, wparam);
     case DEM_SELECTALL: wp_select_all(b); return 0;
@@ -358,8 +367,6 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     case DEM_PRINTLAYOUT:
     case DEM_PRINTPAGE:
     case DEM_PRINTEND:
-    case DEM_ANNOREMOVED:
-    case DEM_ANNOADDED:
     case DEM_SAVERTF:
     case DEM_RENDERRANGE: return 0;
     default: break;

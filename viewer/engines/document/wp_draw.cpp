@@ -14,6 +14,9 @@ struct WpDraw {
     LPDEWPBLOCK b;
     HDC dc;
     DEWPLINECACHE* cache;
+    WORD chunk;
+    DEWPTRACK track; // annotations over the line
+    WORD own;        // the text's own font style, which a highlight's third attribute overrides
     LPVWFONTENTRY font;
     VWFONTREQ req;
     int px, baseline;
@@ -37,7 +40,8 @@ void wp_flush(WpDraw* d) {
 void wp_note(WpDraw* d, WORD at, WORD code) {
     DEWPLINECACHE* c = d->cache;
     if (!c || c->count >= WP_CACHE_MAX - 1) return;
-    c->e[c->count++] = DEWPENTRY{at, (SHORT)(d->px > 0x7FFF ? 0x7FFF : d->px), code, -1};
+    c->e[c->count++] =
+        DEWPENTRY{at, (SHORT)(d->px > 0x7FFF ? 0x7FFF : d->px), code, wp_track_element(&d->track)};
 }
 
 // Adds a character to the gathered text.
@@ -154,6 +158,38 @@ void wp_no_ansi(WpDraw* d) {
     d->buf_x = d->px;
 }
 
+// Whether text is hidden here: by its attribute, or by a region over it.
+BOOL wp_hidden(const WpDraw* d) {
+    return (d->req.style & WPSTYLE_HIDDEN) || d->track.rec.region;
+}
+
+// Annotation tracking at an offset: a highlight's colours (opaque behind the text when it has a
+// background) and third attribute, and a marker's icon, which takes its width on the line.
+void wp_track_here(WpDraw* d, WORD at) {
+    WORD a = wp_track(d->b, &d->track, d->chunk, at);
+    if (!a) return;
+    wp_flush(d);
+    const VWANNOTRACKREC& r = d->track.rec;
+    if (a & VWTRACK_STYLE) {
+        if (d->dc && !(d->b->hdr.flags & DEHDR_PRINTING)) {
+            SetTextColor(d->dc, r.text_valid ? r.text : d->b->st.text_colour);
+            SetBkMode(d->dc, r.back_valid ? OPAQUE : TRANSPARENT);
+            if (r.back_valid) SetBkColor(d->dc, r.back);
+        }
+        WORD style = r.third_valid ? r.third : d->own;
+        if (style != d->req.style) {
+            d->req.style = style;
+            wp_select(d);
+        }
+    }
+    if (a & VWTRACK_MARKER) {
+        wp_note(d, at, WPCODE_ICON);
+        if (d->dc) DrawIcon(d->dc, d->px, d->baseline - WP_ICON, LoadIcon(0, IDI_ASTERISK));
+        d->px += WP_ICON;
+        d->buf_x = d->px;
+    }
+}
+
 // Walks the bytes of one run and draws them.
 void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
     LPDEWPBLOCK b = d->b;
@@ -161,11 +197,12 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
     if (end > len) end = len;
     d->buf_x = d->px;
     for (WORD at = start; at < end;) {
+        if (d->track.on) wp_track_here(d, at);
         BYTE ch = text[at];
         if (ch != 0xFF) {
             if (ch == 0)
                 wp_flush(d);
-            else if (!(d->req.style & WPSTYLE_HIDDEN)) {
+            else if (!wp_hidden(d)) {
                 wp_note(d, at, ch);
                 wp_put(d, ch);
             }
@@ -179,7 +216,8 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
         d->at = at;
         switch (text[at + 1]) {
         case WPTOK_CHARATTR: {
-            WORD style = wp_apply_attr(d->req.style, t[0], t[1], FALSE);
+            WORD style = d->own = wp_apply_attr(d->own, t[0], t[1], FALSE);
+            if (d->track.rec.third_valid) break;
             if ((d->req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !d->overhang_added) {
                 d->px += d->font->overhang;
                 d->overhang_added = TRUE;
@@ -200,7 +238,7 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             if (!draft && wp_font_by_id(b, kv_get32(t), &d->req)) wp_select(d);
             break;
         case WPTOK_SPECIALCHAR: {
-            if (t[0] & 4 || (d->req.style & WPSTYLE_HIDDEN)) break;
+            if (t[0] & 4 || wp_hidden(d)) break;
             char s[17];
             switch (t[1]) {
             case WPSPEC_PAGEBREAK: *d->flags |= 0x100; break;
@@ -226,7 +264,7 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             break;
         }
         case WPTOK_CHARX:
-            if (!(t[0] & 4) && !(d->req.style & WPSTYLE_HIDDEN)) {
+            if (!(t[0] & 4) && !wp_hidden(d)) {
                 wp_note(d, at, t[1]);
                 wp_put_text(d, (const char*)&t[1], 1);
             }
@@ -430,13 +468,18 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
     d.b = b;
     d.dc = b->hdr.draw->out_dc;
     d.req = l.req;
+    d.own = l.req.style;
+    d.chunk = chunk;
     d.flags = &flags;
     d.baseline = y + (int)wp_to_display(b, l.ascent);
     SetBkMode(d.dc, TRANSPARENT);
     SetTextAlign(d.dc, TA_BASELINE | TA_LEFT);
     SetTextColor(d.dc, (b->hdr.flags & DEHDR_PRINTING) ? RGB(0, 0, 0) : b->st.text_colour);
     SelectObject(d.dc, GetStockObject(BLACK_PEN));
+    wp_track_start(b, &d.track, chunk, l.start);
     wp_walk_runs(&d, &l, runs, text, len, x);
+    wp_track_end(b, &d.track);
+    SetBkMode(d.dc, TRANSPARENT);
     SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
     wp_release_font(b, d.font);
     GlobalUnlock(h);
@@ -479,13 +522,17 @@ void wp_measure_line(LPDEWPBLOCK b, WORD chunk, WORD line, DEWPLINECACHE* cache)
     d.b = b;
     d.cache = cache;
     d.req = l.req;
+    d.own = l.req.style;
+    d.chunk = chunk;
     WORD flags = 0;
     d.flags = &flags;
     if (text) {
         DWORD size = GlobalSize(h);
         len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
         DEWPRUN* runs = s->runs + l.first_run;
+        wp_track_start(b, &d.track, chunk, l.start);
         wp_walk_runs(&d, &l, runs, text, len, 0);
+        wp_track_end(b, &d.track);
     }
     if ((d.req.style & VWFONT_ITALIC) && d.font) d.px += d.font->overhang;
     BOOL brk = text && wp_is_line_break(text, len, last.end);

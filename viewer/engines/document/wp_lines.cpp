@@ -332,21 +332,22 @@ SHORT wp_entry_x(LPDEWPBLOCK b, const DEWPPOS* p) {
     return c->count ? c->e[p->entry < c->count ? p->entry : c->count - 1].x : 0;
 }
 
-// The top of a line in client pixels, from the top line down (or up); held to 0x7000 either way
-// for lines far outside the window.
+// The top of a line in client pixels, from the top line down (or up). A line more than a window
+// away from the window answers WP_FARAWAY (or its negative), so that a position far away costs
+// no walk through the lines between.
 LONG wp_line_top(LPDEWPBLOCK b, WORD chunk, WORD line) {
     DEWPSTATE* st = &b->st;
-    const LONG far_away = 0x7000;
+    LONG reach = 2 * (LONG)st->client_h + 2 * WP_FARSTEP;
     LONG y = st->client_top - st->top_hidden;
     WORD c = st->top.chunk, l = st->top.line;
     int order = wp_line_order(chunk, line, c, l);
     while (order > 0) {
         y += wp_line_height(b, c, l);
-        if (y > far_away || !wp_line_next(b, &c, &l, FALSE)) return far_away;
+        if (y > reach || !wp_line_next(b, &c, &l, FALSE)) return WP_FARAWAY;
         order = wp_line_order(chunk, line, c, l);
     }
     while (order < 0) {
-        if (y < -far_away || !wp_line_prev(b, &c, &l)) return -far_away;
+        if (y < -reach || !wp_line_prev(b, &c, &l)) return -WP_FARAWAY;
         y -= wp_line_height(b, c, l);
         order = wp_line_order(chunk, line, c, l);
     }

@@ -280,6 +280,15 @@ typedef struct tagDEWPFIND {
     WORD cap;
 } DEWPFIND;
 
+// Annotation tracking while a line is laid out, drawn or measured.
+typedef struct tagDEWPTRACK {
+    VWANNOTRACKREC rec;
+    BOOL on;      // the section has annotations: positions are tracked
+    BOOL covered; // an annotation covers the position reached
+} DEWPTRACK;
+// The width of an annotation marker's icon, display pixels.
+#define WP_ICON 32
+
 // The engine's own state after the common header.
 typedef struct tagDEWPSTATE {
     const DECHUNKS* ch; // the chunk access, where the shell puts it
@@ -411,6 +420,8 @@ void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c);
 BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out);
 
 // ---- wp_lines.cpp: positions, the current-line cache and the steps between positions ----
+#define WP_FARAWAY 0x7000L // the top of a line more than a window beyond the window
+#define WP_FARSTEP 96      // room beyond the window that lines are still walked through
 LONG wp_line_height(LPDEWPBLOCK b, WORD chunk, WORD line);
 WORD wp_lines_of(LPDEWPBLOCK b, WORD chunk);
 BOOL wp_line_next(LPDEWPBLOCK b, WORD* chunk, WORD* line, BOOL read_ahead);
@@ -467,7 +478,15 @@ LONG_PTR wp_find_next(LPDEWPBLOCK b, WORD direction);
 void wp_find_free(LPDEWPBLOCK b);
 WORD wp_chunk_text(LPCBYTE chunk, WORD len, LPBYTE text, LPWORD map, WORD room);
 
+// ---- wp_annos.cpp: annotation tracking and the annotation messages ----
+void wp_track_start(LPDEWPBLOCK b, DEWPTRACK* t, WORD chunk, WORD offset);
+WORD wp_track(LPDEWPBLOCK b, DEWPTRACK* t, WORD chunk, WORD offset);
+void wp_track_end(LPDEWPBLOCK b, DEWPTRACK* t);
+SHORT wp_track_element(const DEWPTRACK* t);
+LONG_PTR wp_anno_changed(LPDEWPBLOCK b, WORD type, const VWANNOREC* r, BOOL added);
+
 // ---- wp_deproc.cpp ----
 // The engine's procedure behind the shell's DEPROC: every message of a display block.
 LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
 void wp_set_display_mode(LPDEWPBLOCK b);
+void wp_resolve_all(LPDEWPBLOCK b);

@@ -275,7 +275,12 @@ void wp_invert_selection(LPDEWPBLOCK b, LONG top, LONG bottom) {
 // Draws or removes the caret: two pixels about the anchor's left edge, the height of its line.
 void wp_caret_invert(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
-    if (!b->hdr.draw || !wp_lines_of(b, st->anchor.chunk)) return;
+    st->state_flags ^= WPS_CARET;
+    // A caret above the top line shows nothing: its chunk is not laid out for it.
+    if (!b->hdr.draw ||
+        wp_line_before(st->anchor.chunk, st->anchor.line, st->top.chunk, st->top.line))
+        return;
+    if (!wp_lines_of(b, st->anchor.chunk)) return;
     wp_begin(b);
     HDC dc = wp_dc(b);
     if (dc) {
@@ -286,7 +291,6 @@ void wp_caret_invert(LPDEWPBLOCK b) {
         if (y > -h && y < st->client_top + st->client_h) InvertRect(dc, &r);
     }
     wp_end(b);
-    st->state_flags ^= WPS_CARET;
 }
 
 // Shows the caret unless a selection exists, it is drawn or the focus is elsewhere.

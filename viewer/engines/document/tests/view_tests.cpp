@@ -5,68 +5,22 @@
 // cannot be searched.
 #include <gtest/gtest.h>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
-#include <w16/impl/screen.h>
-#include <w16/impl/task.h>
 #include <w16/impl/testapi.h>
 #include "kvgolden.h"
-#include "kvxhost.h"
+#include "kvviewtest.h"
 #include "w16test.h"
 #include "wp_private.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Note {
-    UINT msg;
-    WPARAM wp;
-    LPARAM lp;
-};
-
-// The view window library is loaded once for the suite, from a library directory of its own
-// with the scripted filter beside the engines.
-class WpView : public testing::Test {
+// KD89WP in a view window, its state read from the display block.
+class WpView : public ViewTest {
   protected:
-    static KvxHost host;
     static void SetUpTestSuite() {
-        fs::path dir = fs::path(w16test_root()) / "WPVIEW";
-        fs::create_directories(dir);
-        for (const char* f : {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89HEX.DLL"})
-            fs::copy_file(w16test_bin(f), dir / f, fs::copy_options::overwrite_existing);
-        fs::copy_file(w16test_test_bin("KS89SCR.DLL"), dir / "KS89SCR.DLL",
-                      fs::copy_options::overwrite_existing);
-        std::string why;
-        ASSERT_TRUE(kvxhost_load(&host, w16_self_instance(), "C:\\WPVIEW", &why)) << why;
+        load("WPVIEW", {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89HEX.DLL"}, {"KS89SCR.DLL"});
     }
-    static void TearDownTestSuite() { kvxhost_unload(&host); }
-
-    std::vector<Note> notes;
-    void SetUp() override {
-        host.notify = [this](UINT m, WPARAM w, LPARAM l) -> LRESULT {
-            notes.push_back({m, w, l});
-            return 0;
-        };
-        ASSERT_TRUE(kvxhost_create(&host, 320, 240));
-    }
-    void TearDown() override {
-        kvxhost_destroy(&host);
-        host.notify = nullptr;
-    }
-
-    // Views a script as a test document, reads it to its end and gives the display the focus.
-    void view(const std::string& script, WORD type = 4900) {
-        std::ofstream(fs::path(w16test_root()) / "WPV.SCR", std::ios::binary) << script;
-        bool open = false;
-        ASSERT_EQ(kvxhost_view(&host, "C:\\WPV.SCR", type, &open), 0);
-        ASSERT_TRUE(open);
-        ASSERT_TRUE(kvxhost_read_ahead(&host, 600000));
-        SetFocus(host.view);
-        kvxhost_pump();
-    }
-    HWND display() { return GetDlgItem(host.view, 4); }
+    static void TearDownTestSuite() { unload(); }
     // A copy of the engine's state from its display block.
     DEWPSTATE state() {
         HGLOBAL mem = (HGLOBAL)GetWindowWord(display(), 0);
@@ -82,70 +36,6 @@ class WpView : public testing::Test {
             if (l.chunk == 0 && line < l.line_count) return l.lines[line].height;
         return 0;
     }
-    void key(UINT vk, bool shift = false) {
-        if (shift) w16_test_key(VK_SHIFT, TRUE);
-        w16_test_press(vk);
-        if (shift) w16_test_key(VK_SHIFT, FALSE);
-        kvxhost_pump();
-    }
-    void mouse(UINT msg, int x, int y) {
-        w16_test_mouse(msg, x, y);
-        kvxhost_pump();
-    }
-    // Two clicks in quick succession at a point, after a pause that keeps them apart from any
-    // click before.
-    void double_click(int x, int y) {
-        w16_test_advance(1000);
-        for (int i = 0; i < 2; ++i) {
-            mouse(WM_LBUTTONDOWN, x, y);
-            mouse(WM_LBUTTONUP, x, y);
-        }
-    }
-    std::vector<uint32_t> pixels() {
-        kvxhost_pump();
-        UpdateWindow(display());
-        std::vector<uint32_t> px;
-        int w = 0, h = 0;
-        w16_test_window_pixels(display(), &px, &w, &h);
-        return px;
-    }
-    // The window's pixels as a full repaint draws them.
-    std::vector<uint32_t> repainted() {
-        InvalidateRect(display(), nullptr, TRUE);
-        return pixels();
-    }
-    LRESULT query(DWORD kind, DWORD pos = 0, DWORD* out = nullptr) {
-        VWQUERYPOS q = {sizeof q, 0, kind, pos, 0};
-        LRESULT r = SendMessage(host.view, VWM_QUERYPOSITION, 0, (LPARAM)&q);
-        if (out) *out = q.result;
-        return r;
-    }
-    DWORD at(DWORD kind) {
-        DWORD p = 0;
-        query(kind, 0, &p);
-        return p;
-    }
-    LRESULT select(DWORD start, DWORD end) {
-        VWSELECTREC s = {sizeof s, 0, start, end};
-        return SendMessage(host.view, VWM_SETSELECTION, 0, (LPARAM)&s);
-    }
-    LRESULT find(const std::string& text, WORD top = VWFIND_FROMTOP) {
-        VWFINDREC f;
-        memset(&f, 0, sizeof f);
-        f.size = sizeof f;
-        memcpy(f.text, text.data(), text.size());
-        f.length = (WORD)text.size();
-        f.case_mode = 1;
-        f.from_top = top;
-        f.direction = VWFIND_FORWARD;
-        return SendMessage(host.view, VWM_FIND, 0, (LPARAM)&f);
-    }
-    // The last note of a kind, -1 when there was none.
-    LPARAM last(UINT msg) {
-        for (auto it = notes.rbegin(); it != notes.rend(); ++it)
-            if (it->msg == msg) return it->lp;
-        return -1;
-    }
     // The client point in the middle of entry i of the line the engine cached last.
     POINT point_of(const DEWPSTATE& s, WORD i, int line_y) {
         int x = (s.cache.e[i].x + s.cache.e[i + 1].x) / 2 + s.client_left - s.hscroll;
@@ -153,19 +43,11 @@ class WpView : public testing::Test {
     }
 };
 
-KvxHost WpView::host;
-
 // A script of paragraphs of one text each.
 std::string lines(int n, const std::string& text) {
     std::string s = "type 0\n";
     for (int i = 0; i < n; ++i) s += "c " + text + " " + std::to_string(i) + "\np\n";
     return s + "eof\n";
-}
-
-int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    int n = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
-    return n + (int)(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
 }
 
 // Each chunk counts 20 units: three chunks give 0 to 59; a complete one-chunk document that fits
@@ -212,7 +94,7 @@ TEST_F(WpView, ATallPictureLineScrollsIn96PixelSteps) {
         SendMessage(host.view, VWM_VSCROLL, VWSCROLL_LINEDOWN, 0);
         if (state().top.line == 1) down.push_back(state().top_hidden);
         std::vector<uint32_t> now = pixels();
-        EXPECT_EQ(differing(now, repainted()), 0) << "step " << i;
+        EXPECT_EQ(view_differing(now, repainted()), 0) << "step " << i;
     }
     std::vector<LONG> expected;
     for (LONG hidden = 96; h - (hidden - 96) > 96; hidden += 96) expected.push_back(hidden);
@@ -225,7 +107,7 @@ TEST_F(WpView, ATallPictureLineScrollsIn96PixelSteps) {
     for (int i = 0; i < 10 && (state().top.line || state().top_hidden); ++i) {
         SendMessage(host.view, VWM_VSCROLL, VWSCROLL_LINEUP, 0);
         std::vector<uint32_t> now = pixels();
-        EXPECT_EQ(differing(now, repainted()), 0) << "up step " << i;
+        EXPECT_EQ(view_differing(now, repainted()), 0) << "up step " << i;
     }
     EXPECT_EQ(state().top.line, 0);
     EXPECT_EQ(state().top_hidden, 0);
@@ -260,7 +142,7 @@ TEST_F(WpView, KeysMoveTheCaretAndTheViewFollows) {
     key(VK_RIGHT, true);
     EXPECT_EQ(at(VWQP_ANCHOR), start);
     EXPECT_EQ(at(VWQP_CARET), stop);
-    EXPECT_EQ(differing(before, pixels()), 0) << "Shift+Right at the end changes nothing";
+    EXPECT_EQ(view_differing(before, pixels()), 0) << "Shift+Right at the end changes nothing";
 }
 
 // Dragging 35 pixels below the window scrolls four lines for the move and four more at each idle
@@ -323,9 +205,9 @@ TEST_F(WpView, InvertingASelectionTwiceRestoresEveryPixel) {
     query(VWQP_LINEDOWN, line, &to);
     select(from, to);
     std::vector<uint32_t> selected = pixels();
-    EXPECT_GT(differing(plain, selected), 200) << "the selection is inverted";
+    EXPECT_GT(view_differing(plain, selected), 200) << "the selection is inverted";
     select(from, from);
-    EXPECT_EQ(differing(plain, pixels()), 0) << "removing it restores every pixel";
+    EXPECT_EQ(view_differing(plain, pixels()), 0) << "removing it restores every pixel";
 
     DEWPSTATE s = state();
     int h = (int)line_height(0);
@@ -340,8 +222,9 @@ TEST_F(WpView, InvertingASelectionTwiceRestoresEveryPixel) {
     mouse(WM_MOUSEMOVE, a.x, a.y);
     mouse(WM_LBUTTONUP, a.x, a.y);
     std::vector<uint32_t> backward = pixels();
-    EXPECT_GT(differing(plain, forward), 200);
-    EXPECT_EQ(differing(forward, backward), 0) << "backward and forward invert the same pixels";
+    EXPECT_GT(view_differing(plain, forward), 200);
+    EXPECT_EQ(view_differing(forward, backward), 0)
+        << "backward and forward invert the same pixels";
 }
 
 // The view window follows the engine's selection: its option and a note posted to the parent
@@ -359,7 +242,7 @@ TEST_F(WpView, SelectionChangesReachTheOptionAndTheParent) {
         ASSERT_EQ(SendMessage(host.view, VWM_GETOPTION, 0, (LPARAM)&o), 0);
         EXPECT_EQ(has, want);
         bool told = false;
-        for (const Note& n : notes)
+        for (const ViewNote& n : notes)
             told |= n.msg == VWN_SELECTIONCHANGED && (HWND)n.wp == host.view;
         EXPECT_TRUE(told) << "the parent hears of the selection";
     }
