@@ -218,7 +218,7 @@ TEST_F(ViewText, ATagAcrossChunksIsOneAnnotation) {
     all_text();
     VWANNOFINDREC g;
     EXPECT_EQ(find_anno(VWANNOSEL_EXACT | VWANNOFIND_LAST, 0x82000000, 0, &g), 0);
-    EXPECT_EQ(g.start, f.start) << "extracting the text again added no second annotation";
+    EXPECT_EQ((DWORD)g.start, (DWORD)f.start) << "extracting the text again added no second annotation";
     EXPECT_EQ(find_anno(VWANNOSEL_EXACT | VWANNOFIND_AFTER, 0x82000000, f.start), 25);
 }
 
@@ -241,7 +241,7 @@ TEST_F(ViewText, AnnotationsKeepStartOrderAndAreFoundByKind) {
         SCOPED_TRACE(k.name);
         VWANNOFINDREC f;
         ASSERT_EQ(find_anno(VWANNOSEL_BYMASK | k.kind, 0, k.pos, &f), 0);
-        EXPECT_EQ(f.id, k.id) << "expected id " << k.id << ", got " << f.id;
+        EXPECT_EQ((DWORD)f.id, k.id) << "expected id " << k.id << ", got " << f.id;
     }
     EXPECT_EQ(find_anno(VWANNOFIND_FIRST, 0), 25) << "without a match flag nothing matches";
     EXPECT_EQ(SendMessage(host.view, VWM_GOTOANNO, VWANNOSEL_EXACT | VWANNOFIND_FIRST, 3), 0);
@@ -267,31 +267,31 @@ TEST_F(ViewText, TrackingGivesColoursMarkersAndTheOverlapRule) {
     WORD a = track(p, p + 2, &t);
     EXPECT_TRUE(a & VWTRACK_STYLE);
     EXPECT_TRUE(t.text_valid && t.back_valid);
-    EXPECT_EQ(t.text, RGB(255, 0, 0)) << "index 9 is red";
-    EXPECT_EQ(t.back, RGB(0, 0, 255)) << "index 12 is blue";
+    EXPECT_EQ((DWORD)t.text, RGB(255, 0, 0)) << "index 9 is red";
+    EXPECT_EQ((DWORD)t.back, RGB(0, 0, 255)) << "index 12 is blue";
     track(p, p + 7, &t);
     EXPECT_FALSE(t.text_valid) << "0x2000 leaves the text colour out";
     EXPECT_TRUE(t.back_valid);
     track(p, p + 12, &t);
     EXPECT_TRUE(t.text_valid && !t.back_valid);
-    EXPECT_EQ(t.text, RGB(0, 128, 0)) << "the style record's colour";
+    EXPECT_EQ((DWORD)t.text, RGB(0, 128, 0)) << "the style record's colour";
     EXPECT_TRUE(track(p, p + 15, &t) & VWTRACK_MARKER);
-    EXPECT_EQ(t.marker, 7);
+    EXPECT_EQ((DWORD)t.marker, 7);
     EXPECT_FALSE(track(p, p + 16, &t) & VWTRACK_MARKER) << "a marker covers its position only";
     EXPECT_EQ(track(p + 100, p + 100, &t), 1) << "nothing ahead";
-    EXPECT_EQ(t.next, 0xFFFFFFFFu) << "no change comes";
+    EXPECT_EQ((DWORD)t.next, 0xFFFFFFFFu) << "no change comes";
 
     // Overlaps: B (later in start order) wins over A, unless B ends after A and came first.
     DWORD q = display_of(40);
     ASSERT_EQ(add_highlight(20, q, q + 10, 0, 0x01), 0);    // A, slot before B
     ASSERT_EQ(add_highlight(21, q + 2, q + 6, 0, 0x02), 0); // B inside A
     track(q, q + 4, &t);
-    EXPECT_EQ(t.back, RGB(0, 128, 0)) << "the later highlight is applied";
+    EXPECT_EQ((DWORD)t.back, RGB(0, 128, 0)) << "the later highlight is applied";
     DWORD r = display_of(60);
     ASSERT_EQ(add_highlight(31, r + 2, r + 12, 0, 0x03), 0); // later in start order, lower slot
     ASSERT_EQ(add_highlight(30, r, r + 8, 0, 0x04), 0);
     track(r, r + 4, &t);
-    EXPECT_EQ(t.back, RGB(0, 0, 128)) << "one ending later from a lower slot gives way";
+    EXPECT_EQ((DWORD)t.back, RGB(0, 0, 128)) << "one ending later from a lower slot gives way";
 }
 
 // Removing with selector 0 keeps a document's tag annotations; removing the last frees the list.
