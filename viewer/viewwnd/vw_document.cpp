@@ -206,6 +206,48 @@ void vw_read_ahead(LPVWINSTANCE vi) {
 
 } // namespace
 
+// The tab strip follows the sections found: it appears once the file has a second section, with
+// a tab for the first, and gets a tab named after each section found, whichever read-ahead found
+// it; the shown section's tab is the current one.
+void vw_tabs_follow(LPVWINSTANCE vi) {
+    if (!(vi->flags & VWF_CHUNKER) || vi->sections_known < 1) return;
+    if (!(vi->flags & VWF_TABS)) {
+        if (!vi->tabs) {
+            char cls[40];
+            LOGETSTRING(LOSTRING(LOTABLE_OWN, VWSTR_TABCLASS), cls, sizeof cls, 0);
+            vi->tabs = CreateWindow(cls, "", WS_CHILD, 0, 0, 0, 0, vi->hwnd, (HMENU)VWID_TABS,
+                                    vw_state.module, nullptr);
+        }
+        if (!vi->tabs) return;
+        vi->flags |= VWF_TABS;
+        vi->tabs_added = 0;
+        vw_layout(vi);
+    }
+    BOOL added = FALSE;
+    for (; vi->tabs_added <= vi->sections_known; ++vi->tabs_added) {
+        VWADDTABREC t;
+        memset(&t, 0, sizeof t);
+        if (const CHSECTION* s = _CHLOCKSECTIONINFO(vi->filter, vi->tabs_added))
+            lstrcpyn(t.name, s->szName, sizeof t.name);
+        _CHUNLOCKSECTIONINFO(vi->filter, vi->tabs_added);
+        t.value = vi->tabs_added;
+        SendMessage(vi->tabs, VWTM_ADDTAB, 0, (LPARAM)&t);
+        added = TRUE;
+    }
+    if (added) SendMessage(vi->tabs, VWTM_SELECT, 0, vi->section);
+}
+
+// Hides the tab strip: the window laid out without it, the strip destroyed.
+void vw_tabs_hide(LPVWINSTANCE vi) {
+    if (!(vi->flags & VWF_TABS) && !vi->tabs) return;
+    vi->flags &= ~VWF_TABS;
+    vw_layout(vi);
+    if (vi->tabs) DestroyWindow(vi->tabs);
+    vi->tabs = 0;
+    vi->tabs_added = 0;
+    InvalidateRect(vi->hwnd, nullptr, TRUE);
+}
+
 // VWM_VIEWFILE, and the reopen with another id that keeps the file object (keep).
 LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD keep_id) {
     vw_close_file(vi, keep);
@@ -302,6 +344,7 @@ void vw_close_file(LPVWINSTANCE vi, bool keep) {
         if (io) io->Close(io);
         vw_notify(vi, VWN_FILECHANGED, 0);
     }
+    vw_tabs_hide(vi);
     if (vi->screen_title != VWSCREEN_NONE) {
         vi->screen_title = VWSCREEN_NONE;
         vi->screen_text = 0;
@@ -321,6 +364,7 @@ LRESULT vw_change_section(LPVWINSTANCE vi, WORD section) {
     vi->screen_text = 0;
     int code = vw_open_display(vi, section, VWCLASS_FILTER);
     if (code != OPEN_OK) vw_open_result(vi, code, 0);
+    if (vi->tabs) SendMessage(vi->tabs, VWTM_SELECT, 0, section);
     return 0;
 }
 
@@ -344,6 +388,7 @@ void vw_idle(LPVWINSTANCE vi) {
             vw_read_ahead(vi);
     }
     vw_map_extend(vi);
+    vw_tabs_follow(vi);
     if ((vi->flags & VWF_ENGINEOPEN) && vi->active && vi->block)
         vi->active(DEM_IDLE, 0, 0, vi->block);
 }
@@ -369,7 +414,10 @@ W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block) {
     else
         block->deproc(DEM_SECTIONGREW, 0, 0, block);
     // The engine knows of the new chunk before the map (and the annotations of its tags) do.
-    if (current && vi->block == block) vw_map_extend(vi);
+    if (current && vi->block == block) {
+        vw_map_extend(vi);
+        vw_tabs_follow(vi);
+    }
 }
 
 // The error screen after a bail-out: the engine closes after the error, the file is closed and

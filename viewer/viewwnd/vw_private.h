@@ -78,7 +78,7 @@ typedef struct tagVWSTATE {
     WORD timer_uses;
     HTASK timer_task;
     LSLIST engines;
-    ATOM classes[2];                   // the view and display window classes
+    ATOM classes[3];                   // the view, display and tab strip window classes
     BYTE defaults[VWOPTIONBLOCK_SIZE]; // the shared option defaults
 } VWSTATE;
 
@@ -156,6 +156,7 @@ typedef struct tagVWINSTANCE {
     WORD ui_avg;
     WORD ui_max;
     HWND tabs;
+    WORD tabs_added; // sections the strip has a tab for
     SHORT splitter;
     WORD splitter_active;
     WORD splitter_drag;
@@ -219,6 +220,11 @@ W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT LRESULT KVXVWNOFILEWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT void KVXVWTIMERFUNC(HWND hwnd, UINT msg, UINT id, DWORD time);
+W16EXPORT LRESULT TABWNDPROC(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+#define VW_TABWNDPROC_ORDINAL 12
+ATOM vw_tab_register(HINSTANCE module, LPCSTR name);
+void vw_tabs_follow(LPVWINSTANCE vi);
+void vw_tabs_hide(LPVWINSTANCE vi);
 bool vw_startup(HINSTANCE module);
 LRESULT vw_create(HWND hwnd, LPARAM lp);
 void vw_destroy(HWND hwnd);
@@ -252,6 +258,44 @@ void vw_idle(LPVWINSTANCE vi);
 void vw_display_close(LPVWINSTANCE vi, bool after_error);
 W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block);
 LRESULT vw_bail_result(int code);
+
+// ---- the section tab strip ----
+#define VW_TABNAME 47 // characters of a tab's name
+// Arrow buttons by what they do.
+enum VwArrow { VWA_FIRST, VWA_PREV, VWA_NEXT, VWA_LAST };
+// A tab slot, 64 bytes: name, the value stored with the tab, the width of its name in the bold
+// font + 4, and its right and left edges within the row of tabs.
+typedef struct tagVWTABSLOT {
+    char name[VW_TABNAME + 1];
+    DWORD value;
+    DWORD width;
+    DWORD right;
+    DWORD left;
+} VWTABSLOT;
+static_assert(sizeof(VWTABSLOT) == 64, "a tab slot is 64 bytes");
+
+// The data of a strip, one fixed block per strip window (its handle in window word 0).
+typedef struct tagVWTABSTRIP {
+    HGLOBAL self;
+    HWND wnd, parent;
+    HFONT normal, bold;
+    WORD text_h, ascent;
+    WORD h; // strip height: where the tabs' bottom line lies
+    HGLOBAL tabs_mem;
+    VWTABSLOT* tabs;
+    WORD current, count, cap;
+    LONG total; // width of the row of tabs
+    WORD slant;
+    LONG scroll, max_scroll;
+    LONG step;
+    HBRUSH face, shadow, light;
+    WORD b;       // arrow-button size, the height the strip asks for
+    WORD mode;    // 1 two arrow buttons, 2 four
+    WORD arrow_w; // width of the arrow area
+    BOOL can_left, can_right;
+    SHORT pressed; // arrow pressed (VwArrow), -1 none
+    BOOL drawn_pressed;
+} VWTABSTRIP;
 
 // ---- text extraction, the chunk-text map and positions ----
 void vw_extract_document(LPCBYTE chunk, DWORD size, VWEXTRACT* x);

@@ -97,7 +97,7 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
     case WM_COMMAND:
         if (LOWORD(lp) == 0 && HIWORD(lp) == 0) return SendMessage(hwnd, VWM_MENUCOMMAND, wp, 0);
         if (wp == VWID_TABS && HIWORD(lp) == 1 && vi->tabs)
-            return vw_change_section(vi, (WORD)SendMessage(vi->tabs, WM_USER + 1, 0, 0));
+            return vw_change_section(vi, (WORD)SendMessage(vi->tabs, VWTM_GETCURRENT, 0, 0));
         return 0;
     case WM_TIMER:
     case VWM_IDLE: vw_idle(vi); return 0;

@@ -516,6 +516,20 @@ static_assert(sizeof(VWPRINTERINFO) == 430, "VWPRINTERINFO is 430 bytes");
 #define VWPI_DEVMODE 0x08
 #define VWPI_IC 0x10
 
+// The section tab strip, class "KVXSECLIST89": its messages, and the record of VWTM_ADDTAB:
+//   0 name, zero-terminated within the first 64 bytes (47 characters are kept); 64 dword value
+#define VWTM_ADDTAB 1025     // lParam the record: a tab after the last; 0
+#define VWTM_GETHEIGHT 1026  // the height the strip wants
+#define VWTM_GETCURRENT 1027 // the value of the current tab
+#define VWTM_SELECT 1028     // lParam a value: its first tab becomes current, no note
+#pragma pack(push, 1)
+typedef struct tagVWADDTABREC {
+    char name[64];
+    DWORD value;
+} VWADDTABREC;
+#pragma pack(pop)
+static_assert(sizeof(VWADDTABREC) == 68, "the add-tab record is 68 bytes");
+
 // Exports of KV89VW that hosts and the localization library call.
 W16EXPORT LONG VWGETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);
 W16EXPORT LONG VWSETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);

@@ -9,7 +9,9 @@
 #include <w16/impl/testapi.h>
 #include <kvdeproto.h>
 #include <kvview.h>
+#include "kvgolden.h"
 #include "kvviewtest.h"
+#include "w16test.h"
 
 namespace {
 
@@ -218,7 +220,8 @@ TEST_F(ViewText, ATagAcrossChunksIsOneAnnotation) {
     all_text();
     VWANNOFINDREC g;
     EXPECT_EQ(find_anno(VWANNOSEL_EXACT | VWANNOFIND_LAST, 0x82000000, 0, &g), 0);
-    EXPECT_EQ((DWORD)g.start, (DWORD)f.start) << "extracting the text again added no second annotation";
+    EXPECT_EQ((DWORD)g.start, (DWORD)f.start)
+        << "extracting the text again added no second annotation";
     EXPECT_EQ(find_anno(VWANNOSEL_EXACT | VWANNOFIND_AFTER, 0x82000000, f.start), 25);
 }
 
@@ -373,6 +376,41 @@ TEST_F(ViewText, AHighlightInTheThirdChunkIsDrawn) {
     EXPECT_GT(blue(), 100) << "the highlight's background is drawn";
     SendMessage(host.view, VWM_REMOVEANNO, VWANNOSEL_EXACT, 1);
     EXPECT_EQ(blue(), 0) << "and gone with it";
+}
+
+// A file's second section brings the tab strip with a tab for each section; a click on a tab
+// shows that section. One golden picture of the window with its strip.
+TEST_F(ViewText, TheTabStripShowsSectionsAndAClickChangesThem) {
+    view("type 0\nname Intro\nc first section\np\nsec\ntype 0\nname Figures\nc second "
+         "section\np\nsec\ntype 0\nname Notes\nc third section\np\neof\n");
+    HWND strip = GetDlgItem(host.view, 3);
+    ASSERT_NE(strip, 0) << "the strip appears at the second section";
+    ASSERT_TRUE(IsWindowVisible(strip));
+    EXPECT_EQ(SendMessage(strip, VWTM_GETCURRENT, 0, 0), 0);
+    std::string out = w16test_root() + "/vw_tabs.png";
+    ASSERT_EQ(kvxhost_save_png(&host, out), 0);
+    EXPECT_EQ(kvgolden_compare(out, "viewer/viewwnd/tests/golden/vw_tabs.png"), "");
+    RECT r;
+    GetWindowRect(strip, &r);
+    int b = (int)SendMessage(strip, VWTM_GETHEIGHT, 0, 0);
+    // The second tab lies right of the two arrow buttons and the first tab.
+    int x = 0;
+    for (int px = r.left + 2 * b + 4; px < r.right; ++px) {
+        w16_test_advance(1000);
+        mouse(WM_LBUTTONDOWN, px, r.top + b / 2);
+        mouse(WM_LBUTTONUP, px, r.top + b / 2);
+        VWTOOLDOC d = kvxhost_doc(&host);
+        if (d.current != 0) {
+            x = px;
+            EXPECT_EQ(d.current, 1) << "the first other tab is the second section's";
+            break;
+        }
+    }
+    EXPECT_GT(x, 0) << "a click on a tab changed the section";
+    EXPECT_EQ(SendMessage(strip, VWTM_GETCURRENT, 0, 0), 1);
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    pump();
+    EXPECT_FALSE(IsWindow(strip)) << "closing the file takes the strip away";
 }
 
 } // namespace
