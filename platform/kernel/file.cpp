@@ -510,11 +510,3 @@ W16EXPORT int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR out)
     out[0] = 0;
     return 0;
 }
-
-// 0 = A: ... 25 = Z:. A: and B: are floppy drives, Z: (the host root) a network drive, other
-// mapped drives hard disks; an unmapped drive answers 0.
-W16EXPORT UINT GetDriveType(int drive) {
-    if (drive < 0 || drive > 25 || w16_drive_root((char)('A' + drive)).empty()) return 0;
-    if (drive < 2) return DRIVE_REMOVABLE;
-    return drive == 25 ? DRIVE_REMOTE : DRIVE_FIXED;
-}

@@ -8,6 +8,10 @@
 
 W16API W16LOCALHEAP* w16_local_heap_new(UINT limit);
 W16API void w16_local_heap_delete(W16LOCALHEAP* heap);
+// A global block that held a heap of LocalInit's is gone: its heap goes with it (localseg.cpp).
+W16API void w16_local_segment_gone(HGLOBAL block);
+// The local heap of a module by its instance handle, nullptr for anything else (module.cpp).
+W16API W16LOCALHEAP* w16_module_heap_of(HINSTANCE h);
 // Counts one call that allocates global or local memory; true when the test API's failure
 // injection makes it fail.
 W16API bool w16_alloc_fails();
@@ -80,3 +84,7 @@ W16API void w16_dos_datetime(time_t t, WORD* date, WORD* time);
 W16API bool w16_dos_to_time(WORD date, WORD time, time_t* out);
 // The directories searched for a plain file or module name, in Windows order (file.cpp).
 W16API std::vector<std::string> w16_search_dirs();
+
+// The drive table (platform/dos/drives.cpp): the volume label of a drive (0 = A:) as find-first
+// reports it; false when it has none.
+W16API bool w16_drive_label(int drive, std::string* out);

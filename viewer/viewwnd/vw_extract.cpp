@@ -25,55 +25,18 @@ void vw_put_run(VWEXTRACT* x, LPCBYTE chunk, DWORD at, DWORD n, BOOL stop_at_zer
     }
 }
 
-// Bytes of the text-chunk token at an offset (its 0xFF included), 0 for the end of the chunk, a
-// code no token has, or a token that runs past the bytes there are.
-DWORD vw_token_size(LPCBYTE t, DWORD len, DWORD at) {
-    if (at + 2 > len) return 0;
-    DWORD n;
-    switch (t[at + 1]) {
-    case SOTOK_TAGEND:
-    case SOTOK_TABLEEND:
-    case 0x09: n = 2; break;
-    case SOTOK_BREAK: n = 3; break;
-    case SOTOK_CHARATTR:
-    case SOTOK_SPECIALCHAR:
-    case SOTOK_CHARHEIGHT:
-    case SOTOK_PARAALIGN:
-    case 0x08:
-    case SOTOK_CHARX: n = 4; break;
-    case SOTOK_TAGBEGIN:
-    case SOTOK_FONTID:
-    case SOTOK_TABLEBEGIN:
-    case SOTOK_GRAPHICOBJECT:
-    case SOTOK_LOCALSTRING: n = 6; break;
-    case SOTOK_MARGINS:
-    case SOTOK_BEGINTAG:
-    case SOTOK_ENDTAG: n = 10; break;
-    case SOTOK_PARAINDENTS:
-    case SOTOK_GOTOPOSITION: n = 14; break;
-    case SOTOK_PARASPACING: n = 16; break;
-    case SOTOK_DRAWLINE: n = 28; break;
-    case SOTOK_TABSTOPS:
-        if (at + 4 > len) return 0;
-        n = 4 + 10 * (DWORD)kv_get16(t + at + 2);
-        break;
-    default: return 0;
-    }
-    return at + n <= len ? n : 0;
-}
-
 // The character a special character stands for in extracted text, 0 for none: tabs (also the
 // tab of a table cell), form feed, carriage return, blank and hyphen, and "?" for a character
 // without an ANSI form, so that text positions count it.
 BYTE vw_special_char(BYTE type) {
     switch (type) {
-    case 1:
-    case 11: return 9;
-    case 2: return '?';
-    case 4: return 12;
-    case 5: return VW_CR;
-    case 6: return ' ';
-    case 7: return '-';
+    case SOCHAR_TAB:
+    case SOCHAR_CELLTAB: return 9;
+    case SOCHAR_NOANSI: return '?';
+    case SOCHAR_PAGEBREAK: return 12;
+    case SOCHAR_LINEBREAK: return VW_CR;
+    case SOCHAR_HARDSPACE: return ' ';
+    case SOCHAR_HARDHYPHEN: return '-';
     default: return 0;
     }
 }
@@ -106,22 +69,24 @@ void vw_extract_document(LPCBYTE chunk, DWORD size, VWEXTRACT* x) {
             ++at;
             continue;
         }
-        DWORD n = vw_token_size(chunk, len, at);
+        DWORD n = ch_token_size(chunk, len, at);
         if (!n) return;
-        LPCBYTE t = chunk + at + 2;
+        LPCBYTE t = chunk + at + CHTOK_DATA;
         switch (chunk[at + 1]) {
-        case SOTOK_SPECIALCHAR:
-            if (!(t[0] & 4) && vw_special_char(t[1])) vw_put(x, vw_special_char(t[1]), at);
+        case SOTOK_SPECIALCHAR: {
+            BYTE c = vw_special_char(t[CHCHAR_VALUE]);
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN) && c) vw_put(x, c, at);
             break;
+        }
         case SOTOK_CHARX:
-            if (!(t[0] & 4)) vw_put(x, t[1], at);
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) vw_put(x, t[CHCHAR_VALUE], at);
             break;
         case SOTOK_BREAK: vw_put(x, VW_CR, at); break;
         case SOTOK_BEGINTAG:
         case SOTOK_ENDTAG:
             if (x->tag)
-                x->tag(x->ctx, chunk[at + 1] == SOTOK_ENDTAG, kv_get32(t), kv_get32(t + 4),
-                       (WORD)at);
+                x->tag(x->ctx, chunk[at + 1] == SOTOK_ENDTAG, kv_get32(t + CHTAG_TYPE),
+                       kv_get32(t + CHTAG_ID), (WORD)at);
             break;
         default: break;
         }

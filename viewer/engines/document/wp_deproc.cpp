@@ -20,7 +20,7 @@ BOOL wp_read_section(LPDEWPBLOCK b) {
     st->chunk_count = st->ch->total_chunks(b->hdr.section, b->hdr.filter);
     WORD last = st->sec.last;
     LPBYTE e = wp_chunk_entry(b, last);
-    BOOL complete = e && (e[WPCE_FLAGS] & WPCE_COMPLETE);
+    BOOL complete = e && (e[CHCEOFF_FLAGS] & CHCE_COMPLETE);
     if (e) wp_unlock_entry(b);
     if (!complete && last > 0) --last;
     st->last_chunk = last;

@@ -96,21 +96,21 @@ int wp_px(LPDEWPBLOCK b, LONG twips) {
 // (a light fill crossed by its diagonals) except in Draft; the pen moves past it.
 void wp_object(WpDraw* d, DWORD index) {
     LPDEWPBLOCK b = d->b;
-    BYTE rec[WPOBJ_SIZE];
+    BYTE rec[SOOBJ_SIZE];
     if (!wp_object_record(b, index, rec)) return;
     wp_flush(d);
-    BOOL pixels = (kv_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
-    LONG w = (LONG)kv_get32(rec + WPOBJ_WIDTH), h = (LONG)kv_get32(rec + WPOBJ_HEIGHT);
+    BOOL pixels = (kv_get16(rec + SOOBJ_FLAGS) & SOOBJF_PIXELS) != 0;
+    LONG w = (LONG)kv_get32(rec + SOOBJ_WIDTH), h = (LONG)kv_get32(rec + SOOBJ_HEIGHT);
     if (!pixels) {
         w = wp_to_display(b, wp_twips(b, w));
         h = wp_to_display(b, wp_twips(b, h));
     }
     if (w < 0 || w > 0x7FFF) w = 0x7FFF;
     if (h < 0 || h > 0x7FFF) h = 0x7FFF;
-    int bl = wp_px(b, kv_get16(rec + WPOBJ_BORDERS)),
-        bt = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 8));
-    int bb = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 16));
-    int br = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 24));
+    int bl = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_LEFT))),
+        bt = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_TOP)));
+    int bb = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_BOTTOM)));
+    int br = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_RIGHT)));
     RECT r;
     r.left = d->px + bl;
     r.right = r.left + (int)w;
@@ -212,11 +212,11 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
         wp_flush(d);
         WORD n = wp_token_length(text, len, at);
         if (!n) break;
-        LPCBYTE t = text + at + 2;
+        LPCBYTE t = text + at + CHTOK_DATA;
         d->at = at;
         switch (text[at + 1]) {
-        case WPTOK_CHARATTR: {
-            WORD style = d->own = wp_apply_attr(d->own, t[0], t[1], FALSE);
+        case SOTOK_CHARATTR: {
+            WORD style = d->own = wp_apply_attr(d->own, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
             if (d->track.rec.third_valid) break;
             if ((d->req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !d->overhang_added) {
                 d->px += d->font->overhang;
@@ -228,49 +228,50 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             }
             break;
         }
-        case WPTOK_CHARHEIGHT:
+        case SOTOK_CHARHEIGHT:
             if (!draft) {
                 d->req.size = wp_char_height(t);
                 wp_select(d);
             }
             break;
-        case WPTOK_FONTID:
+        case SOTOK_FONTID:
             if (!draft && wp_font_by_id(b, kv_get32(t), &d->req)) wp_select(d);
             break;
-        case WPTOK_SPECIALCHAR: {
-            if (t[0] & 4 || wp_hidden(d)) break;
+        case SOTOK_SPECIALCHAR: {
+            if ((t[CHCHAR_FLAGS] & SOCF_HIDDEN) || wp_hidden(d)) break;
             char s[17];
-            switch (t[1]) {
-            case WPSPEC_PAGEBREAK: *d->flags |= 0x100; break;
-            case WPSPEC_NOANSI: wp_no_ansi(d); break;
-            case WPSPEC_HARDSPACE:
+            switch (t[CHCHAR_VALUE]) {
+            case SOCHAR_PAGEBREAK: *d->flags |= 0x100; break;
+            case SOCHAR_NOANSI: wp_no_ansi(d); break;
+            case SOCHAR_HARDSPACE:
                 wp_note(d, at, ' ');
                 wp_put_text(d, " ", 1);
                 break;
-            case WPSPEC_HARDHYPHEN:
+            case SOCHAR_HARDHYPHEN:
                 wp_note(d, at, '-');
                 wp_put_text(d, "-", 1);
                 break;
-            case WPSPEC_PAGENUM:
-            case WPSPEC_DATE:
-            case WPSPEC_TIME: {
+            case SOCHAR_PAGENUMBER:
+            case SOCHAR_DATE:
+            case SOCHAR_TIME: {
                 static const WORD ids[] = {10204, 10202, 10203};
-                wp_note(d, at, (WORD)(WPCODE_STRING + t[1]));
-                wp_put_text(d, s, wp_local_string(ids[t[1] - WPSPEC_PAGENUM], s, sizeof s));
+                wp_note(d, at, (WORD)(WPCODE_STRING + t[CHCHAR_VALUE]));
+                wp_put_text(d, s,
+                            wp_local_string(ids[t[CHCHAR_VALUE] - SOCHAR_PAGENUMBER], s, sizeof s));
                 break;
             }
             default: break;
             }
             break;
         }
-        case WPTOK_CHARX:
-            if (!(t[0] & 4) && !wp_hidden(d)) {
-                wp_note(d, at, t[1]);
-                wp_put_text(d, (const char*)&t[1], 1);
+        case SOTOK_CHARX:
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN) && !wp_hidden(d)) {
+                wp_note(d, at, t[CHCHAR_VALUE]);
+                wp_put_text(d, (const char*)&t[CHCHAR_VALUE], 1);
             }
             break;
-        case WPTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
-        case WPTOK_LOCALSTRING: {
+        case SOTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
+        case SOTOK_LOCALSTRING: {
             char s[80];
             wp_note(d, at, WPCODE_STRING);
             wp_put_text(d, s, wp_local_string(LOWORD(kv_get32(t)), s, sizeof s));
@@ -288,14 +289,15 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
 LPCBYTE wp_win(LPCBYTE a, LPCBYTE b) {
     if (!a) return b;
     if (!b) return a;
-    BOOL fa = (a[6] & WPBORDERF_FIRST) != 0, fb = (b[6] & WPBORDERF_FIRST) != 0;
+    BOOL fa = (a[SOBORDERREC_STYLE] & SOBORDER_FIRST) != 0;
+    BOOL fb = (b[SOBORDERREC_STYLE] & SOBORDER_FIRST) != 0;
     if (fa != fb) return fa ? a : b;
-    return kv_get16(a) > kv_get16(b) ? a : b;
+    return kv_get16(a + SOBORDERREC_WIDTH) > kv_get16(b + SOBORDERREC_WIDTH) ? a : b;
 }
 
 // Draws one border segment (horizontal when across), or the grey grid line where none exists.
 void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
-    WORD tw = br ? kv_get16(br) : 0;
+    WORD tw = br ? kv_get16(br + SOBORDERREC_WIDTH) : 0;
     if (!tw) {
         if (b->hdr.flags & DEHDR_PRINTING) return;
         RECT r = across ? RECT{x, y, x + len, y + 1} : RECT{x, y, x + 1, y + len};
@@ -303,8 +305,8 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
         return;
     }
     int w = wp_px(b, tw);
-    COLORREF c = (COLORREF)(kv_get32(br + 2) & 0xFFFFFF);
-    if (br[6] & WPBORDERF_DOUBLE) {
+    COLORREF c = (COLORREF)(kv_get32(br + SOBORDERREC_COLOUR) & 0xFFFFFF);
+    if (br[SOBORDERREC_STYLE] & SOBORDER_DOUBLE) {
         w = w < 3 ? 3 : (w + 2) / 3 * 3;
         int third = w / 3;
         if (across) {
@@ -324,8 +326,8 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
 
 // The border record of a side of a cell, null past the row's cells.
 LPCBYTE wp_cell_border(LPCBYTE rf, WORD cell, int side) {
-    if (!rf || cell >= kv_get16(rf + WPRF_CELLS)) return nullptr;
-    return rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_BORDERS + 8 * side;
+    if (!rf || cell >= kv_get16(rf + CHRF_CELLS)) return nullptr;
+    return so_cell_border(ch_rowformat_cell(rf, cell), side);
 }
 
 // Draws a table row: each cell's shading and lines (those that fit the row, the first always),
@@ -338,10 +340,10 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     BOOL last, prev_last;
     LPBYTE prev = l->row ? wp_row_format(b, l->table, (WORD)(l->row - 1), &prev_last) : nullptr;
     LPBYTE rf = wp_row_format(b, l->table, l->row, &last);
-    LONG half = rf ? kv_get16(rf + WPRF_HALFGAP) : 0;
+    LONG half = rf ? kv_get16(rf + CHRF_GAP) : 0;
     int origin = x + (int)wp_to_display(b, l->x);
     int top = y, text_top = y + (int)wp_to_display(b, l->ascent);
-    LONG below = last ? wp_thickest(rf, WPBORDER_BOTTOM) : 0;
+    LONG below = last ? wp_thickest(rf, SOSIDE_BOTTOM) : 0;
     if (below && below < 15) below = 15;
     int bottom = y + (int)wp_to_display(b, l->height) - (int)wp_to_display(b, wp_twips(b, below));
     DEWPCELLCTX cx;
@@ -361,8 +363,8 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         int cl = origin + (int)wp_to_display(b, wp_twips(b, lb));
         int cr = origin + (int)wp_to_display(b, wp_twips(b, rb));
         if (nedges < 0x100) edges[nedges++] = cl;
-        WORD shade = rf && cell < kv_get16(rf + WPRF_CELLS)
-                         ? kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_SHADING)
+        WORD shade = rf && cell < kv_get16(rf + CHRF_CELLS)
+                         ? kv_get16(ch_rowformat_cell(rf, cell) + SOCELL_SHADING)
                          : 0;
         if (shade) {
             BYTE g = (BYTE)(255 - (shade > 255 ? 255 : shade));
@@ -388,8 +390,8 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         wp_get_layout(b, chunk, nullptr);
         // The next cell starts from the state this one ended in; merged cells were one run.
         WORD next = (WORD)(cell + 1);
-        while (rf && next < kv_get16(rf + WPRF_CELLS) &&
-               (wp_cell_flags(rf, (WORD)(next - 1)) & WPCELLF_MERGERIGHT))
+        while (rf && next < kv_get16(rf + CHRF_CELLS) &&
+               (wp_cell_flags(rf, (WORD)(next - 1)) & SOCELLF_MERGERIGHT))
             ++next;
         cell = next;
         if (i + 1u == cells_drawn && nedges < 0x100) edges[nedges++] = cr;
@@ -397,20 +399,20 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     st->left_edge = save_left;
     st->right_edge = save_right;
     // Borders: along the top, at every cell boundary, and below the table's last row.
-    WORD n = rf ? kv_get16(rf + WPRF_CELLS) : 0;
+    WORD n = rf ? kv_get16(rf + CHRF_CELLS) : 0;
     for (WORD i = 0; i < n && i + 1 < nedges; ++i) {
-        LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, WPBORDER_BOTTOM);
-        wp_segment(b, wp_win(above, wp_cell_border(rf, i, WPBORDER_TOP)), edges[i], top,
+        LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, SOSIDE_BOTTOM);
+        wp_segment(b, wp_win(above, wp_cell_border(rf, i, SOSIDE_TOP)), edges[i], top,
                    edges[i + 1] - edges[i], TRUE);
     }
     for (int e = 0; e < nedges; ++e) {
-        LPCBYTE left = e > 0 ? wp_cell_border(rf, (WORD)(e - 1), WPBORDER_RIGHT) : nullptr;
-        LPCBYTE right = wp_cell_border(rf, (WORD)e, WPBORDER_LEFT);
+        LPCBYTE left = e > 0 ? wp_cell_border(rf, (WORD)(e - 1), SOSIDE_RIGHT) : nullptr;
+        LPCBYTE right = wp_cell_border(rf, (WORD)e, SOSIDE_LEFT);
         wp_segment(b, wp_win(left, right), edges[e], top, bottom - top, FALSE);
     }
     if (last)
         for (WORD i = 0; i < n && i + 1 < nedges; ++i)
-            wp_segment(b, wp_cell_border(rf, i, WPBORDER_BOTTOM), edges[i], bottom,
+            wp_segment(b, wp_cell_border(rf, i, SOSIDE_BOTTOM), edges[i], bottom,
                        edges[i + 1] - edges[i], TRUE);
     wp_unlock_tables(b);
 }
@@ -437,9 +439,9 @@ BOOL wp_is_line_break(LPCBYTE text, WORD len, WORD at) {
     WORD n = wp_token_length(text, len, at);
     if (!n) return FALSE;
     BYTE type = text[at + 1];
-    if (type == WPTOK_BREAK) return TRUE;
-    return type == WPTOK_SPECIALCHAR && !(text[at + 2] & 4) &&
-           (text[at + 3] == WPSPEC_PAGEBREAK || text[at + 3] == WPSPEC_LINEBREAK);
+    if (type == SOTOK_BREAK) return TRUE;
+    return type == SOTOK_SPECIALCHAR && !(text[at + 2] & SOCF_HIDDEN) &&
+           (text[at + 3] == SOCHAR_PAGEBREAK || text[at + 3] == SOCHAR_LINEBREAK);
 }
 
 } // namespace
@@ -462,7 +464,7 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
     LPCBYTE text = h ? (LPCBYTE)GlobalLock(h) : nullptr;
     if (!text) return l.height;
     DWORD size = GlobalSize(h);
-    WORD len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    WORD len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
     WpDraw d;
     memset(&d, 0, sizeof d);
     d.b = b;
@@ -485,7 +487,6 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
     GlobalUnlock(h);
     return l.height;
 }
-
 // Measures one line of a chunk into the current-line cache: an entry for each character, tab,
 // field, localized string and object as drawn (a table row: one for each cell but the last),
 // then the final entry at the break that ended the line, or after its last run.
@@ -528,7 +529,7 @@ void wp_measure_line(LPDEWPBLOCK b, WORD chunk, WORD line, DEWPLINECACHE* cache)
     d.flags = &flags;
     if (text) {
         DWORD size = GlobalSize(h);
-        len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+        len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
         DEWPRUN* runs = s->runs + l.first_run;
         wp_track_start(b, &d.track, chunk, l.start);
         wp_walk_runs(&d, &l, runs, text, len, 0);
@@ -571,8 +572,8 @@ BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
     WORD n = ok && off + 2 <= size ? kv_get16(p + off) : 0;
     ok = ok && n >= 2 && off + n <= size;
     if (ok) {
-        memset(out, 0, WPOBJ_SIZE);
-        memcpy(out, p + off, n < WPOBJ_SIZE ? n : WPOBJ_SIZE);
+        memset(out, 0, SOOBJ_SIZE);
+        memcpy(out, p + off, n < SOOBJ_SIZE ? n : SOOBJ_SIZE);
     }
     GlobalUnlock(s->objects);
     return ok;

@@ -6,8 +6,8 @@
 
 namespace {
 
-#define WP_TEXTROOM (2 * WP_CHUNKMAX + 4) // a chunk's text and the head of the next
-#define WP_MATCHSTEP 4                    // matches the table grows by
+#define WP_TEXTROOM (2 * CH_CHUNKSIZE + 4) // a chunk's text and the head of the next
+#define WP_MATCHSTEP 4                     // matches the table grows by
 
 // The work buffers of one table: text and map, as global blocks.
 struct WpWork {
@@ -49,7 +49,7 @@ WORD wp_text_of(LPDEWPBLOCK b, WORD chunk, LPBYTE text, LPWORD map, WORD room) {
     LPCBYTE p = h ? (LPCBYTE)GlobalLock(h) : nullptr;
     if (!p) return 0;
     DWORD size = GlobalSize(h);
-    WORD n = wp_chunk_text(p, (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX), text, map, room);
+    WORD n = wp_chunk_text(p, (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE), text, map, room);
     GlobalUnlock(h);
     return n;
 }
@@ -71,7 +71,7 @@ BOOL wp_matches(LPDEWPBLOCK b, WORD chunk) {
     WpWork w;
     if (!wp_work_alloc(&w)) return FALSE;
     WORD plen = f->rec.length;
-    WORD own = wp_text_of(b, chunk, w.text, w.map, WP_CHUNKMAX);
+    WORD own = wp_text_of(b, chunk, w.text, w.map, CH_CHUNKSIZE);
     WORD own_end = w.map[own];
     WORD tail = 0;
     if (plen > 1) {
@@ -176,6 +176,22 @@ LONG_PTR wp_search(LPDEWPBLOCK b, WORD direction) {
     }
 }
 
+// The search text of a special character: a tab (also one in a table cell), form feed and line
+// feed for the page and line breaks, a blank and "-" for the hard space and hyphen, "?" for a
+// character without an ANSI form; 0 for the others (fields and the like).
+BYTE wp_special_text(BYTE type) {
+    switch (type) {
+    case SOCHAR_TAB:
+    case SOCHAR_CELLTAB: return 9;
+    case SOCHAR_NOANSI: return '?';
+    case SOCHAR_PAGEBREAK: return 12;
+    case SOCHAR_LINEBREAK: return 10;
+    case SOCHAR_HARDSPACE: return ' ';
+    case SOCHAR_HARDHYPHEN: return '-';
+    default: return 0;
+    }
+}
+
 } // namespace
 
 // The search text of a chunk's bytes: characters as they are (bytes 0 dropped), a tab, form feed
@@ -198,18 +214,16 @@ WORD wp_chunk_text(LPCBYTE chunk, WORD len, LPBYTE text, LPWORD map, WORD room) 
         }
         WORD size = wp_token_length(chunk, len, at);
         if (!size) break;
-        LPCBYTE t = chunk + at + 2;
+        LPCBYTE t = chunk + at + CHTOK_DATA;
         BYTE out = 0;
         switch (chunk[at + 1]) {
-        case WPTOK_SPECIALCHAR: {
-            static const BYTE k_special[12] = {0, 9, '?', 0, 12, 10, ' ', '-', 0, 0, 0, 9};
-            if (!(t[0] & 4) && t[1] < sizeof k_special) out = k_special[t[1]];
+        case SOTOK_SPECIALCHAR:
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = wp_special_text(t[CHCHAR_VALUE]);
             break;
-        }
-        case WPTOK_CHARX:
-            if (!(t[0] & 4)) out = t[1];
+        case SOTOK_CHARX:
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = t[CHCHAR_VALUE];
             break;
-        case WPTOK_BREAK: out = 10; break;
+        case SOTOK_BREAK: out = 10; break;
         default: break;
         }
         if (out) {

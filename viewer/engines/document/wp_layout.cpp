@@ -79,8 +79,8 @@ void wp_store_height(LPDEWPBLOCK b, WORD chunk, WORD height) {
 void wp_store_count(LPDEWPBLOCK b, WORD chunk, WORD lines) {
     LPBYTE e = wp_chunk_entry(b, chunk);
     if (!e) return;
-    kv_put16(e + WPCE_LINECOUNT, lines);
-    e[WPCE_FLAGS] &= (BYTE)~WPCE_STALE;
+    kv_put16(e + CHCEOFF_LINES, lines);
+    e[CHCEOFF_FLAGS] &= (BYTE)~CHCE_UNCOUNTED;
     wp_unlock_entry(b);
 }
 
@@ -100,11 +100,11 @@ void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
     first->carry = 0xFFFF;
     wp_start_font(b, &first->req);
     LPBYTE e = wp_chunk_entry(b, c->chunk);
-    if (e && (e[WPCE_FLAGS2] & WPCE2_INTABLE)) {
+    if (e && (e[CHCEOFF_FLAGS2] & CHCE2_INTABLE)) {
         c->in_table = TRUE;
-        c->table = kv_get32(e + WPCE_TABLE);
-        c->row = kv_get16(e + WPCE_ROW);
-        c->cell = kv_get16(e + WPCE_CELL);
+        c->table = kv_get32(e + CHCEOFF_TABLE);
+        c->row = kv_get16(e + CHCEOFF_ROW);
+        c->cell = kv_get16(e + CHCEOFF_CELL);
     }
     if (e) wp_unlock_entry(b);
 }
@@ -135,7 +135,7 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     if (!text) return 0;
     DWORD size = GlobalSize(hchunk);
     c.text = text;
-    c.len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    c.len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
 
     HGLOBAL scratch_mem = 0;
     WpWalkHold hold{hchunk, &scratch_mem};
@@ -221,8 +221,8 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
                 c.next = &two[li & 1];
             }
         } while (more);
-        if (cell && (c.last_break == WPBRK_TABLECELL || c.last_break == WPBRK_TABLEROW ||
-                     c.last_break == WPBRK_EOF))
+        if (cell && (c.last_break == SOBRK_TABLECELL || c.last_break == SOBRK_TABLEROW ||
+                     c.last_break == SOBRK_EOF))
             break;
     }
 done:
@@ -313,7 +313,7 @@ void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last) {
     for (WORD i = first; i <= last && i < b->st.chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
+        e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
         wp_unlock_entry(b);
         for (DEWPLAYOUT& s : b->st.slots)
             if (s.chunk == (SHORT)i) wp_slot_free(&s);
@@ -368,8 +368,8 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
     if (b->st.mode_flags & WPM_PRINTER) return wp_count_lines(b, chunk, nullptr, &height);
     LPBYTE e = wp_chunk_entry(b, chunk);
     if (!e) return 0;
-    BOOL stale = (e[WPCE_FLAGS] & WPCE_STALE) != 0;
-    WORD n = kv_get16(e + WPCE_LINECOUNT);
+    BOOL stale = (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED) != 0;
+    WORD n = kv_get16(e + CHCEOFF_LINES);
     wp_unlock_entry(b);
     if (!stale) return n;
     DEWPLAYOUT* s = wp_screen_slot(b, chunk);
@@ -382,7 +382,7 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
 WORD wp_chunk_height(LPDEWPBLOCK b, WORD chunk) {
     DEWPSTATE* st = &b->st;
     LPBYTE e = wp_chunk_entry(b, chunk);
-    BOOL stale = !e || (e[WPCE_FLAGS] & WPCE_STALE);
+    BOOL stale = !e || (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
     if (e) wp_unlock_entry(b);
     if (!stale && chunk < st->heights_cap) {
         LPWORD h = (LPWORD)GlobalLock(st->heights);
@@ -432,9 +432,9 @@ SHORT wp_prev_chunk(LPDEWPBLOCK b, WORD chunk) {
 // The chunk-table entry of a chunk, locked in place; null when the table does not hold it.
 LPBYTE wp_chunk_entry(LPDEWPBLOCK b, WORD chunk) {
     HGLOBAL t = b->st.sec.chunks;
-    if (!t || (DWORD)(chunk + 1) * WPCE_SIZE > GlobalSize(t)) return nullptr;
+    if (!t || (DWORD)(chunk + 1) * sizeof(CHCHUNKENTRY) > GlobalSize(t)) return nullptr;
     LPBYTE p = (LPBYTE)GlobalLock(t);
-    return p ? p + (DWORD)chunk * WPCE_SIZE : nullptr;
+    return p ? p + (DWORD)chunk * sizeof(CHCHUNKENTRY) : nullptr;
 }
 
 // Unlocks the chunk table after wp_chunk_entry.

@@ -194,7 +194,7 @@ void wp_activate_object(LPDEWPBLOCK b, const DEWPPOS* at) {
     if (!(c->e[i].code & WPCODE_OBJECT) || i + 1 >= c->count) return;
     DWORD index = c->e[i].code & 0x7FFF;
     SHORT ex = c->e[i].x;
-    BYTE rec[WPOBJ_SIZE];
+    BYTE rec[DEOBJ_MSGSIZE];
     if (!wp_object_record(b, index, rec)) return;
     DEWPPOS p = *at;
     wp_collapse(b, &p, TRUE);
@@ -202,19 +202,19 @@ void wp_activate_object(LPDEWPBLOCK b, const DEWPPOS* at) {
     DEWPLAYOUT* s = wp_get_layout(b, at->chunk, nullptr);
     LONG ascent = at->line < s->line_count ? wp_to_display(b, s->lines[at->line].ascent) : 0;
     LONG base = wp_line_top(b, at->chunk, at->line) + ascent;
-    BOOL pixels = (kv_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
-    LONG w = (LONG)kv_get32(rec + WPOBJ_WIDTH), h = (LONG)kv_get32(rec + WPOBJ_HEIGHT);
+    BOOL pixels = (kv_get16(rec + SOOBJ_FLAGS) & SOOBJF_PIXELS) != 0;
+    LONG w = (LONG)kv_get32(rec + SOOBJ_WIDTH), h = (LONG)kv_get32(rec + SOOBJ_HEIGHT);
     if (!pixels) {
         w = wp_to_display(b, wp_twips(b, w));
         h = wp_to_display(b, wp_twips(b, h));
     }
-    LONG bl = kv_get16(rec + WPOBJ_BORDERS) ? 1 : 0,
-         bb = kv_get16(rec + WPOBJ_BORDERS + 16) ? 1 : 0;
+    LONG bl = so_border_width(so_object_border(rec, SOOBJSIDE_LEFT)) ? 1 : 0;
+    LONG bb = so_border_width(so_object_border(rec, SOOBJSIDE_BOTTOM)) ? 1 : 0;
     LONG left = st->client_left + ex - st->hscroll + bl, bottom = base - bb;
-    kv_put16(rec + WPOBJ_RECT, (WORD)left);
-    kv_put16(rec + WPOBJ_RECT + 2, (WORD)(bottom - h));
-    kv_put16(rec + WPOBJ_RECT + 4, (WORD)(left + w));
-    kv_put16(rec + WPOBJ_RECT + 6, (WORD)bottom);
+    kv_put16(rec + DEOBJ_RECT, (WORD)left);
+    kv_put16(rec + DEOBJ_RECT + 2, (WORD)(bottom - h));
+    kv_put16(rec + DEOBJ_RECT + 4, (WORD)(left + w));
+    kv_put16(rec + DEOBJ_RECT + 6, (WORD)bottom);
     de_tell(&b->hdr, VWM_OBJECTACTIVATE, 0, (LPARAM)rec);
 }
 

@@ -62,10 +62,13 @@ typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block)
 #define DEM_RENDERRANGE 2091
 
 // Messages an engine sends the view window (the display window's parent) about an embedded
-// object, lParam the object's record with its rectangle.
+// object, lParam the object's 1,128-byte record with the engine's rectangle of it appended: four
+// words left, top, right, bottom in display pixels.
 #define VWM_OBJECTDRAW 1431
 #define VWM_OBJECTACTIVATE 1432
 #define VWM_OBJECTSIZE 1433
+#define DEOBJ_RECT 1128 // the rectangle, after the record
+#define DEOBJ_MSGSIZE (DEOBJ_RECT + 8)
 
 // Scroll codes of WM_HSCROLL and WM_VSCROLL as the engines get them (wParam).
 #define DESB_LINEUP 0

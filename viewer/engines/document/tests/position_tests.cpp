@@ -179,7 +179,7 @@ TEST(WpPositions, TheLineCacheHoldsAtMost512Entries) {
 TEST(WpPositions, ACharacterWithoutAnAnsiFormIsOneBoxWideEntry) {
     Doc t;
     ChunkText c;
-    c.text("a").special(WPSPEC_NOANSI).text("b").para().end();
+    c.text("a").special(SOCHAR_NOANSI).text("b").para().end();
     t.doc.add(c);
     t.open();
     t.select(1, 1);
