@@ -76,7 +76,7 @@ W16EXPORT WORD _SOPUTPARAALIGN(WORD a, SOUSER u1, SOUSER) {
     BYTE d[2];
     kv_put16(d, a);
     if (ch_insert_token(st, &st->offAlign, SOTOK_PARAALIGN, d, 2))
-        ch_setsortn(st, SO_PUTPARAALIGN, (FARPROC)&_SOUPDATEPARAALIGN);
+        ch_so<SO_PUTPARAALIGN>(st, &_SOUPDATEPARAALIGN);
     return 0;
 }
 
@@ -94,7 +94,7 @@ W16EXPORT WORD _SOPUTPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER) {
     BYTE d[12];
     ch_pack_dwords(d, {l, r, f});
     if (ch_insert_token(st, &st->offIndents, SOTOK_PARAINDENTS, d, 12))
-        ch_setsortn(st, SO_PUTPARAINDENTS, (FARPROC)&_SOUPDATEPARAINDENTS);
+        ch_so<SO_PUTPARAINDENTS>(st, &_SOUPDATEPARAINDENTS);
     return 0;
 }
 
@@ -112,7 +112,7 @@ W16EXPORT WORD _SOPUTMARGINS(LONG l, LONG r, SOUSER u1, SOUSER) {
     BYTE d[8];
     ch_pack_dwords(d, {l, r});
     if (ch_insert_token(st, &st->offMargins, SOTOK_MARGINS, d, 8))
-        ch_setsortn(st, SO_PUTMARGINS, (FARPROC)&_SOUPDATEPAGEMARGINS);
+        ch_so<SO_PUTMARGINS>(st, &_SOUPDATEPAGEMARGINS);
     return 0;
 }
 
@@ -130,7 +130,7 @@ W16EXPORT WORD _SOPUTPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUS
     BYTE d[CHSPACE_SIZE];
     ch_pack_spacing(d, m, a, b, c);
     if (ch_insert_token(st, &st->offSpacing, SOTOK_PARASPACING, d, CHSPACE_SIZE))
-        ch_setsortn(st, SO_PUTPARASPACING, (FARPROC)&_SOUPDATEPARASPACING);
+        ch_so<SO_PUTPARASPACING>(st, &_SOUPDATEPARASPACING);
     return 0;
 }
 

@@ -127,8 +127,7 @@ void ch_hdr_tag_done(CHSTATE* st) {
     } else {
         ch_text_set_on(st);
     }
-    ch_setsortn(st, SO_PUTBREAK,
-                st->wSubdocDepth ? (FARPROC)&_SOSUBDOCPUTBREAK : (FARPROC)&_SOPUTBREAK);
+    ch_so<SO_PUTBREAK>(st, st->wSubdocDepth ? &_SOSUBDOCPUTBREAK : &_SOPUTBREAK);
 }
 
 } // namespace
@@ -213,8 +212,8 @@ W16EXPORT WORD _SOSTARTFONTTABLE(SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     CHSECTION* s = st->cur;
     ch_setsortn(st, SO_STARTFONTTABLE, nullptr);
-    ch_setsortn(st, SO_PUTFONTTABLEENTRY, (FARPROC)&_SOPUTFONTTABLEENTRY);
-    ch_setsortn(st, SO_ENDFONTTABLE, (FARPROC)&_SOENDFONTTABLE);
+    ch_so<SO_PUTFONTTABLEENTRY>(st, &_SOPUTFONTTABLEENTRY);
+    ch_so<SO_ENDFONTTABLE>(st, &_SOENDFONTTABLE);
     if (s->hFonts) GlobalFree(s->hFonts);
     s->wFontCount = 0;
     s->hFonts = GlobalAlloc(GHND, k_fonts_step * sizeof(CHFONTENTRY));
@@ -244,7 +243,7 @@ W16EXPORT WORD _SOPUTFONTTABLEENTRY(DWORD id, WORD family, LPCSTR name, SOUSER u
 // Ends the font table.
 W16EXPORT WORD _SOENDFONTTABLE(SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    ch_setsortn(st, SO_STARTFONTTABLE, (FARPROC)&_SOSTARTFONTTABLE);
+    ch_so<SO_STARTFONTTABLE>(st, &_SOSTARTFONTTABLE);
     ch_setsortn(st, SO_PUTFONTTABLEENTRY, nullptr);
     ch_setsortn(st, SO_ENDFONTTABLE, nullptr);
     return 0;
@@ -327,10 +326,10 @@ W16EXPORT WORD _SOBEGINTAG(DWORD type, DWORD id, LPCVOID data, SOUSER u1, SOUSER
         }
         st->bInHdrTag = TRUE;
         if (st->cur->wType == SOSECT_TEXT) ch_text_set_off(st);
-        ch_setsortn(st, SO_PUTCHAR, (FARPROC)&_SOPUTDPCHAR);
-        ch_setsortn(st, SO_PUTCHARX, (FARPROC)&_SOPUTDPCHARX);
-        ch_setsortn(st, SO_PUTSPECIALCHARX, (FARPROC)&_SOPUTDPSPECIALCHARX);
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SOPUTDPBREAK);
+        ch_so<SO_PUTCHAR>(st, &_SOPUTDPCHAR);
+        ch_so<SO_PUTCHARX>(st, &_SOPUTDPCHARX);
+        ch_so<SO_PUTSPECIALCHARX>(st, &_SOPUTDPSPECIALCHARX);
+        ch_so<SO_PUTBREAK>(st, &_SOPUTDPBREAK);
         return 0;
     }
     if (!ch_tag_marks(type)) return 1;
@@ -367,7 +366,7 @@ W16EXPORT WORD _SOBEGINSKIPTAG(DWORD type, DWORD id, LPCVOID, SOUSER u1, SOUSER)
         st->bInHdrTag = TRUE;
         st->bHdrCollect = FALSE;
         ch_text_set_off(st);
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SODUMMYBREAK);
+        ch_so<SO_PUTBREAK>(st, &_SODUMMYBREAK);
         return 0;
     }
     if (!ch_tag_marks(type)) return 1;

@@ -57,15 +57,14 @@ void ch_table_clear(CHSTATE* st) {
 void ch_table_routines(CHSTATE* st) {
     bool build = st->wMode & CHM_BUILD;
     if (!(st->wMode & CHM_TABLE)) {
-        ch_setsortn(st, SO_BEGINTABLE,
-                    build ? (FARPROC)&_SOBEGINTABLE : (FARPROC)&_SOBEGINTABLEAGAIN);
+        ch_so<SO_BEGINTABLE>(st, build ? &_SOBEGINTABLE : &_SOBEGINTABLEAGAIN);
         for (WORD id = SO_ENDTABLE; id <= SO_PUTTABLECELLINFO; ++id) ch_setsortn(st, id, nullptr);
         return;
     }
     ch_setsortn(st, SO_BEGINTABLE, nullptr);
-    ch_setsortn(st, SO_ENDTABLE, build ? (FARPROC)&_SOENDTABLE : (FARPROC)&_SOENDTABLEAGAIN);
-    ch_setsortn(st, SO_PUTTABLEROWFORMAT, build ? (FARPROC)&_SOPUTTABLEROWFORMAT : nullptr);
-    ch_setsortn(st, SO_PUTTABLECELLINFO, build ? (FARPROC)&_SOPUTTABLECELLINFO : nullptr);
+    ch_so<SO_ENDTABLE>(st, build ? &_SOENDTABLE : &_SOENDTABLEAGAIN);
+    ch_so<SO_PUTTABLEROWFORMAT>(st, build ? &_SOPUTTABLEROWFORMAT : nullptr);
+    ch_so<SO_PUTTABLECELLINFO>(st, build ? &_SOPUTTABLECELLINFO : nullptr);
 }
 
 // A row end counts one more row for the current row format.

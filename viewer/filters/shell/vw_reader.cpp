@@ -19,6 +19,7 @@ void vw_show(VWBUFREADER* r, DWORD pos) {
 
 } // namespace
 
+// The size of the file read, asked for once; VWREC_NONE when the object does not tell.
 DWORD vw_file_size(VWBUFREADER* r) {
     if (r->size == VWREC_NONE) {
         DWORD size = 0;
