@@ -212,8 +212,8 @@ LONG_PTR ss_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         if (lparam) ((LPDEPRINTREC)lparam)->mapping = DEPRINTMAP_DEVICE;
         return 1;
     case DEM_PRINTPAGE: return open ? ss_print_page(b, (LPDEPRINTREC)lparam) : 0;
-    case DEM_FIND:
-    case DEM_FINDNEXT: return -1;
+    case DEM_FIND: return open ? ss_find(b, (const VWFINDREC*)lparam) : -1;
+    case DEM_FINDNEXT: return open ? ss_find_next(b, wparam) : -1;
     case DEM_SELECTALL: return open ? ss_select_all(b) : 0;
     case DEM_SETSELECTION: return open ? ss_set_selection(b, (const BYTE*)lparam) : VWMERR_BADARG;
     case DEM_SAVERTF: return open ? ss_save_rtf(b, (LPCSTR)lparam) : 1;

@@ -255,6 +255,10 @@ LONG_PTR ss_render_clip(LPDESSBLOCK b, LPVWCLIPREQ req);
 LONG_PTR ss_render_range(LPDESSBLOCK b, LPBYTE rec);
 LONG_PTR ss_save_rtf(LPDESSBLOCK b, LPCSTR path);
 
+// ---- ss_find.cpp: find ----
+LONG_PTR ss_find(LPDESSBLOCK b, const VWFINDREC* rec);
+LONG_PTR ss_find_next(LPDESSBLOCK b, WORD how);
+
 // ---- ss_deproc.cpp ----
 LONG_PTR ss_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
 void ss_grew(LPDESSBLOCK b);
