@@ -44,7 +44,8 @@ std::vector<BYTE> field_value(const SsCell& c, const SOFIELDREC& f) {
         memcpy(&v[2], c.text.data(), c.text.size());
     } else if (f.wStorage == SOSTORE_TEXT) {
         v.assign(f.wPrecision, 0);
-        memcpy(v.data(), c.text.data(), c.text.size() < v.size() ? c.text.size() : v.size());
+        if (!v.empty())
+            memcpy(v.data(), c.text.data(), c.text.size() < v.size() ? c.text.size() : v.size());
     } else {
         DWORD n = ch_field_size(f.wStorage, f.wPrecision);
         v.assign(c.data.value, c.data.value + (n < 10 ? n : 10));
@@ -104,7 +105,7 @@ void chunker_read_me_ahead(LPDEDISPLAYHDR h) {
         g_view->send(DEM_SECTIONGREW);
 }
 
-LRESULT view_get_base(LPDEDISPLAYHDR, LPDWORD out) {
+WORD view_get_base(LPDEDISPLAYHDR, LPDWORD out) {
     *out = 0;
     return 0;
 }
@@ -132,7 +133,7 @@ SsCell ss_value(WORD storage, const std::vector<BYTE>& value, WORD display, DWOR
     c.data.dwFlags = flags;
     c.data.wPrecision = places;
     c.data.wAlign = align;
-    memcpy(c.data.value, value.data(), value.size() < 10 ? value.size() : 10);
+    if (!value.empty()) memcpy(c.data.value, value.data(), value.size() < 10 ? value.size() : 10);
     return c;
 }
 
@@ -228,7 +229,8 @@ void TestSheet::build() {
         if (full && in_chunk) close((DWORD)n);
         for (auto& r : recs) {
             kv_put16(&chunk[ch_index_at(words++)], r.empty() ? CHCELL_EMPTY : (WORD)used);
-            if (used + r.size() <= CHCELL_INDEXTOP) memcpy(&chunk[used], r.data(), r.size());
+            if (!r.empty() && used + r.size() <= CHCELL_INDEXTOP)
+                memcpy(&chunk[used], r.data(), r.size());
             used += (DWORD)r.size();
         }
         ++in_chunk;
@@ -307,7 +309,7 @@ SheetView::SheetView(TestSheet* s, int width, int height, bool windows)
     b = (DESSBLOCK*)calloc(1, sizeof(DESSBLOCK));
     detest_wire(&b->hdr, &surf, &opt);
     b->hdr.read_me_ahead = sheet_read_me_ahead;
-    b->hdr.get_base_position = (VWGETBASEPOSFN)view_get_base;
+    b->hdr.get_base_position = view_get_base;
     b->st.ch = &test_sheet_chunks;
     if (windows) {
         view = rec_window("view", WS_OVERLAPPED, 0, 0, 0, width + 40, height + 40);

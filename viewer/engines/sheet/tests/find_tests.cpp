@@ -12,8 +12,8 @@ namespace {
 //   row 2: "[at]"    "alpha"         "{AT}"
 TestSheet* grid(TestSheet* s) {
     for (const char* n : {"A", "B", "C"}) s->column(n, 8);
-    s->cells = {ss_text("alpha"), ss_number(123), ss_text("xxABCx"),
-                ss_text("abc"),   ss_text("beta"), ss_empty(),
+    s->cells = {ss_text("alpha"), ss_number(123),   ss_text("xxABCx"),
+                ss_text("abc"),   ss_text("beta"),  ss_empty(),
                 ss_text("[at]"),  ss_text("alpha"), ss_text("{AT}")};
     return s;
 }
@@ -101,8 +101,12 @@ TEST(SheetFind, TextFieldsOfADatabase) {
     s.field("NOTE", SOSTORE_VARTEXT, 0, 12);
     s.field("N", SOSTORE_LONG, 0, 8);
     SsCell n = ss_value(SOSTORE_LONG, {0x39, 0x30, 0, 0}, SODISP_GENERAL); // 12345
-    s.cells = {ss_raw({'a', 'b', 0, 'z', 'z', 0, 0, 0}), ss_text("first note"), n,
-               ss_text("zz"), ss_text("second"), n};
+    s.cells = {ss_raw({'a', 'b', 0, 'z', 'z', 0, 0, 0}),
+               ss_text("first note"),
+               n,
+               ss_text("zz"),
+               ss_text("second"),
+               n};
     SheetView v(&s, 320, 200);
     v.open();
     VWFINDREC f = find_rec("zz", 1, 1);

@@ -81,10 +81,13 @@ TEST(DbsTable, FieldInformation) {
     for (size_t i = 0; i < f.size(); ++i) {
         SCOPED_TRACE(want[i].name);
         EXPECT_STREQ(f[i].szName, want[i].name);
-        EXPECT_EQ(f[i].wStorage, SOSTORE_TEXT);
-        EXPECT_EQ(f[i].dwWidth, want[i].width);
-        EXPECT_EQ(f[i].wPrecision, want[i].length) << "the text length";
-        EXPECT_EQ(f[i].wAlign, want[i].align);
+        // The records are packed: their fields are copied out before they are compared.
+        WORD storage = f[i].wStorage, length = f[i].wPrecision, align = f[i].wAlign;
+        DWORD width = f[i].dwWidth;
+        EXPECT_EQ(storage, SOSTORE_TEXT);
+        EXPECT_EQ(width, want[i].width);
+        EXPECT_EQ(length, want[i].length) << "the text length";
+        EXPECT_EQ(align, want[i].align);
     }
     EXPECT_EQ(_CHLOCKSECTIONINFO(d.hFile, 0)->wType, SOSECT_DATABASE);
     chdoc_close(d);
