@@ -1,13 +1,26 @@
 // Writes the seeds of the sheet engine's fuzz driver into a directory: sections written with the
 // sheet test kit, covering text cells of each alignment, numbers of every storage and display
 // kind, dates and times, a sheet laid out column by column, a sheet of many small chunks, a long
-// text cell, and tables of fixed and variable text, number and date fields.
+// text cell, and tables of fixed and variable text, number and date fields; and the inputs that
+// once troubled the driver.
 #include <cstdio>
 #include <filesystem>
 #include "kvfixture.h"
 #include "ss_input.h"
 
 namespace {
+
+// Inputs found by the fuzz driver, as hex, each with what it showed.
+struct CRASHER {
+    const char* what;
+    const char* hex;
+};
+
+const CRASHER k_crashers[] = {
+    {"a sheet laid out column by column of 65,535 rows and 64 columns: writing it whole took "
+     "minutes, so the driver writes whole grids only when they are small",
+     "d6 ff c5 ff ff fb 33 ff 0a 01 00 cc 0a"},
+};
 
 std::vector<BYTE> le(double v) {
     std::vector<BYTE> b(8);
@@ -100,5 +113,8 @@ int main(int argc, char** argv) {
         s.per_chunk = 8;
         save("table", s);
     }
+    int n = 0;
+    for (const CRASHER& c : k_crashers)
+        kvfixture_save(dir, "crasher_" + std::to_string(n++), kvfixture_hex(c.hex));
     return 0;
 }
