@@ -3,8 +3,11 @@
 // of every storage kind (the big-endian ones read, not placeholders), true and false of the whole
 // value, and dates and times through the date base, flags, part flags and order word.
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include "ssdoc.h"
+#include "w16test.h"
 
 namespace {
 
@@ -237,6 +240,48 @@ TEST(DateFormat, JulianDaysAgainstTheCalendar) {
         EXPECT_EQ(std::make_tuple(d, m, y), std::make_tuple(c.day, c.month, c.year))
             << "julian day " << c.julian;
     }
+}
+
+// Dates of both Excel systems and times of day over two centuries, against what Python's
+// datetime makes of the same serial numbers (from 1 March 1900 on, past the 1900 system's
+// 29 February), with the trailing blank the engine leaves.
+TEST(DateFormat, AgainstPythonDatetime) {
+    std::string script = w16test_root() + "/dates.py";
+    std::ofstream(script) << R"(import datetime
+for base, start in ((datetime.datetime(1899, 12, 30), 61), (datetime.datetime(1904, 1, 1), 0)):
+    for serial in range(start, 73000, 997):
+        minutes = (serial * 37) % 1440
+        t = base + datetime.timedelta(days=serial, minutes=minutes)
+        print('%d %d|%s %d %d |%d:%02d ' % (serial, minutes, t.strftime('%B'), t.day, t.year,
+                                          t.hour, t.minute))
+)";
+    FILE* p = popen(("/usr/bin/python3 '" + script + "'").c_str(), "r");
+    ASSERT_TRUE(p) << "python3 (in .ci/packages)";
+    char line[256];
+    int cases = 0, system = 0;
+    long last = -1;
+    Formatter f;
+    while (fgets(line, sizeof line, p)) {
+        long serial = 0, minutes = 0;
+        char date[128] = "", time[64] = "";
+        ASSERT_EQ(sscanf(line, "%ld %ld|%127[^|]|%63[^\n]", &serial, &minutes, date, time), 4)
+            << line;
+        if (serial < last) ++system;
+        last = serial;
+        f.view.st().date_base = system ? SODATEBASE_1904 : SODATEBASE_1900;
+        f.view.st().date_flag = SODATEF_LEAP1900;
+        char out[SS_TEXTMAX];
+        WORD n = ss_format_date(f.view.b, serial + minutes / 1440.0, SODISP_DATE,
+                                (0x10 | 0x08 | 0x80) << 8, 0x20, so_order(0, 1, 2, 3, 0), out);
+        EXPECT_EQ(std::string(out, n), date) << "serial " << serial << (system ? " (1904)" : "");
+        n = ss_format_date(f.view.b, minutes / 1440.0, SODISP_TIME, 0, SOTIME_HM,
+                           so_order(0, 0, 0, 0, 1), out);
+        EXPECT_EQ(std::string(out, n), time) << minutes << " minutes";
+        ++cases;
+    }
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_GT(cases, 100);
+    EXPECT_EQ(system, 1) << "both systems were read";
 }
 
 TEST(DateFormat, ExcelDateCellThroughTheSectionBase) {

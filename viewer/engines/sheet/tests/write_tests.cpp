@@ -1,6 +1,7 @@
 // The export writers: the bytes of plain text, RTF (table and tab modes), Ami text and tag markup
 // for small selections, their escapes, the Ami length header, a block grown before a cell whose
 // escaped text passes the room kept free, DEM_RENDERRANGE's refusals and DEM_SAVERTF's answers.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <gtest/gtest.h>
@@ -77,6 +78,35 @@ TEST(SheetWriters, RtfEscapes) {
     Export e(&s);
     std::string rtf = e.clip(VWCF_RTF);
     EXPECT_NE(rtf.find("\\{x\\}\\'e9\\\\"), std::string::npos) << rtf;
+}
+
+// LibreOffice reads the RTF table back: every cell's text, the escaped braces, backslash and
+// accented letter as they were, in the rows' order.
+TEST(SheetWriters, RtfReadBackByLibreOffice) {
+    TestSheet s;
+    s.column("A", 8);
+    s.column("B", 8);
+    s.cells = {ss_text("{x}\xE9\\"), ss_text("second"), ss_number(2.5), ss_text("last")};
+    Export e(&s);
+    std::string dir = w16test_root() + "/lo_rtf";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/sheet.rtf", std::ios::binary) << e.clip(VWCF_RTF);
+    std::string cmd = "cd '" + dir + "' && soffice --headless -env:UserInstallation=file://" + dir +
+                      "/profile --convert-to txt:Text sheet.rtf >/dev/null 2>&1";
+    ASSERT_EQ(system(cmd.c_str()), 0) << "soffice (libreoffice-writer-nogui, in .ci/packages)";
+    std::ifstream in(dir + "/sheet.txt", std::ios::binary);
+    std::stringstream got;
+    got << in.rdbuf();
+    std::string text = got.str();
+    size_t at = 0;
+    // The text export writes UTF-8: the accented letter of the RTF's \'e9 is two bytes.
+    for (const std::string& want : {std::string("{x}\xC3\xA9\\"), std::string("second"),
+                                    std::string("2.5"), std::string("last")}) {
+        size_t next = text.find(want, at);
+        ASSERT_NE(next, std::string::npos) << "expected \"" << want << "\" after " << at << " in:\n"
+                                           << text;
+        at = next + want.size();
+    }
 }
 
 TEST(SheetWriters, RtfTabsRepeatOnlyChangedStops) {
