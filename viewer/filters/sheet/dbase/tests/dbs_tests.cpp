@@ -226,16 +226,22 @@ for r in table:
 )";
     std::string expected = run("/usr/bin/python3 '" + script + "' '" + dir + "/PY.DBF'");
     ASSERT_FALSE(expected.empty()) << "python3-dbf and python3-dbfread (in .ci/packages)";
-    ChDoc d = open_table(file_bytes(dir + "/PY.DBF"));
-    ASSERT_TRUE(d.chunker);
-    chdoc_read_all(d);
-    std::string got;
-    for (const auto& rec : records(d)) {
-        for (size_t i = 0; i < rec.size(); ++i) got += (i ? "|" : "") + rec[i];
-        got += "\n";
+    // The same table as dBASE III, and as dBASE IV with its version byte patched to 0x8B.
+    std::vector<BYTE> bytes = file_bytes(dir + "/PY.DBF");
+    for (WORD id : {1201, 1202}) {
+        SCOPED_TRACE(id);
+        if (id == 1202) bytes[0] = 0x8B;
+        ChDoc d = open_table(bytes, id);
+        ASSERT_TRUE(d.chunker);
+        chdoc_read_all(d);
+        std::string got;
+        for (const auto& rec : records(d)) {
+            for (size_t i = 0; i < rec.size(); ++i) got += (i ? "|" : "") + rec[i];
+            got += "\n";
+        }
+        EXPECT_EQ(got, expected);
+        chdoc_close(d);
     }
-    EXPECT_EQ(got, expected);
-    chdoc_close(d);
 }
 
 } // namespace
