@@ -46,7 +46,12 @@ std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     if (!h) return {};
     CHCHUNKENTRY e = chdoc_entry(d, section, chunk);
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = (size_t)e.wLength + 2;
+    // A text chunk up to its end token; a cell or field chunk whole, its index words lying at
+    // its end.
+    const CHSECTION* s = _CHLOCKSECTIONINFO(d.hFile, section);
+    bool text = s && s->wType == SOSECT_TEXT;
+    _CHUNLOCKSECTIONINFO(d.hFile, section);
+    size_t n = text ? (size_t)e.wLength + 2 : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
     std::vector<BYTE> out(p, p + n);
     GlobalUnlock(h);

@@ -1,6 +1,7 @@
 // kvxchunks FILE: opens a file as the view window would (identification with the view window's
 // default for unidentified files, the filter-access library, the chunker), builds every chunk by
-// read-ahead and prints the sections and the decoded chunks, tokens in braces.
+// read-ahead and prints the sections and the decoded chunks, tokens in braces, cells and fields a
+// line each.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,17 @@ void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKE
     GlobalUnlock(h);
 }
 
+// Appends the decoded cells or fields of a chunk, read in place from its cache buffer.
+void print_cells(Output& out, ChDoc& d, WORD section, WORD chunk) {
+    HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
+    if (!h) return;
+    const BYTE* p = (const BYTE*)GlobalLock(h);
+    if (p)
+        chdecode_cells_append(out.text, p, GlobalSize(h),
+                              chdecode_cell_view(d.hFile, section, chunk));
+    GlobalUnlock(h);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -143,12 +155,21 @@ int main(int argc, char** argv) {
                 shown[s] = chdoc_chunks(d, s);
                 continue;
             }
-            bool text = _CHLOCKSECTIONINFO(d.hFile, s)->wType == SOSECT_TEXT;
+            WORD type = _CHLOCKSECTIONINFO(d.hFile, s)->wType;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
+                if (type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE) {
+                    ChCellView v = chdecode_cell_view(d.hFile, s, shown[s]);
+                    out.printf("-- chunk %u (%lu %s from %lu)\n", shown[s], (unsigned long)v.count,
+                               type == SOSECT_DATABASE ? "records" : "cells",
+                               (unsigned long)v.first);
+                    print_cells(out, d, s, shown[s]);
+                    out.flush_full();
+                    continue;
+                }
                 out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
                            (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
-                if (text) print_chunk(out, d, s, shown[s], e);
+                if (type == SOSECT_TEXT) print_chunk(out, d, s, shown[s], e);
                 out.text.append("\n", 1);
                 out.flush_full();
             }
