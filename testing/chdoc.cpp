@@ -45,8 +45,10 @@ std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return {};
     CHCHUNKENTRY e = chdoc_entry(d, section, chunk);
+    const CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, section);
+    bool text = info && info->wType == SOSECT_TEXT;
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = (size_t)e.wLength + 2;
+    size_t n = text ? (size_t)e.wLength + 2 : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
     std::vector<BYTE> out(p, p + n);
     GlobalUnlock(h);

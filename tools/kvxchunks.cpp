@@ -1,9 +1,11 @@
 // kvxchunks FILE: opens a file as the view window would (identification with the view window's
 // default for unidentified files, the filter-access library, the chunker), builds every chunk by
-// read-ahead and prints the sections and the decoded chunks, tokens in braces.
+// read-ahead and prints the sections and the decoded chunks: text tokens in braces, archive
+// entries a line each with their fields.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <kvcharc.h>
 #include <kvchunk.h>
 #include <kvfitype.h>
 #include <kvview.h>
@@ -63,14 +65,20 @@ struct Output {
     }
 };
 
-// Appends the decoded text of a chunk, read in place from its cache buffer.
-void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e) {
+// Appends the decoded text of a chunk, read in place from its cache buffer: a text chunk token
+// by token, an archive chunk an entry a line with each field.
+void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e,
+                 WORD type) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return;
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = (size_t)e.wLength + 2;
+    size_t n = type == SOSECT_TEXT ? (size_t)e.wLength + 2 : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
-    if (p) chdecode_text_append(out.text, p, n);
+    if (p && type == SOSECT_TEXT) chdecode_text_append(out.text, p, n);
+    if (p && type == SOSECT_ARCHIVE) {
+        CHARCRANGE r = ch_arc_range(&e);
+        chdecode_archive_append(out.text, p, n, r.first, r.count);
+    }
     GlobalUnlock(h);
 }
 
@@ -143,12 +151,21 @@ int main(int argc, char** argv) {
                 shown[s] = chdoc_chunks(d, s);
                 continue;
             }
-            bool text = _CHLOCKSECTIONINFO(d.hFile, s)->wType == SOSECT_TEXT;
+            WORD type = _CHLOCKSECTIONINFO(d.hFile, s)->wType;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
-                out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
-                           (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
-                if (text) print_chunk(out, d, s, shown[s], e);
+                if (type == SOSECT_ARCHIVE) {
+                    CHARCRANGE r = ch_arc_range(&e);
+                    if (r.count)
+                        out.printf("-- chunk %u (entries %u to %u)\n", shown[s], r.first,
+                                   r.first + r.count - 1);
+                    else
+                        out.printf("-- chunk %u (no entries)\n", shown[s]);
+                } else {
+                    out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
+                               (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
+                }
+                print_chunk(out, d, s, shown[s], e, type);
                 out.text.append("\n", 1);
                 out.flush_full();
             }

@@ -123,6 +123,8 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
     WORD first = (st->cur->wFlags & CHSF_FIRSTREADING) ? 1 : 0;
     if (st->cur->wType == SOSECT_TEXT)
         ch_text_start(st, e);
+    else if (st->cur->wType == SOSECT_ARCHIVE)
+        ch_arc_start(st, e);
     else
         ch_break_routine(st);
     return first;
@@ -173,7 +175,7 @@ void ch_read_ahead(CHSTATE* st, LPWORD section, LPWORD first) {
         throw;
     }
     ch_write_done(st);
-    bool has_chunks = st->cur->wType == SOSECT_TEXT;
+    bool has_chunks = ch_has_chunks(st->cur->wType);
     if (!has_chunks) {
         GlobalFree(st->building.hChunk);
         st->building.hChunk = 0;
@@ -247,7 +249,7 @@ void ch_free_all(FAFILE* fa) {
 bool ch_chunk_exists(CHSTATE* st, WORD section, WORD chunk) {
     if (section >= st->wSectionCount) return false;
     const CHSECTION* s = &st->sections[section];
-    if (s->wType != SOSECT_TEXT || !s->hChunks) return false;
+    if (!ch_has_chunks(s->wType) || !s->hChunks) return false;
     return chunk < s->wNextChunk || (chunk == s->wNextChunk && (s->wFlags & CHSF_COMPLETE)) ||
            (st->building.hChunk && st->building.wSection == section &&
             st->building.wChunk == chunk);

@@ -120,6 +120,11 @@ typedef struct tagCHSTATE {
     DWORD dwListCapacity;
     DWORD dwListElem;
     HGLOBAL hList;
+    // The archive chunk being written: where its current index word lies, the number the next
+    // finished entry gets, and whether the filter's state was captured at an entry end in it.
+    WORD wArcIndex;
+    WORD wArcEntry;
+    BOOL bArcCaptured;
 } CHSTATE;
 
 // The saved-state store.
@@ -176,6 +181,11 @@ void ch_add_entry(CHSTATE* st);
 void ch_select_section(CHSTATE* st, WORD section);
 void ch_add_section(CHSTATE* st);
 HGLOBAL ch_alloc_chunk(DWORD size);
+
+// Whether sections of a type are kept as chunks this library builds.
+inline bool ch_has_chunks(WORD type) {
+    return type == SOSECT_TEXT || type == SOSECT_ARCHIVE;
+}
 
 // ---- ch_cache.cpp ----
 HGLOBAL ch_cache_lookup(CHSTATE* st, WORD section, WORD chunk, bool* hit);
@@ -266,6 +276,11 @@ void ch_table_clear(CHSTATE* st);
 void ch_table_routines(CHSTATE* st);
 void ch_table_count_row(CHSTATE* st);
 W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
+
+// ---- ch_archive.cpp: archive chunks ----
+void ch_arc_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_arc_break(CHSTATE* st, WORD kind);
+W16EXPORT WORD _SOPUTARCHIVEFIELD(WORD id, WORD n, LPCVOID data, SOUSER u1, SOUSER u2);
 
 // ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
 void ch_build_charmap(CHSTATE* st);
