@@ -1,0 +1,412 @@
+// KS89ZIP: the member list as archive chunks (names split at their last '/', directory entries
+// passed over, long names and comments cut, the method and flag table), the opens it accepts and
+// refuses, and member extraction through the chunker's special call: every method back to the
+// bytes written, progress by whole windows, a cancel, and damaged members, missing members and
+// CRC mismatches ending in result 2.
+#include <gtest/gtest.h>
+#include <kvcharc.h>
+#include <kvcrc.h>
+#include <kvhosttool.h>
+#include <map>
+#include <w16/impl/kernel_impl.h>
+#include "chdecode.h"
+#include "chdoc.h"
+#include "zip_fixtures.h"
+
+namespace {
+
+std::string filter() {
+    return chdoc_bin_path("KS89ZIP.DLL");
+}
+
+typedef std::map<WORD, std::string> ZipEntry;
+
+// The archive chunks of a document read to its end, each entry's fields by id (texts as they
+// are, numbers in decimal, the decimal texts without their zero).
+std::vector<ZipEntry> entries_of(ChDoc& d) {
+    std::vector<ZipEntry> out;
+    chdoc_read_all(d);
+    for (WORD c = 0; c < chdoc_chunks(d, 0); ++c) {
+        std::vector<BYTE> b = chdoc_chunk(d, 0, c);
+        CHCHUNKENTRY e = chdoc_entry(d, 0, c);
+        CHARCRANGE r = ch_arc_range(&e);
+        if (b.size() < CHARC_CHUNKSIZE) continue;
+        for (WORD i = 0; i < r.count; ++i) {
+            WORD start = 0, end = 0;
+            ZipEntry z;
+            if (!ch_arc_entry(b.data(), r.count, i, &start, &end)) {
+                out.push_back({{0, "damaged"}});
+                continue;
+            }
+            for (DWORD p = start; p + CHARC_FIELDHEAD <= end;) {
+                WORD id = kv_get16(&b[p]), n = kv_get16(&b[p + 2]);
+                const BYTE* v = &b[p + 4];
+                if (n == 2 && (id == SOARC_METHOD || id == SOARC_DATE || id == SOARC_TIME ||
+                               id == SOARC_MADEBY))
+                    z[id] = std::to_string(kv_get16(v));
+                else if (n == 4 && id == SOARC_SIZE)
+                    z[id] = std::to_string(kv_get32(v));
+                else
+                    z[id] = std::string((const char*)v, n);
+                p += CHARC_FIELDHEAD + n;
+            }
+            out.push_back(z);
+        }
+    }
+    return out;
+}
+
+struct Listed {
+    bool opened = false;
+    SHORT result = 0;
+    std::vector<ZipEntry> entries;
+};
+
+Listed list(const std::vector<BYTE>& file, WORD id = 1802) {
+    Listed l;
+    ChDoc d = chdoc_open(filter(), file, id);
+    l.opened = d.chunker;
+    l.result = (SHORT)d.result;
+    if (d.chunker) l.entries = entries_of(d);
+    chdoc_close(d);
+    return l;
+}
+
+// A decimal text field as the filter sends it: the digits and their zero.
+std::string decimal(DWORD v) {
+    return std::to_string(v) + std::string(1, '\0');
+}
+
+// ---- the member list ----
+
+TEST(ZipList, NamesSplitAtTheLastSlashAndDirectoriesAreNotListed) {
+    KvZipArchive a;
+    a.members = {{.name = "top/", .data = {}, .method = 0},
+                 {.name = "top/mid/leaf.txt", .data = kvzip_text("leaf"), .method = 0},
+                 {.name = "plain.txt", .data = kvzip_text("plain"), .method = 8},
+                 {.name = "", .data = kvzip_text("nameless"), .method = 0},
+                 {.name = "a/b/c/d", .data = {}, .method = 0}};
+    Listed l = list(kvzip_bytes(a));
+    ASSERT_TRUE(l.opened) << l.result;
+    ASSERT_EQ(l.entries.size(), 3u) << "neither the directory nor the nameless member is listed";
+    EXPECT_EQ(l.entries[0][SOARC_NAME], "leaf.txt");
+    EXPECT_EQ(l.entries[0][SOARC_PATH], "top/mid");
+    EXPECT_EQ(l.entries[1][SOARC_NAME], "plain.txt");
+    EXPECT_EQ(l.entries[1].count(SOARC_PATH), 0u) << "a name without '/' has no path field";
+    EXPECT_EQ(l.entries[2][SOARC_NAME], "d");
+    EXPECT_EQ(l.entries[2][SOARC_PATH], "a/b/c");
+}
+
+TEST(ZipList, EveryFieldOfAStoredMember) {
+    KvZipArchive a;
+    std::vector<BYTE> data = kvzip_text("twelve bytes");
+    a.members = {{.name = "f.txt", .data = data, .method = 0, .comment = "note", .made_by = 0x0B17},
+                 {.name = "empty", .data = {}, .method = 0}};
+    Listed l = list(kvzip_bytes(a));
+    ASSERT_EQ(l.entries.size(), 2u);
+    ZipEntry e = l.entries[0];
+    EXPECT_EQ(e[SOARC_COMMENT], "note");
+    EXPECT_EQ(e[SOARC_METHOD], "0");
+    EXPECT_EQ(e[SOARC_SIZE], "12");
+    EXPECT_EQ(e[SOARC_MADEBY], std::to_string(0x0B17));
+    EXPECT_EQ(e[SOARC_CRC], decimal(kv_crc32(0, data.data(), data.size())));
+    EXPECT_EQ(e[SOARC_PACKED], decimal(12));
+    EXPECT_EQ(e[SOARC_DATE], std::to_string(0x2CE1));
+    EXPECT_EQ(e[SOARC_TIME], std::to_string(0x6C15));
+    EXPECT_EQ(e[SOARC_FLAGS], "FFFF");
+    EXPECT_EQ(l.entries[1][SOARC_CRC], decimal(0)) << "a CRC of 0 is \"0\" and its zero";
+    EXPECT_EQ(l.entries[1][SOARC_COMMENT], "") << "no comment is still a field";
+}
+
+TEST(ZipList, LongNamesAndCommentsListTheirFirst256Bytes) {
+    KvZipArchive a;
+    std::string name = "d/" + std::string(298, 'n'), comment(300, 'c');
+    a.members = {{.name = name, .data = kvzip_text("x"), .method = 0, .comment = comment},
+                 {.name = "after", .data = kvzip_text("y"), .method = 0}};
+    Listed l = list(kvzip_bytes(a));
+    ASSERT_EQ(l.entries.size(), 2u);
+    EXPECT_EQ(l.entries[0][SOARC_NAME], name.substr(2, 254));
+    EXPECT_EQ(l.entries[0][SOARC_PATH], "d");
+    EXPECT_EQ(l.entries[0][SOARC_COMMENT], comment.substr(0, 256));
+    EXPECT_EQ(l.entries[1][SOARC_NAME], "after") << "reading goes on after the long fields";
+}
+
+struct MethodRow {
+    WORD method, flags;
+    const char* index;
+    const char* flag_chars;
+};
+
+TEST(ZipList, MethodIndexesAndFlagCharacters) {
+    const MethodRow rows[] = {
+        {0, 0, "0", "FFFF"}, {1, 0, "1", "FFFF"}, {2, 0, "2", "FFFF"}, {5, 0, "2", "FFFF"},
+        {6, 0, "3", "FFFF"}, {7, 0, "4", "TFTF"}, {8, 0, "5", "FFFF"}, {9, 0, "6", "TTFF"},
+        {8, 1, "5", "TFFT"}, {99, 1, "6", "TTFT"},
+    };
+    KvZipArchive a;
+    for (const MethodRow& r : rows)
+        a.members.push_back({.name = "m" + std::to_string(r.method),
+                             .data = kvzip_text("data"),
+                             .method = r.method,
+                             .flags = r.flags});
+    Listed l = list(kvzip_bytes(a));
+    ASSERT_EQ(l.entries.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("method " + std::to_string(rows[i].method) + " flags " +
+                     std::to_string(rows[i].flags));
+        EXPECT_EQ(l.entries[i][SOARC_METHOD], rows[i].index);
+        EXPECT_EQ(l.entries[i][SOARC_FLAGS], rows[i].flag_chars);
+    }
+}
+
+// ---- opening ----
+
+struct OpenRow {
+    const char* name;
+    std::vector<BYTE> file;
+    WORD id;
+    SHORT result; // 0: opens
+    size_t members;
+};
+
+std::vector<OpenRow> open_rows() {
+    KvZipArchive one;
+    one.members = {{.name = "one.txt", .data = kvzip_text("one"), .method = 8}};
+    KvZipArchive none;
+    std::vector<BYTE> whole = kvzip_bytes(one);
+    KvRec rec = kvzip_write(one);
+    std::vector<BYTE> first_disk(whole.begin(), whole.begin() + (long)rec.at("directory"));
+    KvZipArchive spanned = one;
+    spanned.spanned_marker = true;
+    std::vector<BYTE> span_first = kvzip_bytes(spanned);
+    span_first.resize(span_first.size() - 40);
+    KvZipArchive desc;
+    desc.members = {{.name = "a.txt", .data = kvzip_words(5000, 2), .descriptor = true},
+                    {.name = "b.txt", .data = kvzip_noise(900, 3), .method = 0, .descriptor = true}};
+    std::vector<OpenRow> rows = {
+        {"one member", whole, 1802, 0, 1},
+        {"only the end record", kvzip_bytes(none), 1802, VWERR_BADFORMAT, 0},
+        {"no directory", first_disk, 1802, VWERR_BADFORMAT, 0},
+        {"spanned marker, whole directory", kvzip_bytes(spanned), 1802, 0, 1},
+        {"spanned marker, first disk", span_first, 1802, VWERR_VERSION, 0},
+        {"descriptors", kvzip_bytes(desc), 1802, 0, 2},
+        {"not an archive", kvzip_text("PK is not enough"), 1802, VWERR_BADFORMAT, 0},
+    };
+    for (size_t stub : {12784, 15512, 15496})
+        rows.push_back({"stub", kvzip_bytes(zipfix_sfx(stub)), 1803, 0, 1});
+    rows.push_back({"stub elsewhere", kvzip_bytes(zipfix_sfx(15000)), 1803, VWERR_BADFORMAT, 0});
+    return rows;
+}
+
+TEST(ZipOpen, AcceptsArchivesAndRefusesWhatIsNoWholeArchive) {
+    for (const OpenRow& r : open_rows()) {
+        SCOPED_TRACE(r.name);
+        Listed l = list(r.file, r.id);
+        EXPECT_EQ(l.opened, r.result == 0);
+        if (r.result) EXPECT_EQ(l.result, r.result);
+        EXPECT_EQ(l.entries.size(), r.members);
+    }
+}
+
+// ---- extraction ----
+
+struct Extracted {
+    WORD result = 0xFFFF;
+    std::vector<BYTE> bytes;
+    std::vector<DWORD> progress;
+};
+
+struct Progress {
+    std::vector<DWORD>* seen;
+    int cancel_at; // the call (from 0) that answers 1; -1 for none
+};
+
+WORD on_progress(void* context, DWORD percent) {
+    Progress* p = (Progress*)context;
+    p->seen->push_back(percent);
+    return p->cancel_at >= 0 && (int)p->seen->size() > p->cancel_at;
+}
+
+// Extracts member index of an open document through the chunker into a fresh file.
+Extracted extract(ChDoc& d, SHORT index, int cancel_at = -1) {
+    Extracted x;
+    static int n = 0;
+    std::string host = kvtool_dir("ZIPX") + "/OUT" + std::to_string(n++);
+    std::string dos = w16_host_to_dos(host);
+    HFILE f = _lcreat(dos.c_str(), 0);
+    EXPECT_NE(f, HFILE_ERROR);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(VWEXTRACTREQ));
+    VWEXTRACTREQ* req = (VWEXTRACTREQ*)GlobalLock(h);
+    req->hFile = (DWORD)(WORD)f;
+    req->index = index;
+    GlobalUnlock(h);
+    Progress p = {&x.progress, cancel_at};
+    _CHDOFILTERSPECIAL((DWORD_PTR)h, (DWORD_PTR)&on_progress, (DWORD_PTR)&p,
+                       (DWORD_PTR)&x.result, 0, d.hFile);
+    GlobalFree(h);
+    _lclose(f);
+    x.bytes = kvtool_read(host);
+    return x;
+}
+
+// An archive opened and listed, for extraction.
+struct Opened {
+    ChDoc d;
+    explicit Opened(const std::vector<BYTE>& file, WORD id = 1802) {
+        d = chdoc_open(filter(), file, id);
+        EXPECT_TRUE(d.chunker);
+        chdoc_read_all(d);
+    }
+    ~Opened() { chdoc_close(d); }
+};
+
+// Every member of an archive (none a directory) extracts whole to the bytes written.
+void expect_members_back(const KvZipArchive& a) {
+    Opened o(kvzip_bytes(a));
+    for (size_t i = 0; i < a.members.size(); ++i) {
+        SCOPED_TRACE(a.members[i].name);
+        Extracted x = extract(o.d, (SHORT)i);
+        EXPECT_EQ(x.result, VWEXTRACT_DONE);
+        EXPECT_TRUE(x.bytes == a.members[i].data) << x.bytes.size() << " bytes";
+    }
+}
+
+TEST(ZipExtract, EveryMethodGivesBackWhatWasWritten) {
+    expect_members_back(zipfix_methods());
+}
+
+TEST(ZipExtract, MethodEdgeCases) {
+    std::vector<BYTE> distant = kvzip_words(90000, 8);
+    int clears = 0;
+    kvzip_shrink(kvzip_noise(60000, 14), &clears);
+    ASSERT_GT(clears, 1);
+    bool crossed = false;
+    // Literals only: a run of zero lengths crosses from the literal/length list into the
+    // distance list.
+    std::vector<BYTE> runs = kvzip_noise(500, 7);
+    kvzip_deflate(runs, {.matches = false}, &crossed);
+    EXPECT_TRUE(crossed) << "a repeat runs from the literal/length lengths into the distances";
+    KvZipArchive a;
+    a.members = {
+        // Back-references up to 32 KB behind, across window flushes, in all three block kinds.
+        {.name = "distant.txt", .data = distant, .method = 8, .deflate = {.kinds = "sfd", .block_bytes = 20000}},
+        {.name = "runs.txt", .data = runs, .method = 8, .deflate = {.matches = false}},
+        // Code size 13 and several partial clears.
+        {.name = "noise.bin", .data = kvzip_noise(60000, 14), .method = 1},
+        {.name = "words.txt", .data = kvzip_words(30000, 9), .method = 1},
+        {.name = "empty", .data = {}, .method = 8},
+        {.name = "empty_shrunk", .data = {}, .method = 1},
+    };
+    for (WORD m = 2; m <= 5; ++m)
+        a.members.push_back({.name = "reduced" + std::to_string(m), .data = distant, .method = m});
+    for (int k = 0; k < 4; ++k)
+        a.members.push_back({.name = "imploded" + std::to_string(k),
+                             .data = distant,
+                             .method = 6,
+                             .implode_8k = (k & 1) != 0,
+                             .implode_literals = (k & 2) != 0});
+    expect_members_back(a);
+}
+
+TEST(ZipExtract, AReducedCopyBeforeTheStartGivesZeros) {
+    // Factor 4: a copy of 5 bytes from 3000 back at the very start, then literals.
+    std::vector<KvReduceToken> t = {{-1, 3000, 5}, {'o', 0, 0}, {'k', 0, 0}, {-1, 2, 4}};
+    std::vector<BYTE> want = {0, 0, 0, 0, 0, 'o', 'k', 'o', 'k', 'o', 'k'};
+    KvZipArchive a;
+    a.members = {{.name = "r", .data = want, .method = 5, .use_packed = true,
+                  .packed = kvzip_reduce_tokens(t, 4)}};
+    Opened o(kvzip_bytes(a));
+    Extracted x = extract(o.d, 0);
+    EXPECT_EQ(x.result, VWEXTRACT_DONE);
+    EXPECT_TRUE(x.bytes == want);
+}
+
+TEST(ZipExtract, ProgressComesAfterEveryWholeWindowAndAtTheEnd) {
+    KvZipArchive a;
+    a.members = {{.name = "stored", .data = kvzip_noise(20000, 1), .method = 0},
+                 {.name = "deflated", .data = kvzip_words(100000, 2), .method = 8}};
+    Opened o(kvzip_bytes(a));
+    Extracted s = extract(o.d, 0);
+    EXPECT_EQ(s.progress, (std::vector<DWORD>{40, 81, 100}));
+    Extracted d = extract(o.d, 1);
+    EXPECT_EQ(d.progress, (std::vector<DWORD>{32, 65, 98, 100}));
+    EXPECT_EQ(d.result, VWEXTRACT_DONE);
+}
+
+TEST(ZipExtract, ACancelStopsAfterTheWindowWritten) {
+    KvZipArchive a;
+    a.members = {{.name = "stored", .data = kvzip_noise(20000, 1), .method = 0}};
+    Opened o(kvzip_bytes(a));
+    Extracted x = extract(o.d, 0, 0);
+    EXPECT_EQ(x.result, VWEXTRACT_DONE) << "a cancel is no failure of the filter's";
+    EXPECT_EQ(x.bytes.size(), 8192u);
+    EXPECT_EQ(x.progress, (std::vector<DWORD>{40}));
+}
+
+TEST(ZipExtract, IndexesCountListedMembersOnly) {
+    KvZipArchive a;
+    a.members = {{.name = "d/", .data = {}, .method = 0},
+                 {.name = "d/e/", .data = {}, .method = 0},
+                 {.name = "d/first", .data = kvzip_text("first"), .method = 0},
+                 {.name = "second", .data = kvzip_text("second"), .method = 8}};
+    Opened o(kvzip_bytes(a));
+    EXPECT_TRUE(extract(o.d, 0).bytes == kvzip_text("first"));
+    EXPECT_TRUE(extract(o.d, 1).bytes == kvzip_text("second"));
+    for (SHORT missing : {2, 40, -1}) {
+        SCOPED_TRACE(missing);
+        Extracted x = extract(o.d, missing);
+        EXPECT_EQ(x.result, VWEXTRACT_DAMAGED) << "no such member is no member saved";
+        EXPECT_TRUE(x.bytes.empty());
+    }
+}
+
+TEST(ZipExtract, DescriptorsTakeSizesAndCrcFromTheDirectory) {
+    KvZipArchive a;
+    a.members = {{.name = "a", .data = kvzip_words(40000, 4), .descriptor = true},
+                 {.name = "b", .data = kvzip_noise(3000, 5), .method = 0, .descriptor = true}};
+    a.gap = 5;
+    Opened o(kvzip_bytes(a));
+    for (SHORT i = 0; i < 2; ++i) {
+        Extracted x = extract(o.d, i);
+        EXPECT_EQ(x.result, VWEXTRACT_DONE);
+        EXPECT_TRUE(x.bytes == a.members[(size_t)i].data);
+    }
+}
+
+// Damage to a member: the central entry's CRC or size, or its data cut short or scrambled.
+struct DamageRow {
+    const char* name;
+    WORD method;
+    const char* field; // "crc", "size", "packed", "data"
+};
+
+TEST(ZipExtract, DamagedMembersGiveResult2) {
+    const DamageRow rows[] = {
+        {"crc stored", 0, "crc"},      {"crc deflated", 8, "crc"},
+        {"size shrunk", 1, "size"},    {"size imploded", 6, "size"},
+        {"cut deflated", 8, "packed"}, {"cut shrunk", 1, "packed"},
+        {"cut reduced", 3, "packed"},  {"cut imploded", 6, "packed"},
+        {"scrambled deflated", 8, "data"}, {"scrambled shrunk", 1, "data"},
+        {"scrambled reduced", 5, "data"},  {"scrambled imploded", 6, "data"},
+    };
+    for (const DamageRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        KvZipArchive a;
+        a.members = {{.name = "m", .data = kvzip_words(12000, 6), .method = r.method}};
+        KvRec rec = kvzip_write(a);
+        std::vector<BYTE> f = rec.data();
+        size_t cen = rec.at("central0"), data = rec.at("data0");
+        std::string field = r.field;
+        if (field == "crc") f[cen + KVZIP_CEN_CRC] ^= 1;
+        if (field == "size") kv_put32(&f[cen + KVZIP_CEN_SIZE], kv_get32(&f[cen + KVZIP_CEN_SIZE]) + 7);
+        if (field == "packed")
+            kv_put32(&f[cen + KVZIP_CEN_PACKED], kv_get32(&f[cen + KVZIP_CEN_PACKED]) / 2);
+        if (field == "data")
+            for (size_t i = data + 40; i < data + 400; i += 3) f[i] = (BYTE)(f[i] * 37 + 11);
+        Opened o(f);
+        Extracted x = extract(o.d, 0);
+        EXPECT_EQ(x.result, VWEXTRACT_DAMAGED);
+    }
+}
+
+} // namespace
