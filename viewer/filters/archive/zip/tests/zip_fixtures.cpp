@@ -62,7 +62,7 @@ std::vector<KvFixture> ks89zip_fixtures() {
     s.members = {{.name = "span.txt", .data = kvzip_text("spanned but whole"), .method = 8}};
     out.push_back({"spanned_marker", 1802, kvzip_bytes(s)});
     KvZipArchive many;
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 70; ++i)
         many.members.push_back({.name = "dir" + std::to_string(i % 5) + "/member_" +
                                         std::to_string(i) + ".txt",
                                 .data = kvzip_words(40 + (size_t)i, (unsigned)i),

@@ -4,73 +4,13 @@
 // bytes written, progress by whole windows, a cancel, and damaged members, missing members and
 // CRC mismatches ending in result 2.
 #include <gtest/gtest.h>
-#include <kvcharc.h>
 #include <kvcrc.h>
-#include <kvhosttool.h>
-#include <map>
-#include <w16/impl/kernel_impl.h>
-#include "chdecode.h"
-#include "chdoc.h"
+#include <so_arc.h>
+#include <vwfilter.h>
 #include "zip_fixtures.h"
+#include "zip_test_util.h"
 
 namespace {
-
-std::string filter() {
-    return chdoc_bin_path("KS89ZIP.DLL");
-}
-
-typedef std::map<WORD, std::string> ZipEntry;
-
-// The archive chunks of a document read to its end, each entry's fields by id (texts as they
-// are, numbers in decimal, the decimal texts without their zero).
-std::vector<ZipEntry> entries_of(ChDoc& d) {
-    std::vector<ZipEntry> out;
-    chdoc_read_all(d);
-    for (WORD c = 0; c < chdoc_chunks(d, 0); ++c) {
-        std::vector<BYTE> b = chdoc_chunk(d, 0, c);
-        CHCHUNKENTRY e = chdoc_entry(d, 0, c);
-        CHARCRANGE r = ch_arc_range(&e);
-        if (b.size() < CHARC_CHUNKSIZE) continue;
-        for (WORD i = 0; i < r.count; ++i) {
-            WORD start = 0, end = 0;
-            ZipEntry z;
-            if (!ch_arc_entry(b.data(), r.count, i, &start, &end)) {
-                out.push_back({{0, "damaged"}});
-                continue;
-            }
-            for (DWORD p = start; p + CHARC_FIELDHEAD <= end;) {
-                WORD id = kv_get16(&b[p]), n = kv_get16(&b[p + 2]);
-                const BYTE* v = &b[p + 4];
-                if (n == 2 && (id == SOARC_METHOD || id == SOARC_DATE || id == SOARC_TIME ||
-                               id == SOARC_MADEBY))
-                    z[id] = std::to_string(kv_get16(v));
-                else if (n == 4 && id == SOARC_SIZE)
-                    z[id] = std::to_string(kv_get32(v));
-                else
-                    z[id] = std::string((const char*)v, n);
-                p += CHARC_FIELDHEAD + n;
-            }
-            out.push_back(z);
-        }
-    }
-    return out;
-}
-
-struct Listed {
-    bool opened = false;
-    SHORT result = 0;
-    std::vector<ZipEntry> entries;
-};
-
-Listed list(const std::vector<BYTE>& file, WORD id = 1802) {
-    Listed l;
-    ChDoc d = chdoc_open(filter(), file, id);
-    l.opened = d.chunker;
-    l.result = (SHORT)d.result;
-    if (d.chunker) l.entries = entries_of(d);
-    chdoc_close(d);
-    return l;
-}
 
 // A decimal text field as the filter sends it: the digits and their zero.
 std::string decimal(DWORD v) {
@@ -86,7 +26,7 @@ TEST(ZipList, NamesSplitAtTheLastSlashAndDirectoriesAreNotListed) {
                  {.name = "plain.txt", .data = kvzip_text("plain"), .method = 8},
                  {.name = "", .data = kvzip_text("nameless"), .method = 0},
                  {.name = "a/b/c/d", .data = {}, .method = 0}};
-    Listed l = list(kvzip_bytes(a));
+    Listed l = zip_list(kvzip_bytes(a));
     ASSERT_TRUE(l.opened) << l.result;
     ASSERT_EQ(l.entries.size(), 3u) << "neither the directory nor the nameless member is listed";
     EXPECT_EQ(l.entries[0][SOARC_NAME], "leaf.txt");
@@ -102,7 +42,7 @@ TEST(ZipList, EveryFieldOfAStoredMember) {
     std::vector<BYTE> data = kvzip_text("twelve bytes");
     a.members = {{.name = "f.txt", .data = data, .method = 0, .comment = "note", .made_by = 0x0B17},
                  {.name = "empty", .data = {}, .method = 0}};
-    Listed l = list(kvzip_bytes(a));
+    Listed l = zip_list(kvzip_bytes(a));
     ASSERT_EQ(l.entries.size(), 2u);
     ZipEntry e = l.entries[0];
     EXPECT_EQ(e[SOARC_COMMENT], "note");
@@ -123,7 +63,7 @@ TEST(ZipList, LongNamesAndCommentsListTheirFirst256Bytes) {
     std::string name = "d/" + std::string(298, 'n'), comment(300, 'c');
     a.members = {{.name = name, .data = kvzip_text("x"), .method = 0, .comment = comment},
                  {.name = "after", .data = kvzip_text("y"), .method = 0}};
-    Listed l = list(kvzip_bytes(a));
+    Listed l = zip_list(kvzip_bytes(a));
     ASSERT_EQ(l.entries.size(), 2u);
     EXPECT_EQ(l.entries[0][SOARC_NAME], name.substr(2, 254));
     EXPECT_EQ(l.entries[0][SOARC_PATH], "d");
@@ -149,7 +89,7 @@ TEST(ZipList, MethodIndexesAndFlagCharacters) {
                              .data = kvzip_text("data"),
                              .method = r.method,
                              .flags = r.flags});
-    Listed l = list(kvzip_bytes(a));
+    Listed l = zip_list(kvzip_bytes(a));
     ASSERT_EQ(l.entries.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE("method " + std::to_string(rows[i].method) + " flags " +
@@ -201,7 +141,7 @@ std::vector<OpenRow> open_rows() {
 TEST(ZipOpen, AcceptsArchivesAndRefusesWhatIsNoWholeArchive) {
     for (const OpenRow& r : open_rows()) {
         SCOPED_TRACE(r.name);
-        Listed l = list(r.file, r.id);
+        Listed l = zip_list(r.file, r.id);
         EXPECT_EQ(l.opened, r.result == 0);
         if (r.result) EXPECT_EQ(l.result, r.result);
         EXPECT_EQ(l.entries.size(), r.members);
@@ -210,62 +150,12 @@ TEST(ZipOpen, AcceptsArchivesAndRefusesWhatIsNoWholeArchive) {
 
 // ---- extraction ----
 
-struct Extracted {
-    WORD result = 0xFFFF;
-    std::vector<BYTE> bytes;
-    std::vector<DWORD> progress;
-};
-
-struct Progress {
-    std::vector<DWORD>* seen;
-    int cancel_at; // the call (from 0) that answers 1; -1 for none
-};
-
-WORD on_progress(void* context, DWORD percent) {
-    Progress* p = (Progress*)context;
-    p->seen->push_back(percent);
-    return p->cancel_at >= 0 && (int)p->seen->size() > p->cancel_at;
-}
-
-// Extracts member index of an open document through the chunker into a fresh file.
-Extracted extract(ChDoc& d, SHORT index, int cancel_at = -1) {
-    Extracted x;
-    static int n = 0;
-    std::string host = kvtool_dir("ZIPX") + "/OUT" + std::to_string(n++);
-    std::string dos = w16_host_to_dos(host);
-    HFILE f = _lcreat(dos.c_str(), 0);
-    EXPECT_NE(f, HFILE_ERROR);
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(VWEXTRACTREQ));
-    VWEXTRACTREQ* req = (VWEXTRACTREQ*)GlobalLock(h);
-    req->hFile = (DWORD)(WORD)f;
-    req->index = index;
-    GlobalUnlock(h);
-    Progress p = {&x.progress, cancel_at};
-    _CHDOFILTERSPECIAL((DWORD_PTR)h, (DWORD_PTR)&on_progress, (DWORD_PTR)&p,
-                       (DWORD_PTR)&x.result, 0, d.hFile);
-    GlobalFree(h);
-    _lclose(f);
-    x.bytes = kvtool_read(host);
-    return x;
-}
-
-// An archive opened and listed, for extraction.
-struct Opened {
-    ChDoc d;
-    explicit Opened(const std::vector<BYTE>& file, WORD id = 1802) {
-        d = chdoc_open(filter(), file, id);
-        EXPECT_TRUE(d.chunker);
-        chdoc_read_all(d);
-    }
-    ~Opened() { chdoc_close(d); }
-};
-
 // Every member of an archive (none a directory) extracts whole to the bytes written.
 void expect_members_back(const KvZipArchive& a) {
-    Opened o(kvzip_bytes(a));
+    ZipOpened o(kvzip_bytes(a));
     for (size_t i = 0; i < a.members.size(); ++i) {
         SCOPED_TRACE(a.members[i].name);
-        Extracted x = extract(o.d, (SHORT)i);
+        Extracted x = zip_extract(o.d, (SHORT)i);
         EXPECT_EQ(x.result, VWEXTRACT_DONE);
         EXPECT_TRUE(x.bytes == a.members[i].data) << x.bytes.size() << " bytes";
     }
@@ -315,8 +205,8 @@ TEST(ZipExtract, AReducedCopyBeforeTheStartGivesZeros) {
     KvZipArchive a;
     a.members = {{.name = "r", .data = want, .method = 5, .use_packed = true,
                   .packed = kvzip_reduce_tokens(t, 4)}};
-    Opened o(kvzip_bytes(a));
-    Extracted x = extract(o.d, 0);
+    ZipOpened o(kvzip_bytes(a));
+    Extracted x = zip_extract(o.d, 0);
     EXPECT_EQ(x.result, VWEXTRACT_DONE);
     EXPECT_TRUE(x.bytes == want);
 }
@@ -325,10 +215,10 @@ TEST(ZipExtract, ProgressComesAfterEveryWholeWindowAndAtTheEnd) {
     KvZipArchive a;
     a.members = {{.name = "stored", .data = kvzip_noise(20000, 1), .method = 0},
                  {.name = "deflated", .data = kvzip_words(100000, 2), .method = 8}};
-    Opened o(kvzip_bytes(a));
-    Extracted s = extract(o.d, 0);
+    ZipOpened o(kvzip_bytes(a));
+    Extracted s = zip_extract(o.d, 0);
     EXPECT_EQ(s.progress, (std::vector<DWORD>{40, 81, 100}));
-    Extracted d = extract(o.d, 1);
+    Extracted d = zip_extract(o.d, 1);
     EXPECT_EQ(d.progress, (std::vector<DWORD>{32, 65, 98, 100}));
     EXPECT_EQ(d.result, VWEXTRACT_DONE);
 }
@@ -336,8 +226,8 @@ TEST(ZipExtract, ProgressComesAfterEveryWholeWindowAndAtTheEnd) {
 TEST(ZipExtract, ACancelStopsAfterTheWindowWritten) {
     KvZipArchive a;
     a.members = {{.name = "stored", .data = kvzip_noise(20000, 1), .method = 0}};
-    Opened o(kvzip_bytes(a));
-    Extracted x = extract(o.d, 0, 0);
+    ZipOpened o(kvzip_bytes(a));
+    Extracted x = zip_extract(o.d, 0, 0);
     EXPECT_EQ(x.result, VWEXTRACT_DONE) << "a cancel is no failure of the filter's";
     EXPECT_EQ(x.bytes.size(), 8192u);
     EXPECT_EQ(x.progress, (std::vector<DWORD>{40}));
@@ -349,12 +239,12 @@ TEST(ZipExtract, IndexesCountListedMembersOnly) {
                  {.name = "d/e/", .data = {}, .method = 0},
                  {.name = "d/first", .data = kvzip_text("first"), .method = 0},
                  {.name = "second", .data = kvzip_text("second"), .method = 8}};
-    Opened o(kvzip_bytes(a));
-    EXPECT_TRUE(extract(o.d, 0).bytes == kvzip_text("first"));
-    EXPECT_TRUE(extract(o.d, 1).bytes == kvzip_text("second"));
+    ZipOpened o(kvzip_bytes(a));
+    EXPECT_TRUE(zip_extract(o.d, 0).bytes == kvzip_text("first"));
+    EXPECT_TRUE(zip_extract(o.d, 1).bytes == kvzip_text("second"));
     for (SHORT missing : {2, 40, -1}) {
         SCOPED_TRACE(missing);
-        Extracted x = extract(o.d, missing);
+        Extracted x = zip_extract(o.d, missing);
         EXPECT_EQ(x.result, VWEXTRACT_DAMAGED) << "no such member is no member saved";
         EXPECT_TRUE(x.bytes.empty());
     }
@@ -365,9 +255,9 @@ TEST(ZipExtract, DescriptorsTakeSizesAndCrcFromTheDirectory) {
     a.members = {{.name = "a", .data = kvzip_words(40000, 4), .descriptor = true},
                  {.name = "b", .data = kvzip_noise(3000, 5), .method = 0, .descriptor = true}};
     a.gap = 5;
-    Opened o(kvzip_bytes(a));
+    ZipOpened o(kvzip_bytes(a));
     for (SHORT i = 0; i < 2; ++i) {
-        Extracted x = extract(o.d, i);
+        Extracted x = zip_extract(o.d, i);
         EXPECT_EQ(x.result, VWEXTRACT_DONE);
         EXPECT_TRUE(x.bytes == a.members[(size_t)i].data);
     }
@@ -403,8 +293,8 @@ TEST(ZipExtract, DamagedMembersGiveResult2) {
             kv_put32(&f[cen + KVZIP_CEN_PACKED], kv_get32(&f[cen + KVZIP_CEN_PACKED]) / 2);
         if (field == "data")
             for (size_t i = data + 40; i < data + 400; i += 3) f[i] = (BYTE)(f[i] * 37 + 11);
-        Opened o(f);
-        Extracted x = extract(o.d, 0);
+        ZipOpened o(f);
+        Extracted x = zip_extract(o.d, 0);
         EXPECT_EQ(x.result, VWEXTRACT_DAMAGED);
     }
 }
