@@ -28,7 +28,7 @@ struct Codes {
 };
 
 ZIPTABLE zip_table_in(BYTE* block, DWORD size, int root) {
-    return {(ZIPCODE*)block, size / sizeof(ZIPCODE), root};
+    return {(ZIPCODE*)block, size / (DWORD)sizeof(ZIPCODE), root};
 }
 
 void zip_damaged(ZIPX* x) {

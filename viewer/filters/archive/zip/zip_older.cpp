@@ -210,9 +210,9 @@ void zip_explode(ZIPX* x) {
     const bool literals = x->flags & ZIPF_IMPLODELIT;
     const int low = x->flags & ZIPF_IMPLODE8K ? 7 : 6;
     const DWORD min_length = literals ? 3 : 2;
-    ZIPTABLE lit = {(ZIPCODE*)x->work[0], ZIPX_WORK1 / sizeof(ZIPCODE), k_explode_root};
-    ZIPTABLE len = {(ZIPCODE*)x->work[1], ZIPX_WORK2 / sizeof(ZIPCODE), k_explode_root};
-    ZIPTABLE dist = {(ZIPCODE*)x->work[2], ZIPX_WORK3 / sizeof(ZIPCODE), k_explode_root};
+    ZIPTABLE lit = {(ZIPCODE*)x->work[0], ZIPX_WORK1 / (DWORD)sizeof(ZIPCODE), k_explode_root};
+    ZIPTABLE len = {(ZIPCODE*)x->work[1], ZIPX_WORK2 / (DWORD)sizeof(ZIPCODE), k_explode_root};
+    ZIPTABLE dist = {(ZIPCODE*)x->work[2], ZIPX_WORK3 / (DWORD)sizeof(ZIPCODE), k_explode_root};
     if ((literals && !zip_explode_tree(x, &lit, k_explode_literals)) ||
         !zip_explode_tree(x, &len, k_explode_codes) ||
         !zip_explode_tree(x, &dist, k_explode_codes)) {
