@@ -138,6 +138,16 @@ std::vector<OpenRow> open_rows() {
     return rows;
 }
 
+TEST(ZipOpen, TheArchiveIsOneSectionNamedArchiveSection) {
+    ZipOpened o(kvzip_bytes(zipfix_methods()));
+    ASSERT_EQ(chdoc_sections(o.d), 1);
+    CHSECTION* s = _CHLOCKSECTIONINFO(o.d.hFile, 0);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->wType, SOSECT_ARCHIVE);
+    EXPECT_STREQ(s->szName, "Archive Section");
+    _CHUNLOCKSECTIONINFO(o.d.hFile, 0);
+}
+
 TEST(ZipOpen, AcceptsArchivesAndRefusesWhatIsNoWholeArchive) {
     for (const OpenRow& r : open_rows()) {
         SCOPED_TRACE(r.name);

@@ -220,3 +220,24 @@ TEST(Zip7Zip, Deflate64IsAnUnrecognizedMethod) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZipInfoZip, ProgressOfAMemberAbove42MBStaysInOrder) {
+    // 50,000,000 bytes: percentages counted in 32 bits would wrap after 42.9 MB.
+    std::string dir = kvtool_dir("ZIPBIG");
+    std::string out;
+    ASSERT_EQ(in_dir(dir, "truncate -s 50000000 big.bin && zip -q -1 big.zip big.bin", &out), 0)
+        << out;
+    ZipOpened o(kvtool_read(dir + "/big.zip"));
+    Extracted x = zip_extract(o.d, 0);
+    EXPECT_EQ(x.result, VWEXTRACT_DONE);
+    EXPECT_EQ(x.bytes.size(), 50000000u);
+    ASSERT_GE(x.progress.size(), 2u);
+    for (size_t i = 1; i < x.progress.size(); ++i)
+        ASSERT_GE(x.progress[i], x.progress[i - 1]) << "at report " << i;
+    EXPECT_EQ(x.progress[x.progress.size() - 2], 99u) << "the last whole window";
+    EXPECT_EQ(x.progress.back(), 100u);
+}
+
+} // namespace
