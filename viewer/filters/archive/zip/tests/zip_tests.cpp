@@ -309,4 +309,51 @@ TEST(ZipExtract, DamagedMembersGiveResult2) {
     }
 }
 
+// Archives damaged where the open and the extraction look: the open refuses the file or lists
+// it, and an extraction never reports a member saved whose bytes are not the member's.
+TEST(ZipExtract, DamagedDirectoriesEndInARefusalOrResult2) {
+    KvZipArchive a;
+    std::vector<BYTE> data = kvzip_words(3000, 12);
+    a.members = {{.name = "m.txt", .data = data, .method = 0},
+                 {.name = "n.txt", .data = data, .method = 8}};
+    KvRec rec = kvzip_write(a);
+    const std::vector<BYTE>& whole = rec.data();
+    size_t cen = rec.at("central0"), end = rec.at("end");
+    auto cut = [&](size_t n) { return std::vector<BYTE>(whole.begin(), whole.begin() + (long)n); };
+    auto set32 = [&](size_t at, DWORD v) {
+        std::vector<BYTE> f = whole;
+        kv_put32(&f[at], v);
+        return f;
+    };
+    std::vector<BYTE> long_name = whole;
+    kv_put16(&long_name[cen + KVZIP_CEN_NAMELEN], 0xFFFF);
+    const struct {
+        const char* name;
+        std::vector<BYTE> file;
+        bool opens;
+        WORD result; // of member 0, when it opens; 0xFFFF: 0 or 2
+    } rows[] = {
+        {"central entry cut short", cut(cen + 20), false, 0},
+        {"no end record", cut(end), false, 0},
+        {"name length 0xFFFF", long_name, true, 0xFFFF},
+        {"local header past the end", set32(cen + KVZIP_CEN_OFFSET, 0x7FFFFFF0), true, 2},
+        {"packed size past the end", set32(cen + KVZIP_CEN_PACKED, 0x7FFFFFFF), true, 2},
+        {"size past the data", set32(cen + KVZIP_CEN_SIZE, 0x7FFFFFFF), true, 2},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Listed l = zip_list(r.file);
+        EXPECT_EQ(l.opened, r.opens);
+        if (!r.opens) {
+            EXPECT_EQ(l.result, VWERR_BADFORMAT);
+            continue;
+        }
+        ZipOpened o(r.file);
+        Extracted x = zip_extract(o.d, 0);
+        if (r.result != 0xFFFF) EXPECT_EQ(x.result, r.result);
+        EXPECT_TRUE(x.result == VWEXTRACT_DAMAGED || (x.result == VWEXTRACT_DONE && x.bytes == data))
+            << "result " << x.result << " with " << x.bytes.size() << " bytes";
+    }
+}
+
 } // namespace
