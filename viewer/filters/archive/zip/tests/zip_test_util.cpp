@@ -5,6 +5,9 @@
 #include <kvcharc.h>
 #include <kvhosttool.h>
 #include <w16/impl/kernel_impl.h>
+#include <cstdlib>
+#include <filesystem>
+#include "w16test.h"
 
 std::string zip_filter() {
     return chdoc_bin_path("KS89ZIP.DLL");
@@ -67,7 +70,7 @@ WORD on_progress(void* context, DWORD percent) {
 
 } // namespace
 
-Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at) {
+Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at, long disk_room) {
     Extracted x;
     static int n = 0;
     std::string host = kvtool_dir("ZIPX") + "/OUT" + std::to_string(n++);
@@ -80,8 +83,15 @@ Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at) {
     req->index = index;
     GlobalUnlock(h);
     Progress p = {&x.progress, cancel_at};
+    if (disk_room >= 0) {
+        unsigned long long used = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(w16test_root()))
+            if (e.is_regular_file() && !e.is_symlink()) used += e.file_size();
+        setenv("W16_DISKSIZE_C", std::to_string(used + (unsigned long long)disk_room).c_str(), 1);
+    }
     _CHDOFILTERSPECIAL((DWORD_PTR)h, (DWORD_PTR)&on_progress, (DWORD_PTR)&p,
                        (DWORD_PTR)&x.result, 0, d.hFile);
+    unsetenv("W16_DISKSIZE_C");
     GlobalFree(h);
     _lclose(f);
     x.bytes = kvtool_read(host);

@@ -29,8 +29,9 @@ struct Extracted {
     std::vector<DWORD> progress;
 };
 // Extracts a member of an open document into a fresh file; the progress routine answers 1 (stop)
-// at its call number cancel_at (from 0), never when it is -1.
-Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at = -1);
+// at its call number cancel_at (from 0), never when it is -1. With disk_room at 0 or more, drive
+// C: is given a capacity that leaves that many bytes free while the member is written.
+Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at = -1, long disk_room = -1);
 
 // An archive opened and read to its end, for extraction.
 struct ZipOpened {

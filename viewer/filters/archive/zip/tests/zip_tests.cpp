@@ -243,6 +243,21 @@ TEST(ZipExtract, ACancelStopsAfterTheWindowWritten) {
     EXPECT_EQ(x.progress, (std::vector<DWORD>{40}));
 }
 
+TEST(ZipExtract, AFullDiskGivesResult1) {
+    KvZipArchive a;
+    a.members = {{.name = "stored", .data = kvzip_noise(20000, 1), .method = 0},
+                 {.name = "deflated", .data = kvzip_words(20000, 2), .method = 8}};
+    ZipOpened o(kvzip_bytes(a));
+    for (SHORT i = 0; i < 2; ++i) {
+        SCOPED_TRACE(a.members[(size_t)i].name);
+        Extracted x = zip_extract(o.d, i, -1, 10000);
+        EXPECT_EQ(x.result, VWEXTRACT_SHORTWRITE);
+        EXPECT_EQ(x.bytes.size(), 10000u) << "what fitted stays for the caller to delete";
+    }
+    Extracted x = zip_extract(o.d, 0, -1, 20000);
+    EXPECT_EQ(x.result, VWEXTRACT_DONE) << "a member that just fits";
+}
+
 TEST(ZipExtract, IndexesCountListedMembersOnly) {
     KvZipArchive a;
     a.members = {{.name = "d/", .data = {}, .method = 0},
