@@ -138,6 +138,18 @@ std::vector<OpenRow> open_rows() {
     return rows;
 }
 
+// Every fixture's chunks come back alike when rebuilt from their saved states; in the archive of
+// many members an entry finds a chunk full and the chunk closes inside it.
+TEST(ZipRestart, EveryFixtureRebuildsItsChunks) {
+    for (const KvFixture& f : ks89zip_fixtures()) {
+        SCOPED_TRACE(f.name);
+        ChRestartReport r = ch_restart_check([&] { return chdoc_open(zip_filter(), f.bytes, f.id); });
+        EXPECT_TRUE(r.opened);
+        EXPECT_TRUE(r.ok) << r.failure;
+        if (f.name == "many_members") EXPECT_GE(r.built.at(0).size(), 2u);
+    }
+}
+
 TEST(ZipOpen, TheArchiveIsOneSectionNamedArchiveSection) {
     ZipOpened o(kvzip_bytes(zipfix_methods()));
     ASSERT_EQ(chdoc_sections(o.d), 1);
