@@ -187,20 +187,22 @@ void zipx_flush(ZIPX* x) {
 // Extracts one member into the request's file. a1: the request block's handle (low word); a2:
 // the progress routine; a3: its context; a4: the result word; a5: not used. A member the
 // directory does not hold (a negative index, an index past the members, a directory cut short)
-// is damaged data: result 2, nothing written.
+// is damaged data: result 2, nothing written; so is a request or a block that cannot be had,
+// which bails out.
 SHORT zip_special(VWHFILE, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR,
                   void* state) {
     ZIPSTATE* st = (ZIPSTATE*)state;
     WORD* result = (WORD*)a4;
     WORD ignored = 0;
     if (!result) result = &ignored;
-    *result = ZIPX_OK;
+    // Until the member is written the result says nothing was: a bail-out (no request, no
+    // blocks) leaves result 2, never the 0 of a member saved.
+    *result = ZIPX_DAMAGED;
     HGLOBAL hreq = VWSPECIAL_REQUEST(a1);
     VWEXTRACTREQ* req = hreq ? (VWEXTRACTREQ*)GlobalLock(hreq) : nullptr;
     if (!req) so_call<SO_BAILOUT>(vw_so(state), 0);
     ZipMember m;
     if (req->index < 0 || !zip_find_member(st, req->index, &m)) {
-        *result = ZIPX_DAMAGED;
         GlobalUnlock(hreq);
         return 0;
     }

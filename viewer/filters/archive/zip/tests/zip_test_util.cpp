@@ -7,6 +7,7 @@
 #include <w16/impl/kernel_impl.h>
 #include <cstdlib>
 #include <filesystem>
+#include <w16/impl/testapi.h>
 #include "w16test.h"
 
 std::string zip_filter() {
@@ -70,7 +71,8 @@ WORD on_progress(void* context, DWORD percent) {
 
 } // namespace
 
-Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at, long disk_room) {
+Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at, long disk_room,
+                      long fail_after) {
     Extracted x;
     static int n = 0;
     std::string host = kvtool_dir("ZIPX") + "/OUT" + std::to_string(n++);
@@ -89,8 +91,10 @@ Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at, long disk_room) {
             if (e.is_regular_file() && !e.is_symlink()) used += e.file_size();
         setenv("W16_DISKSIZE_C", std::to_string(used + (unsigned long long)disk_room).c_str(), 1);
     }
+    if (fail_after >= 0) w16_test_alloc_failure(fail_after);
     _CHDOFILTERSPECIAL((DWORD_PTR)h, (DWORD_PTR)&on_progress, (DWORD_PTR)&p,
                        (DWORD_PTR)&x.result, 0, d.hFile);
+    if (fail_after >= 0) w16_test_alloc_failure(-1);
     unsetenv("W16_DISKSIZE_C");
     GlobalFree(h);
     _lclose(f);

@@ -30,8 +30,10 @@ struct Extracted {
 };
 // Extracts a member of an open document into a fresh file; the progress routine answers 1 (stop)
 // at its call number cancel_at (from 0), never when it is -1. With disk_room at 0 or more, drive
-// C: is given a capacity that leaves that many bytes free while the member is written.
-Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at = -1, long disk_room = -1);
+// C: is given a capacity that leaves that many bytes free while the member is written; with
+// fail_after at 0 or more, the allocations of the extraction after that many fail.
+Extracted zip_extract(ChDoc& d, SHORT index, int cancel_at = -1, long disk_room = -1,
+                      long fail_after = -1);
 
 // An archive opened and read to its end, for extraction.
 struct ZipOpened {

@@ -9,6 +9,7 @@
 #include <vwfilter.h>
 #include "zip_fixtures.h"
 #include "zip_test_util.h"
+#include <w16/impl/kernel_impl.h>
 
 namespace {
 
@@ -268,6 +269,21 @@ TEST(ZipExtract, AFullDiskGivesResult1) {
     }
     Extracted x = zip_extract(o.d, 0, -1, 20000);
     EXPECT_EQ(x.result, VWEXTRACT_DONE) << "a member that just fits";
+}
+
+TEST(ZipExtract, BlocksThatCannotBeHadGiveResult2AndLeaveNothingHeld) {
+    KvZipArchive a;
+    a.members = {{.name = "m", .data = kvzip_words(20000, 3), .method = 8}};
+    ZipOpened o(kvzip_bytes(a));
+    DWORD blocks = w16_global_count();
+    for (long after = 0; after < 5; ++after) {
+        SCOPED_TRACE("allocations failing after " + std::to_string(after));
+        Extracted x = zip_extract(o.d, 0, -1, -1, after);
+        EXPECT_EQ(x.result, VWEXTRACT_DAMAGED);
+        EXPECT_TRUE(x.bytes.empty());
+        EXPECT_EQ(w16_global_count(), blocks);
+    }
+    EXPECT_EQ(zip_extract(o.d, 0).result, VWEXTRACT_DONE);
 }
 
 TEST(ZipExtract, IndexesCountListedMembersOnly) {
