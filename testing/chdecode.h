@@ -1,5 +1,6 @@
 // Test and tool helper: text chunks in readable form, one token in braces, paragraph ends as line
-// ends, so that tests and kvxchunks can show what a chunk holds.
+// ends, and archive chunks an entry a line, so that tests and kvxchunks can show what a chunk
+// holds.
 #pragma once
 
 #include <cstring>
@@ -32,6 +33,10 @@ struct ChText {
 std::string chdecode_text(const BYTE* bytes, size_t size);
 // The same appended to out, for a caller that collects many chunks in one buffer.
 void chdecode_text_append(ChText& out, const BYTE* bytes, size_t size);
+// The readable form of an archive chunk (its whole block) holding count entries numbered from
+// first: a line an entry, "entry N:" and each field as " ID=value".
+void chdecode_archive_append(ChText& out, const BYTE* chunk, size_t size, WORD first, WORD count);
+std::string chdecode_archive(const BYTE* chunk, size_t size, WORD first, WORD count);
 inline std::string chdecode_text(const std::vector<BYTE>& b) {
     return chdecode_text(b.data(), b.size());
 }

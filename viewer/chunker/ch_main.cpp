@@ -126,6 +126,8 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
         ch_text_start(st, e);
     else if (ch_is_cell_type(type))
         ch_cell_start(st, e);
+    else if (st->cur->wType == SOSECT_ARCHIVE)
+        ch_arc_start(st, e);
     else
         ch_break_routine(st);
     return first;

@@ -142,6 +142,11 @@ typedef struct tagCHSTATE {
     DWORD dwListCapacity;
     DWORD dwListElem;
     HGLOBAL hList;
+    // The archive chunk being written: where its current index word lies, the number the next
+    // finished entry gets, and whether the filter's state was captured at an entry end in it.
+    WORD wArcIndex;
+    WORD wArcEntry;
+    BOOL bArcCaptured;
 } CHSTATE;
 
 // The saved-state store.
@@ -198,6 +203,7 @@ void ch_add_entry(CHSTATE* st);
 void ch_select_section(CHSTATE* st, WORD section);
 void ch_add_section(CHSTATE* st);
 HGLOBAL ch_alloc_chunk(DWORD size);
+
 
 // ---- ch_cache.cpp ----
 HGLOBAL ch_cache_lookup(CHSTATE* st, WORD section, WORD chunk, bool* hit);
@@ -293,7 +299,8 @@ W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
 // Whether chunks of the section type are built and kept (those of other types keep only their
 // section and file ends).
 inline bool ch_type_has_chunks(WORD type) {
-    return type == SOSECT_TEXT || type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE;
+    return type == SOSECT_TEXT || type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE ||
+           type == SOSECT_ARCHIVE;
 }
 inline bool ch_is_cell_type(WORD type) {
     return type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE;
@@ -313,6 +320,10 @@ void ch_info_put(CHSTATE* st, const BYTE* rec, DWORD entry_size, DWORD name_at);
 void ch_field_routines(CHSTATE* st, bool on);
 void ch_field_info_on(CHSTATE* st);
 WORD ch_field_break(CHSTATE* st);
+// ---- ch_archive.cpp: archive chunks ----
+void ch_arc_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_arc_break(CHSTATE* st, WORD kind);
+W16EXPORT WORD _SOPUTARCHIVEFIELD(WORD id, WORD n, LPCVOID data, SOUSER u1, SOUSER u2);
 
 // ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
 void ch_build_charmap(CHSTATE* st);

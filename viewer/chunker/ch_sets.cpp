@@ -104,7 +104,8 @@ void ch_tag_routines(CHSTATE* st) {
 
 // Announces the section type: while the section is read for the first time, installs the
 // routines of the type and gives the default name. Types whose chunk format this library does not
-// build yet get no chunks: their section and file ends are all that is kept of them.
+// build yet (neither text nor archive) get no chunks: their section and file ends are all that is
+// kept of them.
 W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     CHSECTION* s = st->cur;
@@ -124,6 +125,7 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
         ch_text_set_on(st);
     } else {
         if (ch_is_cell_type(type)) ch_cell_section_on(st, type);
+        if (type == SOSECT_ARCHIVE) ch_so<SO_PUTARCHIVEFIELD>(st, &_SOPUTARCHIVEFIELD);
         ch_break_routine(st);
     }
     ch_default_name(st, type);
@@ -159,7 +161,11 @@ WORD ch_none_break(CHSTATE* st, WORD kind) {
 // The break routine: by the section type.
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    WORD type = st->cur->wType;
-    if (type == SOSECT_TEXT) return ch_text_break(st, kind);
-    return ch_is_cell_type(type) ? ch_cell_break(st, kind) : ch_none_break(st, kind);
+    switch (st->cur->wType) {
+    case SOSECT_TEXT: return ch_text_break(st, kind);
+    case SOSECT_ARCHIVE: return ch_arc_break(st, kind);
+    case SOSECT_SPREADSHEET:
+    case SOSECT_DATABASE: return ch_cell_break(st, kind);
+    default: return ch_none_break(st, kind);
+    }
 }

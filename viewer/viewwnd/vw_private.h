@@ -233,6 +233,9 @@ void vw_timer_start(LPVWINSTANCE vi);
 void vw_timer_stop(LPVWINSTANCE vi);
 LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT vw_notify(LPVWINSTANCE vi, UINT msg, LPARAM lp);
+// Hands the parent a file made for viewing (VWN_TEMPFILE), deleting a temporary copy it does
+// not keep.
+LRESULT vw_temp_file(LPVWINSTANCE vi, LPARAM lp);
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 void vw_apply_options(LPVWINSTANCE vi);
 void vw_selection_changed(LPVWINSTANCE vi, BOOL selected);

@@ -137,6 +137,7 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
     case VWN_HSCROLLENABLE:
     case VWN_KEYDOWN: return vw_notify(vi, msg, lp);
     case VWN_CONTEXTMENU: vw_context_menu(vi, wp, lp); return 0;
+    case VWN_TEMPFILE: return vw_temp_file(vi, lp);
     default: *dodef = true; return 0;
     }
 }
@@ -148,6 +149,20 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
 LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (GetWindowWord(hwnd, VWW_MDI) == 1) return DefMDIChildProc(hwnd, msg, wp, lp);
     return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// A file made for viewing goes to the parent; a temporary copy named by a path is deleted
+// afterwards unless the parent answers that it keeps it.
+LRESULT vw_temp_file(LPVWINSTANCE vi, LPARAM lp) {
+    if (!vw_record_ok(lp, sizeof(VWTEMPFILEREC))) return 0;
+    const VWTEMPFILEREC* r = (const VWTEMPFILEREC*)lp;
+    LRESULT answer = vw_notify(vi, VWN_TEMPFILE, lp);
+    if (answer != VWN_PARENTHANDLES && r->file.delete_on_close &&
+        r->file.spec_type == IOSPEC_ANSIPATH && r->file.spec) {
+        OFSTRUCT of;
+        OpenFile((LPCSTR)r->file.spec, &of, OF_DELETE);
+    }
+    return answer;
 }
 
 // Sends a notification to the parent with the view window as wParam; 0 without a parent.

@@ -119,6 +119,23 @@ typedef struct tagVWVIEWFILE {
 
 #define VWVIEW_FALLBACK 0x8000
 
+// VWN_TEMPFILE (lParam): a file made for the host to view, such as an archive member or an
+// embedded picture. 84 bytes on the 16-bit wire; here the path pointer of the file record is
+// native, so size holds sizeof(VWTEMPFILEREC).
+//   offset  field
+//   0       size;  2 zero;  4 the file as VWM_VIEWFILE takes it (spec type 2 and a path; its
+//           delete word non-zero for a temporary copy the view window deletes unless the parent
+//           keeps it)
+//   76      DOS time;  78 DOS date;  80 size of the file (an archive member's; 0 otherwise)
+typedef struct tagVWTEMPFILEREC {
+    WORD size;
+    WORD zero;
+    VWVIEWFILE file;
+    WORD dos_time;
+    WORD dos_date;
+    DWORD file_size;
+} VWTEMPFILEREC, *LPVWTEMPFILEREC;
+
 // VWM_GETFILEINFO: 0 size; 2 zero; 4 display name (40); 44 file-type id (32); 48 file-type name
 // (80); 128 full path while a file is open (256).
 typedef struct tagVWFILEINFO {

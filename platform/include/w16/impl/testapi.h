@@ -84,6 +84,19 @@ W16API void w16_test_answer_message_box(int result);
 W16API void w16_test_on_message_box(std::function<int(const W16MSGBOXRECORD&)> handler);
 W16API std::vector<W16MSGBOXRECORD> w16_test_message_boxes(void);
 
+// The save-as dialog (GetSaveFileName) is headless: each is recorded, and answered by the next
+// path given here (an empty one cancels), else by the W16_SAVEFILENAME setting, else cancelled.
+typedef struct tagW16SAVEFILERECORD {
+    std::string title;
+    std::string initial_dir;
+    DWORD flags = 0;
+    BOOL hooked = FALSE;      // the caller's hook saw WM_INITDIALOG
+    BOOL list_enabled = TRUE; // the file list (1120) and the name field (1152) after the hook
+    BOOL name_enabled = TRUE;
+} W16SAVEFILERECORD;
+W16API void w16_test_answer_save_file(const std::string& path);
+W16API std::vector<W16SAVEFILERECORD> w16_test_save_file_dialogs(void);
+
 // The text (CF_TEXT) the session's clipboard holds, "" when none.
 W16API std::string w16_test_clipboard_text(void);
 

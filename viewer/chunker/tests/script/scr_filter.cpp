@@ -375,6 +375,24 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     } else if (!strcmp(cmd, "endtag")) {
         DWORD type = scr_num(&p);
         so_call<SO_ENDTAG>(so, type, scr_num(&p));
+    } else if (!strcmp(cmd, "af")) {
+        WORD id = (WORD)scr_num(&p);
+        const char* t = scr_rest(p);
+        so_call<SO_PUTARCHIVEFIELD>(so, id, (WORD)strlen(t), t);
+    } else if (!strcmp(cmd, "afrep")) {
+        static char big[k_line];
+        WORD id = (WORD)scr_num(&p);
+        DWORD n = scr_num(&p);
+        const char* t = scr_rest(p);
+        size_t len = strlen(t);
+        if (n > sizeof big) n = sizeof big;
+        for (DWORD i = 0; len && i < n; ++i) big[i] = t[i % len];
+        so_call<SO_PUTARCHIVEFIELD>(so, id, (WORD)n, big);
+    } else if (!strcmp(cmd, "afw")) {
+        WORD id = (WORD)scr_num(&p);
+        BYTE w[2];
+        kv_put16(w, (WORD)scr_num(&p));
+        so_call<SO_PUTARCHIVEFIELD>(so, id, 2, w);
     } else if (!strcmp(cmd, "loc"))
         so_call<SO_PUTLOCALSTRING>(so, scr_num(&p));
     else if (!strcmp(cmd, "bail"))
