@@ -188,9 +188,8 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case VWM_DODIALOG: return vw_dialog(vi, (DWORD)lp);
     case VWM_PRINTSETUP: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_PRINTSETUP, VWDLG_CATEGORY));
     case VWM_FINDDIALOG: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_FIND, VWDLG_CATEGORY));
-    // Clipboard copy: no format is ever asked of an engine in this build.
-    case VWM_COPY:
-    case VWM_CANCOPY: return 0;
+    case VWM_COPY: return vw_copy(vi);
+    case VWM_CANCOPY: return vw_can_copy(vi);
     // Printing: no engine gives 3; printing itself is not built, so every engine answers as one
     // without the print capability.
     case VWM_PRINT:
