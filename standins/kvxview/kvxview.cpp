@@ -18,6 +18,7 @@
 #include <w16/impl/testapi.h>
 #include <kvview.h>
 #include "kvhostio.h"
+#include "kvxcopy.h"
 #include "kvxhost.h"
 #include "toolcli.h"
 
@@ -40,6 +41,7 @@ struct Options {
     int width = 640;
     int height = 480;
     std::vector<std::string> keys;
+    KvxCopyOptions out;
 };
 
 const char k_usage[] =
@@ -53,7 +55,8 @@ const char k_usage[] =
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
     "  --help          show this text\n"
-    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
+    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 nothing there\n"
+    "to copy, 5 the view window refused (its answer on standard error), 1 other failure.\n";
 
 struct KeyName {
     const char* name;
@@ -100,8 +103,8 @@ bool parse_size(const std::string& v, Options* o) {
 int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        bool valued =
-            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key";
+        bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
+                      a == "--key" || kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -110,7 +113,9 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         };
         long n = 0;
         std::vector<UINT> held;
-        if (a == "--help" || a == "-h") {
+        if (int taken = kvxcopy_parse(a, v, &o->out); taken >= 0) {
+            if (taken) return taken;
+        } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
         } else if (a == "--info") {
@@ -294,6 +299,7 @@ int run(const Options& o) {
         print_info(host.view);
         print_sections(&host);
     }
+    if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);
     return status;
@@ -309,6 +315,7 @@ int main(int argc, char** argv) {
     if (int bad = parse(argc, argv, &o, &help)) return bad;
     if (help) {
         fputs(k_usage, stdout);
+        fputs(kvxcopy_usage, stdout);
         return 0;
     }
     fit_screen(o);
