@@ -3,7 +3,6 @@
 // writer's hooks turn characters and tokens into its format. The output block grows before every
 // write that needs room, however long that write is.
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include "wp_writers.h"
 
@@ -208,14 +207,15 @@ void wp_outs(WPWALK* w, const char* s) {
     wp_out(w, s, (DWORD)strlen(s));
 }
 
-// Appends formatted text; a piece is at most a control word with its numbers.
+// Appends formatted text (wsprintf's forms: %u a word, %lu and %ld a dword); a piece is at most
+// a few control words with their numbers.
 void wp_outf(WPWALK* w, const char* fmt, ...) {
-    char buf[128];
+    char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    int n = vsnprintf(buf, sizeof buf, fmt, ap);
+    int n = wvsprintf(buf, fmt, ap);
     va_end(ap);
-    if (n > 0) wp_out(w, buf, (DWORD)(n < (int)sizeof buf ? n : (int)sizeof buf - 1));
+    if (n > 0) wp_out(w, buf, (DWORD)n);
 }
 
 // Prepares a walk: the range, the writer, the state before any token, the clipboard font.

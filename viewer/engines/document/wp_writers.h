@@ -92,7 +92,7 @@ BOOL wp_out_open(WPWALK* w, DWORD size, DWORD step);
 // Appends bytes, growing the block as far as they need; nothing once memory ran out.
 void wp_out(WPWALK* w, const void* p, DWORD n);
 void wp_outs(WPWALK* w, const char* s);
-void wp_outf(WPWALK* w, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void wp_outf(WPWALK* w, const char* fmt, ...);
 // Walks the range through the writer's hooks and ends the text with its zero. The block's handle
 // (unlocked) goes to *handle and its length without the zero to *bytes; 0 and 0 when memory ran
 // out. Answers the writer status.
