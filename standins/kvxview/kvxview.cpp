@@ -20,6 +20,7 @@
 #include "kvhostio.h"
 #include "kvxcopy.h"
 #include "kvxhost.h"
+#include "kvxprint.h"
 #include "toolcli.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct Options {
     int height = 480;
     std::vector<std::string> keys;
     KvxCopyOptions out;
+    std::string print;
 };
 
 const char k_usage[] =
@@ -104,7 +106,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
-                      a == "--key" || kvxcopy_valued(a);
+                      a == "--key" || a == "--print" || kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -115,6 +117,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         std::vector<UINT> held;
         if (int taken = kvxcopy_parse(a, v, &o->out); taken >= 0) {
             if (taken) return taken;
+        } else if (int printed = kvxprint_parse(a, v, &o->print); printed >= 0) {
+            if (printed) return printed;
         } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
@@ -300,6 +304,7 @@ int run(const Options& o) {
         print_sections(&host);
     }
     if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
+    if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);
     return status;
@@ -316,6 +321,7 @@ int main(int argc, char** argv) {
     if (help) {
         fputs(k_usage, stdout);
         fputs(kvxcopy_usage, stdout);
+        fputs(kvxprint_usage, stdout);
         return 0;
     }
     fit_screen(o);

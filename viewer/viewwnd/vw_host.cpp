@@ -148,6 +148,8 @@ void vw_selection_changed(LPVWINSTANCE vi, BOOL selected) {
 // The host messages of the view window; *handled is cleared for any other message.
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
+    // While this window prints, its file stays as it is.
+    if ((msg == VWM_VIEWFILE || msg == VWM_CLOSEFILE) && vw_printing(vi)) return VWPRINT_BUSY;
     switch (msg) {
     case VWM_VIEWFILE:
         if (!vw_record_ok(lp, sizeof(VWVIEWFILE))) return VWMERR_BADARG;
@@ -190,10 +192,8 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case VWM_FINDDIALOG: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_FIND, VWDLG_CATEGORY));
     case VWM_COPY: return vw_copy(vi);
     case VWM_CANCOPY: return vw_can_copy(vi);
-    // Printing: no engine gives 3; printing itself is not built, so every engine answers as one
-    // without the print capability.
-    case VWM_PRINT:
-    case VWM_PRINTEX: return vi->active ? VWMERR_BADARG : 3;
+    case VWM_PRINT: return vw_print(vi);
+    case VWM_PRINTEX: return vw_print_ex(vi, (const VWPRINTREC*)lp);
     // Page rendering: no engine gives 16; no engine keeps a page state yet.
     case VWM_BEGINPAGES: return vi->active ? 17 : VWMERR_NOFILE;
     case VWM_DRAWPAGE: return vi->active ? 21 : VWMERR_NOFILE;

@@ -236,6 +236,10 @@ LRESULT vw_notify(LPVWINSTANCE vi, UINT msg, LPARAM lp);
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 void vw_apply_options(LPVWINSTANCE vi);
 void vw_selection_changed(LPVWINSTANCE vi, BOOL selected);
+// ---- vw_print.cpp ----
+BOOL vw_printing(LPVWINSTANCE vi);
+LRESULT vw_print(LPVWINSTANCE vi);
+LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r);
 // ---- vw_copy.cpp ----
 UINT vw_clip_format(DWORD bit);
 LRESULT vw_copy(LPVWINSTANCE vi);

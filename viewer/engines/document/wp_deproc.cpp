@@ -364,11 +364,10 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     case DEM_RENDERCLIP: return wp_render_clip(b, (LPVWCLIPREQ)lparam);
     case DEM_RENDERRANGE: return wp_render_range(b, (LPBYTE)lparam);
     case DEM_SAVERTF: return wp_save_rtf(b, (LPCSTR)lparam);
-    // Printing hooks in here; until it exists these messages change nothing.
-    case DEM_PRINTBEGIN:
-    case DEM_PRINTLAYOUT:
-    case DEM_PRINTPAGE:
-    case DEM_PRINTEND: return 0;
+    case DEM_PRINTBEGIN: return wp_print_begin(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTLAYOUT: return wp_print_layout(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTPAGE: return wp_print_page(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTEND: return wp_print_end(b);
     default: break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) {

@@ -1,7 +1,7 @@
 // The document engine's export writers: the range walker that reads the text chunks of a range
 // and keeps the formatting state, the growing output block every writer writes into, the
-// writers themselves (RTF, plain text, Ami family, tag family) and the clipboard messages that
-// choose among them.
+// writers themselves (RTF, plain text, Ami family, tag family), the clipboard messages that
+// choose among them, and the printing messages.
 #pragma once
 
 #include "wp_private.h"
@@ -106,6 +106,12 @@ LPBYTE wp_walk_row(WPWALK* w, WORD row, BOOL* last);
 // ---- the writers ----
 extern const WPWRITERPROCS wp_rtf_writer;
 extern const WPWRITERPROCS wp_text_writer;
+
+// ---- wp_print.cpp: printing ----
+LONG_PTR wp_print_begin(LPDEWPBLOCK b, LPDEPRINTREC rec);
+LONG_PTR wp_print_layout(LPDEWPBLOCK b, LPDEPRINTREC rec);
+LONG_PTR wp_print_page(LPDEWPBLOCK b, LPDEPRINTREC rec);
+LONG_PTR wp_print_end(LPDEWPBLOCK b);
 
 // ---- wp_clip.cpp: the clipboard and save messages ----
 LONG_PTR wp_render_clip(LPDEWPBLOCK b, LPVWCLIPREQ req);
