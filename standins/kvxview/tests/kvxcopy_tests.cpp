@@ -1,8 +1,9 @@
-// kvxview's copy and save options as a user runs them, with outside readers as the oracle of the
-// RTF written: unrtf and LibreOffice read the saved RTF back to the source's text, the RTF filter
+// kvxview's copy, save and print options as a user runs them, with outside readers as the
+// oracles: unrtf and LibreOffice read the saved RTF back to the source's text, the RTF filter
 // reads it back to the same text with its bold and italic runs and its table cells, and the RTF
-// copied to the clipboard is the saved file byte for byte. Bad option values and a format the
-// document does not render give their exit statuses.
+// copied to the clipboard is the saved file byte for byte; pdfinfo counts the pages printed to
+// PDF as many as the PNG pages of the same print, and pdftoppm draws them at their size. Bad
+// option values and a format the document does not render give their exit statuses.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,34 @@ TEST_F(KvxCopy, BadValuesAndFormatsNotRendered) {
         EXPECT_EQ(c.status, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.err.find(c.err)) << r.err;
     }
+}
+
+TEST(KvxPrint, PdfPagesAreThePagesPrinted) {
+    std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\n";
+    for (int i = 1; i <= 150; ++i)
+        doc += "\\pard\\f0\\fs24 Paragraph number " + std::to_string(i) + " of the long document.\\par\n";
+    doc += "}";
+    std::string file = write_file("long.rtf", doc);
+    ToolRun r = kvxview("--print '" + path("long.png") + "' '" + file + "'");
+    ASSERT_EQ(0, r.status) << r.err;
+    int png_pages = 0;
+    while (std::filesystem::exists(path("long" + std::to_string(png_pages + 1) + ".png")))
+        ++png_pages;
+    ToolRun pdf = kvxview("--print '" + path("long.pdf") + "' '" + file + "'");
+    ASSERT_EQ(0, pdf.status) << pdf.err;
+    ToolRun info = run("pdfinfo '" + path("long.pdf") + "'");
+    ASSERT_EQ(0, info.status) << info.err;
+    size_t at = info.out.find("Pages:");
+    ASSERT_NE(std::string::npos, at) << info.out;
+    int pdf_pages = atoi(info.out.c_str() + at + 6);
+    EXPECT_GT(pdf_pages, 2) << "150 paragraphs fill more than two letter pages";
+    EXPECT_EQ(png_pages, pdf_pages) << "the PDF holds the pages the PNG print wrote";
+    ToolRun ppm = run("pdftoppm -r 300 -f 1 -l 1 -png '" + path("long.pdf") + "' '" +
+                      path("ppm") + "' && file '" + path("ppm") + "-1.png'");
+    ASSERT_EQ(0, ppm.status) << ppm.err;
+    EXPECT_NE(std::string::npos, ppm.out.find("2550 x 3300")) << ppm.out;
+    ToolRun bad = kvxview("--print out.txt '" + file + "'");
+    EXPECT_EQ(2, bad.status) << bad.err;
 }
 
 } // namespace

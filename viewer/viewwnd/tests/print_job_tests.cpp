@@ -1,0 +1,168 @@
+// Print jobs of a view window over the document engine, the hex engine and the scripted filter,
+// on w16's page printer writing numbered PNG pages: the answers of VWM_PRINT and VWM_PRINTEX
+// for what this build cannot do (dialogs) or the engine cannot (no page state), a bad record,
+// spooler failures injected through the printer (no page left behind), copies, a host's own
+// document on its DC, and the file kept while the window prints.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <w16/impl/gdi_impl.h>
+#include <w16/impl/testapi.h>
+#include <kvview.h>
+#include "kvviewtest.h"
+#include "w16test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char k_doc[] = "type 0\nc first paragraph\np\nc second paragraph\np\neof\n";
+
+class ViewPrint : public ViewTest {
+  protected:
+    static void SetUpTestSuite() {
+        load("VWPRINT", {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89HEX.DLL"},
+             {"KS89SCR.DLL"});
+    }
+    static void TearDownTestSuite() { unload(); }
+    void TearDown() override {
+        unsetenv("W16_PRINTER_FAIL");
+        ViewTest::TearDown();
+    }
+    // A request on the page printer, pages to C:\PJ<n>.PNG; no dialogs and no header.
+    VWPRINTREC request() {
+        VWPRINTREC r;
+        memset(&r, 0, sizeof r);
+        r.size = sizeof r;
+        r.flags = VWPR_NAMES | VWPR_HEADER;
+        lstrcpyn(r.device, "W16 Page Printer", sizeof r.device);
+        lstrcpyn(r.driver, W16_PRINTER_DRIVER, sizeof r.driver);
+        lstrcpyn(r.port, "C:\\PJ.PNG", sizeof r.port);
+        for (int n = 1; n < 20; ++n) fs::remove(page(n));
+        return r;
+    }
+    std::string page(int n) { return w16test_root() + "/PJ" + std::to_string(n) + ".PNG"; }
+    int pages() {
+        int n = 0;
+        while (fs::exists(page(n + 1))) ++n;
+        return n;
+    }
+    LRESULT print(VWPRINTREC* r) { return SendMessage(host.view, VWM_PRINTEX, 0, (LPARAM)r); }
+};
+
+TEST_F(ViewPrint, ADocumentPrintsItsPages) {
+    view(k_doc);
+    VWPRINTREC r = request();
+    EXPECT_EQ(0, print(&r));
+    EXPECT_EQ(1, pages());
+    r = request();
+    r.flags |= VWPR_COPIES | VWPR_COLLATE;
+    r.copies = 3;
+    r.collate = 1;
+    EXPECT_EQ(0, print(&r));
+    EXPECT_EQ(3, pages()) << "three collated copies, the engine run three times";
+}
+
+TEST_F(ViewPrint, AnswersForWhatCannotBeDone) {
+    struct Case {
+        const char* name;
+        void (*change)(VWPRINTREC*);
+        LRESULT answer;
+    } cases[] = {
+        {"print_dialog_lacking", [](VWPRINTREC* r) { r->print_dialog = 1; }, VWPRINT_CANCELLED},
+        {"progress_dialog_lacking", [](VWPRINTREC* r) { r->progress_dialog = 1; },
+         VWPRINT_NOPROGRESS},
+        {"bad_size", [](VWPRINTREC* r) { r->size = 508; }, VWPRINT_BADREC},
+        {"second_word", [](VWPRINTREC* r) { r->zero = 1; }, VWPRINT_BADREC},
+        {"no_printer", [](VWPRINTREC* r) { r->flags &= ~VWPR_NAMES; }, VWPRINT_NOPRINTER},
+        {"unknown_driver", [](VWPRINTREC* r) { lstrcpy(r->driver, "NOSUCH"); }, VWPRINT_NODC},
+    };
+    view(k_doc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VWPRINTREC r = request();
+        c.change(&r);
+        EXPECT_EQ(c.answer, print(&r));
+        EXPECT_EQ(0, pages());
+    }
+    EXPECT_EQ(VWPRINT_CANCELLED, SendMessage(host.view, VWM_PRINT, 0, 0)) << "no Print dialog";
+    VWPRINTREC r = request();
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    EXPECT_EQ(VWPRINT_NOENGINE, print(&r));
+}
+
+TEST_F(ViewPrint, TheHexEngineKeepsNoPageState) {
+    view("0123456789abcdef", 4001);
+    VWPRINTREC r = request();
+    EXPECT_EQ(VWPRINT_NOPAGES, print(&r));
+    EXPECT_EQ(VWPRINT_CANNOTPRINT, SendMessage(host.view, VWM_PRINT, 0, 0));
+    EXPECT_EQ(0, pages());
+}
+
+TEST_F(ViewPrint, SpoolerFailuresAbortTheDocument) {
+    view(k_doc);
+    struct Case {
+        const char* fail;
+        LRESULT answer;
+    } cases[] = {{"STARTDOC", VWPRINT_STARTDOC}, {"NEWFRAME", VWPRINT_SPOOLER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fail);
+        setenv("W16_PRINTER_FAIL", c.fail, 1);
+        VWPRINTREC r = request();
+        EXPECT_EQ(c.answer, print(&r));
+        EXPECT_EQ(0, pages()) << "nothing is left spooled";
+        unsetenv("W16_PRINTER_FAIL");
+        r = request();
+        EXPECT_EQ(0, print(&r)) << "a later job runs";
+    }
+}
+
+TEST_F(ViewPrint, AHostDocumentOnItsOwnDcIsLeftToTheHost) {
+    view(k_doc);
+    VWPRINTREC r = request();
+    HDC dc = CreateDC(W16_PRINTER_DRIVER, "W16 Page Printer", "C:\\PJ.PNG", nullptr);
+    ASSERT_NE(0, dc);
+    DOCINFO di = {10, "host job", nullptr};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    r.flags = VWPR_DC | VWPR_HEADER | VWPR_ABORTPROC;
+    r.dc = dc;
+    r.host_document = 1;
+    r.abort_proc = nullptr;
+    EXPECT_EQ(0, print(&r));
+    EXPECT_GT(EndDoc(dc), 0) << "the DC and its document are still the host's to end";
+    DeleteDC(dc);
+    EXPECT_EQ(1, pages());
+}
+
+TEST_F(ViewPrint, TheFileStaysWhileTheWindowPrints) {
+    view(k_doc);
+    VWPRINTREC r = request();
+    r.flags |= VWPR_ABORTPROC;
+    static HWND g_view;
+    static LRESULT g_close, g_view_again;
+    g_view = host.view;
+    g_close = g_view_again = -1;
+    // An abort procedure that, as a host reacting to a message mid-job would, asks the window
+    // to close its file and to view another.
+    r.abort_proc = [](HDC, int) -> BOOL {
+        if (g_close == -1) {
+            g_close = SendMessage(g_view, VWM_CLOSEFILE, 0, 0);
+            VWVIEWFILE vf;
+            memset(&vf, 0, sizeof vf);
+            vf.size = sizeof vf;
+            g_view_again = SendMessage(g_view, VWM_VIEWFILE, 0, (LPARAM)&vf);
+        }
+        return TRUE;
+    };
+    EXPECT_EQ(0, print(&r));
+    EXPECT_EQ(VWPRINT_BUSY, g_close);
+    EXPECT_EQ(VWPRINT_BUSY, g_view_again);
+    EXPECT_EQ(1, pages());
+    VWFILEINFO fi{};
+    fi.size = sizeof fi;
+    EXPECT_EQ(0, SendMessage(host.view, VWM_GETFILEINFO, 0, (LPARAM)&fi)) << "the file is open";
+}
+
+} // namespace
