@@ -19,6 +19,11 @@ struct WpFormat {
 const WpFormat k_formats[] = {
     {VWCF_TEXT, &wp_text_writer, 0, 8192, 8192},
     {VWCF_RTF, &wp_rtf_writer, 0, 8192, 8192},
+    {VWCF_AMI2, &wp_ami_writer, WPAMI_AMI2, 1024, 8192},
+    {VWCF_AMI12, &wp_ami_writer, WPAMI_AMI12, 1024, 8192},
+    {VWCF_PROWRITE, &wp_ami_writer, WPAMI_PROWRITE, 1024, 8192},
+    {VWCF_WSWIN, &wp_tag_writer, WPTAG_WSWIN, 1024, 8192},
+    {VWCF_LEGACY, &wp_tag_writer, WPTAG_LEGACY, 1024, 8192},
 };
 
 const WpFormat* wp_format_of(DWORD bit) {

@@ -281,3 +281,28 @@ WORD wp_range_walk(WPWALK* w, HGLOBAL* handle, DWORD* bytes) {
     w->mem = 0;
     return w->status;
 }
+
+// The current font's name and family word from the section's font table; the clipboard font's
+// name (family 0) when text has no font of its own or its id is not in the table.
+BOOL wp_walk_font(WPWALK* w, char* name, WORD size, WORD* family) {
+    const DESECINFO* s = &w->b->st.sec;
+    *family = 0;
+    lstrcpyn(name, w->clipfont.face, size);
+    if (!w->has_font || !s->fonts || !s->font_count) return FALSE;
+    DWORD room = GlobalSize(s->fonts) / sizeof(CHFONTENTRY);
+    DWORD n = s->font_count < room ? s->font_count : room;
+    LPCBYTE t = (LPCBYTE)GlobalLock(s->fonts);
+    BOOL found = FALSE;
+    for (DWORD i = 0; t && i < n && !found; ++i) {
+        LPCBYTE e = t + i * sizeof(CHFONTENTRY);
+        if (kv_get32(e + CHFONTOFF_ID) != w->font) continue;
+        char face[sizeof(CHFONTENTRY) - CHFONTOFF_NAME + 1];
+        memcpy(face, e + CHFONTOFF_NAME, sizeof face - 1);
+        face[sizeof face - 1] = 0;
+        lstrcpyn(name, face, size);
+        *family = kv_get16(e + CHFONTOFF_FAMILY);
+        found = TRUE;
+    }
+    if (t) GlobalUnlock(s->fonts);
+    return found;
+}

@@ -84,6 +84,7 @@ struct tagWPWALK {
     BOOL para_start; // the next character starts a paragraph
     BOOL saw_para, saw_line;
     DWORD group_start, group_end; // the paragraph group at the range's start (RTF)
+    WORD written_attrs;           // the attributes the output has on (markup writers)
 };
 
 // ---- wp_walk.cpp: the output block and the range walker ----
@@ -106,6 +107,18 @@ LPBYTE wp_walk_row(WPWALK* w, WORD row, BOOL* last);
 // ---- the writers ----
 extern const WPWRITERPROCS wp_rtf_writer;
 extern const WPWRITERPROCS wp_text_writer;
+// The Ami family (format 0 Ami 2.0 and 3.0, 1 Ami 1.2, 2 Professional Write Plus) and the tag
+// family (format 0 WordStar for Windows, 1 Legacy).
+extern const WPWRITERPROCS wp_ami_writer;
+extern const WPWRITERPROCS wp_tag_writer;
+#define WPAMI_AMI2 0
+#define WPAMI_AMI12 1
+#define WPAMI_PROWRITE 2
+#define WPTAG_WSWIN 0
+#define WPTAG_LEGACY 1
+// The name and family word of the walk's current font: the section font's, else the clipboard
+// font's; FALSE for the clipboard font.
+BOOL wp_walk_font(WPWALK* w, char* name, WORD size, WORD* family);
 
 // ---- wp_print.cpp: printing ----
 LONG_PTR wp_print_begin(LPDEWPBLOCK b, LPDEPRINTREC rec);

@@ -250,6 +250,96 @@ TEST(WpWriters, RangeRequestsRenderPositions) {
     EXPECT_EQ(0, kv_get16(req + VWRR_HANDLE));
 }
 
+// The whole of chunk 0 rendered through a range request.
+std::string render_chunk(Doc* t, DWORD format) {
+    BYTE req[VWRR_SIZE] = {};
+    kv_put16(req, VWRR_SIZE);
+    kv_put32(req + VWRR_FORMAT, format);
+    kv_put32(req + VWRR_END, CH_CHUNKSIZE);
+    EXPECT_EQ(0, t->send(DEM_RENDERRANGE, 0, req));
+    HGLOBAL h = kv_get16(req + VWRR_HANDLE);
+    std::string s;
+    if (h) {
+        s.assign((const char*)GlobalLock(h), kv_get32(req + VWRR_BYTES));
+        GlobalUnlock(h);
+        GlobalFree(h);
+    }
+    return s;
+}
+
+TEST(WpWriters, MarkupWritersEscapeAndTagTheirText) {
+    struct Case {
+        const char* name;
+        DWORD format;
+        ChunkText text;
+        const char* body; // after the header of the Ami family
+    };
+    const char* ami_end = "<:f>\r\n\r\n<:f>\r\n>\r\n>\r\n";
+    Case cases[] = {
+        {"ami_at_sign_doubled_after_the_prologue", VWCF_AMI2,
+         ChunkText().default_tabs().text("@home").para(),
+         "<:I0,0,0,0><:R><+@><:S+-1><:f200, Arial,>@@home"},
+        {"ami_brackets", VWCF_AMI12, ChunkText().default_tabs().text("a<b>[").para(),
+         "<:I0,0,0,0><:R><+@><:S+-1><:f200, Arial,>a<<b<;><[>"},
+        {"ami_bold_and_upper_half", VWCF_PROWRITE,
+         ChunkText().default_tabs().attr(SOATTR_BOLD, 1).text("\xE9").attr(SOATTR_BOLD, 0)
+             .text("\xA9").para(),
+         "<:I0,0,0,0><:R><+@><:S+-1><:f200, Arial,><+!><\\i><-!></i>"},
+        {"wswin_bold_word", VWCF_WSWIN,
+         ChunkText().default_tabs().text("a ").attr(SOATTR_BOLD, 1).text("bold").attr(SOATTR_BOLD, 0)
+             .text(" <b").para(),
+         "<AL0><FNArial><PT100>a <FW700>bold<FW-1> <<b\r\n\r\n"},
+        {"legacy_has_no_font_name", VWCF_LEGACY,
+         ChunkText().default_tabs().text("a").attr(SOATTR_ITALIC, 1).text("b").para(),
+         "<AL0><PT100>a<IT2>b\r\n\r\n<IT0>"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc t;
+        t.doc.add(c.text.end());
+        t.open();
+        std::string out = render_chunk(&t, c.format);
+        bool ami = c.format <= VWCF_PROWRITE;
+        size_t head = c.format == VWCF_PROWRITE ? 5 : ami ? 3 : 0;
+        ASSERT_GE(out.size(), head);
+        if (ami) {
+            EXPECT_EQ(1, out[0]);
+            DWORD count = head == 5 ? kv_get32((LPCBYTE)out.data() + 1)
+                                    : kv_get16((LPCBYTE)out.data() + 1);
+            EXPECT_EQ(out.size(), count) << "the header counts the text";
+        }
+        EXPECT_EQ(std::string(c.body) + (ami ? ami_end : ""), out.substr(head));
+    }
+}
+
+TEST(WpWriters, AmiCountsAndTables) {
+    Doc t;
+    for (int i = 0; i < 18; ++i)
+        t.doc.add(ChunkText().default_tabs().text(std::string(3900, 'a' + i)).para().end());
+    t.open();
+    t.select_all();
+    VWCLIPREQ req;
+    std::string pw = t.render(VWCF_PROWRITE, nullptr, &req);
+    ASSERT_GT(pw.size(), 70000u);
+    EXPECT_EQ(pw.size(), kv_get32((LPCBYTE)pw.data() + 1)) << "a 32-bit count of the text";
+    std::string ami = t.render(VWCF_AMI2);
+    EXPECT_EQ(0xFFFF, kv_get16((LPCBYTE)ami.data() + 1)) << "64 KB or more";
+
+    Doc tab;
+    tab.doc.tables.push_back({RowDef{0, 0, 1, 108, 1, 1, {CellDef{1000}}}});
+    tab.doc.add(ChunkText().default_tabs().text("x").para().table_begin(0).text("c")
+                    .brk(SOBRK_TABLECELL).brk(SOBRK_TABLEROW).table_end().text("y").para().end());
+    tab.open();
+    tab.select_all();
+    LONG_PTR answer = 0;
+    std::string cell = tab.render(VWCF_AMI2, &answer, &req);
+    EXPECT_EQ(1, answer);
+    EXPECT_EQ((DWORD)MAKELONG(63, 1), req.warning) << "Ami text cannot carry tables";
+    EXPECT_NE(std::string::npos, cell.find("c\t")) << "a cell end is a tab";
+    tab.render(VWCF_RTF, &answer, &req);
+    EXPECT_EQ(VWCLIP_NOWARNING, req.warning) << "RTF carries tables";
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
