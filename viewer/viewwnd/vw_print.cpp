@@ -9,6 +9,7 @@
 namespace {
 
 #define VW_JOBNAME_MAX 126
+#define VW_JOBNAME_OPTION 128 // bytes of VWOPT_JOBNAME
 #define VW_HEADER_GREY RGB(205, 205, 205)
 
 // The print state every view window of the library shares.
@@ -33,9 +34,9 @@ struct VwJob {
 // The job name: the option with "%f" and "%F" both the file's display name, at most 126
 // characters.
 void vw_job_name(LPVWINSTANCE vi, LPBYTE options, char* out) {
-    char pattern[64] = {};
+    char pattern[VW_JOBNAME_OPTION + 1] = {};
     VWGETOPTION(options, VWOPTID(VWOPT_JOBNAME), 0, pattern);
-    pattern[sizeof pattern - 1] = 0;
+    pattern[VW_JOBNAME_OPTION] = 0;
     int n = 0;
     for (const char* p = pattern; *p && n < VW_JOBNAME_MAX; ++p) {
         if (p[0] == '%' && (p[1] == 'f' || p[1] == 'F')) {
@@ -361,9 +362,9 @@ LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r) {
         VWSETOPTION(options, VWOPTID(VWOPT_PRINTHEADER), 0, &header);
     }
     if (r->flags & VWPR_JOBNAME) {
-        char name[41];
-        memcpy(name, r->job_name, 40);
-        name[40] = 0;
+        char name[VW_JOBNAME_OPTION] = {};
+        memcpy(name, r->job_name, sizeof r->job_name);
+        name[sizeof r->job_name] = 0;
         VWSETOPTION(options, VWOPTID(VWOPT_JOBNAME), 0, name);
     }
     if (r->flags & VWPR_MARGINS) {

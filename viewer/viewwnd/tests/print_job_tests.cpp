@@ -55,6 +55,8 @@ class ViewPrint : public ViewTest {
 TEST_F(ViewPrint, ADocumentPrintsItsPages) {
     view(k_doc);
     VWPRINTREC r = request();
+    r.flags |= VWPR_JOBNAME;
+    lstrcpy(r.job_name, "%F - %f");
     EXPECT_EQ(0, print(&r));
     EXPECT_EQ(1, pages());
     r = request();
