@@ -327,6 +327,7 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
 // Closes the document; keep leaves the file object open for a reopen.
 void vw_close_file(LPVWINSTANCE vi, bool keep) {
     vw_timer_stop(vi);
+    vw_pages_end(vi);
     vw_map_free(vi);
     bool had_engine = vi->flags & VWF_ENGINEOPEN;
     vw_display_close(vi, false);

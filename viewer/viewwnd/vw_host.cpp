@@ -194,10 +194,9 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case VWM_CANCOPY: return vw_can_copy(vi);
     case VWM_PRINT: return vw_print(vi);
     case VWM_PRINTEX: return vw_print_ex(vi, (const VWPRINTREC*)lp);
-    // Page rendering: no engine gives 16; no engine keeps a page state yet.
-    case VWM_BEGINPAGES: return vi->active ? 17 : VWMERR_NOFILE;
-    case VWM_DRAWPAGE: return vi->active ? 21 : VWMERR_NOFILE;
-    case VWM_ENDPAGES: return 0;
+    case VWM_BEGINPAGES: return vw_pages_begin(vi);
+    case VWM_DRAWPAGE: return vw_pages_draw(vi, (LPVWDRAWPAGEREC)lp);
+    case VWM_ENDPAGES: return vw_pages_end(vi);
     case VWM_ADDANNO: return vw_anno_add(vi, (WORD)wp, (LPCBYTE)lp);
     case VWM_REMOVEANNO: return vw_anno_remove(vi, (WORD)wp, (DWORD)lp);
     case VWM_GOTOANNO: return vw_anno_goto(vi, (WORD)wp, (DWORD)lp);

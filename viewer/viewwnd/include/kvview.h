@@ -576,6 +576,46 @@ static_assert(offsetof(VWPRINTREC, abort_proc) == 496, "the abort procedure lies
 #define VWPR_COPIES 0x0400
 #define VWPR_DEVMODE 0x0800
 
+// VWM_DRAWPAGE's request (no pointers: its 66 bytes are the system's). Rectangles are four
+// dwords, top first:
+//   offset size field                                                       written by
+//   0      2    size: 66, or 64 without the palette field                   host
+//   2      2    0                                                           host
+//   4      4    page number from 0, counted across sections                 host
+//   12     2    flags: VWDP_PALETTE hands the engine's palette to the host   host
+//   16     4    resolution of the page in pixels per inch                   host
+//   20     4    page width, 24 page height, in those pixels                 host
+//   28     16   target rectangle in the target DC's device units            host
+//   44     16   area drawn, in the target's device units                    view window
+//   60     2    target DC; 62 the information context the engine measures   host
+//   64     2    the engine's palette, now the host's, or 0                  view window
+#pragma pack(push, 1)
+typedef struct tagVWDRAWPAGEREC {
+    WORD size;
+    WORD zero;
+    DWORD page;
+    BYTE reserved8[4];
+    WORD flags;
+    WORD reserved14;
+    DWORD res;
+    DWORD width, height;
+    LONG target[4];
+    LONG drawn[4];
+    HDC dc;
+    HDC ic;
+    HPALETTE palette;
+} VWDRAWPAGEREC, *LPVWDRAWPAGEREC;
+#pragma pack(pop)
+static_assert(sizeof(VWDRAWPAGEREC) == 66, "VWDRAWPAGEREC is 66 bytes");
+#define VWDRAWPAGEREC_MIN 64
+#define VWDP_PALETTE 1
+// Results of the page messages beyond 0, 13, 15 and 16.
+#define VWPAGE_NOSTATE 17
+#define VWPAGE_NOSECTION 18
+#define VWPAGE_NOTBEGUN 21
+#define VWPAGE_LAST 22
+#define VWPAGE_NOTREACHED 23
+
 // Results of VWM_PRINT and VWM_PRINTEX beyond 0 and those of every message.
 #define VWPRINT_BUSY 2
 #define VWPRINT_NOENGINE 3

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <w16/impl/gdi_impl.h>
 #include <w16/impl/testapi.h>
 #include <kvview.h>
@@ -165,6 +166,103 @@ TEST_F(ViewPrint, TheFileStaysWhileTheWindowPrints) {
     VWFILEINFO fi{};
     fi.size = sizeof fi;
     EXPECT_EQ(0, SendMessage(host.view, VWM_GETFILEINFO, 0, (LPARAM)&fi)) << "the file is open";
+}
+
+// A page of 4.25 x 5.5 inches at 96 dpi drawn into a memory bitmap of its size.
+struct PageTarget {
+    HDC dc = 0;
+    HBITMAP bm = 0;
+    HGDIOBJ old = 0;
+    static const int w = 408, h = 528;
+    PageTarget() {
+        HDC screen = GetDC(0);
+        dc = CreateCompatibleDC(screen);
+        bm = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(0, screen);
+        old = SelectObject(dc, bm);
+    }
+    ~PageTarget() {
+        SelectObject(dc, old);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+    void clear() {
+        RECT r = {0, 0, w, h};
+        FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    }
+    std::vector<COLORREF> pixels() {
+        std::vector<COLORREF> p;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) p.push_back(GetPixel(dc, x, y));
+        return p;
+    }
+    int dark() {
+        int n = 0;
+        for (COLORREF c : pixels()) n += GetRValue(c) < 128;
+        return n;
+    }
+};
+
+LRESULT draw_page(HWND view, PageTarget* t, DWORD page, WORD size = sizeof(VWDRAWPAGEREC)) {
+    VWDRAWPAGEREC r;
+    memset(&r, 0, sizeof r);
+    r.size = size;
+    r.page = page;
+    r.res = 96;
+    r.width = PageTarget::w;
+    r.height = PageTarget::h;
+    r.target[2] = PageTarget::h;
+    r.target[3] = PageTarget::w;
+    r.dc = t->dc;
+    t->clear();
+    return SendMessage(view, VWM_DRAWPAGE, 0, (LPARAM)&r);
+}
+
+TEST_F(ViewPrint, PagesAreReachedInOrderAndDrawnAgainAlike) {
+    std::string script = "type 0\n";
+    for (int i = 0; i < 120; ++i) script += "c paragraph " + std::to_string(i) + "\np\n";
+    script += "eof\n";
+    view(script);
+    PageTarget t;
+    EXPECT_EQ(VWPAGE_NOTBEGUN, draw_page(host.view, &t, 0));
+    EXPECT_EQ(0, SendMessage(host.view, VWM_BEGINPAGES, 0, 0));
+    EXPECT_EQ(VWPAGE_NOTREACHED, draw_page(host.view, &t, 1)) << "page 1 before page 0";
+    EXPECT_EQ(VWMERR_BADARG, draw_page(host.view, &t, 0, 60)) << "a record below 64 bytes";
+    LRESULT r = 0;
+    std::vector<std::vector<COLORREF>> seen;
+    DWORD n = 0;
+    for (; n < 10 && (r = draw_page(host.view, &t, n)) == 0; ++n) seen.push_back(t.pixels());
+    ASSERT_EQ(VWPAGE_LAST, r) << "the pages end";
+    seen.push_back(t.pixels());
+    ASSERT_GE(n, 2u) << "120 paragraphs take more than two small pages";
+    EXPECT_GT(t.dark(), 0) << "the last page has text";
+    EXPECT_EQ(VWPAGE_LAST, draw_page(host.view, &t, n)) << "the last page again";
+    EXPECT_EQ(VWPAGE_NOTREACHED, draw_page(host.view, &t, n + 1));
+    EXPECT_EQ(0, draw_page(host.view, &t, 1));
+    EXPECT_TRUE(seen[1] == t.pixels()) << "page 1 drawn again is the same";
+    EXPECT_TRUE(seen[0] != seen[1]);
+    EXPECT_EQ(0, draw_page(host.view, &t, 0, VWDRAWPAGEREC_MIN)) << "64 bytes draw";
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    view(k_doc);
+    EXPECT_EQ(VWPAGE_NOTBEGUN, draw_page(host.view, &t, 0)) << "the cache ended with its file";
+    EXPECT_EQ(0, SendMessage(host.view, VWM_ENDPAGES, 0, 0));
+}
+
+TEST_F(ViewPrint, PagesHopToTheNextSection) {
+    view("type 0\nc first section\np\nsec\ntype 0\nc second section\np\neof\n");
+    PageTarget t;
+    ASSERT_EQ(0, SendMessage(host.view, VWM_BEGINPAGES, 0, 0));
+    EXPECT_EQ(0, draw_page(host.view, &t, 0)) << "a later section follows";
+    EXPECT_EQ(VWPAGE_LAST, draw_page(host.view, &t, 1));
+    VWTOOLDOC d = kvxhost_doc(&host);
+    EXPECT_EQ(1, d.current) << "the window shows the second section";
+}
+
+TEST_F(ViewPrint, TheHexEngineHasNoPagesToDraw) {
+    view("0123456789abcdef", 4001);
+    PageTarget t;
+    ASSERT_EQ(0, SendMessage(host.view, VWM_BEGINPAGES, 0, 0));
+    EXPECT_EQ(VWPAGE_NOSTATE, draw_page(host.view, &t, 0));
 }
 
 } // namespace
