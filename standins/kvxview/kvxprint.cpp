@@ -15,7 +15,9 @@
 
 const char kvxprint_usage[] =
     "  --print OUT     print the document to OUT.pdf, or to numbered pages OUT1.png, OUT2.png...\n"
-    "                  for OUT.png, on the page printer (300 dpi US Letter)\n";
+    "                  for OUT.png, on the page printer (300 dpi US Letter)\n"
+    "  --page N        with --png: save page N (from 1) as the printer would print it, not the view\n"
+    "  --dpi D         the resolution of --page, 24 to 600 (default 96)\n";
 
 namespace {
 
@@ -65,6 +67,24 @@ const char* result_text(LRESULT r) {
 
 } // namespace
 
+// Renders page n into a bitmap; answers VWM_DRAWPAGE's answer.
+LRESULT render_page(HWND view, HDC dc, HDC ic, DWORD n, int w, int h, int dpi) {
+    VWDRAWPAGEREC r;
+    memset(&r, 0, sizeof r);
+    r.size = sizeof r;
+    r.page = n;
+    r.res = (DWORD)dpi;
+    r.width = (DWORD)w;
+    r.height = (DWORD)h;
+    r.target[2] = h;
+    r.target[3] = w;
+    r.dc = dc;
+    r.ic = ic;
+    RECT all = {0, 0, w, h};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    return SendMessage(view, VWM_DRAWPAGE, 0, (LPARAM)&r);
+}
+
 int kvxprint_parse(const std::string& a, const std::string& v, std::string* out) {
     if (a != "--print") return -1;
     if (!ends_with(v, ".pdf") && !ends_with(v, ".png"))
@@ -102,4 +122,48 @@ int kvxprint_run(HWND view, const std::string& out) {
         return 1;
     }
     return 0;
+}
+
+int kvxprint_page(HWND view, int n, int dpi, const std::string& png) {
+    HDC ic = CreateIC(W16_PRINTER_DRIVER, "W16 Page Printer", "C:\\KVXPAGE.PDF", nullptr);
+    int w = dpi * 17 / 2, h = dpi * 11;
+    if (ic) {
+        POINT size = {0, 0};
+        int res = GetDeviceCaps(ic, LOGPIXELSX);
+        if (Escape(ic, GETPHYSPAGESIZE, 0, nullptr, &size) > 0 && res > 0) {
+            w = MulDiv(size.x, dpi, res);
+            h = MulDiv(size.y, dpi, res);
+        }
+    }
+    HDC screen = GetDC(0);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(dc, bm);
+    int status = 0;
+    LRESULT r = SendMessage(view, VWM_BEGINPAGES, 0, 0);
+    DWORD drawn = 0;
+    for (DWORD i = 0; r == 0 && i < (DWORD)n; ++i) {
+        r = render_page(view, dc, ic, i, w, h, dpi);
+        if (r != 0 && r != VWPAGE_LAST) break;
+        drawn = i + 1;
+        if (r == VWPAGE_LAST) break;
+    }
+    if (r != 0 && r != VWPAGE_LAST) {
+        fprintf(stderr, "kvxview: --page: the view window answered %ld\n", (long)r);
+        status = 5;
+    } else if (drawn < (DWORD)n) {
+        fprintf(stderr, "kvxview: --page %d: the document has %u page%s\n", n, (unsigned)drawn,
+                drawn == 1 ? "" : "s");
+        status = 4;
+    } else if (w16_save_png_bitmap(bm, png.c_str()) != 0) {
+        fprintf(stderr, "kvxview: cannot write %s\n", png.c_str());
+        status = 1;
+    }
+    SendMessage(view, VWM_ENDPAGES, 0, 0);
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    if (ic) DeleteDC(ic);
+    return status;
 }

@@ -1,5 +1,6 @@
-// kvxview's printing option: the document printed through VWM_PRINTEX, without dialogs, on w16's
-// page printer into a PDF file or numbered PNG pages (--print).
+// kvxview's printing options: the document printed through VWM_PRINTEX, without dialogs, on w16's
+// page printer into a PDF file or numbered PNG pages (--print), and one page rendered through the
+// page messages into a PNG (--page with --png and --dpi).
 #pragma once
 
 #include <string>
@@ -13,3 +14,8 @@ int kvxprint_parse(const std::string& option, const std::string& value, std::str
 // before the extension: out.png gives out1.png, out2.png, ...); answers the exit status: 0
 // printed, 1 output not written, 5 the view window refused (its answer on standard error).
 int kvxprint_run(HWND view, const std::string& out);
+// Renders page n (from 1) of the document at dpi pixels per inch on the page printer's paper,
+// measured with its information context, into a PNG; answers the exit status: 0 written, 1 not
+// written, 4 the document has fewer pages (their count on standard error), 5 the view window
+// refused.
+int kvxprint_page(HWND view, int n, int dpi, const std::string& png);

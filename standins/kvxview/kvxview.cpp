@@ -44,6 +44,8 @@ struct Options {
     std::vector<std::string> keys;
     KvxCopyOptions out;
     std::string print;
+    int page = 0;
+    int dpi = 96;
 };
 
 const char k_usage[] =
@@ -106,7 +108,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
-                      a == "--key" || a == "--print" || kvxcopy_valued(a);
+                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" ||
+                      kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -119,6 +122,12 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             if (taken) return taken;
         } else if (int printed = kvxprint_parse(a, v, &o->print); printed >= 0) {
             if (printed) return printed;
+        } else if (a == "--page") {
+            if (!tool_number(v.c_str(), 1, 0xFFFF, &n)) return bad("a page number from 1");
+            o->page = (int)n;
+        } else if (a == "--dpi") {
+            if (!tool_number(v.c_str(), 24, 600, &n)) return bad("a resolution from 24 to 600");
+            o->dpi = (int)n;
         } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
@@ -148,6 +157,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             o->file = a;
         }
     }
+    if (o->page && o->png.empty()) return tool_bad_usage("kvxview", "--page needs --png OUT");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -295,7 +305,9 @@ int run(const Options& o) {
         fprintf(stderr, "%s\n", screen.c_str());
         status = 3;
     }
-    if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
+    if (o.page) {
+        if (status == 0) status = kvxprint_page(host.view, o.page, o.dpi, o.png);
+    } else if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
         fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
         if (status == 0) status = 1;
     }

@@ -2,8 +2,9 @@
 // oracles: unrtf and LibreOffice read the saved RTF back to the source's text, the RTF filter
 // reads it back to the same text with its bold and italic runs and its table cells, and the RTF
 // copied to the clipboard is the saved file byte for byte; pdfinfo counts the pages printed to
-// PDF as many as the PNG pages of the same print, and pdftoppm draws them at their size. Bad
-// option values and a format the document does not render give their exit statuses.
+// PDF as many as the PNG pages of the same print, and pdftoppm draws them at their size; a page
+// rendered for a host has the printer's paper at the resolution asked. Bad option values and a
+// format the document does not render give their exit statuses.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +176,15 @@ TEST(KvxPrint, PdfPagesAreThePagesPrinted) {
     EXPECT_NE(std::string::npos, ppm.out.find("2550 x 3300")) << ppm.out;
     ToolRun bad = kvxview("--print out.txt '" + file + "'");
     EXPECT_EQ(2, bad.status) << bad.err;
+
+    ToolRun page = kvxview("--page 2 --dpi 300 --png '" + path("p2.png") + "' '" + file + "'");
+    ASSERT_EQ(0, page.status) << page.err;
+    ToolRun size = run("file '" + path("p2.png") + "'");
+    EXPECT_NE(std::string::npos, size.out.find("2550 x 3300")) << "the printer's paper at 300 dpi";
+    ToolRun beyond = kvxview("--page 99 --png '" + path("p99.png") + "' '" + file + "'");
+    EXPECT_EQ(4, beyond.status) << beyond.err;
+    EXPECT_NE(std::string::npos, beyond.err.find("the document has ")) << beyond.err;
+    EXPECT_FALSE(std::filesystem::exists(path("p99.png")));
 }
 
 } // namespace
