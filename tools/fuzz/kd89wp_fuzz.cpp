@@ -2,7 +2,8 @@
 // form a text section with one two-cell table, one embedded object and two fonts for their
 // tokens to name. The engine opens a display over it, lays out every chunk, paints, is sized
 // narrow and paints again, renders the whole section in each export format and a range of
-// positions from the input, and closes; every global block it took must come back.
+// positions from the input, prints two pages, and closes; every global block it took must come
+// back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,17 @@ void show(const std::vector<WpInputChunk>& chunks) {
     kv_put32(range + VWRR_END, 100);
     wp_deproc(DEM_RENDERRANGE, 0, (LPARAM)range, d.b);
     if (HGLOBAL h = kv_get16(range + VWRR_HANDLE)) GlobalFree(h);
+    // Two printed pages of a small print area, everything.
+    BYTE state[16] = {};
+    DEPRINTREC rec = {};
+    rec.everything = 1;
+    rec.area = DERECT32{0, 0, 150, 300};
+    rec.res = 150;
+    rec.page_state = state;
+    wp_deproc(DEM_PRINTBEGIN, 0, (LPARAM)&rec, d.b);
+    for (int page = 0; page < 2 && wp_deproc(DEM_PRINTPAGE, 0, (LPARAM)&rec, d.b) == 1; ++page) {
+    }
+    wp_deproc(DEM_PRINTEND, 0, (LPARAM)&rec, d.b);
 }
 
 } // namespace

@@ -70,9 +70,28 @@ std::vector<std::string> sweep_view_libraries() {
 
 namespace {
 
-// Copies the whole view as text and as RTF, and empties the clipboard again, so that what the
-// writers took is given back before the blocks are counted.
+// Renders page 0 as a host would, copies the whole view as text and as RTF, and empties the
+// clipboard again, so that what the writers took is given back before the blocks are counted.
 void sweep_view_copy() {
+    HDC screen = GetDC(0);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 204, 264);
+    ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(dc, bm);
+    VWDRAWPAGEREC page = {};
+    page.size = sizeof page;
+    page.res = 24;
+    page.width = 204;
+    page.height = 264;
+    page.target[2] = 264;
+    page.target[3] = 204;
+    page.dc = dc;
+    SendMessage(g_host.view, VWM_BEGINPAGES, 0, 0);
+    SendMessage(g_host.view, VWM_DRAWPAGE, 0, (LPARAM)&page);
+    SendMessage(g_host.view, VWM_ENDPAGES, 0, 0);
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
     SendMessage(g_host.view, VWM_SELECTALL, 0, 0);
     DWORD formats = VWCF_TEXT | VWCF_RTF;
     VWOPTIONREC rec = {sizeof rec, 0, VWOPTID(VWOPT_CLIPFORMATS), VWOPTREC_WINDOW, &formats};
