@@ -148,8 +148,12 @@ void vw_selection_changed(LPVWINSTANCE vi, BOOL selected) {
 // The host messages of the view window; *handled is cleared for any other message.
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
-    // While this window prints, its file stays as it is.
+    // While this window prints, its file stays as it is: closing it, viewing another and the
+    // option that views it again as another type answer 2.
     if ((msg == VWM_VIEWFILE || msg == VWM_CLOSEFILE) && vw_printing(vi)) return VWPRINT_BUSY;
+    if (msg == VWM_SETOPTION && vw_printing(vi) && vw_record_ok(lp, sizeof(VWOPTIONREC)) &&
+        LOWORD(((const VWOPTIONREC*)lp)->id) == VWOPT_UNKNOWNTYPE)
+        return VWPRINT_BUSY;
     switch (msg) {
     case VWM_VIEWFILE:
         if (!vw_record_ok(lp, sizeof(VWVIEWFILE))) return VWMERR_BADARG;

@@ -144,9 +144,9 @@ TEST_F(ViewPrint, TheFileStaysWhileTheWindowPrints) {
     VWPRINTREC r = request();
     r.flags |= VWPR_ABORTPROC;
     static HWND g_view;
-    static LRESULT g_close, g_view_again;
+    static LRESULT g_close, g_view_again, g_retype;
     g_view = host.view;
-    g_close = g_view_again = -1;
+    g_close = g_view_again = g_retype = -1;
     // An abort procedure that, as a host reacting to a message mid-job would, asks the window
     // to close its file and to view another.
     r.abort_proc = [](HDC, int) -> BOOL {
@@ -156,12 +156,16 @@ TEST_F(ViewPrint, TheFileStaysWhileTheWindowPrints) {
             memset(&vf, 0, sizeof vf);
             vf.size = sizeof vf;
             g_view_again = SendMessage(g_view, VWM_VIEWFILE, 0, (LPARAM)&vf);
+            DWORD type = 4001;
+            VWOPTIONREC o = {sizeof o, 0, VWOPTID(VWOPT_UNKNOWNTYPE), VWOPTREC_WINDOW, &type};
+            g_retype = SendMessage(g_view, VWM_SETOPTION, 0, (LPARAM)&o);
         }
         return TRUE;
     };
     EXPECT_EQ(0, print(&r));
     EXPECT_EQ(VWPRINT_BUSY, g_close);
     EXPECT_EQ(VWPRINT_BUSY, g_view_again);
+    EXPECT_EQ(VWPRINT_BUSY, g_retype);
     EXPECT_EQ(1, pages());
     VWFILEINFO fi{};
     fi.size = sizeof fi;
