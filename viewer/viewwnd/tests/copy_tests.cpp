@@ -1,12 +1,14 @@
 // Clipboard copy in a view window over the clipboard test engine: the formats asked in ascending
 // bit order and what is placed under which clipboard format, the answer only when something was
 // placed, the warning boxes (one per distinct id, the later first), the clipboard closed after a
-// bail-out in the engine, and the can-copy answer over capability and selection.
+// bail-out in the engine, and the can-copy answer over capability and selection. The same engine
+// prints: the mapping it asks for, and a page it cannot draw.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <w16/impl/gdi_impl.h>
 #include <w16/impl/testapi.h>
 #include <kvdeproto.h>
 #include <kvview.h>
@@ -32,7 +34,7 @@ class ViewCopy : public ViewTest {
     void SetUp() override {
         ViewTest::SetUp();
         WritePrivateProfileString(nullptr, nullptr, nullptr, k_ini);
-        for (const char* s : {"asks", "render", "warn"})
+        for (const char* s : {"asks", "render", "warn", "print"})
             WritePrivateProfileString(s, nullptr, nullptr, k_ini);
     }
     // Makes the window again over the one engine named: the engine list is read afresh when the
@@ -172,6 +174,68 @@ TEST_F(ViewCopy, CanCopyNeedsTheCapabilityAndASelection) {
         }
     }
     use_engine("KD89CLIP.DLL");
+}
+
+// Prints on the page printer into PNG pages of the test's own; the job's answer.
+LRESULT print_job(HWND view) {
+    VWPRINTREC r;
+    memset(&r, 0, sizeof r);
+    r.size = sizeof r;
+    r.flags = VWPR_NAMES | VWPR_HEADER;
+    lstrcpyn(r.device, "W16 Page Printer", sizeof r.device);
+    lstrcpyn(r.driver, W16_PRINTER_DRIVER, sizeof r.driver);
+    lstrcpyn(r.port, "C:\\CLIPPR.PNG", sizeof r.port);
+    return SendMessage(view, VWM_PRINTEX, 0, (LPARAM)&r);
+}
+
+LRESULT draw_page(HWND view, HDC dc) {
+    VWDRAWPAGEREC p;
+    memset(&p, 0, sizeof p);
+    p.size = sizeof p;
+    p.res = 96;
+    p.width = 408;
+    p.height = 528;
+    p.target[2] = 528;
+    p.target[3] = 408;
+    p.dc = dc;
+    return SendMessage(view, VWM_DRAWPAGE, 0, (LPARAM)&p);
+}
+
+TEST_F(ViewCopy, TheMappingAskedAndAPageThatCannotBeDrawn) {
+    view(k_doc);
+    char seen[48];
+    // A page twice as wide as high on a portrait body: as wide as the body, half as high.
+    WritePrivateProfileString("print", "mapping", "2", k_ini);
+    WritePrivateProfileString("print", "width", "200", k_ini);
+    WritePrivateProfileString("print", "height", "100", k_ini);
+    EXPECT_EQ(0, print_job(host.view));
+    GetPrivateProfileString("print", "viewport", "", seen, sizeof seen, k_ini);
+    int vx = 0, vy = 0, ox = 0, oy = 0;
+    ASSERT_EQ(4, sscanf(seen, "%d %d %d %d", &vx, &vy, &ox, &oy)) << seen;
+    EXPECT_GT(vx, vy);
+    EXPECT_NEAR(vx / 2.0, vy, 1.0) << seen;
+    EXPECT_GT(ox, 0) << "the body's left";
+
+    // On a metafile the view window sets no viewport.
+    ASSERT_EQ(0, SendMessage(host.view, VWM_BEGINPAGES, 0, 0));
+    HDC mf = CreateMetaFile(nullptr);
+    EXPECT_EQ(VWPAGE_LAST, draw_page(host.view, mf));
+    DeleteMetaFile(CloseMetaFile(mf));
+    GetPrivateProfileString("print", "viewport", "", seen, sizeof seen, k_ini);
+    ASSERT_EQ(4, sscanf(seen, "%d %d %d %d", &vx, &vy, &ox, &oy)) << seen;
+    EXPECT_NE(408, vx) << seen;
+    EXPECT_EQ(0, ox) << seen;
+
+    // An engine that answers -1 could not draw its page.
+    WritePrivateProfileString("print", "answer", "-1", k_ini);
+    EXPECT_EQ(VWPRINT_SPOOLER, print_job(host.view));
+    HDC screen = GetDC(0);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(0, screen);
+    EXPECT_EQ(VWMERR_NOMEMORY, draw_page(host.view, dc));
+    DeleteDC(dc);
+    EXPECT_EQ(0, SendMessage(host.view, VWM_ENDPAGES, 0, 0));
+    WritePrivateProfileString("print", nullptr, nullptr, k_ini);
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // [asks] order (the bits in the order asked) and answered as [render] says for its bit: "text"
 // (the default for text and RTF) renders "bit N", "none" answers 1 with no data, "refuse" (the
 // default for pictures) answers 0, "dib" renders a 2 x 2 24-bit DIB, "wmf" a metafile picture
-// of a rectangle, "bail" bails out. [warn] gives the warning id a bit returns.
+// of a rectangle, "bail" bails out. [warn] gives the warning id a bit returns. It prints with a
+// 4-byte page state: its layout asks for [print] mapping (default 1) of a logical page of
+// [print] width x height, its page answers [print] answer (default 0) and logs the viewport
+// extent and origin of the DC it draws on as [print] viewport.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +36,8 @@ LONG_PTR query(WORD q) {
     case DEINFO_BLOCKSIZE: return sizeof(DEDISPLAYHDR) + 16;
     case DEINFO_TYPECOUNT: return 1;
     case DEINFO_TYPEKEY: return MAKELONG(0, VWCLASS_FILTER);
-    case DEINFO_CAPS: return own_name_is("KD89NOCP.DLL") ? 0 : DECAPS_COPY;
+    case DEINFO_CAPS: return own_name_is("KD89NOCP.DLL") ? 0 : DECAPS_COPY | DECAPS_PRINT;
+    case DEINFO_PAGESTATESIZE: return 4;
     case DEINFO_KINDNAME: return MAKELONG(DEKIND_DOCUMENT, 1);
     default: return 0;
     }
@@ -112,6 +116,29 @@ LONG_PTR render(LPVWCLIPREQ r) {
     return 1;
 }
 
+LONG_PTR print_layout(LPDEPRINTREC rec) {
+    rec->mapping = (DWORD)GetPrivateProfileInt("print", "mapping", DEPRINTMAP_DEVICE, k_ini);
+    rec->logical = DERECT32{0, 0, (LONG)GetPrivateProfileInt("print", "height", 100, k_ini),
+                            (LONG)GetPrivateProfileInt("print", "width", 100, k_ini)};
+    return 1;
+}
+
+LONG_PTR print_page(LPDEDISPLAYHDR h) {
+    char answer[12];
+    GetPrivateProfileString("print", "answer", "0", answer, sizeof answer, k_ini);
+    HDC dc = h && h->draw ? h->draw->out_dc : 0;
+    SIZE ext = {0, 0};
+    POINT org = {0, 0};
+    if (dc) {
+        GetViewportExtEx(dc, &ext);
+        GetViewportOrgEx(dc, &org);
+    }
+    char seen[48];
+    wsprintf(seen, "%d %d %d %d", ext.cx, ext.cy, org.x, org.y);
+    WritePrivateProfileString("print", "viewport", seen, k_ini);
+    return strtol(answer, nullptr, 10);
+}
+
 } // namespace
 
 W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
@@ -125,6 +152,9 @@ W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         return 0;
     }
     case DEM_RENDERCLIP: return render((LPVWCLIPREQ)lparam);
+    case DEM_PRINTBEGIN: return 1;
+    case DEM_PRINTLAYOUT: return print_layout((LPDEPRINTREC)lparam);
+    case DEM_PRINTPAGE: return print_page(h);
     default: return 0;
     }
 }
