@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <w16/impl/gdi_impl.h>
 #include <w16/impl/testapi.h>
 #include <kvdeproto.h>
 #include <kvview.h>
@@ -178,13 +177,7 @@ TEST_F(ViewCopy, CanCopyNeedsTheCapabilityAndASelection) {
 
 // Prints on the page printer into PNG pages of the test's own; the job's answer.
 LRESULT print_job(HWND view) {
-    VWPRINTREC r;
-    memset(&r, 0, sizeof r);
-    r.size = sizeof r;
-    r.flags = VWPR_NAMES | VWPR_HEADER;
-    lstrcpyn(r.device, "W16 Page Printer", sizeof r.device);
-    lstrcpyn(r.driver, W16_PRINTER_DRIVER, sizeof r.driver);
-    lstrcpyn(r.port, "C:\\CLIPPR.PNG", sizeof r.port);
+    VWPRINTREC r = view_print_request("C:\\CLIPPR.PNG");
     return SendMessage(view, VWM_PRINTEX, 0, (LPARAM)&r);
 }
 

@@ -34,13 +34,7 @@ class ViewPrint : public ViewTest {
     }
     // A request on the page printer, pages to C:\PJ<n>.PNG; no dialogs and no header.
     VWPRINTREC request() {
-        VWPRINTREC r;
-        memset(&r, 0, sizeof r);
-        r.size = sizeof r;
-        r.flags = VWPR_NAMES | VWPR_HEADER;
-        lstrcpyn(r.device, "W16 Page Printer", sizeof r.device);
-        lstrcpyn(r.driver, W16_PRINTER_DRIVER, sizeof r.driver);
-        lstrcpyn(r.port, "C:\\PJ.PNG", sizeof r.port);
+        VWPRINTREC r = view_print_request("C:\\PJ.PNG");
         for (int n = 1; n < 20; ++n) fs::remove(page(n));
         return r;
     }
