@@ -168,6 +168,8 @@ TEST(KvxPrint, PdfPagesAreThePagesPrinted) {
     size_t at = info.out.find("Pages:");
     ASSERT_NE(std::string::npos, at) << info.out;
     int pdf_pages = atoi(info.out.c_str() + at + 6);
+    EXPECT_NE(std::string::npos, info.out.find("Title:           long.rtf"))
+        << "the job name, the file's display name, is the title\n" << info.out;
     EXPECT_GT(pdf_pages, 2) << "150 paragraphs fill more than two letter pages";
     EXPECT_EQ(png_pages, pdf_pages) << "the PDF holds the pages the PNG print wrote";
     ToolRun ppm = run("pdftoppm -r 300 -f 1 -l 1 -png '" + path("long.pdf") + "' '" +
