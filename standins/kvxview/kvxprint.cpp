@@ -16,6 +16,7 @@
 const char kvxprint_usage[] =
     "  --print OUT     print the document to OUT.pdf, or to numbered pages OUT1.png, OUT2.png...\n"
     "                  for OUT.png, on the page printer (300 dpi US Letter)\n"
+    "  --pages N-M     with --print: print pages N to M only\n"
     "  --page N        with --png: save page N (from 1) as the printer would print it, not the view\n"
     "  --dpi D         the resolution of --page, 24 to 600 (default 96)\n";
 
@@ -94,7 +95,25 @@ int kvxprint_parse(const std::string& a, const std::string& v, std::string* out)
     return 0;
 }
 
-int kvxprint_run(HWND view, const std::string& out) {
+int kvxprint_pages(const std::string& v, int* from, int* to) {
+    size_t dash = v.find('-');
+    long a = 0, b = 0;
+    if (dash == std::string::npos || !tool_number(v.substr(0, dash).c_str(), 1, 0xFFFF, &a) ||
+        !tool_number(v.substr(dash + 1).c_str(), a, 0xFFFF, &b))
+        return tool_bad_usage("kvxview", "--pages needs N-M, 1 <= N <= M" +
+                                             (v.empty() ? std::string() : ", not '" + v + "'"));
+    *from = (int)a;
+    *to = (int)b;
+    return 0;
+}
+
+// Sets an option of the window.
+void set_option(HWND view, WORD id, DWORD value) {
+    VWOPTIONREC rec = {sizeof rec, 0, VWOPTID(id), VWOPTREC_WINDOW, &value};
+    SendMessage(view, VWM_SETOPTION, 0, (LPARAM)&rec);
+}
+
+int kvxprint_run(HWND view, const std::string& out, int from, int to) {
     bool png = ends_with(out, ".png");
     char dos[20];
     snprintf(dos, sizeof dos, "C:\\KP%06u.%s", (unsigned)(getpid() % 1000000), png ? "PNG" : "PDF");
@@ -106,7 +125,14 @@ int kvxprint_run(HWND view, const std::string& out) {
     VWPRINTREC rec;
     memset(&rec, 0, sizeof rec);
     rec.size = sizeof rec;
-    rec.flags = VWPR_NAMES | VWPR_HEADER | VWPR_RANGE;
+    rec.flags = VWPR_NAMES | VWPR_HEADER;
+    if (from) {
+        set_option(view, VWOPT_PRINTRANGE, 3);
+        set_option(view, VWOPT_PRINTFROM, (DWORD)from);
+        set_option(view, VWOPT_PRINTTO, (DWORD)to);
+    } else {
+        rec.flags |= VWPR_RANGE;
+    }
     lstrcpyn(rec.device, "W16 Page Printer", sizeof rec.device);
     lstrcpyn(rec.driver, W16_PRINTER_DRIVER, sizeof rec.driver);
     lstrcpyn(rec.port, dos, sizeof rec.port);

@@ -13,7 +13,10 @@ int kvxprint_parse(const std::string& option, const std::string& value, std::str
 // Prints the view window's document to a host path ending in .pdf or .png (PNG pages numbered
 // before the extension: out.png gives out1.png, out2.png, ...); answers the exit status: 0
 // printed, 1 output not written, 5 the view window refused (its answer on standard error).
-int kvxprint_run(HWND view, const std::string& out);
+// With from set, only pages from to to (from 1) are printed.
+int kvxprint_run(HWND view, const std::string& out, int from = 0, int to = 0);
+// Reads --pages N-M (1 <= N <= M); 0 taken, 2 a bad value (said).
+int kvxprint_pages(const std::string& value, int* from, int* to);
 // Renders page n (from 1) of the document at dpi pixels per inch on the page printer's paper,
 // measured with its information context, into a PNG; answers the exit status: 0 written, 1 not
 // written, 4 the document has fewer pages (their count on standard error), 5 the view window

@@ -45,6 +45,7 @@ struct Options {
     KvxCopyOptions out;
     std::string print;
     int page = 0;
+    int from = 0, to = 0;
     int dpi = 96;
 };
 
@@ -108,7 +109,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
-                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" ||
+                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" || a == "--pages" ||
                       kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
@@ -122,6 +123,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             if (taken) return taken;
         } else if (int printed = kvxprint_parse(a, v, &o->print); printed >= 0) {
             if (printed) return printed;
+        } else if (a == "--pages") {
+            if (int bad_pages = kvxprint_pages(v, &o->from, &o->to)) return bad_pages;
         } else if (a == "--page") {
             if (!tool_number(v.c_str(), 1, 0xFFFF, &n)) return bad("a page number from 1");
             o->page = (int)n;
@@ -316,7 +319,7 @@ int run(const Options& o) {
         print_sections(&host);
     }
     if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
-    if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print);
+    if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);
     return status;

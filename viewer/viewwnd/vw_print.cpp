@@ -29,6 +29,12 @@ struct VwJob {
     BOOL own_abort;      // install KVXVWPRINTABORTPROC
     ABORTPROC abort;     // or this one (null: none)
     BOOL abort_given;
+    // A range of pages (print range 3): pages from and to, from 1; the pages before it are laid
+    // out on a scratch DC, not spooled, so that the engine reaches the first page of the range.
+    BOOL page_range;
+    DWORD from, to;
+    LPVWDRAWREC draw;
+    HDC scratch;
 };
 
 // The job name: the option with "%f" and "%F" both the file's display name, at most 126
@@ -157,7 +163,9 @@ struct VwJobHold {
     LPVWPRINTERINFO pi = nullptr;
     BOOL doc_open = FALSE, own_dc = FALSE;
     HGLOBAL page_state = 0;
+    HDC scratch = 0;
     ~VwJobHold() {
+        if (scratch) DeleteDC(scratch);
         if (doc_open) AbortDoc(pi->dc);
         if (page_state) {
             GlobalUnlock(page_state);
@@ -190,27 +198,32 @@ BOOL vw_print_copy(VwJob* j, LPDEPRINTREC rec, const char* job, WORD copy) {
     (void)copy;
     if (vi->active(DEM_PRINTBEGIN, 0, (LPARAM)rec, h) == 1) {
         for (WORD page = 1; !g_print.user_abort && !g_print.error_abort; ++page) {
-            if (StartPage(dc) <= 0) {
+            if (j->page_range && page > j->to) break;
+            BOOL spool = !j->page_range || page >= j->from;
+            HDC pdc = spool ? dc : j->scratch;
+            if (spool && StartPage(dc) <= 0) {
                 g_print.error_abort = TRUE;
                 break;
             }
-            if (header) vw_print_header(vi, dc, pi, j->options, job, page);
+            j->draw->out_dc = pdc;
+            if (header && spool) vw_print_header(vi, pdc, pi, j->options, job, page);
             vi->active(DEM_PRINTLAYOUT, 0, (LPARAM)rec, h);
-            vw_print_mapping(dc, rec, pi->body);
-            int saved = SaveDC(dc);
+            vw_print_mapping(pdc, rec, pi->body);
+            int saved = SaveDC(pdc);
             POINT pts[2] = {{(int)rec->logical.left, (int)rec->logical.top},
                             {(int)rec->logical.right, (int)rec->logical.bottom}};
-            LPtoDP(dc, pts, 2);
+            LPtoDP(pdc, pts, 2);
             HRGN clip = CreateRectRgn(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
-            SelectClipRgn(dc, clip);
+            SelectClipRgn(pdc, clip);
             h->update_rgn = clip;
             LONG_PTR more = vi->active(DEM_PRINTPAGE, 0, (LPARAM)rec, h);
             h->update_rgn = 0;
             DeleteObject(clip);
-            RestoreDC(dc, saved);
+            RestoreDC(pdc, saved);
+            j->draw->out_dc = dc;
             // An engine that could not draw the page ends the job as the spooler would.
             if (more == -1) g_print.error_abort = TRUE;
-            if (rec->border) {
+            if (rec->border && spool) {
                 HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
                 HGDIOBJ br = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
                 Rectangle(dc, (int)rec->logical.left, (int)rec->logical.top,
@@ -222,7 +235,7 @@ BOOL vw_print_copy(VwJob* j, LPDEPRINTREC rec, const char* job, WORD copy) {
                 DeleteObject(rec->delete_object);
                 rec->delete_object = 0;
             }
-            if (EndPage(dc) <= 0) g_print.error_abort = TRUE;
+            if (spool && EndPage(dc) <= 0) g_print.error_abort = TRUE;
             if (more != 1) break;
         }
     }
@@ -265,7 +278,16 @@ LRESULT vw_print_job(VwJob* j) {
     VWCALCPRINTERINFO(pi, j->options);
     DEPRINTREC rec;
     memset(&rec, 0, sizeof rec);
-    rec.everything = range == 1 ? 1 : 0;
+    // A range of pages prints from the start, only its pages spooled; only the selection
+    // prints the selection.
+    rec.everything = range == 2 ? 0 : 1;
+    j->page_range = range == 3;
+    if (j->page_range) {
+        VWGETOPTION(j->options, VWOPTID(VWOPT_PRINTFROM), 0, &j->from);
+        VWGETOPTION(j->options, VWOPTID(VWOPT_PRINTTO), 0, &j->to);
+        if (j->from == 0) j->from = 1;
+        if (j->to < j->from) j->to = j->from;
+    }
     rec.area = DERECT32{pi->body.top, pi->body.left, pi->body.bottom, pi->body.right};
     rec.res = (LONG)pi->res;
     VWDRAWREC d;
@@ -279,6 +301,12 @@ LRESULT vw_print_job(VwJob* j) {
     d.nesting = 1;
     VwPrintSwitch sw;
     sw.on(vi->block, &d, j->options);
+    j->draw = &d;
+    if (j->page_range) {
+        j->scratch = CreateCompatibleDC(dc);
+        hold.scratch = j->scratch;
+        if (!j->scratch) return VWPRINT_NOMEMORY;
+    }
     if (j->own_abort)
         SetAbortProc(dc, KVXVWPRINTABORTPROC);
     else if (j->abort)

@@ -176,6 +176,14 @@ TEST(KvxPrint, PdfPagesAreThePagesPrinted) {
                       path("ppm") + "' && file '" + path("ppm") + "-1.png'");
     ASSERT_EQ(0, ppm.status) << ppm.err;
     EXPECT_NE(std::string::npos, ppm.out.find("2550 x 3300")) << ppm.out;
+    ToolRun some = kvxview("--print '" + path("some.pdf") + "' --pages 2-3 '" + file + "'");
+    ASSERT_EQ(0, some.status) << some.err;
+    ToolRun some_info = run("pdfinfo '" + path("some.pdf") + "' | grep '^Pages:'");
+    EXPECT_EQ(2, atoi(some_info.out.c_str() + 6)) << "M - N + 1 pages: " << some_info.out;
+    ToolRun same = run("pdftoppm -r 40 -f 2 -l 2 '" + path("long.pdf") + "' > '" + path("a.ppm") +
+                       "' && pdftoppm -r 40 -f 1 -l 1 '" + path("some.pdf") + "' > '" +
+                       path("b.ppm") + "' && cmp '" + path("a.ppm") + "' '" + path("b.ppm") + "'");
+    EXPECT_EQ(0, same.status) << "the first page printed is the document's page 2";
     ToolRun bad = kvxview("--print out.txt '" + file + "'");
     EXPECT_EQ(2, bad.status) << bad.err;
 
