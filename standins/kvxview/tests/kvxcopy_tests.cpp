@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "kvxprogram.h"
 #include "w16test.h"
 
 namespace {
@@ -148,6 +149,40 @@ TEST_F(KvxCopy, BadValuesAndFormatsNotRendered) {
         EXPECT_EQ(c.status, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.err.find(c.err)) << r.err;
     }
+}
+
+// kvxview with the clipboard test engine as its only document engine, rendering a DIB and a
+// metafile picture.
+std::string clip_program() {
+    std::string dir = kvx_program_dir("clipbin", {{true, "TESTCLIP.DLL", "KD89CLIP.DLL"}});
+    std::filesystem::create_directories(w16test_root() + "/kvxroot/WINDOWS");
+    std::ofstream(w16test_root() + "/kvxroot/WINDOWS/TESTCLIP.INI")
+        << "[render]\r\n256=dib\r\n1024=wmf\r\n";
+    return dir;
+}
+
+TEST(KvxCopyPictures, DibAndMetafileAreReadByNetpbmAndLibwmf) {
+    std::string dir = clip_program();
+    std::string file = write_file("pic.txt", "a picture stands here\r\n");
+    auto copy = [&](const char* format, const char* out) {
+        return run("W16_ROOT='" + w16test_root() + "/kvxroot' '" + dir + "/kvxview' --copy '" +
+                   path(out) + "' --copy-format " + format + " '" + file + "'");
+    };
+    ToolRun dib = copy("dib", "pic.bmp");
+    ASSERT_EQ(0, dib.status) << dib.err;
+    ToolRun ppm = run("bmptopnm '" + path("pic.bmp") + "' | pnmnoraw");
+    ASSERT_EQ(0, ppm.status) << ppm.err;
+    EXPECT_NE(std::string::npos, ppm.out.find("P3\n2 2\n255\n")) << ppm.out;
+    EXPECT_NE(std::string::npos, ppm.out.find("0 0 255 255 255 255")) << "blue, white on top\n"
+                                                                       << ppm.out;
+    ToolRun wmf = copy("metafile", "pic.wmf");
+    ASSERT_EQ(0, wmf.status) << wmf.err;
+    ToolRun svg = run("wmf2svg -o '" + path("pic.svg") + "' '" + path("pic.wmf") + "' && cat '" +
+                      path("pic.svg") + "'");
+    ASSERT_EQ(0, svg.status) << svg.err;
+    EXPECT_NE(std::string::npos, svg.out.find("<svg")) << svg.out;
+    ToolRun none = copy("palette", "pic.pal");
+    EXPECT_EQ(4, none.status) << "the engine refuses palettes\n" << none.err;
 }
 
 TEST(KvxPrint, PdfPagesAreThePagesPrinted) {

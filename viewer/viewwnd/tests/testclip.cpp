@@ -66,7 +66,7 @@ HGLOBAL dib_of() {
     bi.biPlanes = 1;
     bi.biBitCount = 24;
     memcpy(d, &bi, 40);
-    const BYTE px[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+    const BYTE px[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
     memcpy(d + 40, px, 16);
     return block_of(d, sizeof d);
 }
