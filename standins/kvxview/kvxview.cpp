@@ -18,7 +18,9 @@
 #include <w16/impl/testapi.h>
 #include <kvview.h>
 #include "kvhostio.h"
+#include "kvxcopy.h"
 #include "kvxhost.h"
+#include "kvxprint.h"
 #include "toolcli.h"
 
 namespace {
@@ -41,6 +43,11 @@ struct Options {
     int width = 640;
     int height = 480;
     std::vector<std::string> keys;
+    KvxCopyOptions out;
+    std::string print;
+    int page = 0;
+    int from = 0, to = 0;
+    int dpi = 96;
 };
 
 const char k_usage[] =
@@ -54,7 +61,8 @@ const char k_usage[] =
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
     "  --help          show this text\n"
-    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
+    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 nothing there\n"
+    "to copy, 5 the view window refused (its answer on standard error), 1 other failure.\n";
 
 struct KeyName {
     const char* name;
@@ -101,8 +109,9 @@ bool parse_size(const std::string& v, Options* o) {
 int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        bool valued =
-            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key";
+        bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
+                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" || a == "--pages" ||
+                      kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -111,7 +120,19 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         };
         long n = 0;
         std::vector<UINT> held;
-        if (a == "--help" || a == "-h") {
+        if (int taken = kvxcopy_parse(a, v, &o->out); taken >= 0) {
+            if (taken) return taken;
+        } else if (int printed = kvxprint_parse(a, v, &o->print); printed >= 0) {
+            if (printed) return printed;
+        } else if (a == "--pages") {
+            if (int bad_pages = kvxprint_pages(v, &o->from, &o->to)) return bad_pages;
+        } else if (a == "--page") {
+            if (!tool_number(v.c_str(), 1, 0xFFFF, &n)) return bad("a page number from 1");
+            o->page = (int)n;
+        } else if (a == "--dpi") {
+            if (!tool_number(v.c_str(), 24, 600, &n)) return bad("a resolution from 24 to 600");
+            o->dpi = (int)n;
+        } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
         } else if (a == "--info") {
@@ -140,6 +161,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             o->file = a;
         }
     }
+    if (o->page && o->png.empty()) return tool_bad_usage("kvxview", "--page needs --png OUT");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -287,7 +309,9 @@ int run(const Options& o) {
         fprintf(stderr, "%s\n", screen.c_str());
         status = 3;
     }
-    if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
+    if (o.page) {
+        if (status == 0) status = kvxprint_page(host.view, o.page, o.dpi, o.png);
+    } else if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
         fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
         if (status == 0) status = 1;
     }
@@ -295,6 +319,8 @@ int run(const Options& o) {
         print_info(host.view);
         print_sections(&host);
     }
+    if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
+    if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);
     return status;
@@ -310,6 +336,8 @@ int main(int argc, char** argv) {
     if (int bad = parse(argc, argv, &o, &help)) return bad;
     if (help) {
         fputs(k_usage, stdout);
+        fputs(kvxcopy_usage, stdout);
+        fputs(kvxprint_usage, stdout);
         return 0;
     }
     fit_screen(o);

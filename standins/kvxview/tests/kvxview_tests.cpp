@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "kvgolden.h"
+#include "kvxprogram.h"
 #include "w16test.h"
 
 namespace {
@@ -87,19 +88,8 @@ TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {
 // A program directory of its own: kvxview and the viewer's libraries, with the hex engine and the
 // recording test engine (which serves document sections) as its only display engines.
 std::string program_dir() {
-    namespace fs = std::filesystem;
-    std::string dir = w16test_root() + "/kvxbin";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path bin = fs::path(w16test_bin("kvxview")).parent_path();
-    for (const auto& e : fs::directory_iterator(bin)) {
-        std::string name = e.path().filename().string();
-        bool dll = name.size() > 4 && name.substr(name.size() - 4) == ".DLL";
-        if ((dll && name.rfind("KD89", 0) != 0) || name == "kvxview" || name == "KD89HEX.DLL")
-            fs::copy_file(e.path(), dir + "/" + name);
-    }
-    fs::copy_file(w16test_test_bin("TESTDOC.DLL"), dir + "/KD89TDOC.DLL");
-    return dir;
+    return kvx_program_dir("kvxbin", {{false, "KD89HEX.DLL", "KD89HEX.DLL"},
+                                      {true, "TESTDOC.DLL", "KD89TDOC.DLL"}});
 }
 
 TEST(Kvxview, InfoListsTheSectionsOfATextFile) {
