@@ -57,6 +57,7 @@ typedef struct tagCHSTATE {
     DWORD dwCount;    // characters and breaks of the text so far
     DWORD dwTarget;   // count at which a rebuilt continuation chunk stops skipping
     DWORD dwEndCount; // rebuilding: the count at which the entry's chunk ended
+    WORD wEndLength;  // rebuilding: the content length the entry's chunk ended with
     // Text positions.
     WORD wParaStart;   // offset of the current paragraph
     WORD wLastParaEnd; // offset just behind the last paragraph end, 0 for none

@@ -257,6 +257,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     }
     st->dwCount = e->dwParaCount;
     st->dwEndCount = e->dwEndCount;
+    st->wEndLength = e->wLength;
     st->bContEnd = FALSE;
     st->bPastEnd = FALSE;
     st->bSnap = FALSE;
