@@ -16,17 +16,12 @@ const char k_host_class[] = "KVXVIEWHOST";
 // The period of the view window's shared idle timer.
 constexpr DWORD k_tick_ms = 80;
 
-// The error text (string of table 1) of a view-file result.
-struct ResultText {
-    LRESULT result;
-    WORD text;
-};
 // The view-file result of a file whose I/O object could not be opened: the only failure that
 // leaves a caller-supplied object with its caller.
 constexpr LRESULT k_result_noobject = 7;
-
-const ResultText k_results[] = {{2, 35},  {3, 32},  {4, 42},  {6, 32},  {7, 34},  {8, 39}, {9, 36},
-                                {10, 40}, {11, 37}, {12, 38}, {13, 32}, {14, 47}, {19, 49}};
+// The view-file result of a filter that refused the file with a code of its own, for which the
+// view window shows no message.
+constexpr LRESULT k_result_filter = 2;
 
 // The parent of the view window answers every notification with 0.
 LRESULT host_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -141,11 +136,13 @@ std::string kvxhost_screen(KvxHost* h) {
     return s;
 }
 
-std::string kvxhost_result_text(LRESULT result) {
-    WORD text = 50;
-    for (const ResultText& t : k_results)
-        if (t.result == result) text = t.text;
-    return text_of(LOSTRING(LOTABLE_OWN, text));
+std::string kvxhost_open_failure(KvxHost* h, LRESULT result) {
+    std::string screen = kvxhost_screen(h);
+    if (!screen.empty()) return screen;
+    if (result == k_result_filter)
+        return "The format filter refused the file (the view window shows no message)";
+    return "The file was not viewed (result " + std::to_string((long)result) +
+           "; the view window shows no message)";
 }
 
 int kvxhost_save_png(KvxHost* h, const std::string& path) {

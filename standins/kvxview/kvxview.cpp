@@ -262,7 +262,7 @@ int run(const Options& o) {
     LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
     if (r != 0 || !open) {
-        fprintf(stderr, "%s\n", kvxhost_result_text(r).c_str());
+        fprintf(stderr, "%s\n", kvxhost_open_failure(&host, r).c_str());
         status = 3;
     }
     if (status == 0) {

@@ -162,8 +162,11 @@ TEST(Kvxview, TextAndRtfFilesAreShownAsDocuments) {
     }
 }
 
+// What the view window shows for a failed open goes to standard error; a filter's refusal that
+// it shows no message for is told as that, never as a library that could not be had.
 TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     std::string file = write_file("doc.txt", "plain words");
+    std::string bad_rtf = write_file("bad.rtf", "{\\rtx1 not the signature}");
     const struct {
         const char* name;
         std::string args;
@@ -173,12 +176,15 @@ TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
          "The display engine for this format is not installed"},
         {"no_filter_for_the_id", "--type 1000 '" + file + "'",
          "The viewer for this format is not installed"},
+        {"damaged_rtf_header", "--type 1028 '" + bad_rtf + "'",
+         "The format filter refused the file"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         ToolRun r = kvxview(c.args);
         EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find(c.text), std::string::npos) << "got: " << r.err;
+        EXPECT_EQ(r.err.find("DLLs"), std::string::npos) << "got: " << r.err;
     }
 }
 
