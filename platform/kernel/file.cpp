@@ -2,6 +2,7 @@
 // search order, _lopen ... _lclose, temporary file names and drive types. The helpers that the
 // DOS services share (path resolution, the refusal rules, DOS dates) live here too.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -18,6 +19,8 @@ namespace {
 const size_t k_max_path = OFS_MAXPATHNAME - 1;
 // DOS's "invalid access code", for an open mode whose access bits are 3.
 const int k_invalid_access = 12;
+// The share-mode bits of an open mode.
+const UINT k_share_bits = 0x70;
 
 struct DosFile {
     int fd;
@@ -96,10 +99,12 @@ std::vector<std::string> w16_search_dirs() {
 namespace {
 
 // Opens the file at full/host as DOS would: refuses directories, devices, pipes and sockets,
-// missing files and changes that the read-only rules forbid; create truncates or makes the file.
-// Answers the handle or HFILE_ERROR with *err set.
+// missing files, changes that the read-only rules forbid and a file another handle holds
+// exclusively; create truncates or makes the file. An exclusive open holds the file so until it
+// is closed, against the handles of this session and of other processes alike. Answers the
+// handle or HFILE_ERROR with *err set.
 HFILE open_handle(const std::string& full, const std::string& host, int access, bool create,
-                  int* err) {
+                  bool exclusive, int* err) {
     struct stat st;
     bool exists = stat(host.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -127,6 +132,13 @@ HFILE open_handle(const std::string& full, const std::string& host, int access, 
         flags |= access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR;
     int fd = w16_host_open(host, flags, err);
     if (fd < 0) return HFILE_ERROR;
+    bool free = exclusive ? flock(fd, LOCK_EX | LOCK_NB) == 0
+                          : flock(fd, LOCK_SH | LOCK_NB) == 0 && flock(fd, LOCK_UN) == 0;
+    if (!free) {
+        close(fd);
+        *err = DOSERR_SHARING_VIOLATION;
+        return HFILE_ERROR;
+    }
     auto* f = new DosFile{fd, create ? READ_WRITE : access, full, host};
     HFILE h = (HFILE)s.table.add(f);
     *err = 0;
@@ -362,8 +374,8 @@ W16API void w16_files_close_all() {
 
 // Opens, creates, tests, deletes or only names a file by the OF_ mode. OF_EXIST answers the
 // handle it used, already closed; OF_DELETE answers 1; OF_PARSE answers 0. OF_PROMPT and
-// OF_CANCEL show nothing (the session has no DOS prompt), OF_VERIFY is not checked, and share
-// modes are accepted but not enforced between handles.
+// OF_CANCEL show nothing (the session has no DOS prompt) and OF_VERIFY is not checked. Of the
+// share modes only OF_SHARE_EXCLUSIVE is enforced, the others are accepted.
 W16EXPORT HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT mode) {
     if (!of) return HFILE_ERROR;
     std::string given;
@@ -391,20 +403,22 @@ W16EXPORT HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT mode) {
     if (access == 3)
         err = k_invalid_access;
     else
-        h = open_handle(full, host, access, (mode & OF_CREATE) != 0, &err);
+        h = open_handle(full, host, access, (mode & OF_CREATE) != 0,
+                        (mode & k_share_bits) == OF_SHARE_EXCLUSIVE, &err);
     fill_ofstruct(of, full, host, err);
     if (h != HFILE_ERROR && (mode & OF_EXIST)) _lclose(h);
     return h;
 }
 
-// Opens an existing file by path (no search) for READ, WRITE or READ_WRITE; share bits are
-// accepted.
+// Opens an existing file by path (no search) for READ, WRITE or READ_WRITE; of the share bits
+// OF_SHARE_EXCLUSIVE holds the file, the others are accepted.
 W16EXPORT HFILE _lopen(LPCSTR name, int mode) {
     std::string full, host;
     int access = mode & 3;
     if (access == 3 || w16_file_resolve(name, &full, &host) != 0) return HFILE_ERROR;
     int err;
-    return open_handle(full, host, access, false, &err);
+    return open_handle(full, host, access, false, (mode & k_share_bits) == OF_SHARE_EXCLUSIVE,
+                       &err);
 }
 
 // Creates or truncates a file open for reading and writing; attribute bit 0 makes it read-only
@@ -413,7 +427,7 @@ W16EXPORT HFILE _lcreat(LPCSTR name, int attr) {
     std::string full, host;
     if (w16_file_resolve(name, &full, &host) != 0) return HFILE_ERROR;
     int err;
-    HFILE h = open_handle(full, host, READ_WRITE, true, &err);
+    HFILE h = open_handle(full, host, READ_WRITE, true, false, &err);
     if (h == HFILE_ERROR) return h;
     struct stat st;
     DosFile* f = file_of(h);

@@ -197,7 +197,10 @@ void su_restore(CHSTATE* st, DWORD pos);
 DWORD su_save_section(CHSTATE* st);
 void su_restore_section(CHSTATE* st, DWORD pos);
 // ---- ch_tempio.cpp: the store's temporary file ----
+// The store's name, the prefix of its temporary file's name.
+#define SU_NAME "SSS"
 IOOBJ ch_tempfile_create(LPCSTR prefix);
+void ch_tempfile_sweep(LPCSTR prefix);
 W16EXPORT WORD _SUUSERSAVEDATA(LPCVOID block, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SUUSERRETRIEVEDATA(WORD index, LPVOID dst, SOUSER u1, SOUSER u2);
 

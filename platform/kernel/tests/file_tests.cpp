@@ -2,8 +2,10 @@
 // order for a plain name, reads, writes, seeks and truncation, the refusals of read-only files,
 // read-only paths and loaded modules, dead handles, temporary file names and drive types.
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -643,6 +645,65 @@ TEST_F(FileTest, LoadedModuleCannotBeChanged) {
     FreeLibrary(lib);
     OFSTRUCT of;
     EXPECT_EQ(OpenFile(dll.c_str(), &of, OF_DELETE), 1) << "freed, the file may go";
+}
+
+// A file held open with OF_SHARE_EXCLUSIVE, by this session or by another process, refuses
+// every other open and every change with a sharing violation; once its holder closes it or is
+// gone (killed, its descriptors closed by the system), it may be opened and deleted again.
+TEST_F(FileTest, FileHeldExclusivelyRefusesOthersUntilItsHolderIsGone) {
+    put("HELD.TMP", "held");
+    std::string held = at("HELD.TMP");
+    auto refusals = [&](const char* holder) {
+        SCOPED_TRACE(holder);
+        const struct {
+            const char* row;
+            UINT mode;
+        } modes[] = {{"read", OF_READ},
+                     {"write", OF_WRITE},
+                     {"create", OF_CREATE},
+                     {"delete", OF_DELETE},
+                     {"exclusive", OF_READ | OF_SHARE_EXCLUSIVE}};
+        for (auto& m : modes) {
+            SCOPED_TRACE(m.row);
+            OFSTRUCT of;
+            _lclose(OpenFile(held.c_str(), &of, m.mode));
+            EXPECT_EQ(of.nErrCode, (UINT)DOSERR_SHARING_VIOLATION)
+                << "expected a sharing violation, got " << of.nErrCode;
+        }
+        EXPECT_EQ(_lopen(held.c_str(), READ), HFILE_ERROR);
+        EXPECT_EQ(DosDelete(held.c_str()), DOSERR_SHARING_VIOLATION);
+        EXPECT_EQ(DosRename(held.c_str(), at("MOVED.TMP").c_str()), DOSERR_SHARING_VIOLATION);
+        EXPECT_EQ(get("HELD.TMP"), "held");
+    };
+    OFSTRUCT of;
+    HFILE own = OpenFile(held.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+    ASSERT_NE(own, HFILE_ERROR);
+    refusals("a handle of this session");
+    _lclose(own);
+    HFILE again = OpenFile(held.c_str(), &of, OF_READ);
+    EXPECT_NE(again, HFILE_ERROR) << "closed, the file opens again";
+    _lclose(again);
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HFILE h = OpenFile(held.c_str(), &of, OF_READ | OF_SHARE_EXCLUSIVE);
+        char c = h == HFILE_ERROR ? 'n' : 'y';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y') << "the other process holds the file";
+    refusals("another process");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(OpenFile(held.c_str(), &of, OF_DELETE), 1) << "its holder gone, the file may go";
+    EXPECT_FALSE(exists("HELD.TMP"));
 }
 
 TEST_F(FileTest, TempFileNames) {

@@ -2,6 +2,11 @@
 // information it prints, its help, and the error text and status of a file it cannot view.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -203,6 +208,41 @@ TEST(Kvxview, ErrorScreenDuringReadAheadGoesToStandardError) {
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_FALSE(r.err.empty());
     EXPECT_TRUE(std::filesystem::exists(png)) << "the error screen is saved as well";
+}
+
+// A run removes the store files that killed runs left in the temporary directory, and only
+// those: a file another live process holds open exclusively stays, and so does a temporary file
+// of another prefix.
+TEST(Kvxview, StoreFilesOfKilledRunsAreRemoved) {
+    namespace fs = std::filesystem;
+    std::string temp = w16test_root() + "/kvxroot/TEMP";
+    fs::create_directories(temp);
+    const char* left = "~SSS1A2B.TMP";
+    const char* live = "~SSS1A2C.TMP";
+    const char* other = "~ABC1A2D.TMP";
+    for (const char* name : {left, live, other}) std::ofstream(temp + "/" + name) << "state";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = open((temp + "/" + live).c_str(), O_RDWR);
+        char c = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    ToolRun r = kvxview("'" + write_file("sweep.txt", "some words") + "'");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(temp + "/" + left)) << "the file nobody holds is removed";
+    EXPECT_TRUE(fs::exists(temp + "/" + live)) << "the file of a live store stays";
+    EXPECT_TRUE(fs::exists(temp + "/" + other)) << "another program's temporary file stays";
 }
 
 TEST(Kvxview, KeysScrollTheDump) {

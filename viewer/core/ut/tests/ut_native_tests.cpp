@@ -29,9 +29,10 @@ void make_file(const char* path, const std::vector<BYTE>& bytes) {
     if (io) io->Close(io);
 }
 
+// Whether the file is there, also while a handle holds it exclusively (as a temporary file is).
 bool exists(LPCSTR path) {
-    OFSTRUCT of;
-    return OpenFile(path, &of, OF_EXIST) != HFILE_ERROR;
+    UINT attrib = 0;
+    return DosGetFileAttr(path, &attrib) == 0;
 }
 
 TEST(NativeFile, RoutineTableServesEveryOperation) {
