@@ -149,8 +149,20 @@ DosFile* file_of(HFILE h) {
     return h > 0 ? fs().table.get((uint32_t)h) : nullptr;
 }
 
-// Reads up to count bytes, retrying short reads; answers the bytes read or -1.
+// What of count bytes fits between the descriptor's position and the largest position a file
+// has; a position the system cannot tell leaves the count as it is.
+LONG within_max(int fd, LONG count) {
+    off_t pos = lseek(fd, 0, SEEK_CUR);
+    if (pos < 0 || count <= 0) return count;
+    if (pos >= (off_t)W16_FILE_MAX) return 0;
+    off_t room = (off_t)W16_FILE_MAX - pos;
+    return room < count ? (LONG)room : count;
+}
+
+// Reads up to count bytes, retrying short reads, never past the largest position; answers the
+// bytes read or -1.
 LONG read_all(int fd, void* buf, LONG count) {
+    count = within_max(fd, count);
     LONG done = 0;
     while (done < count) {
         ssize_t n = read(fd, (char*)buf + done, (size_t)(count - done));
@@ -162,8 +174,8 @@ LONG read_all(int fd, void* buf, LONG count) {
     return done;
 }
 
-// Writes count bytes; a count of 0 truncates the file at the current position, as DOS's write
-// function does. Answers the bytes written or -1.
+// Writes count bytes, never past the largest position; a count of 0 truncates the file at the
+// current position, as DOS's write function does. Answers the bytes written or -1.
 LONG write_all(HFILE h, const void* buf, LONG count) {
     DosFile* f = file_of(h);
     if (!f || f->access == READ || count < 0 || (count && !buf)) return -1;
@@ -171,6 +183,7 @@ LONG write_all(HFILE h, const void* buf, LONG count) {
         off_t pos = lseek(f->fd, 0, SEEK_CUR);
         return pos >= 0 && ftruncate(f->fd, pos) == 0 ? 0 : -1;
     }
+    count = within_max(f->fd, count);
     LONG done = 0;
     while (done < count) {
         ssize_t n = write(f->fd, (const char*)buf + done, (size_t)(count - done));
@@ -461,14 +474,28 @@ W16EXPORT LONG _hwrite(HFILE h, const void* buf, LONG count) {
     return write_all(h, buf, count);
 }
 
-// Moves the file position from the start (0), the current position (1) or the end (2); answers
-// the new position, or -1 for a bad handle, origin or a position before the start.
+// Moves the file position from the start (0), the current position (1) or the end (2). From the
+// start the offset is unsigned, as DOS takes it, so that positions past 2 GB are reached; from
+// the others it is signed. The end of a file larger than the largest size is taken at that size.
+// Answers the new position as its 32 bits, or -1 for a bad handle or origin, or a position before
+// the start or past the largest.
 W16EXPORT LONG _llseek(HFILE h, LONG offset, int origin) {
     DosFile* f = file_of(h);
     if (!f || origin < 0 || origin > 2) return HFILE_ERROR;
-    static const int k_whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    off_t pos = lseek(f->fd, offset, k_whence[origin]);
-    return pos < 0 || pos > 0x7FFFFFFF ? HFILE_ERROR : (LONG)pos;
+    off_t base = 0;
+    if (origin == 1) {
+        base = lseek(f->fd, 0, SEEK_CUR);
+    } else if (origin == 2) {
+        struct stat st;
+        base = fstat(f->fd, &st) != 0             ? -1
+               : st.st_size > (off_t)W16_FILE_MAX ? (off_t)W16_FILE_MAX
+                                                  : st.st_size;
+    }
+    if (base < 0) return HFILE_ERROR;
+    off_t target = base + (origin == 0 ? (off_t)(DWORD)offset : (off_t)offset);
+    if (target < 0 || target > (off_t)W16_FILE_MAX) return HFILE_ERROR;
+    if (lseek(f->fd, target, SEEK_SET) != target) return HFILE_ERROR;
+    return (LONG)(DWORD)target;
 }
 
 W16EXPORT HFILE _lclose(HFILE h) {

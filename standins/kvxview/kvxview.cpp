@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <w16/w16.h>
 #include <w16/impl/kernel_impl.h>
@@ -159,8 +160,20 @@ const char* display_type_name(DWORD t) {
     return t < 10 ? k_names[t] : "?";
 }
 
+// The size line of the file information: the host file's size, and for a file larger than any
+// file the viewer reads, the part of it that is shown.
+std::string size_line(const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return "unknown";
+    std::string line = std::to_string((long long)st.st_size) + " bytes";
+    if (st.st_size > (off_t)W16_FILE_MAX)
+        line += ", of which the first " + std::to_string(W16_FILE_MAX) +
+                " are shown (the most a file can show)";
+    return line;
+}
+
 // Prints the file information and display information records, their names as UTF-8.
-void print_info(HWND view) {
+void print_info(HWND view, const std::string& file) {
     VWFILEINFO fi;
     memset(&fi, 0, sizeof fi);
     fi.size = sizeof fi;
@@ -170,6 +183,7 @@ void print_info(HWND view) {
     printf("  file-type id:   %u\n", (unsigned)fi.type_id);
     printf("  file-type name: %s\n", tool_user_text(fi.type_name).c_str());
     printf("  full path:      %s\n", tool_user_text(fi.path).c_str());
+    printf("  size:           %s\n", size_line(file).c_str());
     VWDISPLAYINFO di;
     memset(&di, 0, sizeof di);
     di.size = sizeof di;
@@ -291,7 +305,7 @@ int run(const Options& o) {
         if (status == 0) status = 1;
     }
     if (o.info) {
-        print_info(host.view);
+        print_info(host.view, o.file);
         print_sections(&host);
     }
     kvxhost_destroy(&host);

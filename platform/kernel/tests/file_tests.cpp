@@ -1,6 +1,7 @@
 // DOS file handles and the kernel file API: OpenFile modes and the OFSTRUCT they fill, the search
 // order for a plain name, reads, writes, seeks and truncation, the refusals of read-only files,
 // read-only paths and loaded modules, dead handles, temporary file names and drive types.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <sys/un.h>
@@ -281,6 +282,48 @@ TEST_F(FileTest, SeekFromEachOrigin) {
         EXPECT_EQ(_llseek(h, 0, 1), s.after);
     }
     _lclose(h);
+}
+
+// Sizes and positions are unsigned 32-bit: a file past 2 GB is sought and read whole, and a
+// file past 4 GB shows its first W16_FILE_MAX bytes; nothing wraps. The files are sparse.
+TEST_F(FileTest, FilesPastTwoGigabytesAreReadUpToTheLargestSize) {
+    const struct {
+        const char* row;
+        long long size;
+        DWORD shown; // the size the file shows
+    } rows[] = {
+        {"three_gb", 3LL << 30, 0xC0000000u},
+        {"five_gb", 5LL << 30, W16_FILE_MAX},
+    };
+    const std::string mark = "MARK past 2 GB..";
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        std::string host = host_at("BIG.BIN");
+        put("BIG.BIN", "");
+        ASSERT_EQ(truncate(host.c_str(), r.size), 0);
+        int fd = open(host.c_str(), O_WRONLY);
+        ASSERT_EQ(pwrite(fd, mark.data(), 16, (off_t)0x90000000u), 16);
+        ASSERT_EQ(pwrite(fd, "TAIL", 4, (off_t)r.shown - 4), 4);
+        close(fd);
+        DOSFINDDATA fd_rec;
+        ASSERT_EQ(DosFindFirst(at("BIG.BIN").c_str(), 0, &fd_rec), 0);
+        EXPECT_EQ(fd_rec.size, r.shown)
+            << "expected the size " << r.shown << ", got " << fd_rec.size;
+        HFILE h = _lopen(at("BIG.BIN").c_str(), READ);
+        ASSERT_NE(h, HFILE_ERROR);
+        EXPECT_EQ((DWORD)_llseek(h, 0, 2), r.shown);
+        EXPECT_EQ((DWORD)_llseek(h, (LONG)0x90000000u, 0), 0x90000000u);
+        char buf[16] = {};
+        EXPECT_EQ(_lread(h, buf, 16), 16u);
+        EXPECT_EQ(std::string(buf, 16), mark);
+        EXPECT_EQ((DWORD)_llseek(h, -4, 2), r.shown - 4);
+        EXPECT_EQ(_lread(h, buf, 16), 4u) << "the read ends where the file shows its end";
+        EXPECT_EQ(std::string(buf, 4), "TAIL");
+        EXPECT_EQ(_llseek(h, (LONG)(W16_FILE_MAX + 1), 0), HFILE_ERROR) << "past the largest";
+        EXPECT_EQ((DWORD)_llseek(h, 0, 1), r.shown) << "a refused seek leaves the position";
+        _lclose(h);
+        DosDelete(at("BIG.BIN").c_str());
+    }
 }
 
 TEST_F(FileTest, DeadHandlesFailWithoutHarm) {

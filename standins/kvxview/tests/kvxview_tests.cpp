@@ -84,9 +84,32 @@ TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {
     ToolRun r = kvxview("--type 4001 --info '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const char* want[] = {"display name:   info.bin", "file-type id:   4001", "engine kind:    Hex",
-                          "display type:   6 (hex)"};
+                          "display type:   6 (hex)", "size:           3 bytes\n"};
     for (const char* w : want)
         EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+}
+
+// Files past 2 GB (sparse here) are shown whole up to the largest size a file has; --info gives
+// the size, and for a larger file says which part is shown.
+TEST(Kvxview, InfoSaysHowMuchOfAHugeFileIsShown) {
+    const struct {
+        const char* name;
+        long long size;
+        const char* says;
+    } rows[] = {
+        {"three_gb", 3LL << 30, "size:           3221225472 bytes\n"},
+        {"five_gb", 5LL << 30,
+         "size:           5368709120 bytes, of which the first 4294967294 are shown"},
+    };
+    for (auto& c : rows) {
+        SCOPED_TRACE(c.name);
+        std::string file = write_file("huge.bin", "");
+        ASSERT_EQ(truncate(file.c_str(), c.size), 0);
+        ToolRun r = kvxview("--type 4001 --key End --info '" + file + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << "expected \"" << c.says << "\" in:\n"
+                                                         << r.out;
+    }
 }
 
 // A program directory of its own: kvxview and the viewer's libraries, with the hex engine and the
