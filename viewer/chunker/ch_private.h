@@ -109,6 +109,10 @@ typedef struct tagCHSTATE {
     FARPROC slots[SO_COUNT + 1]; // what the chunker last installed for each id
     BYTE* capture;               // the save buffers, locked while the file is open
     BYTE* restore;
+    // Two save buffers more, locked while the file is open: the restart states after the last two
+    // reads that gave nothing, to tell whether the filter's reading moved on.
+    HGLOBAL hMoved;
+    BYTE* moved;
     BYTE charmap[256];
     WORD wMapCharset; // the character set charmap was built for, while bMapBuilt
     BOOL bMapBuilt;

@@ -48,6 +48,11 @@ typedef WORD VWHPROC;      // near handle of the instance in the filter's local 
 
 #define VWFILTERNAME_SIZE 40
 
+// Bytes of input one VWSTREAMREAD takes at most before it returns, whatever they give (a chunk's
+// worth): a filter that reaches it returns without a break and goes on where it stopped when it
+// is called again, so that a long stretch of input that gives nothing holds no read call long.
+#define VWREAD_INPUTMAX 4096
+
 // What VWSTREAMOPEN reports of the file.
 typedef struct tagVWFILTERINFO {
     WORD wClass;

@@ -25,19 +25,11 @@ std::vector<BYTE> bytes(const std::string& s) {
     return std::vector<BYTE>(s.begin(), s.end());
 }
 
-// The calls the filter makes for a file, compacted: characters as text, tabs, page breaks and
-// line breaks in braces, breaks as {1} and {2}.
-std::string calls(const std::vector<BYTE>& file, WORD id, WORD* charset = nullptr,
-                  std::function<WORD(WORD)> on_break = nullptr) {
-    IOOBJ io = bytes_io(file);
-    SoTrace t;
-    t.print_save = false;
-    t.on_break = on_break;
-    EXPECT_TRUE(sotrace_open(t, filter(), io, id));
-    if (charset) *charset = t.info.wCharset;
-    sotrace_run(t, 1000);
+// Calls compacted: characters as text, tabs, page breaks and line breaks in braces, breaks as {1}
+// and {2}.
+std::string compact(const std::vector<SoCall>& calls) {
     std::string out;
-    for (const SoCall& c : t.calls) {
+    for (const SoCall& c : calls) {
         if (c.mark != SOMARK_CALL) continue;
         long long a = c.num(0);
         if (c.id == SO_PUTCHAR)
@@ -49,6 +41,20 @@ std::string calls(const std::vector<BYTE>& file, WORD id, WORD* charset = nullpt
         else if (c.id != SO_PUTSECTIONTYPE)
             out += "?" + sotrace_line(c);
     }
+    return out;
+}
+
+// The calls the filter makes for a file, compacted.
+std::string calls(const std::vector<BYTE>& file, WORD id, WORD* charset = nullptr,
+                  std::function<WORD(WORD)> on_break = nullptr) {
+    IOOBJ io = bytes_io(file);
+    SoTrace t;
+    t.print_save = false;
+    t.on_break = on_break;
+    EXPECT_TRUE(sotrace_open(t, filter(), io, id));
+    if (charset) *charset = t.info.wCharset;
+    sotrace_run(t, 1000);
+    std::string out = compact(t.calls);
     sotrace_close(t);
     io->Close(io);
     return out;
@@ -125,6 +131,55 @@ TEST(TxFilter, WithoutRecordNoMarkIsLookedFor) {
     io->Close(io);
 }
 
+// A read call takes at most a chunk's worth of input, whatever that input gives (NUL bytes, bytes
+// the 7-bit loop drops, characters of one long line, UTF-16 codes), and the next call goes on
+// where it stopped: the calls are those of one read straight through, the line still split after
+// 2,049 characters.
+TEST(TxFilter, ReadCallTakesAtMostAChunksWorthOfInput) {
+    const std::string k2049(2049, 'k');
+    const struct {
+        const char* name;
+        std::string file;
+        WORD id;
+        std::string calls;
+    } rows[] = {
+        {"nul_run", "a" + std::string(100000, '\0') + "b", 4005, "ab{2}"},
+        {"dropped_high_bytes", "a" + std::string(30000, '\x80') + "b", 4002, "ab{2}"},
+        {"long_line", std::string(5000, 'k'), 4005,
+         k2049 + "{1}" + k2049 + "{1}" + std::string(902, 'k') + "{2}"},
+        {"utf16_line", u16le(std::u16string(3000, u'w')), 4003,
+         std::string(2049, 'w') + "{1}" + std::string(951, 'w') + "{2}"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        IOOBJ io = bytes_io(bytes(r.file));
+        SoTrace t;
+        t.print_save = false;
+        ASSERT_TRUE(sotrace_open(t, filter(), io, r.id));
+        sotrace_section(t);
+        // The reader's position, the first dword of the save data.
+        auto position = [&] {
+            BYTE save[16] = {};
+            t.r.StreamTell(t.local, t.proc);
+            t.r.GetData(save, t.proc);
+            return kv_get32(save);
+        };
+        DWORD at = position();
+        int reads = 0;
+        while (!t.ended && reads < 1000) {
+            sotrace_read(t);
+            ++reads;
+            DWORD now = position();
+            EXPECT_LE(now - at, (DWORD)VWREAD_INPUTMAX) << "read " << reads << " took " << now - at;
+            at = now;
+        }
+        EXPECT_GE(reads, (int)(r.file.size() / VWREAD_INPUTMAX)) << "expected reads of 4 KB each";
+        EXPECT_EQ(compact(t.calls), r.calls);
+        sotrace_close(t);
+        io->Close(io);
+    }
+}
+
 TEST(TxFilter, InformationAnswers) {
     HINSTANCE h = LoadLibrary(filter().c_str());
     ASSERT_GE(h, 32);
@@ -190,6 +245,18 @@ TEST(TxChunks, PcTextGoesThroughTheOemTable) {
     chdoc_read_all(d);
     std::string t = chdecode_text(chdoc_chunk(d, 0, 0));
     EXPECT_EQ(t.substr(0, 19), "{tabs 20 empty}\\xE9") << t;
+    chdoc_close(d);
+}
+
+// A long run of NUL bytes gives read calls that give nothing, one after another: the chunker
+// calls again while the filter's reading moves on, and the text on both sides of the run is kept.
+TEST(TxChunks, LongRunOfNulBytesIsReadAcrossCalls) {
+    std::vector<BYTE> file = bytes("before\r\n" + std::string(3u << 20, '\0') + "after");
+    ChDoc d = chdoc_open(filter(), file, 4005);
+    ASSERT_TRUE(d.chunker);
+    EXPECT_EQ(chdoc_read_all(d), 1);
+    EXPECT_EQ(chdecode_text(chdoc_chunk(d, 0, 0)), "{tabs 20 empty}before{p}\nafter{eof}{end}");
+    EXPECT_TRUE(chdoc_entry(d, 0, 0).bFlags & CHCE_COMPLETE);
     chdoc_close(d);
 }
 
