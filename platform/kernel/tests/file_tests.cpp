@@ -307,8 +307,8 @@ TEST_F(FileTest, FilesPastTwoGigabytesAreReadUpToTheLargestSize) {
         close(fd);
         DOSFINDDATA fd_rec;
         ASSERT_EQ(DosFindFirst(at("BIG.BIN").c_str(), 0, &fd_rec), 0);
-        EXPECT_EQ(fd_rec.size, r.shown)
-            << "expected the size " << r.shown << ", got " << fd_rec.size;
+        DWORD size = fd_rec.size; // the packed record's field, read once into place
+        EXPECT_EQ(size, r.shown) << "expected the size " << r.shown << ", got " << size;
         HFILE h = _lopen(at("BIG.BIN").c_str(), READ);
         ASSERT_NE(h, HFILE_ERROR);
         EXPECT_EQ((DWORD)_llseek(h, 0, 2), r.shown);
