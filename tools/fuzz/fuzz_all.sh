@@ -5,8 +5,7 @@
 # sanitizer report, a broken promise, one input running past 30 seconds) or by running GRACE
 # seconds past its time, when it is killed. Each driver runs with a temporary directory of its
 # own, removed when the driver ends however it ended; a driver that passed has its runs and final
-# coverage printed. After the last driver the run exits 1 when
-# any failed, naming them.
+# coverage printed. After the last driver the run exits 1 when any failed, naming them.
 #   tools/fuzz/fuzz_all.sh SECONDS CORPUS_DIR ARTIFACT_DIR DRIVER...
 # CORPUS_DIR/NAME keeps each driver's corpus, ARTIFACT_DIR/crash-NAME-* the inputs of findings;
 # FUZZ_GRACE (default 300) is the time a driver may run past SECONDS.
