@@ -185,6 +185,8 @@ struct W16DC {
 };
 
 W16DC* gdi_dc(HDC h);
+// Whether the StretchDIBits asked of a printer DC is the one its job is to fail (printer.cpp).
+bool gdi_printer_fail_stretch(W16DC* dc);
 // Copies a field of the DC's state out, for the Get...Ex calls.
 template <class T> BOOL gdi_get_ex(HDC hdc, T W16DCSTATE::*field, T* out) {
     W16DC* dc = gdi_dc(hdc);

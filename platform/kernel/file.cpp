@@ -184,6 +184,8 @@ LONG write_all(HFILE h, const void* buf, LONG count) {
         return pos >= 0 && ftruncate(f->fd, pos) == 0 ? 0 : -1;
     }
     count = within_max(f->fd, count);
+    LONG fits = w16_disk_fit(f->full, f->fd, count);
+    if (fits < count) count = fits;
     LONG done = 0;
     while (done < count) {
         ssize_t n = write(f->fd, (const char*)buf + done, (size_t)(count - done));
@@ -550,12 +552,4 @@ W16EXPORT int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR out)
     }
     out[0] = 0;
     return 0;
-}
-
-// 0 = A: ... 25 = Z:. A: and B: are floppy drives, Z: (the host root) a network drive, other
-// mapped drives hard disks; an unmapped drive answers 0.
-W16EXPORT UINT GetDriveType(int drive) {
-    if (drive < 0 || drive > 25 || w16_drive_root((char)('A' + drive)).empty()) return 0;
-    if (drive < 2) return DRIVE_REMOVABLE;
-    return drive == 25 ? DRIVE_REMOTE : DRIVE_FIXED;
 }

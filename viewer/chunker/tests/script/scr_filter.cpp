@@ -203,8 +203,11 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         so_put_cell(r->cell, cell);
         so_call<SO_PUTTABLECELLINFO>(so, r->cell);
     } else if (!strcmp(cmd, "obj")) {
+        // obj KIND [WIDTH HEIGHT]: the displayed size in twips, 0 when left out.
         SOGRAPHICOBJ o{};
         o.kind = scr_num(&p) & 0xFFFF;
+        o.width = scr_num(&p);
+        o.height = scr_num(&p);
         so_put_object(r->obj, o);
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
