@@ -408,6 +408,7 @@ W16EXPORT WORD _CHINIT(HGLOBAL hFile) {
         ch_add_section(st);
         fa->rtns.SetUser((DWORD_PTR)st, (DWORD_PTR)hFile, fa->hProc);
         ch_install_always(st, fa->hUserIndex != 0);
+        ch_offer_char_run(st);
         st->wCharset = fa->wCharset;
         ch_open_section(st);
         st->building.hChunk = ch_alloc_chunk(CH_CHUNKSIZE);

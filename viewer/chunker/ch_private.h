@@ -210,6 +210,7 @@ W16EXPORT WORD _SUUSERRETRIEVEDATA(WORD index, LPVOID dst, SOUSER u1, SOUSER u2)
 
 // ---- ch_sets.cpp: routine sets, section types, breaks common to all types ----
 void ch_install_always(CHSTATE* st, bool user_blocks);
+void ch_offer_char_run(CHSTATE* st);
 void ch_text_set_on(CHSTATE* st);
 void ch_text_set_off(CHSTATE* st);
 void ch_para_routines(CHSTATE* st);
@@ -243,6 +244,7 @@ void ch_skip_check(CHSTATE* st);
 void ch_char_escape(BYTE t[4], BYTE m, WORD flags);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
 W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSPECIALCHARX(WORD type, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);

@@ -21,6 +21,16 @@ void ch_install_always(CHSTATE* st, bool user_blocks) {
     }
 }
 
+// Offers the filter's shell the run routine for plain characters, unless KVX.INI's
+// [KVXVIEWER89] CHARRUNS=0 says every character is to come in a call of its own. A shell without
+// the entry goes on a call a character.
+void ch_offer_char_run(CHSTATE* st) {
+    FAFILE* fa = st->fa;
+    if (!fa->rtns.SetCharRun || !GetPrivateProfileInt("KVXVIEWER89", "CHARRUNS", 1, "KVX.INI"))
+        return;
+    fa->rtns.SetCharRun(&_SOPUTCHARRUN, fa->hProc);
+}
+
 // The paragraph routines: the inserting forms, which update a property the paragraph has a token
 // of already; nothing for the rest of a continuation chunk's first paragraph. A paragraph start
 // finds them installed and changes no slot.

@@ -292,6 +292,34 @@ W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
     return 0;
 }
 
+// A run of plain characters, each taken as the character slot takes it then: while the slot holds
+// the routine above, the characters that take its quick path go into the chunk in one loop and
+// the others through its slow path; under any other routine (the skip set, text off) each goes
+// through that routine, since a character can change the slot. The chunk bytes are those of one
+// call a character.
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2) {
+    CHSTATE* st = ch_st(u1);
+    WORD i = 0;
+    while (i < n) {
+        FARPROC f = st->slots[SO_PUTCHAR];
+        if (f == (FARPROC)&_SOPUTCHAR) {
+            const BYTE* map = st->charmap;
+            BYTE* chunk = st->chunk;
+            WORD used = st->wUsed, fast = st->wFastMax, from = i;
+            for (BYTE m; i < n && used < fast && (m = map[chars[i]]) >= 2; ++i) chunk[used++] = m;
+            if (i > from) {
+                st->wUsed = st->wLastCounted = used;
+                st->dwCount += (DWORD)(i - from);
+            }
+            if (i < n) ch_text_put_mapped(st, map[chars[i++]], 1, true);
+        } else {
+            if (f && f != (FARPROC)(intptr_t)1) ((SoProc<SO_PUTCHAR>)f)(chars[i], u1, u2);
+            ++i;
+        }
+    }
+    return 0;
+}
+
 // A character with flags, always as an escape; counted when flags bit 0 is set.
 W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);

@@ -95,6 +95,19 @@ int VWIOBUFREFILL(VWBUFREADER* r) {
     return *r->current++;
 }
 
+WORD VWIOPUTPLAIN(VWBUFREADER* r, const VWSOBLOCK* so, BYTE top, WORD most) {
+    if (r->left <= 0 || !most) return 0;
+    const BYTE* p = r->current;
+    WORD end = (WORD)r->left < most ? (WORD)r->left : most;
+    WORD n = 0;
+    while (n < end && p[n] >= 32 && p[n] <= top) ++n;
+    if (!n) return 0;
+    so_put_chars(so, p, n);
+    r->left = (SHORT)(r->left - n);
+    r->current += n;
+    return n;
+}
+
 // The reader's position: what lies behind the bytes not yet consumed.
 DWORD VWIOBUFTELL(VWBUFREADER* r) {
     LONG left = r->left < 0 ? 0 : r->left;

@@ -55,25 +55,18 @@ DWORD tx_room(VWBUFREADER* r, DWORD start) {
     return used < VWREAD_INPUTMAX ? VWREAD_INPUTMAX - used : 0;
 }
 
-// Sends the printable bytes at the front of the reader's window (32 up to top) as characters,
-// taken in place, until another byte, the end of the window or of the room the read call has
-// left, or until the stretch holds more than its most characters. The reader is brought up to
-// date once at the end: the character routines do not look at it. True when a byte was sent
-// (the last of them in *prev).
+// Sends the printable bytes at the front of the reader's window (32 up to top) as characters, in
+// one run through the reader, until another byte, the end of the window or of the room the read
+// call has left, or until the stretch holds more than its most characters. True when a byte was
+// sent (the last of them in *prev).
 bool tx_plain_run(VWBUFREADER* r, VWSOBLOCK* so, BYTE top, DWORD room, WORD* chars, WORD* prev) {
-    if (r->left <= 0) return false;
-    const BYTE* p = r->current;
-    const BYTE* end = p + ((DWORD)r->left < room ? (DWORD)r->left : room);
     WORD n = *chars;
-    while (p < end && *p >= 32 && *p <= top) {
-        so_call<SO_PUTCHAR>(so, *p++);
-        if (++n > k_max_chars) break;
-    }
-    if (p == r->current) return false;
-    r->left = (SHORT)(r->left - (p - r->current));
-    r->current = (BYTE*)p;
-    *chars = n;
-    *prev = p[-1];
+    DWORD most = n > k_max_chars ? 1 : k_max_chars + 1u - n;
+    if (room < most) most = room;
+    WORD sent = VWIOPUTPLAIN(r, so, top, (WORD)most);
+    if (!sent) return false;
+    *chars = (WORD)(n + sent);
+    *prev = r->current[-1];
     return true;
 }
 

@@ -230,6 +230,47 @@ TEST(TxChunks, RestartCheck) {
     EXPECT_GT(r.built[0].size(), 60u);
 }
 
+// Every chunk of every section, as far as the file goes.
+std::vector<std::vector<BYTE>> all_chunks(const std::vector<BYTE>& file, WORD id) {
+    ChDoc d = chdoc_open(filter(), file, id);
+    std::vector<std::vector<BYTE>> out;
+    if (!d.chunker) return out;
+    chdoc_read_all(d);
+    for (WORD s = 0; s < chdoc_sections(d); ++s)
+        for (WORD c = 0; c < chdoc_chunks(d, s); ++c) out.push_back(chdoc_chunk(d, s, c));
+    chdoc_close(d);
+    return out;
+}
+
+// Plain characters reach the chunker in runs, or one call each where KVX.INI's [KVXVIEWER89]
+// CHARRUNS=0 says so: the chunks are the same byte for byte either way, and with one call a
+// character the rebuilt chunks still equal their first build.
+TEST(TxChunks, SameChunksWithAndWithoutCharacterRuns) {
+    struct File {
+        std::string name;
+        std::vector<BYTE> bytes;
+        WORD id;
+    };
+    std::vector<File> files;
+    for (const KvFixture& f : ks89text_fixtures()) files.push_back({f.name, f.bytes, f.id});
+    files.push_back({"varied 8-bit", varied_text(300000), 4005});
+    files.push_back({"varied PC", varied_text(200000), 4004});
+    files.push_back({"varied 7-bit", varied_text(200000), FIT_VIEWAS_ASCII});
+    auto runs = [](const char* v) { WritePrivateProfileString("KVXVIEWER89", "CHARRUNS", v, "KVX.INI"); };
+    for (const File& f : files) {
+        runs(nullptr);
+        std::vector<std::vector<BYTE>> with = all_chunks(f.bytes, f.id);
+        runs("0");
+        std::vector<std::vector<BYTE>> without = all_chunks(f.bytes, f.id);
+        EXPECT_EQ(with.size(), without.size()) << f.name;
+        EXPECT_TRUE(with == without) << f.name << ": the chunks differ with and without runs";
+    }
+    std::vector<BYTE> file = varied_text(400000);
+    ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter(), file, 4005); });
+    runs(nullptr);
+    ASSERT_TRUE(r.ok) << r.failure;
+}
+
 TEST(TxChunks, Utf16LatinReachesWindowsCharacters) {
     std::vector<BYTE> file = bytes(u16le(u"caf\u00E9 \u00C5 \u20AC \u4E00"));
     ChDoc d = chdoc_open(filter(), file, 4003);
