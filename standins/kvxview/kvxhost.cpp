@@ -2,6 +2,7 @@
 // library, the top-level window and its view window, viewing a file, the idle timer run on the
 // session clock, the screen message shown and the picture saved.
 #include "kvxhost.h"
+#include <chrono>
 #include <cstring>
 #include <w16/dos.h>
 #include <w16/impl/gdi_impl.h>
@@ -124,6 +125,16 @@ bool kvxhost_read_ahead(KvxHost* h, DWORD bound_ms) {
         kvxhost_pump();
         if (!IsWindow(h->view) || read_done(h)) return true;
     } while (w16_clock_now() - start < bound_ms);
+    return false;
+}
+
+bool kvxhost_read_until(KvxHost* h, DWORD wall_ms, const std::function<bool()>& enough) {
+    auto start = std::chrono::steady_clock::now();
+    do {
+        w16_test_advance(k_tick_ms);
+        kvxhost_pump();
+        if (!IsWindow(h->view) || read_done(h) || (enough && enough())) return true;
+    } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(wall_ms));
     return false;
 }
 

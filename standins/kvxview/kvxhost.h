@@ -42,6 +42,9 @@ LRESULT kvxhost_view_object(KvxHost* h, IOOBJ io, WORD type, bool* open);
 // bound_ms of session time have passed; true when reading ended. One step runs even for a file
 // that has nothing to read, as its engine's idle call.
 bool kvxhost_read_ahead(KvxHost* h, DWORD bound_ms);
+// The same, as far as the caller needs: until the file is read to its end or enough() (when
+// given) says so after a step, or until wall_ms of real time have passed (false then).
+bool kvxhost_read_until(KvxHost* h, DWORD wall_ms, const std::function<bool()>& enough);
 // The document state of the view window (all zero when it cannot be had).
 VWTOOLDOC kvxhost_doc(KvxHost* h);
 // The localized screen message the view window shows, "" when it shows none.

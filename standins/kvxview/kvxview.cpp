@@ -24,9 +24,13 @@
 
 namespace {
 
-// Session time the file may take to be read ahead: far beyond any file's need, so that only a
-// read-ahead that never ends reaches it.
+// Real time the file may take to be read as far as the options need: far beyond any file's need
+// (the largest section is read ahead in seconds), so that only a read-ahead that never ends
+// reaches it.
 constexpr DWORD k_read_bound_ms = 600000;
+// Session time read ahead before a picture of the first screen, as the viewer has a second after
+// the file is opened (a dozen idle steps): a file's second section, found by then, has its tab.
+constexpr DWORD k_first_screen_ms = 1000;
 
 // The largest window side: the session's screen is made as large as the window, and a screen of
 // 4096 x 4096 holds 64 MB of pixels.
@@ -251,6 +255,19 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
+// Reads the file ahead as far as the options need: to its end for the sections of --info and for
+// keys (End goes to the end of the document), up to the section --section shows, and otherwise
+// the first second of reading, so that a picture of the first screen is had at once whatever the
+// file's size. False when the file was not read so far in the time allowed.
+bool read_as_needed(KvxHost* host, const Options& o) {
+    if (o.info || !o.keys.empty()) return kvxhost_read_until(host, k_read_bound_ms, nullptr);
+    if (o.section > 0)
+        return kvxhost_read_until(host, k_read_bound_ms,
+                                  [&] { return kvxhost_doc(host).sections > o.section; });
+    kvxhost_read_ahead(host, k_first_screen_ms); // a file still being read shows as it stands
+    return true;
+}
+
 // Views the file and does what the options ask; answers the exit status.
 int run(const Options& o) {
     if (w16_screen_width() < o.width || w16_screen_height() < o.height) {
@@ -280,8 +297,8 @@ int run(const Options& o) {
         status = 3;
     }
     if (status == 0) {
-        if (!kvxhost_read_ahead(&host, k_read_bound_ms)) {
-            fprintf(stderr, "kvxview: the file was not read to its end in %u seconds\n",
+        if (!read_as_needed(&host, o)) {
+            fprintf(stderr, "kvxview: the file was not read as far as needed in %u seconds\n",
                     (unsigned)(k_read_bound_ms / 1000));
             status = 1;
         }

@@ -280,6 +280,30 @@ TEST(Kvxview, KeysScrollTheDump) {
     EXPECT_NE(a.rgb, b.rgb) << "End shows the last lines";
 }
 
+// A file longer than a few thousand chunks: the picture of its first screen is saved at once,
+// --section and --info read as far as they need (the sections to the file's end), and nothing is
+// refused for its size.
+TEST(Kvxview, LongFileReadsAsFarAsTheOptionsNeed) {
+    std::string line = "A line of words that the text view shows on its first screen\r\n";
+    std::string text;
+    while (text.size() < (36u << 20)) text += line;
+    std::string file = write_file("long.txt", text);
+    text.clear();
+    std::string png = w16test_root() + "/long.png";
+    ToolRun first = kvxview("--type 4005 --png '" + png + "' '" + file + "'");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    ToolRun info = kvxview("--type 4005 --info '" + file + "'");
+    EXPECT_EQ(info.status, 0) << info.err;
+    unsigned chunks = 0;
+    size_t at = info.out.find("  0: type 0, ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    sscanf(info.out.c_str() + at, "  0: type 0, %u chunks", &chunks);
+    EXPECT_GT(chunks, 7500u) << info.out;
+    EXPECT_EQ(info.out.find("(incomplete)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Sections: 1\n"), std::string::npos) << info.out;
+}
+
 TEST(Kvxview, HelpGoesToStandardOutput) {
     ToolRun help = kvxview("--help");
     EXPECT_EQ(help.status, 0);
