@@ -17,6 +17,7 @@
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
+#include <kvchunk.h>
 #include <kvview.h>
 #include "kvhostio.h"
 #include "kvxhost.h"
@@ -58,7 +59,8 @@ const char k_usage[] =
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
     "  --help          show this text\n"
-    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
+    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 viewed, and\n"
+    "--info found a section cut at the most chunks a section holds, 1 other failure.\n";
 
 struct KeyName {
     const char* name;
@@ -201,14 +203,16 @@ void print_info(HWND view, const std::string& file) {
     printf("  popup menu:     %s\n", di.popup ? "yes" : "no");
 }
 
-// Prints the sections of a filtered file as the view window found them.
-void print_sections(KvxHost* h) {
+// Prints the sections of a filtered file as the view window found them; true when a section
+// stopped at the most chunks a section holds.
+bool print_sections(KvxHost* h) {
     VWTOOLDOC d = kvxhost_doc(h);
-    if (!h->section_info || !h->doc_info) return;
+    if (!h->section_info || !h->doc_info) return false;
     if (d.sections == 0) {
         printf("Sections: none (the file is not shown through a filter)\n");
-        return;
+        return false;
     }
+    bool cut = false;
     printf("Sections: %u%s\n", (unsigned)d.sections, d.read_done ? "" : " so far");
     for (WORD i = 0; i < d.sections; ++i) {
         VWTOOLSECTION s;
@@ -217,7 +221,13 @@ void print_sections(KvxHost* h) {
         printf("  %u: type %u, %u chunk%s%s, \"%s\"%s\n", (unsigned)i, (unsigned)s.type,
                (unsigned)s.chunks, s.chunks == 1 ? "" : "s", (s.flags & 1) ? "" : " (incomplete)",
                tool_user_text(s.name).c_str(), i == d.current ? " (shown)" : "");
+        cut |= (s.flags & CHSF_CUT) != 0;
+        if (s.flags & CHSF_CUT)
+            printf("     cut: the section stops at the most chunks a section holds; the file was "
+                   "read to byte %lu of it\n",
+                   (unsigned long)s.cut_at);
     }
+    return cut;
 }
 
 // The directory of this program, where the viewer's libraries lie.
@@ -323,7 +333,7 @@ int run(const Options& o) {
     }
     if (o.info) {
         print_info(host.view, o.file);
-        print_sections(&host);
+        if (print_sections(&host) && status == 0) status = 4;
     }
     kvxhost_destroy(&host);
     kvxhost_unload(&host);

@@ -120,12 +120,37 @@ void ch_fast_limit(CHSTATE* st) {
     st->wFastMax = (st->bClosed || st->bContEnd) ? 0 : CH_CONTENTMAX;
 }
 
+// Ends the section at its last chunk, the one a section's chunk numbers have room for: the
+// chunk closes at its last paragraph end (or full, without one), as a rebuild of it ends too, the
+// section is complete and marked cut with how far the file was read, and the file is read no
+// further, so the view ends there instead of failing.
+namespace {
+void ch_text_cut(CHSTATE* st, CHCHUNKENTRY* e) {
+    CHSECTION* s = st->cur;
+    bool at_para = st->wLastParaEnd != 0;
+    WORD len = at_para ? st->wLastParaEnd : st->wUsed;
+    e->dwEndCount = at_para ? st->dwLastParaEndCount : st->dwCount;
+    ch_end_here(st, len);
+    e->wLength = len;
+    e->bFlags |= CHCE_COMPLETE;
+    ++s->wComplete;
+    DWORD pos = 0;
+    IOOBJ io = st->fa->io;
+    if (io && io->Tell(io, &pos) != IOERR_OK) pos = 0;
+    s->dwCutAt = pos;
+    s->wFlags |= CHSF_COMPLETE | CHSF_CUT;
+    st->sFileComplete = -1;
+}
+} // namespace
+
 // Closes a full chunk while building: cut at the last paragraph end (the filter is stopped and
-// reads the cut paragraph again for the next chunk), or continued when it holds none.
+// reads the cut paragraph again for the next chunk), or continued when it holds none. The last
+// chunk a section has room for ends the section instead.
 void ch_text_close_room(CHSTATE* st) {
     CHSECTION* s = st->cur;
     s->wFlags &= (WORD)~CHSF_EMPTY;
     WORD n = st->wChunk;
+    if ((DWORD)n + 1 >= CH_MAXCHUNKS) return ch_text_cut(st, ch_entry(st, n));
     ch_add_entry(st);
     CHCHUNKENTRY* e = ch_entry(st, n);
     CHCHUNKENTRY* nx = ch_entry(st, (WORD)(n + 1));

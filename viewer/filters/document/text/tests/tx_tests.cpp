@@ -301,6 +301,37 @@ TEST(TxChunks, LongRunOfNulBytesIsReadAcrossCalls) {
     chdoc_close(d);
 }
 
+// A section stops at the most chunks it holds, never silently: the last chunk ends at a line
+// end and equals its rebuild, the section is complete and marked cut with how far the file was
+// read, and read-ahead ends there.
+TEST(TxChunks, SectionCutAtTheMostChunks) {
+    std::string line(77, 'w');
+    line += "\r\n";
+    std::vector<BYTE> file((size_t)CH_MAXCHUNKS * 4096 + (8u << 20));
+    for (size_t at = 0; at < file.size(); at += line.size())
+        memcpy(file.data() + at, line.data(), std::min(line.size(), file.size() - at));
+    ChDoc d = chdoc_open(filter(), file, 4005);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    ASSERT_EQ(chdoc_chunks(d, 0), CH_MAXCHUNKS);
+    CHSECTION* s = _CHLOCKSECTIONINFO(d.hFile, 0);
+    WORD flags = s->wFlags;
+    DWORD cut_at = s->dwCutAt;
+    _CHUNLOCKSECTIONINFO(d.hFile, 0);
+    EXPECT_EQ(flags & (CHSF_CUT | CHSF_COMPLETE), CHSF_CUT | CHSF_COMPLETE);
+    EXPECT_GT(cut_at, (DWORD)(CH_MAXCHUNKS - 1) * 3000);
+    EXPECT_LT(cut_at, (DWORD)file.size());
+    EXPECT_EQ(_CHREADAHEAD(d.hFile, nullptr, nullptr), 0);
+    WORD last = (WORD)(CH_MAXCHUNKS - 1);
+    std::vector<BYTE> built = chdoc_chunk(d, 0, last);
+    ASSERT_GE(built.size(), 5u);
+    EXPECT_EQ(built[built.size() - 5], 0xFF) << "the last chunk ends behind a line end";
+    EXPECT_EQ(built[built.size() - 3], SOBRK_PARA);
+    _CHFLUSHCHUNKS(0, 0xFFFF, d.hFile);
+    EXPECT_EQ(chdoc_chunk(d, 0, last), built);
+    chdoc_close(d);
+}
+
 TEST(TxChunks, TwentyMegabytes) {
     std::vector<BYTE> file = varied_text(20u << 20);
     ChDoc d = chdoc_open(filter(), file, 4005);
