@@ -1,6 +1,12 @@
-# Shared by the benchmarks whose figures have bounds (sourced, not run): three runs of a command
-# with its best time and largest peak memory, and the two lines of a figure pair against their
-# bounds.
+# Shared by the benchmarks whose figures have bounds (sourced, not run): the build directory (the
+# benchmark's first argument) with kvxview in it and a working directory removed at the end;
+# three runs of a command with its best time and largest peak memory, and the two lines of a
+# figure pair against their bounds.
+
+build="${1:-build}"
+kvxview="$build/bin/kvxview"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 
 # Prints "SECONDS PEAK_MB": the best wall time and the largest peak resident memory of three runs
 # of a command (its output and exit status are not looked at). $work is the caller's directory.

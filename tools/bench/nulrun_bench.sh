@@ -6,10 +6,6 @@
 #   tools/bench/nulrun_bench.sh [BUILD_DIRECTORY]
 set -euo pipefail
 . "$(dirname "$0")/bounds.sh"
-build="${1:-build}"
-kvxview="$build/bin/kvxview"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 bound_s=2
 bound_mb=64
 
