@@ -330,8 +330,10 @@ W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2) {
         if (f == (FARPROC)&_SOPUTCHAR) {
             const BYTE* map = st->charmap;
             BYTE* chunk = st->chunk;
-            WORD used = st->wUsed, fast = st->wFastMax, from = i;
-            for (BYTE m; i < n && used < fast && (m = map[chars[i]]) >= 2; ++i) chunk[used++] = m;
+            WORD used = st->wUsed, from = i;
+            WORD room = st->wFastMax > used ? (WORD)(st->wFastMax - used) : 0;
+            WORD stop = (WORD)(n - i < room ? n : i + room);
+            for (BYTE m; i < stop && (m = map[chars[i]]) >= 2; ++i) chunk[used++] = m;
             if (i > from) {
                 st->wUsed = st->wLastCounted = used;
                 st->dwCount += (DWORD)(i - from);

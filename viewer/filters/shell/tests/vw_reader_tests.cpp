@@ -169,6 +169,15 @@ TEST(ReaderPlain, RunsGoInOneCallWhenAnnounced) {
         {"ab\x7F" "c", 126, 100, 2, "run(ab)", "ab"},
         {"ab\x7F" "c", 255, 100, 4, "run(ab\x7F" "c)", "ab\x7F" "c"},
         {"\tabc", 255, 100, 0, "", ""},
+        // Runs longer than eight bytes, stopped at each kind of byte in the middle of a word.
+        {"abcdefghijk\x1Flmnopqrstuvwx", 255, 100, 11, "run(abcdefghijk)", "abcdefghijk"},
+        {"  ~~~~~~~~~~ \x7F~~~~~~~~~~", 126, 100, 13, "run(  ~~~~~~~~~~ )", "  ~~~~~~~~~~ "},
+        {"abcdefghi\x80jklmnopqrstuvwx", 126, 100, 9, "run(abcdefghi)", "abcdefghi"},
+        {"abcdefghijklmnopq\xFF\x7F", 255, 100, 19, "run(abcdefghijklmnopq\xFF\x7F)",
+         "abcdefghijklmnopq\xFF\x7F"},
+        {"abcdefghijklmnop\x9D\xC9q", 200, 100, 17, "run(abcdefghijklmnop\x9D)",
+         "abcdefghijklmnop\x9D"},
+        {"abcdefghijklmnopqrstuvwx", 255, 10, 10, "run(abcdefghij)", "abcdefghij"},
         {"abc", 255, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
