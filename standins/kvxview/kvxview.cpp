@@ -11,11 +11,13 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <w16/w16.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
+#include <kvchunk.h>
 #include <kvview.h>
 #include "kvhostio.h"
 #include "kvxcopy.h"
@@ -25,10 +27,13 @@
 
 namespace {
 
-// Session time the file may take to be read ahead: far beyond any file's need (a table of a
-// million records takes some 20 minutes of ticks), so that only a read-ahead that never ends
+// Real time the file may take to be read as far as the options need: far beyond any file's need
+// (the largest section is read ahead in seconds), so that only a read-ahead that never ends
 // reaches it.
-constexpr DWORD k_read_bound_ms = 3600000;
+constexpr DWORD k_read_bound_ms = 600000;
+// Session time read ahead before a picture of the first screen, as the viewer has a second after
+// the file is opened (a dozen idle steps): a file's second section, found by then, has its tab.
+constexpr DWORD k_first_screen_ms = 1000;
 
 // The largest window side: the session's screen is made as large as the window, and a screen of
 // 4096 x 4096 holds 64 MB of pixels.
@@ -62,7 +67,8 @@ const char k_usage[] =
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
     "  --help          show this text\n"
     "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 nothing there\n"
-    "to copy, 5 the view window refused (its answer on standard error), 1 other failure.\n";
+    "to copy, or --info found a section cut at the most chunks a section holds, 5 the view window\n"
+    "refused (its answer on standard error), 1 other failure.\n";
 
 struct KeyName {
     const char* name;
@@ -182,8 +188,20 @@ const char* display_type_name(DWORD t) {
     return t < 10 ? k_names[t] : "?";
 }
 
+// The size line of the file information: the host file's size, and for a file larger than any
+// file the viewer reads, the part of it that is shown.
+std::string size_line(const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return "unknown";
+    std::string line = std::to_string((long long)st.st_size) + " bytes";
+    if (st.st_size > (off_t)W16_FILE_MAX)
+        line += ", of which the first " + std::to_string(W16_FILE_MAX) +
+                " are shown (the most a file can show)";
+    return line;
+}
+
 // Prints the file information and display information records, their names as UTF-8.
-void print_info(HWND view) {
+void print_info(HWND view, const std::string& file) {
     VWFILEINFO fi;
     memset(&fi, 0, sizeof fi);
     fi.size = sizeof fi;
@@ -193,6 +211,7 @@ void print_info(HWND view) {
     printf("  file-type id:   %u\n", (unsigned)fi.type_id);
     printf("  file-type name: %s\n", tool_user_text(fi.type_name).c_str());
     printf("  full path:      %s\n", tool_user_text(fi.path).c_str());
+    printf("  size:           %s\n", size_line(file).c_str());
     VWDISPLAYINFO di;
     memset(&di, 0, sizeof di);
     di.size = sizeof di;
@@ -206,14 +225,16 @@ void print_info(HWND view) {
     printf("  popup menu:     %s\n", di.popup ? "yes" : "no");
 }
 
-// Prints the sections of a filtered file as the view window found them.
-void print_sections(KvxHost* h) {
+// Prints the sections of a filtered file as the view window found them; true when a section
+// stopped at the most chunks a section holds.
+bool print_sections(KvxHost* h) {
     VWTOOLDOC d = kvxhost_doc(h);
-    if (!h->section_info || !h->doc_info) return;
+    if (!h->section_info || !h->doc_info) return false;
     if (d.sections == 0) {
         printf("Sections: none (the file is not shown through a filter)\n");
-        return;
+        return false;
     }
+    bool cut = false;
     printf("Sections: %u%s\n", (unsigned)d.sections, d.read_done ? "" : " so far");
     for (WORD i = 0; i < d.sections; ++i) {
         VWTOOLSECTION s;
@@ -222,7 +243,13 @@ void print_sections(KvxHost* h) {
         printf("  %u: type %u, %u chunk%s%s, \"%s\"%s\n", (unsigned)i, (unsigned)s.type,
                (unsigned)s.chunks, s.chunks == 1 ? "" : "s", (s.flags & 1) ? "" : " (incomplete)",
                tool_user_text(s.name).c_str(), i == d.current ? " (shown)" : "");
+        cut |= (s.flags & CHSF_CUT) != 0;
+        if (s.flags & CHSF_CUT)
+            printf("     cut: the section stops at the most chunks a section holds; the file was "
+                   "read to byte %lu of it\n",
+                   (unsigned long)s.cut_at);
     }
+    return cut;
 }
 
 // The directory of this program, where the viewer's libraries lie.
@@ -260,6 +287,21 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
+// Reads the file ahead as far as the options need: to its end for the sections of --info and for
+// keys (End goes to the end of the document), for what is copied, saved, printed or drawn as a
+// page (the whole document), up to the section --section shows, and otherwise
+// the first second of reading, so that a picture of the first screen is had at once whatever the
+// file's size. False when the file was not read so far in the time allowed.
+bool read_as_needed(KvxHost* host, const Options& o) {
+    if (o.info || !o.keys.empty() || kvxcopy_wanted(o.out) || !o.print.empty() || o.page)
+        return kvxhost_read_until(host, k_read_bound_ms, nullptr);
+    if (o.section > 0)
+        return kvxhost_read_until(host, k_read_bound_ms,
+                                  [&] { return kvxhost_doc(host).sections > o.section; });
+    kvxhost_read_ahead(host, k_first_screen_ms); // a file still being read shows as it stands
+    return true;
+}
+
 // Views the file and does what the options ask; answers the exit status.
 int run(const Options& o) {
     if (w16_screen_width() < o.width || w16_screen_height() < o.height) {
@@ -285,12 +327,12 @@ int run(const Options& o) {
     LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
     if (r != 0 || !open) {
-        fprintf(stderr, "%s\n", kvxhost_result_text(r).c_str());
+        fprintf(stderr, "%s\n", kvxhost_open_failure(&host, r).c_str());
         status = 3;
     }
     if (status == 0) {
-        if (!kvxhost_read_ahead(&host, k_read_bound_ms)) {
-            fprintf(stderr, "kvxview: the file was not read to its end in %u seconds\n",
+        if (!read_as_needed(&host, o)) {
+            fprintf(stderr, "kvxview: the file was not read as far as needed in %u seconds\n",
                     (unsigned)(k_read_bound_ms / 1000));
             status = 1;
         }
@@ -316,8 +358,8 @@ int run(const Options& o) {
         if (status == 0) status = 1;
     }
     if (o.info) {
-        print_info(host.view);
-        print_sections(&host);
+        print_info(host.view, o.file);
+        if (print_sections(&host) && status == 0) status = 4;
     }
     if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
     if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);

@@ -132,9 +132,8 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
         out.end = shows_red(g_host.view) ? KVCASE_ERROR : KVCASE_FAULT;
         out.what = out.end == KVCASE_ERROR ? screen : "the error screen is not painted: " + screen;
     } else if (r != 0 || !open) {
-        out.what = kvxhost_result_text(r);
-        out.end = out.what.empty() ? KVCASE_FAULT : KVCASE_ERROR;
-        if (out.what.empty()) out.what = "no error text for result " + std::to_string(r);
+        out.what = kvxhost_open_failure(&g_host, r);
+        out.end = KVCASE_ERROR;
     } else {
         out.end = KVCASE_PICTURE;
     }

@@ -689,6 +689,7 @@ typedef struct tagVWTOOLSECTION {
     WORD flags;  // the chunker's section flags
     WORD chunks; // complete chunks so far
     char name[40];
+    DWORD cut_at; // with CHSF_CUT in flags: how far the file was read when the section stopped
 } VWTOOLSECTION;
 // The document of a view window: FALSE for a window that is no view window.
 W16EXPORT BOOL VWTOOLDOCINFO(HWND view, VWTOOLDOC* out);
