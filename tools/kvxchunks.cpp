@@ -1,9 +1,11 @@
 // kvxchunks FILE: opens a file as the view window would (identification with the view window's
 // default for unidentified files, the filter-access library, the chunker), builds every chunk by
-// read-ahead and prints the sections and the decoded chunks, tokens in braces.
+// read-ahead and prints the sections and the decoded chunks: text with its tokens in braces, a
+// bitmap's geometry and each chunk's place and rows.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <kvchbitmap.h>
 #include <kvchunk.h>
 #include <kvfitype.h>
 #include <kvview.h>
@@ -63,14 +65,21 @@ struct Output {
     }
 };
 
-// Appends the decoded text of a chunk, read in place from its cache buffer.
-void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e) {
+// Appends the decoded text of a chunk, or a bitmap chunk's place and rows, read in place from its
+// cache buffer.
+void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e,
+                 bool bitmap) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return;
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = (size_t)e.wLength + 2;
+    size_t n = bitmap ? ch_bmp_tile_bytes(ch_bmp_tile(&e)) : (size_t)e.wLength + 2;
     if (n > GlobalSize(h)) n = GlobalSize(h);
-    if (p) chdecode_text_append(out.text, p, n);
+    if (p && bitmap) {
+        std::string rows = chdecode_bitmap_chunk((const BYTE*)&e, p, n);
+        out.text.append(rows.data(), rows.size());
+    } else if (p) {
+        chdecode_text_append(out.text, p, n);
+    }
     GlobalUnlock(h);
 }
 
@@ -138,17 +147,21 @@ int main(int argc, char** argv) {
                 CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, s);
                 if (!quiet && info->hChunks)
                     out.printf("section %u: type %u \"%s\"\n", s, info->wType, info->szName);
+                if (!quiet && info->hChunks && info->wType == SOSECT_BITMAP)
+                    out.printf("  %s\n", chdecode_bitmap_geometry(*info).c_str());
             }
             if (quiet || sections_only) {
                 shown[s] = chdoc_chunks(d, s);
                 continue;
             }
-            bool text = _CHLOCKSECTIONINFO(d.hFile, s)->wType == SOSECT_TEXT;
+            WORD type = _CHLOCKSECTIONINFO(d.hFile, s)->wType;
+            bool bitmap = type == SOSECT_BITMAP;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
-                out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
+                DWORD bytes = bitmap ? ch_bmp_tile_bytes(ch_bmp_tile(&e)) : e.wLength;
+                out.printf("-- chunk %u (%u bytes%s)\n", shown[s], (unsigned)bytes,
                            (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
-                if (text) print_chunk(out, d, s, shown[s], e);
+                if (type == SOSECT_TEXT || bitmap) print_chunk(out, d, s, shown[s], e, bitmap);
                 out.text.append("\n", 1);
                 out.flush_full();
             }

@@ -128,6 +128,8 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
         ch_table_clear(st);
         st->bParaNoProps = FALSE;
         ch_text_set_on(st);
+    } else if (type == SOSECT_BITMAP) {
+        ch_bitmap_routines(st);
     } else {
         ch_break_routine(st);
     }
@@ -173,5 +175,9 @@ WORD ch_none_break(CHSTATE* st, WORD kind) {
 // The break routine: by the section type.
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    return st->cur->wType == SOSECT_TEXT ? ch_text_break(st, kind) : ch_none_break(st, kind);
+    switch (st->cur->wType) {
+    case SOSECT_TEXT: return ch_text_break(st, kind);
+    case SOSECT_BITMAP: return ch_bitmap_break(st, kind);
+    default: return ch_none_break(st, kind);
+    }
 }

@@ -11,6 +11,9 @@
 #define VWSHELL_BUFFERED 0x0001    // VWLOCALUP wraps the object in a buffered reader
 #define VWSHELL_SECTIONDATA 0x0002 // entries 15 and 16 copy the per-section block
 #define VWSHELL_64SLOT 0x0004      // the older table of 64 slots (no id 65)
+#define VWSHELL_NOREADER                                                                           \
+    0x0008 // no buffered reader: the stream handle is the I/O object itself
+           // (pass-through), and the generic Tell and Seek work on it
 
 // The slots and user values that follow the filter state in the instance.
 typedef struct tagVWSOBLOCK {
@@ -29,8 +32,9 @@ typedef SHORT (*VWSPECIALRTN)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_P
                               DWORD_PTR a5, void* state);
 
 // What a filter gives the shell: its sizes, its id table, its build stamp and its own routines.
-// A null Tell or Seek means the generic pair of the buffered shell; a null Close, ReadRecord or
-// DoSpecial the empty routine. Filters fill it with designated initializers.
+// A null Tell or Seek means the generic pair (on the buffered reader, or with VWSHELL_NOREADER
+// on the raw object); a null Close, ReadRecord or DoSpecial the empty routine. Filters fill it with
+// designated initializers.
 typedef struct tagVWFILTERDEF {
     WORD wShell = 0;
     WORD wSaveSize = 0;
