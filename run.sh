@@ -37,23 +37,17 @@ build_sanitize() {
   cmake --build build-sanitize -j "$(nproc)"
 }
 
-# Builds the libFuzzer drivers and runs each from its generated seeds; a finding (a crash, a
-# sanitizer report, a broken promise, or one input running past 30 seconds) stops the run.
+# Builds the libFuzzer drivers and runs every one from its generated seeds (tools/fuzz/fuzz_all.sh):
+# each driver's result is printed, with the whole report of a finding (a crash, a sanitizer
+# report, a broken promise, or one input running past 30 seconds), and the run fails at the end
+# when any driver failed.
 fuzz() {
   local seconds=${1:-15}
   build_sanitize
   export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp
-  local driver name corpus
-  for driver in $(find build-sanitize/tools/fuzz -maxdepth 1 -name '*_fuzz' -type f -executable | sort); do
-    name=$(basename "$driver" _fuzz)
-    corpus=build-sanitize/corpus/$name
-    mkdir -p "$corpus"
-    "build-sanitize/tools/fuzz/${name}_seeds" "$corpus" >/dev/null
-    echo "fuzzing $name for ${seconds}s"
-    "$driver" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="build-sanitize/crash-$name-" \
-      "$corpus" 2>&1 | tail -n 12
-    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz driver $name found a fault" >&2; return 1; }
-  done
+  local drivers
+  mapfile -t drivers < <(find build-sanitize/tools/fuzz -maxdepth 1 -name '*_fuzz' -type f -executable | sort)
+  tools/fuzz/fuzz_all.sh "$seconds" build-sanitize/corpus build-sanitize "${drivers[@]}"
 }
 
 case "${1:-}" in

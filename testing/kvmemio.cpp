@@ -1,5 +1,6 @@
 // Test helper: the routines of the memory I/O object, and whole-object reads.
 #include "kvmemio.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,7 +30,16 @@ IOERR mem_read(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done) {
     if (n > count) n = count;
     if (m->pos + n > m->fail_reads_from) n = m->fail_reads_from - m->pos;
     if (n) memcpy(buf, m->data.data() + m->pos, n);
+    // An endless object fills the rest of every read from its pattern, a piece at a time.
+    while (!m->endless.empty() && n < count && m->pos + n < m->endless_guard) {
+        size_t at = (m->pos + n - m->data.size()) % m->endless.size();
+        DWORD piece = (DWORD)std::min<size_t>(m->endless.size() - at, count - n);
+        piece = std::min(piece, m->endless_guard - (m->pos + n));
+        memcpy((LPBYTE)buf + n, m->endless.data() + at, piece);
+        n += piece;
+    }
     m->pos += n;
+    if (m->pos > m->farthest) m->farthest = m->pos;
     *done = n;
     return 0;
 }
@@ -49,7 +59,8 @@ IOERR mem_seek(IOOBJ io, WORD origin, LONG offset) {
     ++m->seeks;
     long long base = origin == 0 ? 0 : origin == 1 ? m->pos : (long long)m->data.size();
     long long t = base + offset;
-    if (origin > 2 || t < 0 || t > 0xFFFFFFFFll) return IOERR_IO;
+    if (origin > 2 || t < 0 || t > 0xFFFFFFFFll || (origin == 2 && m->seek_end_fails))
+        return IOERR_IO;
     m->pos = (DWORD)t;
     return 0;
 }

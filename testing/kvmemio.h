@@ -21,6 +21,14 @@ struct KvMemIo {
     DWORD fail_reads_from = ~0u; // a read at or past this offset answers IOERR_IO
     bool* closed = nullptr;      // set when the object is closed
     int seeks = 0;               // number of Seek calls
+    // Past its bytes an endless object goes on for ever with this pattern, repeated, while its
+    // size and its end still read as the bytes held: a device that reads as an empty file.
+    std::vector<BYTE> endless;
+    bool seek_end_fails = false; // a seek from the end answers IOERR_IO
+    DWORD farthest = 0;          // the farthest offset any Read reached
+    // An endless object ends at this offset, so that a reader which never stops fails its test
+    // instead of hanging it.
+    DWORD endless_guard = 256u << 20;
 };
 
 // A new memory object holding bytes; it frees itself on Close. Open is left null, so that the

@@ -3,7 +3,6 @@
 // DeleteItem and DeleteGroup against the active group. Groups live in the Windows directory:
 // PROGMAN.INI [Groups] names one group file each, an INI text of our own:
 //   [Group] Name=, Items=     [ItemN] Name=, Command=, IconPath=, IconIndex=, Directory=
-#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -72,9 +71,10 @@ void load_groups() {
     }
 }
 
+// Deletes a group file as any program would, so that the rules on read-only paths hold for it.
 void remove_file(const std::string& dos) {
-    std::string host;
-    if (w16_dos_to_host(dos.c_str(), &host) == 0) unlink(host.c_str());
+    OFSTRUCT of;
+    OpenFile(dos.c_str(), &of, OF_DELETE);
 }
 
 void write_group(const PmGroup& g) {

@@ -69,7 +69,7 @@ W16EXPORT int DosSetFileAttr(LPCSTR path, UINT attrib) {
     int err = w16_file_stat(path, &full, &host, &st);
     if (err) return err;
     if (attrib & (DOSATTR_VOLUME | DOSATTR_DIRECTORY)) return DOSERR_ACCESS_DENIED;
-    if (w16_dos_readonly(full)) return DOSERR_ACCESS_DENIED;
+    if (w16_dos_readonly(full, host)) return DOSERR_ACCESS_DENIED;
     // A directory keeps its host permissions: DOS's read-only bit means nothing on one.
     if (S_ISDIR(st.st_mode)) return 0;
     mode_t m = st.st_mode & 07777;
@@ -89,10 +89,10 @@ W16EXPORT int DosGetFileTime(HFILE h, WORD* date, WORD* time) {
 }
 
 W16EXPORT int DosSetFileTime(HFILE h, WORD date, WORD time) {
-    std::string full;
-    int fd = w16_file_fd(h, &full);
+    std::string full, host;
+    int fd = w16_file_fd(h, &full, &host);
     if (fd < 0) return DOSERR_INVALID_HANDLE;
-    if (w16_dos_readonly(full)) return DOSERR_ACCESS_DENIED;
+    if (w16_dos_readonly(full, host)) return DOSERR_ACCESS_DENIED;
     time_t t;
     if (!w16_dos_to_time(date, time, &t)) return DOSERR_INVALID_DATA;
     struct timespec times[2];
@@ -118,7 +118,7 @@ W16EXPORT int DosRename(LPCSTR from, LPCSTR to) {
     if (err == 0) return DOSERR_ACCESS_DENIED;
     if (err != DOSERR_FILE_NOT_FOUND) return err;
     if (ffull[0] != tfull[0]) return DOSERR_NOT_SAME_DEVICE;
-    if (w16_dos_readonly(tfull)) return DOSERR_ACCESS_DENIED;
+    if (w16_dos_readonly(tfull, thost)) return DOSERR_ACCESS_DENIED;
     err = w16_file_change_check(ffull, fhost);
     if (err) return err;
     return rename(fhost.c_str(), thost.c_str()) == 0 ? 0 : w16_dos_error(errno);
@@ -130,7 +130,7 @@ W16EXPORT int DosMkDir(LPCSTR path) {
     int err = w16_file_stat(path, &full, &host, &st);
     if (err == 0) return DOSERR_ACCESS_DENIED;
     if (err != DOSERR_FILE_NOT_FOUND) return err;
-    if (w16_dos_readonly(full)) return DOSERR_ACCESS_DENIED;
+    if (w16_dos_readonly(full, host)) return DOSERR_ACCESS_DENIED;
     return mkdir(host.c_str(), 0777) == 0 ? 0 : w16_dos_error(errno);
 }
 
@@ -141,7 +141,7 @@ W16EXPORT int DosRmDir(LPCSTR path) {
     if (err == DOSERR_FILE_NOT_FOUND || (err == 0 && !S_ISDIR(st.st_mode)))
         return DOSERR_PATH_NOT_FOUND;
     if (err) return err;
-    if (full.size() <= 3 || w16_dos_readonly(full)) return DOSERR_ACCESS_DENIED;
+    if (full.size() <= 3 || w16_dos_readonly(full, host)) return DOSERR_ACCESS_DENIED;
     for (int d = 0; d < 26; ++d) {
         std::string cur, cur_host;
         if (GetDriveType(d) && w16_file_resolve(w16_current_dir(d).c_str(), &cur, &cur_host) == 0 &&

@@ -61,6 +61,7 @@ W16EXPORT int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys,
                    bmi, bits, usage, 0);
         return hs < 0 ? -hs : hs;
     }
+    if (gdi_printer_fail_stretch(dc)) return 0;
     W16SURFACE src;
     if (!gdi_dib_decode(di, bits, gdi_avail(bits), di.h, &src)) return 0;
     POINT d0 = gdi_lp_to_dp(dc, POINT{x, y}), d1 = gdi_lp_to_dp(dc, POINT{x + w, y + h});

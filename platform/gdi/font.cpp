@@ -1,12 +1,15 @@
 // Fonts: CreateFont(Indirect), the table that maps the Windows faces onto installed fonts found
 // through fontconfig, and the realisation of a logical font at a device size as a FreeType face
-// with its TEXTMETRIC and one-bit glyphs (hinted for monochrome, no anti-aliasing).
+// with its TEXTMETRIC, advances measured from outlines and one-bit glyphs rendered when drawn
+// (hinted for monochrome, no anti-aliasing), kept in a cache bounded in fonts and image bytes.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_GLYPH_H
 #include <fontconfig/fontconfig.h>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <w16/kernel.h>
@@ -54,8 +57,8 @@ FT_Library ft() {
     return lib;
 }
 
-// Finds the file of the installed face through fontconfig; answers false when there is none.
-bool find_file(Look look, bool bold, bool italic, std::string* path, int* index) {
+// Asks fontconfig for the file of the installed face; answers false when there is none.
+bool match_file(Look look, bool bold, bool italic, std::string* path, int* index) {
     static bool inited = false;
     if (!inited) inited = FcInit();
     if (!inited) return false;
@@ -80,6 +83,24 @@ bool find_file(Look look, bool bold, bool italic, std::string* path, int* index)
     }
     FcPatternDestroy(m);
     return ok;
+}
+
+// The file of the installed face for a look and style, asked of fontconfig once per session.
+bool find_file(Look look, bool bold, bool italic, std::string* path, int* index) {
+    struct Found {
+        bool asked = false, ok = false;
+        std::string path;
+        int index = 0;
+    };
+    static Found found[3][2][2];
+    Found& f = found[look][bold][italic];
+    if (!f.asked) {
+        f.asked = true;
+        f.ok = match_file(look, bold, italic, &f.path, &f.index);
+    }
+    *path = f.path;
+    *index = f.index;
+    return f.ok;
 }
 
 int round_div(int64_t a, int64_t b) {
@@ -145,14 +166,74 @@ W16EXPORT HFONT CreateFont(int height, int width, int escapement, int orientatio
     return CreateFontIndirect(&lf);
 }
 
-// The advance of a glyph in whole pixels from its metrics alone, as gdi_glyph finds it but
-// without rendering the glyph, so that a font's widths cost nothing at any size.
-static int glyph_advance(W16FONTREAL* f, unsigned char c) {
-    if (f->glyphs[c].loaded || !f->face) return gdi_glyph(f, c).advance;
+// What a face's advances depend on: the installed face (its look and style), the character set
+// that maps bytes onto its glyphs, and the pixel size.
+struct AdvanceKey {
+    int look, bold, italic, charset, xppem, ppem;
+    auto operator<=>(const AdvanceKey&) const = default;
+};
+// The hinted advance of each byte's glyph in whole pixels, -1 where the glyph cannot be loaded.
+struct Advances {
+    int raw[256];
+};
+
+// Loads every byte's glyph outline (no image is rendered) for its advance; characters without a
+// glyph of their own share one, which is loaded once.
+static void load_advances(FT_Face face, int charset, Advances* out) {
+    FT_UInt index[256];
+    for (int c = 0; c < 256; ++c) {
+        FT_UInt gi = FT_Get_Char_Index(face, gdi_char_code(charset, (unsigned char)c));
+        index[c] = gi;
+        out->raw[c] = -2;
+        for (int k = 0; k < c && out->raw[c] == -2; ++k)
+            if (index[k] == gi) out->raw[c] = out->raw[k];
+        if (out->raw[c] != -2) continue;
+        if (FT_Load_Glyph(face, gi, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+            out->raw[c] = -1;
+        else
+            out->raw[c] = (int)((face->glyph->metrics.horiAdvance + 32) >> 6);
+    }
+}
+
+// The advances of a face at a size, loaded once and kept for the session (the last 1,024 sizes
+// asked), so that fonts realised again after they left the cache, or differing only in underline
+// or strike-out, load no glyph.
+static const Advances& face_advances(FT_Face face, const AdvanceKey& key) {
+    static std::map<AdvanceKey, Advances>* tables = new std::map<AdvanceKey, Advances>;
+    static std::deque<AdvanceKey>* order = new std::deque<AdvanceKey>;
+    auto it = tables->find(key);
+    if (it != tables->end()) return it->second;
+    if (order->size() >= 1024) {
+        tables->erase(order->front());
+        order->pop_front();
+    }
+    Advances& a = (*tables)[key];
+    order->push_back(key);
+    load_advances(face, key.charset, &a);
+    return a;
+}
+
+// Gives every character of a new realisation its advance from the glyphs' metrics, without
+// rendering any image, so that realising a font costs the same at any size; answers the widest
+// advance of the characters from the blank up, emboldening not counted.
+static int measure_glyphs(W16FONTREAL* f, const AdvanceKey& key) {
     FT_Face face = (FT_Face)f->face;
-    FT_UInt gi = FT_Get_Char_Index(face, gdi_char_code(f->charset, c));
-    if (FT_Load_Glyph(face, gi, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return 0;
-    return (int)((face->glyph->metrics.horiAdvance + 32) >> 6);
+    const Advances* adv = face ? &face_advances(face, key) : nullptr;
+    int widest = 0;
+    for (int c = 0; c < 256; ++c) {
+        W16GLYPH& g = f->glyphs[c];
+        int a = (f->tm.tmHeight + 1) / 2;
+        if (adv) {
+            if (adv->raw[c] < 0) continue;
+            a = adv->raw[c];
+            // Emboldening repeats each pixel one to the right, so the glyph is one pixel wider.
+            g.advance = a + (f->synth_bold ? 1 : 0);
+        } else {
+            g.advance = a;
+        }
+        if (c >= 0x20 && a > widest) widest = a;
+    }
+    return widest;
 }
 
 // Makes the realisation of lf at device height h (cell height when > 0, character height when
@@ -270,36 +351,72 @@ static W16FONTREAL* realise(const LOGFONT& lf, int h, int w, int dpi) {
     f->strike_pos = round_div((int64_t)tm.tmAscent * 3, 10);
     f->face = face;
     tm.tmOverhang = f->synth_bold + (f->synth_italic ? (tm.tmHeight - 1) / 4 : 0);
-    int maxw = 0;
-    for (int c = 0x20; c < 256; ++c) {
-        int a = glyph_advance(f, (unsigned char)c);
-        if (a > maxw) maxw = a;
-    }
-    tm.tmMaxCharWidth = maxw;
-    if (tm.tmAveCharWidth <= 0) tm.tmAveCharWidth = gdi_glyph(f, 'x').advance;
+    tm.tmMaxCharWidth =
+        measure_glyphs(f, AdvanceKey{look, bold, italic, f->charset, xppem, f->ppem});
+    if (tm.tmAveCharWidth <= 0) tm.tmAveCharWidth = gdi_glyph_advance(f, 'x');
     return f;
 }
 
-void gdi_font_free(W16FONTREAL* f) {
-    if (f && f->face) FT_Done_Face((FT_Face)f->face);
+namespace {
+
+// Realisations kept for the session, the most recently used first: at most k_max_fonts of them,
+// and glyph images of at most k_max_image_bytes in all, so that a document cycling through many
+// large fonts neither renders nor keeps more than a bounded amount.
+const size_t k_max_fonts = 64;
+const size_t k_max_image_bytes = 8u << 20;
+std::vector<W16FONTREAL*>& font_cache() {
+    static std::vector<W16FONTREAL*>* cache = new std::vector<W16FONTREAL*>;
+    return *cache;
+}
+size_t g_image_bytes = 0;
+DWORD g_images_rendered = 0;
+
+// Drops one glyph's image; it is rendered again when the character is next drawn.
+void drop_image(W16FONTREAL* f, W16GLYPH& g) {
+    f->image_bytes -= g.bits.size();
+    g_image_bytes -= g.bits.size();
+    std::vector<uint8_t>().swap(g.bits);
+    g.rendered = false;
+}
+
+// Frees a realisation with its face and images.
+void font_free(W16FONTREAL* f) {
+    for (W16GLYPH& g : f->glyphs)
+        if (g.rendered) drop_image(f, g);
+    if (f->face) FT_Done_Face((FT_Face)f->face);
     delete f;
 }
 
-// Renders the glyph once and keeps it: its advance rounded to whole pixels and its one-bit image.
+// Brings the glyph images back within their budget: the images of the least recently used
+// realisations go first, then the other images of the realisation being drawn; the glyph that
+// was just rendered stays.
+void trim_images(W16FONTREAL* drawing, const W16GLYPH* keep) {
+    std::vector<W16FONTREAL*>& cache = font_cache();
+    for (size_t i = cache.size(); i-- > 0 && g_image_bytes > k_max_image_bytes;) {
+        W16FONTREAL* f = cache[i] == drawing ? nullptr : cache[i];
+        for (int c = 0; f && c < 256 && f->image_bytes; ++c)
+            if (f->glyphs[c].rendered) drop_image(f, f->glyphs[c]);
+    }
+    for (int c = 0; c < 256 && g_image_bytes > k_max_image_bytes; ++c) {
+        W16GLYPH& g = drawing->glyphs[c];
+        if (g.rendered && &g != keep) drop_image(drawing, g);
+    }
+}
+
+} // namespace
+
+// Renders the glyph's one-bit image when it is not held (its advance was measured when the font
+// was realised), and keeps it within the images' budget.
 const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c) {
     W16GLYPH& g = f->glyphs[c];
-    if (g.loaded) return g;
-    g.loaded = true;
+    if (g.rendered) return g;
+    g.rendered = true;
+    ++g_images_rendered;
     FT_Face face = (FT_Face)f->face;
-    if (!face) {
-        g.advance = (f->tm.tmHeight + 1) / 2;
-        return g;
-    }
+    if (!face) return g;
     FT_UInt gi = FT_Get_Char_Index(face, gdi_char_code(f->charset, c));
     if (FT_Load_Glyph(face, gi, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return g;
     FT_GlyphSlot slot = face->glyph;
-    // The advance along the baseline, before the escapement's rotation.
-    g.advance = (int)((slot->metrics.horiAdvance + 32) >> 6);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
     FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;
@@ -309,6 +426,8 @@ const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c) {
     g.pitch = (g.w + 7) / 8 + (f->synth_bold ? 1 : 0);
     int pitch = g.pitch;
     g.bits.assign((size_t)pitch * g.h, 0);
+    f->image_bytes += g.bits.size();
+    g_image_bytes += g.bits.size();
     // Rows are copied a byte at a time (both are one bit a pixel, high bit first), the bits past
     // the glyph's width cleared.
     int bytes = (g.w + 7) / 8;
@@ -327,10 +446,8 @@ const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c) {
             }
         }
     }
-    if (f->synth_bold) {
-        g.w += 1;
-        g.advance += 1;
-    }
+    if (f->synth_bold) g.w += 1;
+    if (g_image_bytes > k_max_image_bytes) trim_images(f, &g);
     return g;
 }
 
@@ -344,10 +461,10 @@ static bool same_font(const LOGFONT& a, const LOGFONT& b) {
 }
 
 // The realisation for the DC's font at the DC's current scale. Realisations are kept in one
-// cache for the session (the most recently used first, 64 at most), so fonts made again and
-// again for each paint cost their FreeType work once.
+// cache for the session, so fonts made again and again for each paint cost their FreeType work
+// once.
 W16FONTREAL* gdi_dc_font(W16DC* dc) {
-    static std::vector<W16FONTREAL*>* cache = new std::vector<W16FONTREAL*>;
+    std::vector<W16FONTREAL*>& cache = font_cache();
     W16GDIOBJ* o = gdi_obj(dc->st.font, GK_FONT);
     if (!o) o = gdi_stock(SYSTEM_FONT);
     int h = o->font.lfHeight, w = o->font.lfWidth;
@@ -355,23 +472,32 @@ W16FONTREAL* gdi_dc_font(W16DC* dc) {
     if (h < 0) dh = -dh;
     int dw = gdi_lx_to_dx_len(dc, w < 0 ? -w : w);
     if (h != 0 && dh == 0) dh = h < 0 ? -1 : 1;
-    for (size_t i = 0; i < cache->size(); ++i) {
-        W16FONTREAL* f = (*cache)[i];
+    for (size_t i = 0; i < cache.size(); ++i) {
+        W16FONTREAL* f = cache[i];
         if (f->key_h == dh && f->key_w == dw && f->dpi == dc->dpi_y && same_font(f->lf, o->font)) {
-            cache->erase(cache->begin() + (long)i);
-            cache->insert(cache->begin(), f);
+            cache.erase(cache.begin() + (long)i);
+            cache.insert(cache.begin(), f);
             return f;
         }
     }
-    if (cache->size() >= 64) {
-        gdi_font_free(cache->back());
-        cache->pop_back();
+    if (cache.size() >= k_max_fonts) {
+        font_free(cache.back());
+        cache.pop_back();
     }
     W16FONTREAL* f = realise(o->font, dh, dw, dc->dpi_y);
     f->lf = o->font;
     f->dpi = dc->dpi_y;
-    cache->insert(cache->begin(), f);
+    cache.insert(cache.begin(), f);
     return f;
+}
+
+W16API void w16_gdi_font_stats(W16FONTSTATS* out) {
+    if (!out) return;
+    out->realisations = (DWORD)font_cache().size();
+    out->max_realisations = (DWORD)k_max_fonts;
+    out->image_bytes = (DWORD)g_image_bytes;
+    out->max_image_bytes = (DWORD)k_max_image_bytes;
+    out->images_rendered = g_images_rendered;
 }
 
 W16EXPORT BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm) {

@@ -185,6 +185,8 @@ struct W16DC {
 };
 
 W16DC* gdi_dc(HDC h);
+// Whether the StretchDIBits asked of a printer DC is the one its job is to fail (printer.cpp).
+bool gdi_printer_fail_stretch(W16DC* dc);
 // Copies a field of the DC's state out, for the Get...Ex calls.
 template <class T> BOOL gdi_get_ex(HDC hdc, T W16DCSTATE::*field, T* out) {
     W16DC* dc = gdi_dc(hdc);
@@ -351,12 +353,15 @@ bool gdi_mf_header_ok(const uint8_t* p, size_t n);
     } while (0)
 
 // ---- fonts (font.cpp) ----
+// A character of a realisation: its advance is measured from the glyph's metrics when the font is
+// realised; its one-bit image is rendered only when the character is drawn, and may be dropped
+// again to keep the images of all realisations within their byte budget.
 struct W16GLYPH {
     int advance = 0;
     int left = 0, top = 0; // bitmap offset from the pen position on the baseline
     int w = 0, h = 0, pitch = 0;
     std::vector<uint8_t> bits; // one bit a pixel, MSB first
-    bool loaded = false;
+    bool rendered = false;
 };
 struct W16FONTREAL {
     LOGFONT lf{}; // the logical font it realises
@@ -370,15 +375,20 @@ struct W16FONTREAL {
     bool synth_italic = false;
     int underline_pos = 0, underline_thick = 1, strike_pos = 0;
     int charset = ANSI_CHARSET;
-    int escapement = 0; // tenths of a degree, counter-clockwise
+    int escapement = 0;     // tenths of a degree, counter-clockwise
+    size_t image_bytes = 0; // bytes of the glyph images it holds
     W16GLYPH glyphs[256];
 };
 // The realisation of the DC's font at the DC's resolution.
 W16FONTREAL* gdi_dc_font(W16DC* dc);
+// The advance of a character in device pixels (no image is rendered for it).
+inline int gdi_glyph_advance(const W16FONTREAL* f, unsigned char c) {
+    return f->glyphs[c].advance;
+}
+// The character with its image, rendered now when it is not held; valid until the next call.
 const W16GLYPH& gdi_glyph(W16FONTREAL* f, unsigned char c);
 // The Unicode character a byte of the font's character set stands for.
 uint32_t gdi_char_code(int charset, unsigned char c);
-void gdi_font_free(W16FONTREAL* f);
 
 // ---- text (text.cpp) ----
 // Width of a run with the DC's extra spacing, as GetTextExtent measures it.

@@ -6,6 +6,8 @@
 // 6 mtSize (words, header included), 10 mtNoObjects, 12 mtMaxRecord (words), 16 mtNoParameters.
 // Record: 0 rdSize (words, these 6 bytes included), 4 rdFunction, 6 parameters (16-bit words,
 // mostly in the reverse order of the call's arguments). The last record is 3 words of function 0.
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -187,11 +189,20 @@ std::vector<uint8_t> finish(W16MFREC* m) {
     return out;
 }
 
+// Writes a disk metafile, unless a read-only setting covers its path or it names something other
+// than a regular file.
 bool write_host(const std::string& dos, const std::vector<uint8_t>& data) {
-    std::string host;
-    if (w16_dos_to_host(dos.c_str(), &host) != 0) return false;
-    FILE* f = fopen(host.c_str(), "wb");
-    if (!f) return false;
+    std::string full, host;
+    if (w16_dos_fullpath(dos.c_str(), &full) != 0 || w16_dos_to_host(full.c_str(), &host) != 0 ||
+        w16_dos_readonly(full, host))
+        return false;
+    int err = 0;
+    int fd = w16_host_open(host, O_WRONLY | O_CREAT | O_TRUNC, &err);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
     bool ok = fwrite(data.data(), 1, data.size(), f) == data.size();
     return fclose(f) == 0 && ok;
 }
@@ -407,8 +418,13 @@ W16EXPORT HMETAFILE CopyMetaFile(HMETAFILE mf, LPCSTR file) {
 W16EXPORT HMETAFILE GetMetaFile(LPCSTR file) {
     std::string host;
     if (!file || w16_dos_to_host(file, &host) != 0) return 0;
-    FILE* f = fopen(host.c_str(), "rb");
-    if (!f) return 0;
+    int err = 0;
+    int fd = w16_host_open(host, O_RDONLY, &err);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return 0;
+    }
     std::vector<uint8_t> data;
     uint8_t buf[4096];
     size_t n;

@@ -27,7 +27,7 @@ std::vector<int> advances(W16DC* dc, W16FONTREAL* f, const char* s, int n, const
             adv[(size_t)i] = gdi_lx_to_dx_len(dc, dx[i]) * (dx[i] < 0 ? -1 : 1);
             continue;
         }
-        int a = gdi_glyph(f, c).advance + dc->st.charextra;
+        int a = gdi_glyph_advance(f, c) + dc->st.charextra;
         if (justify && dc->st.break_count > 0 && c == f->tm.tmBreakChar) {
             a += q + (brk < (r < 0 ? -r : r) ? (r < 0 ? -1 : 1) : 0);
             ++brk;
@@ -208,7 +208,7 @@ W16EXPORT BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) {
     if (!dc || !widths || first > last || last > 255) return FALSE;
     W16FONTREAL* f = gdi_dc_font(dc);
     for (UINT c = first; c <= last; ++c) {
-        int w = gdi_glyph(f, (unsigned char)c).advance;
+        int w = gdi_glyph_advance(f, (unsigned char)c);
         widths[c - first] = std::abs(gdi_dx_to_lx(dc, w));
     }
     return TRUE;
@@ -241,7 +241,7 @@ static int walk_tabs(W16DC* dc, const char* s, int n, int ntabs, const int* tabs
                     next = t;
                     break;
                 }
-            if (next < 0) next = x + gdi_glyph(f, ' ').advance;
+            if (next < 0) next = x + gdi_glyph_advance(f, ' ');
         } else {
             next = (x / every + 1) * every;
         }

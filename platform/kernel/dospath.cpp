@@ -17,7 +17,9 @@ struct PathState {
     std::string roots[26]; // host directory of each drive, "" when unmapped
     std::string cwd[26];   // current directory of each drive, without drive and leading '\'
     int drive = 2;         // current drive, 0 = A:
-    std::vector<std::string> readonly; // full DOS paths, upper case
+    std::vector<std::string> readonly;                   // full DOS paths, upper case
+    std::vector<std::string> readonly_host;              // the same, as resolved host paths
+    std::vector<std::pair<dev_t, ino_t>> readonly_files; // the listed files that exist
 };
 
 PathState& ps() {
@@ -30,6 +32,25 @@ std::string real_or_same(const std::string& p) {
     return realpath(p.c_str(), buf) ? std::string(buf) : p;
 }
 
+// The host path with every symbolic link resolved: the real path of the file, or, for a file
+// that does not exist yet, the real path of its directory and its name; a dangling link stands
+// for the file it would create.
+std::string resolved_host(const std::string& host, int depth = 0) {
+    char buf[PATH_MAX];
+    if (realpath(host.c_str(), buf)) return buf;
+    size_t p = host.rfind('/');
+    if (p == std::string::npos || depth > 40) return host;
+    std::string dir = p == 0 ? "/" : host.substr(0, p);
+    char link[PATH_MAX];
+    ssize_t n = readlink(host.c_str(), link, sizeof link - 1);
+    if (n > 0) {
+        link[n] = 0;
+        return resolved_host(link[0] == '/' ? std::string(link) : dir + "/" + link, depth + 1);
+    }
+    std::string d = resolved_host(dir, depth + 1);
+    return (d == "/" ? "" : d) + host.substr(p);
+}
+
 void split(const std::string& s, std::vector<std::string>* parts) {
     size_t i = 0;
     while (i < s.size()) {
@@ -40,28 +61,31 @@ void split(const std::string& s, std::vector<std::string>* parts) {
     }
 }
 
-// Finds the host entry of dir that matches the ANSI name without regard to case.
-bool match_entry(const std::string& dir, const std::string& ansi, std::string* host_name) {
+// How a DOS name was found among the entries of a host directory.
+enum Match { MATCH_FOUND, MATCH_NONE, MATCH_AMBIGUOUS };
+
+// Finds the host entry of dir that the ANSI name stands for: the entry of exactly that name, else
+// the one entry that matches it without regard to case. Two or more such entries and no exact one
+// are ambiguous: the name is not guessed. An entry whose name holds '\' cannot be said as a DOS
+// name, so no name stands for it.
+Match match_entry(const std::string& dir, const std::string& ansi, std::string* host_name) {
     std::string exact = w16_ansi_to_utf8(ansi);
     struct stat st;
     if (lstat((dir + "/" + exact).c_str(), &st) == 0) {
         *host_name = exact;
-        return true;
+        return MATCH_FOUND;
     }
     DIR* d = opendir(dir.c_str());
-    if (!d) return false;
-    bool found = false;
+    if (!d) return MATCH_NONE;
+    int found = 0;
     while (struct dirent* e = readdir(d)) {
         std::string a;
-        if (!w16_utf8_to_ansi(e->d_name, &a)) continue;
-        if (w16_ansi_compare_nocase(a.c_str(), ansi.c_str()) == 0) {
+        if (strchr(e->d_name, '\\') || !w16_utf8_to_ansi(e->d_name, &a)) continue;
+        if (w16_ansi_compare_nocase(a.c_str(), ansi.c_str()) == 0 && found++ == 0)
             *host_name = e->d_name;
-            found = true;
-            break;
-        }
     }
     closedir(d);
-    return found;
+    return found == 0 ? MATCH_NONE : found == 1 ? MATCH_FOUND : MATCH_AMBIGUOUS;
 }
 
 } // namespace
@@ -82,6 +106,8 @@ void w16_paths_init(const std::string& root) {
         if (!v.empty()) s.roots[i] = real_or_same(v);
     }
     s.readonly.clear();
+    s.readonly_host.clear();
+    s.readonly_files.clear();
     std::string ro = w16_setting("W16_READONLY", "");
     std::vector<std::string> parts;
     size_t i = 0;
@@ -90,8 +116,16 @@ void w16_paths_init(const std::string& root) {
         if (j == std::string::npos) j = ro.size();
         std::string one = ro.substr(i, j - i);
         std::string full;
-        if (!one.empty() && w16_dos_fullpath(one.c_str(), &full) == 0)
+        std::string host;
+        if (!one.empty() && w16_dos_fullpath(one.c_str(), &full) == 0) {
             s.readonly.push_back(w16_dos_upper(full));
+            struct stat st;
+            if (w16_dos_to_host(full.c_str(), &host) == 0) {
+                s.readonly_host.push_back(resolved_host(host));
+                if (stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                    s.readonly_files.emplace_back(st.st_dev, st.st_ino);
+            }
+        }
         i = j + 1;
     }
     // The current directory starts where the host process stands, on the drive that holds it.
@@ -153,9 +187,13 @@ W16API int w16_dos_to_host(const char* dos, std::string* host) {
     std::vector<std::string> parts;
     split(full.substr(3), &parts);
     bool exists = true;
-    for (auto& c : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& c = parts[i];
         std::string name;
-        if (exists && match_entry(h, c, &name)) {
+        Match m = exists ? match_entry(h, c, &name) : MATCH_NONE;
+        if (m == MATCH_AMBIGUOUS)
+            return i + 1 == parts.size() ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
+        if (m == MATCH_FOUND) {
             h = (h == "/" ? "" : h) + "/" + name;
         } else {
             exists = false;
@@ -200,13 +238,26 @@ W16API std::string w16_host_to_dos(const std::string& host) {
     return dos;
 }
 
-W16API bool w16_dos_readonly(const std::string& full) {
+W16API bool w16_dos_readonly(const std::string& full, const std::string& host) {
+    PathState& s = ps();
     std::string u = w16_dos_upper(full);
-    for (auto& r : ps().readonly) {
+    for (auto& r : s.readonly) {
         if (u == r) return true;
         std::string prefix = r.back() == '\\' ? r : r + "\\";
         if (u.compare(0, prefix.size(), prefix) == 0) return true;
     }
+    if (host.empty() || s.readonly_host.empty()) return false;
+    std::string h = resolved_host(host);
+    for (auto& r : s.readonly_host) {
+        if (h == r || r == "/") return true;
+        if (h.size() > r.size() && h.compare(0, r.size(), r) == 0 && h[r.size()] == '/')
+            return true;
+    }
+    // A hard link to a listed file is that file under another name.
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 || st.st_nlink < 2) return false;
+    for (auto& f : s.readonly_files)
+        if (f.first == st.st_dev && f.second == st.st_ino) return true;
     return false;
 }
 

@@ -23,6 +23,7 @@ struct DosFile {
     int fd;
     int access;       // READ, WRITE or READ_WRITE
     std::string full; // full upper-case DOS path
+    std::string host; // its host path
 };
 
 struct FileState {
@@ -94,14 +95,14 @@ std::vector<std::string> w16_search_dirs() {
 
 namespace {
 
-// Opens the file at full/host as DOS would: refuses directories, missing files and changes that
-// the read-only rules forbid; create truncates or makes the file. Answers the handle or
-// HFILE_ERROR with *err set.
+// Opens the file at full/host as DOS would: refuses directories, devices, pipes and sockets,
+// missing files and changes that the read-only rules forbid; create truncates or makes the file.
+// Answers the handle or HFILE_ERROR with *err set.
 HFILE open_handle(const std::string& full, const std::string& host, int access, bool create,
                   int* err) {
     struct stat st;
     bool exists = stat(host.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
+    if (exists && !S_ISREG(st.st_mode)) {
         *err = DOSERR_ACCESS_DENIED;
         return HFILE_ERROR;
     }
@@ -119,17 +120,14 @@ HFILE open_handle(const std::string& full, const std::string& host, int access, 
         *err = DOSERR_TOO_MANY_OPEN_FILES;
         return HFILE_ERROR;
     }
-    int flags = O_CLOEXEC;
+    int flags = 0;
     if (create)
         flags |= O_RDWR | O_CREAT | O_TRUNC;
     else
         flags |= access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR;
-    int fd = open(host.c_str(), flags, 0666);
-    if (fd < 0) {
-        *err = w16_dos_error(errno);
-        return HFILE_ERROR;
-    }
-    auto* f = new DosFile{fd, create ? READ_WRITE : access, full};
+    int fd = w16_host_open(host, flags, err);
+    if (fd < 0) return HFILE_ERROR;
+    auto* f = new DosFile{fd, create ? READ_WRITE : access, full, host};
     HFILE h = (HFILE)s.table.add(f);
     *err = 0;
     return h;
@@ -240,18 +238,38 @@ W16API int w16_dos_error(int err) {
     }
 }
 
+W16API int w16_host_open(const std::string& host, int flags, int* err) {
+    int fd = open(host.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *err = w16_dos_error(errno);
+        return -1;
+    }
+    struct stat st;
+    int fl = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fl < 0 ||
+        fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        close(fd);
+        *err = DOSERR_ACCESS_DENIED;
+        return -1;
+    }
+    *err = 0;
+    return fd;
+}
+
 W16API std::string w16_dos_upper(const std::string& s) {
     std::string r = s;
     for (auto& c : r) c = (char)w16_ansi_upper((unsigned char)c);
     return r;
 }
 
+// The host file is found from the path as it was spelt, so that of two host names that differ
+// only in case the one spelt is found; a file that does not exist is named in upper case, as DOS
+// makes new names, and the DOS path answered is upper case too.
 W16API int w16_file_resolve(const char* dos, std::string* full, std::string* host) {
     if (!dos || !*dos) return DOSERR_FILE_NOT_FOUND;
     std::string f;
     int err = w16_dos_fullpath(dos, &f);
     if (err) return err;
-    f = w16_dos_upper(f);
     size_t wild = f.find_first_of("*?");
     if (wild != std::string::npos)
         return f.find('\\', wild) == std::string::npos ? DOSERR_FILE_NOT_FOUND
@@ -259,7 +277,11 @@ W16API int w16_file_resolve(const char* dos, std::string* full, std::string* hos
     if (f.size() > k_max_path) return DOSERR_PATH_NOT_FOUND;
     err = w16_dos_to_host(f.c_str(), host);
     if (err) return err;
-    *full = f;
+    *full = w16_dos_upper(f);
+    struct stat st;
+    size_t slash = host->rfind('/'), name = full->rfind('\\');
+    if (lstat(host->c_str(), &st) != 0 && slash != std::string::npos && name + 1 < full->size())
+        *host = host->substr(0, slash + 1) + w16_ansi_to_utf8(full->substr(name + 1));
     return 0;
 }
 
@@ -270,7 +292,7 @@ W16API int w16_file_stat(const char* dos, std::string* full, std::string* host, 
 }
 
 W16API int w16_file_change_check(const std::string& full, const std::string& host) {
-    if (w16_dos_readonly(full)) return DOSERR_ACCESS_DENIED;
+    if (w16_dos_readonly(full, host)) return DOSERR_ACCESS_DENIED;
     if (w16_file_in_use(host)) return DOSERR_SHARING_VIOLATION;
     return 0;
 }
@@ -289,10 +311,11 @@ W16API int w16_file_delete_at(const std::string& full, const std::string& host) 
     return unlink(host.c_str()) == 0 ? 0 : w16_dos_error(errno);
 }
 
-W16API int w16_file_fd(HFILE h, std::string* full) {
+W16API int w16_file_fd(HFILE h, std::string* full, std::string* host) {
     DosFile* f = file_of(h);
     if (!f) return -1;
     if (full) *full = f->full;
+    if (host) *host = f->host;
     return f->fd;
 }
 
@@ -486,12 +509,4 @@ W16EXPORT int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR out)
     }
     out[0] = 0;
     return 0;
-}
-
-// 0 = A: ... 25 = Z:. A: and B: are floppy drives, Z: (the host root) a network drive, other
-// mapped drives hard disks; an unmapped drive answers 0.
-W16EXPORT UINT GetDriveType(int drive) {
-    if (drive < 0 || drive > 25 || w16_drive_root((char)('A' + drive)).empty()) return 0;
-    if (drive < 2) return DRIVE_REMOVABLE;
-    return drive == 25 ? DRIVE_REMOTE : DRIVE_FIXED;
 }

@@ -8,6 +8,10 @@
 
 W16API W16LOCALHEAP* w16_local_heap_new(UINT limit);
 W16API void w16_local_heap_delete(W16LOCALHEAP* heap);
+// A global block that held a heap of LocalInit's is gone: its heap goes with it (localseg.cpp).
+W16API void w16_local_segment_gone(HGLOBAL block);
+// The local heap of a module by its instance handle, nullptr for anything else (module.cpp).
+W16API W16LOCALHEAP* w16_module_heap_of(HINSTANCE h);
 // Counts one call that allocates global or local memory; true when the test API's failure
 // injection makes it fail.
 W16API bool w16_alloc_fails();
@@ -71,11 +75,16 @@ W16API int w16_file_change_check(const std::string& full, const std::string& hos
 W16API bool w16_mode_readonly(unsigned mode);
 // Deletes a file as DOS does (never a directory or a read-only file); answers 0 or a DOS error.
 W16API int w16_file_delete_at(const std::string& full, const std::string& host);
-// The host descriptor behind a DOS file handle, and its full DOS path; -1 for a dead handle.
-W16API int w16_file_fd(HFILE h, std::string* full);
+// The host descriptor behind a DOS file handle, its full DOS path and its host path; -1 for a
+// dead handle.
+W16API int w16_file_fd(HFILE h, std::string* full, std::string* host = nullptr);
 // A host time as DOS date and time words in local time (held to 1980..2107), and back (false
 // for words that name no moment).
 W16API void w16_dos_datetime(time_t t, WORD* date, WORD* time);
 W16API bool w16_dos_to_time(WORD date, WORD time, time_t* out);
 // The directories searched for a plain file or module name, in Windows order (file.cpp).
 W16API std::vector<std::string> w16_search_dirs();
+
+// The drive table (platform/dos/drives.cpp): the volume label of a drive (0 = A:) as find-first
+// reports it; false when it has none.
+W16API bool w16_drive_label(int drive, std::string* out);

@@ -171,6 +171,11 @@ W16EXPORT W16LOCALHEAP* w16_module_heap(W16MODULE* m) {
     return m ? m->heap : nullptr;
 }
 
+W16LOCALHEAP* w16_module_heap_of(HINSTANCE h) {
+    W16MODULE* m = ms().table.get(h);
+    return m ? m->heap : nullptr;
+}
+
 W16EXPORT const W16MODULEDEF* w16_module_def_of(HINSTANCE h) {
     W16MODULE* m = ms().table.get(h);
     return m ? m->def : nullptr;

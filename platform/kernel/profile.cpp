@@ -1,7 +1,9 @@
 // Profile strings: WIN.INI and private INI files read and written with the Windows rules. Names of
 // sections and keys ignore case, values lose surrounding blanks and one pair of matching quotes,
 // and a rewrite keeps every other line (comments, other sections, broken lines) as it stood.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +37,13 @@ bool ini_host(const char* file, std::string* host, std::string* full) {
 }
 
 bool ini_read(const std::string& host, IniFile* ini) {
-    FILE* f = fopen(host.c_str(), "rb");
-    if (!f) return false;
+    int err = 0;
+    int fd = w16_host_open(host, O_RDONLY, &err);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
     std::string text;
     char buf[4096];
     size_t n;
@@ -198,7 +205,7 @@ W16EXPORT BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR valu
     // Windows flushes its cache on a call with all three null; nothing is cached here.
     if (!section) return key == nullptr && value == nullptr;
     // A read-only INI file, or one under a read-only setting, is never rewritten.
-    if (w16_dos_readonly(full)) return FALSE;
+    if (w16_dos_readonly(full, host)) return FALSE;
     struct stat st;
     if (stat(host.c_str(), &st) == 0 && (st.st_mode & 0222) == 0) return FALSE;
     IniFile ini;

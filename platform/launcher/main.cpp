@@ -35,11 +35,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (w16_session_begin(nullptr) != 0) return 1;
-    // A host path is turned into the DOS path of the drive that holds it; a DOS path stays.
+    // A host path is turned into the DOS path of the drive that holds it; a DOS path stays. A
+    // bare program name that is no file here is looked for beside the launcher, where the
+    // programs are built, as Windows looks in the directory of the program that starts one.
     std::string program = argv[1];
     char resolved[PATH_MAX];
-    if (program.find('\\') == std::string::npos && realpath(argv[1], resolved))
+    if (program.find('\\') == std::string::npos && realpath(argv[1], resolved)) {
         program = w16_host_to_dos(resolved);
+    } else if (program.find_first_of("\\/:") == std::string::npos &&
+               realpath("/proc/self/exe", resolved)) {
+        std::string beside = resolved;
+        beside = beside.substr(0, beside.rfind('/') + 1) + program;
+        if (realpath(beside.c_str(), resolved)) program = w16_host_to_dos(resolved);
+    }
     std::string cmdline;
     for (int i = 2; i < argc; ++i) {
         if (i > 2) cmdline += ' ';

@@ -145,6 +145,7 @@ int run_modal(HWND h, HWND owner) {
                 PostQuitMessage((int)m.wParam);
                 break;
             }
+            if (CallMsgFilter(&m, MSGF_DIALOGBOX)) continue;
             if (!IsDialogMessage(h, &m)) {
                 TranslateMessage(&m);
                 DispatchMessage(&m);

@@ -226,7 +226,9 @@ void user_rects_clip(std::vector<RECT>* list, const RECT& clip);
 RECT user_rects_bounds(const std::vector<RECT>& list);
 
 // Inverts the caret's rectangle in the owner's client area (drawing it or taking it away).
-void user_caret_draw(HWND owner, POINT pos, int cx, int cy);
+// Draws or undraws the caret: inverts the block, or XORs the caret's image (a packed 24-bit DIB)
+// onto it.
+void user_caret_draw(HWND owner, POINT pos, int cx, int cy, const BYTE* image);
 
 // ---- input and the test API's records (input.cpp) ----
 void user_caret_window_gone(HWND hwnd);

@@ -19,10 +19,13 @@ void fuzz_session_end() {
 
 void fuzz_session_begin() {
     if (!g_root.empty()) return;
-    char tmpl[] = "/tmp/w16fuzz-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
+    // In the temporary directory the run was given, which the fuzz script removes after a
+    // driver that ended without its exit handlers (a crash, a time-out).
+    const char* tmp = getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/w16fuzz-XXXXXX";
+    if (!mkdtemp(tmpl.data())) abort();
     g_root = tmpl;
-    W16SESSIONOPTS opts{tmpl, 0};
+    W16SESSIONOPTS opts{g_root.c_str(), 0};
     if (w16_session_begin(&opts) != 0) abort();
     atexit(fuzz_session_end);
 }

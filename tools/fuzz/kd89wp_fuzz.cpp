@@ -21,8 +21,8 @@ RowDef two_cells() {
     for (WORD w : {1500, 2500}) {
         CellDef c{};
         c.width = w;
-        c.borders[WPBORDER_TOP].width = 15;
-        c.borders[WPBORDER_BOTTOM].width = 30;
+        c.borders[SOSIDE_TOP].width = 15;
+        c.borders[SOSIDE_BOTTOM].width = 30;
         r.cells.push_back(c);
     }
     return r;

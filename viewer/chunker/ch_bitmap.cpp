@@ -1,25 +1,13 @@
 // Bitmap chunks: the start of a chunk (where its rows go, which routines take them), the palette
 // entries, the rows themselves (plain and red-first), and the breaks that count rows, close
 // chunks, carry a band over into its next piece and skip to a rebuilt piece's own rows.
-#include <type_traits>
 #include "ch_private.h"
 
 namespace {
 
-#define CH_RTN(f) ((FARPROC) & (f))
-
-static_assert(std::is_same_v<decltype(&_SOPUTBITMAPHEADER), SoProc<SO_PUTBITMAPHEADER>> &&
-                  std::is_same_v<decltype(&_SOSTARTPALETTE), SoProc<SO_STARTPALETTE>> &&
-                  std::is_same_v<decltype(&_SOPUTPALETTEENTRY), SoProc<SO_PUTPALETTEENTRY>> &&
-                  std::is_same_v<decltype(&_SOENDPALETTE), SoProc<SO_ENDPALETTE>> &&
-                  std::is_same_v<decltype(&_SOPUTSCANLINEDATA), SoProc<SO_PUTSCANLINEDATA>> &&
-                  std::is_same_v<decltype(&_SOPUTREVERSEDRGBDATA), SoProc<SO_PUTSCANLINEDATA>> &&
-                  std::is_same_v<decltype(&_SOPUTCONTINUATIONBITMAPBREAK), SoProc<SO_PUTBREAK>>,
-              "the bitmap routines have the forms of their stream-output ids");
-
 // The routine that takes the rows of the section.
-FARPROC ch_bmp_row_routine(CHSTATE* st) {
-    return st->bBmpReversed ? CH_RTN(_SOPUTREVERSEDRGBDATA) : CH_RTN(_SOPUTSCANLINEDATA);
+SoProc<SO_PUTSCANLINEDATA> ch_bmp_row_routine(CHSTATE* st) {
+    return st->bBmpReversed ? &_SOPUTREVERSEDRGBDATA : &_SOPUTSCANLINEDATA;
 }
 
 // Where the row being received goes in the chunk: bottom-up rows from the chunk start, top-down
@@ -43,7 +31,7 @@ WORD ch_bmp_skip(const CHBMPTILE& t, bool bottom_up) {
 // filter goes on into the next piece, else 1.
 WORD ch_bmp_close(CHSTATE* st, bool section_end) {
     st->bClosed = TRUE;
-    ch_setsortn(st, SO_PUTSCANLINEDATA, nullptr);
+    ch_so<SO_PUTSCANLINEDATA>(st, nullptr);
     if (!(st->wMode & CHM_BUILD)) return 1;
     CHSECTION* s = st->cur;
     CHCHUNKENTRY* e = ch_entry(st, st->wChunk);
@@ -101,13 +89,13 @@ void ch_bitmap_start(CHSTATE* st, CHCHUNKENTRY* e) {
     for (WORD id = SO_PUTBITMAPHEADER; id <= SO_ENDPALETTE; ++id) ch_setsortn(st, id, nullptr);
     WORD skip = ch_bmp_skip(t, st->bBmpBottomUp);
     if ((st->wMode & CHM_BUILD) || !(e->bFlags2 & CHCE2_CONTINUATION) || !skip) {
-        ch_setsortn(st, SO_PUTBREAK, CH_RTN(_SOPUTBREAK));
-        ch_setsortn(st, SO_PUTSCANLINEDATA, ch_bmp_row_routine(st));
+        ch_so<SO_PUTBREAK>(st, &_SOPUTBREAK);
+        ch_so<SO_PUTSCANLINEDATA>(st, ch_bmp_row_routine(st));
         return;
     }
     st->wBmpSkip = skip;
-    ch_setsortn(st, SO_PUTSCANLINEDATA, nullptr);
-    ch_setsortn(st, SO_PUTBREAK, CH_RTN(_SOPUTCONTINUATIONBITMAPBREAK));
+    ch_so<SO_PUTSCANLINEDATA>(st, nullptr);
+    ch_so<SO_PUTBREAK>(st, &_SOPUTCONTINUATIONBITMAPBREAK);
 }
 
 // The breaks of a bitmap section: a row counted (the chunk closes when it is full), or the last
@@ -194,8 +182,8 @@ W16EXPORT WORD _SOPUTCONTINUATIONBITMAPBREAK(WORD kind, DWORD, SOUSER u1, SOUSER
     if (kind != SOBRK_SCANLINE) return 0;
     ++st->dwCount;
     if (st->wBmpSkip && --st->wBmpSkip == 0) {
-        ch_setsortn(st, SO_PUTBREAK, CH_RTN(_SOPUTBREAK));
-        ch_setsortn(st, SO_PUTSCANLINEDATA, ch_bmp_row_routine(st));
+        ch_so<SO_PUTBREAK>(st, &_SOPUTBREAK);
+        ch_so<SO_PUTSCANLINEDATA>(st, ch_bmp_row_routine(st));
     }
     return 0;
 }

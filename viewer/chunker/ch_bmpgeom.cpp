@@ -5,8 +5,6 @@
 
 namespace {
 
-#define CH_RTN(f) ((FARPROC) & (f))
-
 // What geometry a header gives, before anything is stored.
 struct BmpGeometry {
     DWORD tile_width, strip, row_bytes, stored, tiles, per_chunk, parts, per_column, chunks;
@@ -100,9 +98,9 @@ W16EXPORT WORD _CHINITBITMAPSECTION(LPVOID state) {
     s->dwChunkSize = g.per_chunk * g.stored;
     s->wCapacity = (WORD)g.chunks;
     bool pal = h.bits != 24;
-    ch_setsortn(st, SO_STARTPALETTE, pal ? CH_RTN(_SOSTARTPALETTE) : nullptr);
-    ch_setsortn(st, SO_PUTPALETTEENTRY, pal ? CH_RTN(_SOPUTPALETTEENTRY) : nullptr);
-    ch_setsortn(st, SO_ENDPALETTE, pal ? CH_RTN(_SOENDPALETTE) : nullptr);
+    ch_so<SO_STARTPALETTE>(st, pal ? &_SOSTARTPALETTE : nullptr);
+    ch_so<SO_PUTPALETTEENTRY>(st, pal ? &_SOPUTPALETTEENTRY : nullptr);
+    ch_so<SO_ENDPALETTE>(st, pal ? &_SOENDPALETTE : nullptr);
     return _CHINITBITMAPPALINFO(st, h.bits);
 }
 
@@ -200,6 +198,6 @@ void ch_bitmap_routines(CHSTATE* st) {
     CHSECTION* s = st->cur;
     memset(s->bmHeader, 0, sizeof s->bmHeader);
     s->wCapacity = 0;
-    ch_setsortn(st, SO_PUTBITMAPHEADER, CH_RTN(_SOPUTBITMAPHEADER));
+    ch_so<SO_PUTBITMAPHEADER>(st, &_SOPUTBITMAPHEADER);
     ch_break_routine(st);
 }

@@ -122,7 +122,7 @@ WORD ch_text_break(CHSTATE* st, WORD kind) {
     case SOBRK_SECTION: return ch_break_section(st);
     case SOBRK_SUBDOCBEGIN:
         ch_text_set_off(st);
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SOSUBDOCPUTBREAK);
+        ch_so<SO_PUTBREAK>(st, &_SOSUBDOCPUTBREAK);
         ++st->wSubdocDepth;
         return 0;
     case SOBRK_TABLEROW: return ch_break_row(st);
@@ -160,7 +160,7 @@ W16EXPORT WORD _SOPUTDELETEDBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     case SOBRK_SUBDOCBEGIN:
         ch_text_set_off(st);
         ++st->wSubdocDepth;
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SOSUBDOCPUTBREAK);
+        ch_so<SO_PUTBREAK>(st, &_SOSUBDOCPUTBREAK);
         return 0;
     case SOBRK_PARA:
     case SOBRK_TABLECELL:

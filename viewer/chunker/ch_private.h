@@ -175,6 +175,11 @@ void ch_install_slot(CHSTATE* st, WORD id, FARPROC rtn);
 inline void ch_setsortn(CHSTATE* st, WORD id, FARPROC rtn) {
     if (st->slots[id] != rtn) ch_install_slot(st, id, rtn);
 }
+// Installs a routine that has exactly the form of its id's row in the list of stream-output ids:
+// a routine of another form does not compile (a filter would call it through the wrong type).
+template <WORD ID> inline void ch_so(CHSTATE* st, SoProc<ID> rtn) {
+    ch_setsortn(st, ID, (FARPROC)rtn);
+}
 void ch_hook_before(CHSTATE* st);
 void ch_hook_after(CHSTATE* st);
 CHCHUNKENTRY* ch_entry(CHSTATE* st, WORD chunk);

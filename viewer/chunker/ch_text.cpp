@@ -33,9 +33,7 @@ void ch_end_here(CHSTATE* st, WORD at) {
 
 namespace {
 
-constexpr WORD k_tab_records = 20;
-constexpr WORD k_tab_record = 10;
-constexpr WORD k_default_tabs = 4 + k_tab_records * k_tab_record;
+constexpr WORD k_default_tabs = ch_tabs_token_size(CH_DEFAULTTABS);
 
 // Fills a finished entry's successor with the table state and object counter it starts with.
 void ch_next_entry_tables(CHCHUNKENTRY* nx, const CHTABLEPOS& pos) {
@@ -67,7 +65,7 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     st->bClosed = FALSE;
     e->wLength = len;
     e->dwEndCount = st->dwCount;
-    nx->bFlags |= CHCE_TEXT;
+    nx->bFlags |= CHCE_UNCOUNTED;
     nx->bFlags2 |= CHCE2_CONTINUATION;
     nx->dwStatePos = e->dwStatePos;
     nx->dwParaCount = e->dwParaCount;
@@ -219,7 +217,7 @@ void ch_skip_check(CHSTATE* st) {
 // Starts a text chunk after the filter's state has been restored.
 void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     bool cont = e->bFlags2 & CHCE2_CONTINUATION;
-    if (st->wMode & CHM_BUILD) e->bFlags |= CHCE_TEXT;
+    if (st->wMode & CHM_BUILD) e->bFlags |= CHCE_UNCOUNTED;
     st->wCell = 0;
     st->wSubdocDepth = 0;
     st->wParaStart = 0;
@@ -228,11 +226,13 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     st->offMargins = st->offIndents = st->offAlign = st->offSpacing = st->offTabs = -1;
     st->wTabIndex = 0;
     if (!cont) {
-        BYTE t[k_default_tabs] = {0xFF, SOTOK_TABSTOPS, k_tab_records, 0};
-        for (WORD i = 0; i < k_tab_records; ++i) t[4 + i * k_tab_record] = 5;
+        BYTE t[k_default_tabs] = {0xFF, SOTOK_TABSTOPS};
+        kv_put16(t + CHTABS_COUNT, CH_DEFAULTTABS);
+        for (WORD i = 0; i < CH_DEFAULTTABS; ++i)
+            so_put_tabstop(t + ch_tabs_token_size(i), {SOTAB_EMPTY, 0, 0, 0});
         ch_put_bytes(st, t, k_default_tabs);
         st->offTabs = 0;
-        st->wTabCount = k_tab_records;
+        st->wTabCount = CH_DEFAULTTABS;
         st->wPrologue = k_default_tabs;
     } else {
         st->wTabCount = 0;
@@ -245,7 +245,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     if (e->bFlags2 & CHCE2_INTABLE) {
         if (e->wRow == 0 && !cont) {
             BYTE t[6] = {0xFF, SOTOK_TABLEBEGIN};
-            memcpy(t + 2, &e->dwTable, 4);
+            kv_put32(t + CHTOK_DATA, e->dwTable);
             ch_put_bytes(st, t, 6);
         }
         st->wRow = e->wRow;
@@ -326,67 +326,82 @@ W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER) {
     return 0;
 }
 
-// Writes a token of a code and its data when it fits; a token that meets the end of a chunk that
-// continues goes into the next chunk.
-void ch_token(CHSTATE* st, BYTE code, const void* data, WORD n) {
-    if (!ch_room(st, (WORD)(n + 2))) return;
+// Writes a token of a code and the data it carries when it fits; a token that meets the end of a
+// chunk that continues goes into the next chunk.
+void ch_token(CHSTATE* st, BYTE code, const BYTE* data) {
+    WORD n = (WORD)ch_token_data(code);
+    if (!ch_room(st, (WORD)(n + CHTOK_DATA))) return;
     BYTE t[2] = {0xFF, code};
     ch_put_bytes(st, t, 2);
-    if (n) ch_put_bytes(st, (const BYTE*)data, n);
+    if (n) ch_put_bytes(st, data, n);
+}
+
+// A token that carries one word.
+void ch_token_word(CHSTATE* st, BYTE code, WORD v) {
+    BYTE d[2];
+    kv_put16(d, v);
+    ch_token(st, code, d);
+}
+
+// A token that carries one dword.
+void ch_token_dword(CHSTATE* st, BYTE code, DWORD v) {
+    BYTE d[4];
+    kv_put32(d, v);
+    ch_token(st, code, d);
 }
 
 // Character attribute on or off.
 W16EXPORT WORD _SOPUTCHARATTR(WORD attr, WORD on, SOUSER u1, SOUSER) {
     BYTE d[2] = {(BYTE)attr, (BYTE)on};
-    ch_token(ch_st(u1), SOTOK_CHARATTR, d, 2);
+    ch_token(ch_st(u1), SOTOK_CHARATTR, d);
     return 0;
 }
 
 // Character height.
 W16EXPORT WORD _SOPUTCHARHEIGHT(WORD h, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_CHARHEIGHT, &h, 2);
+    ch_token_word(ch_st(u1), SOTOK_CHARHEIGHT, h);
     return 0;
 }
 
 // A localized string the engine shows.
 W16EXPORT WORD _SOPUTLOCALSTRING(DWORD id, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_LOCALSTRING, &id, 4);
+    ch_token_dword(ch_st(u1), SOTOK_LOCALSTRING, id);
     return 0;
 }
 
 // Tag start and end tokens.
 W16EXPORT WORD _SOTAGBEGIN(DWORD tag, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_TAGBEGIN, &tag, 4);
+    ch_token_dword(ch_st(u1), SOTOK_TAGBEGIN, tag);
     return 0;
 }
 
 W16EXPORT WORD _SOTAGEND(SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_TAGEND, nullptr, 0);
+    ch_token(ch_st(u1), SOTOK_TAGEND, nullptr);
     return 0;
 }
 
 // A font change by font-table id.
 W16EXPORT WORD _SOPUTCHARFONTBYID(DWORD id, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_FONTID, &id, 4);
+    ch_token_dword(ch_st(u1), SOTOK_FONTID, id);
     return 0;
 }
 
-// Positioned text.
+// Positioned text: the filter's position record as it comes.
 W16EXPORT WORD _SOGOTOPOSITION(LPCVOID rec, SOUSER u1, SOUSER) {
-    if (rec) ch_token(ch_st(u1), SOTOK_GOTOPOSITION, rec, 12);
+    if (rec) ch_token(ch_st(u1), SOTOK_GOTOPOSITION, (const BYTE*)rec);
     return 0;
 }
 
-// A rule or box at a position.
+// A rule or box at a position: the position record, then the line's values.
 W16EXPORT WORD _SODRAWLINE(LPCVOID rec, DWORD a, WORD shade, DWORD w, DWORD h, SOUSER u1, SOUSER) {
     if (!rec) return 0;
-    BYTE d[26];
-    memcpy(d, rec, 12);
-    memcpy(d + 12, &a, 4);
-    memcpy(d + 16, &shade, 2);
-    memcpy(d + 18, &w, 4);
-    memcpy(d + 22, &h, 4);
-    ch_token(ch_st(u1), SOTOK_DRAWLINE, d, sizeof d);
+    BYTE d[CHLINE_SIZE];
+    memcpy(d + CHLINE_POSITION, rec, SOPOSREC_SIZE);
+    kv_put32(d + CHLINE_VALUE, a);
+    kv_put16(d + CHLINE_SHADE, shade);
+    kv_put32(d + CHLINE_WIDTH, w);
+    kv_put32(d + CHLINE_HEIGHT, h);
+    ch_token(ch_st(u1), SOTOK_DRAWLINE, d);
     return 0;
 }
 

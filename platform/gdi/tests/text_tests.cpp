@@ -167,4 +167,70 @@ TEST(Text, DrawTextLayout) {
     EXPECT_LE(maxy, 50 + 8);
 }
 
+// Measuring a font renders no glyph image at any size: the metrics, every character's width
+// and the extent of a run come from the glyphs' outlines; only drawing renders, and only the
+// characters drawn.
+TEST(Text, MeasuringRendersNoGlyphs) {
+    MemDC m(64, 64);
+    for (int h : {-13, -400, -1200}) {
+        SCOPED_TRACE("height " + std::to_string(h));
+        SelectedFont f(make_font(h, "Times New Roman", FW_BOLD), {m.dc});
+        W16FONTSTATS before{}, after{};
+        w16_gdi_font_stats(&before);
+        TEXTMETRIC tm{};
+        int widths[256];
+        ASSERT_TRUE(GetTextMetrics(m.dc, &tm));
+        ASSERT_TRUE(GetCharWidth(m.dc, 0, 255, widths));
+        GetTextExtent(m.dc, "Wavy quill", 10);
+        w16_gdi_font_stats(&after);
+        EXPECT_EQ(before.images_rendered, after.images_rendered)
+            << "expected no glyph rendered by measuring, got "
+            << after.images_rendered - before.images_rendered;
+        EXPECT_GT(widths['W'], widths['i']);
+        TextOut(m.dc, 0, 0, "WiW", 3);
+        w16_gdi_font_stats(&after);
+        EXPECT_EQ(before.images_rendered + 2, after.images_rendered)
+            << "expected the two characters drawn to be rendered, got "
+            << after.images_rendered - before.images_rendered;
+    }
+}
+
+// Realised fonts are bounded in number and their glyph images in bytes, whatever a document asks:
+// after many large fonts each drawn, the cache holds no more than its bounds.
+TEST(Text, RealisationsAndGlyphImagesStayWithinTheirBounds) {
+    MemDC scratch(400, 400);
+    W16FONTSTATS st{};
+    for (int i = 0; i < 90; ++i) {
+        SelectedFont f(make_font(-(300 + 7 * i), i % 2 ? "Times New Roman" : "Courier New"),
+                       {scratch.dc});
+        TextOut(scratch.dc, 0, 0, "MW@%", 4);
+        w16_gdi_font_stats(&st);
+        ASSERT_LE(st.realisations, st.max_realisations) << "after font " << i;
+        // The glyph just rendered is kept even above the budget; one glyph this size is far
+        // smaller than a megabyte.
+        ASSERT_LE(st.image_bytes, st.max_image_bytes + (1u << 20)) << "after font " << i;
+    }
+}
+
+// One font drawn whole at a size whose images alone pass the budget gives up its own older
+// images; a character drawn again is rendered again, to the same pixels.
+TEST(Text, AGlyphImageGivenUpDrawsTheSameAgain) {
+    MemDC first(300, 300), again(300, 300), scratch(300, 300);
+    SelectedFont f(make_font(-1400, "Arial"), {first.dc, again.dc, scratch.dc});
+    TextOut(first.dc, -200, -300, "W@", 2);
+    std::string all;
+    for (int c = '!'; c <= 0xFF; ++c)
+        if (c <= '~' || c >= 0xC0) all += (char)c;
+    TextOut(scratch.dc, 0, 0, all.data(), (int)all.size());
+    W16FONTSTATS before{}, after{};
+    w16_gdi_font_stats(&before);
+    EXPECT_LE(before.image_bytes, before.max_image_bytes + (1u << 20));
+    TextOut(again.dc, -200, -300, "W@", 2);
+    w16_gdi_font_stats(&after);
+    EXPECT_EQ(before.images_rendered + 2, after.images_rendered)
+        << "expected both characters rendered again after the budget gave them up";
+    EXPECT_PIC(first.pic(BLACK), again.pic(BLACK));
+    EXPECT_GT(first.count(BLACK), 1000) << "the characters drew into the picture";
+}
+
 } // namespace

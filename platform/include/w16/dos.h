@@ -77,3 +77,17 @@ W16EXPORT int DosSetDrive(int drive);
 // free space when it is set.
 W16EXPORT int DosGetDiskFree(int drive, DWORD* clusters_avail, DWORD* clusters_total,
                              WORD* bytes_per_sector, WORD* sectors_per_cluster);
+
+// ---- the drive table ----
+// Each mapped drive has a kind, from the setting W16_DRIVE_KIND_<letter> ("floppy", "removable",
+// "fixed", "ramdisk", "network", "cdrom"; by default A: and B: diskettes, Z: network, others
+// fixed) and a volume label from W16_DRIVE_LABEL_<letter> (none by default), which
+// DosFindFirst with the attribute DOSATTR_VOLUME alone reports.
+// The generic IOCTL's device parameters (INT 21h 440Dh, CX 0860h) of drive (1 = A:) into a block
+// of size bytes (32 are enough): byte 1 is the device type, 7 for a diskette, 5 for a hard disk
+// or another removable disk. 1 (invalid function) for drives whose driver does not answer it
+// (RAM disks, network and CD-ROM drives), 15 for an unmapped drive.
+W16EXPORT int DosGetDeviceParams(int drive, BYTE* block, UINT size);
+// The CD-ROM extension's drive check (INT 2Fh 150Bh) of drive (0 = A:): non-zero for a CD-ROM
+// drive; *signature becomes 0ADADh when the extension is present, else it is left alone.
+W16EXPORT WORD DosCdromDriveCheck(int drive, WORD* signature);

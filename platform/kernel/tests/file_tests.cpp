@@ -1,12 +1,16 @@
 // DOS file handles and the kernel file API: OpenFile modes and the OFSTRUCT they fill, the search
 // order for a plain name, reads, writes, seeks and truncation, the refusals of read-only files,
 // read-only paths and loaded modules, dead handles, temporary file names and drive types.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
 #include <w16/dos.h>
+#include <w16/gdi.h>
 #include "dosdir_fixture.h"
 
 namespace {
@@ -393,6 +397,217 @@ TEST_F(FileTest, ReadOnlySettingRefusesEveryChange) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host_at("LOCKED")),
                             std::filesystem::directory_iterator()),
               1)
+        << "nothing may appear under the read-only path";
+}
+
+// Of host names that differ only in case, the one spelt is the one opened; a name that matches
+// several of them and none exactly is not found rather than guessed, and so is a directory; a
+// host name holding '\\' is never reached through a DOS path.
+TEST_F(FileTest, HostNamesDifferingInCaseAreNeverConfused) {
+    put("readme.txt", "lower");
+    put("README.TXT", "upper");
+    put("Only.txt", "only");
+    put("back\\slash.txt", "backslash");
+    put("Docs/A.TXT", "mixed");
+    put("DOCS/A.TXT", "upper dir");
+    struct {
+        const char* name;
+        const char* content; // null: not opened
+        int err;
+    } rows[] = {
+        {"readme.txt", "lower", 0},
+        {"README.TXT", "upper", 0},
+        {"Readme.Txt", nullptr, DOSERR_FILE_NOT_FOUND},
+        {"ONLY.TXT", "only", 0},
+        {"only.txt", "only", 0},
+        {"back\\slash.txt", nullptr, DOSERR_PATH_NOT_FOUND},
+        {"BACK\\SLASH.TXT", nullptr, DOSERR_PATH_NOT_FOUND},
+        {"Docs\\a.txt", "mixed", 0},
+        {"DOCS\\a.txt", "upper dir", 0},
+        {"docs\\a.txt", nullptr, DOSERR_PATH_NOT_FOUND},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        OFSTRUCT of;
+        HFILE h = OpenFile(at(r.name).c_str(), &of, OF_READ);
+        if (!r.content) {
+            EXPECT_EQ(h, HFILE_ERROR);
+            EXPECT_EQ((int)of.nErrCode, r.err) << "expected " << r.err << ", got " << of.nErrCode;
+            continue;
+        }
+        ASSERT_NE(h, HFILE_ERROR) << "error " << of.nErrCode;
+        char buf[32] = {};
+        _lread(h, buf, sizeof buf - 1);
+        _lclose(h);
+        EXPECT_STREQ(buf, r.content);
+    }
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(at("Readme.Txt").c_str(), &of, OF_CREATE), HFILE_ERROR)
+        << "an ambiguous name is not created either";
+    EXPECT_EQ(OpenFile(at("README.TXT").c_str(), &of, OF_DELETE), 1);
+    EXPECT_EQ(get("readme.txt"), "lower") << "deleting README.TXT removed readme.txt";
+    _lclose(OpenFile(at("Docs\\new.txt").c_str(), &of, OF_CREATE));
+    EXPECT_TRUE(exists("Docs/NEW.TXT")) << "a new name goes into the directory spelt, upper case";
+    EXPECT_FALSE(exists("DOCS/NEW.TXT"));
+}
+
+// What is not a regular file (a pipe, a socket, a device) is refused with "access denied" by
+// every way of opening it, at once: opening a pipe that no one writes must not wait, and a
+// device that never ends must not be handed out as a file. An alarm ends the test if one waits.
+TEST_F(FileTest, PipesSocketsAndDevicesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo(host_at("PIPE").c_str(), 0666), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string sock_path = host_at("SOCK");
+    ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+    strcpy(addr.sun_path, sock_path.c_str());
+    ASSERT_EQ(bind(sock, (sockaddr*)&addr, sizeof addr), 0);
+    std::filesystem::create_symlink("/dev/zero", host_at("ZERO.LNK"));
+    const std::string names[] = {at("PIPE"),      at("SOCK"),         at("ZERO.LNK"),
+                                 "Z:\\dev\\zero", "Z:\\dev\\urandom", "Z:\\dev\\null"};
+    struct {
+        const char* row;
+        std::function<HFILE(const std::string&, int*)> open;
+    } ways[] = {
+        {"of_read",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_READ);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"of_write",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_WRITE);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"of_readwrite",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_READWRITE);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"of_create",
+         [](const std::string& n, int* e) {
+             OFSTRUCT of;
+             HFILE h = OpenFile(n.c_str(), &of, OF_CREATE);
+             *e = of.nErrCode;
+             return h;
+         }},
+        {"lopen",
+         [](const std::string& n, int* e) {
+             *e = DOSERR_ACCESS_DENIED;
+             return _lopen(n.c_str(), READ);
+         }},
+        {"lcreat",
+         [](const std::string& n, int* e) {
+             *e = DOSERR_ACCESS_DENIED;
+             return _lcreat(n.c_str(), 0);
+         }},
+    };
+    alarm(20);
+    for (const std::string& name : names) {
+        for (auto& w : ways) {
+            SCOPED_TRACE(name + " by " + w.row);
+            int err = 0;
+            HFILE h = w.open(name, &err);
+            EXPECT_EQ(h, HFILE_ERROR);
+            EXPECT_EQ(err, DOSERR_ACCESS_DENIED) << "expected access denied, got " << err;
+            if (h != HFILE_ERROR) _lclose(h);
+        }
+    }
+    char buf[16];
+    GetPrivateProfileString("a", "b", "none", buf, sizeof buf, at("PIPE").c_str());
+    EXPECT_STREQ(buf, "none") << "a pipe is no INI file";
+    EXPECT_EQ(GetMetaFile(at("PIPE").c_str()), 0) << "a pipe is no metafile";
+    HDC mf = CreateMetaFile(at("PIPE").c_str());
+    if (mf) EXPECT_EQ(CloseMetaFile(mf), 0) << "a metafile is not written into a pipe";
+    alarm(0);
+    close(sock);
+    struct stat st;
+    EXPECT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null was left a device";
+}
+
+// A read-only setting covers the files, not only their DOS spelling: a file of a listed
+// directory reached through its Z: path, a symbolic link to it or a linked directory, a hard link
+// to a listed file, and a dangling link into the listed directory all refuse every change, and
+// nothing listed changes.
+TEST_F(FileTest, ReadOnlySettingCoversEveryAliasOfAPath) {
+    put("LOCKED/KEEP.TXT", "keep");
+    put("SOLO.TXT", "solo");
+    put("FREE.TXT", "free");
+    namespace fs = std::filesystem;
+    fs::create_symlink(host_at("LOCKED/KEEP.TXT"), host_at("ALIAS.TXT"));
+    fs::create_directory_symlink(host_at("LOCKED"), host_at("LINKDIR"));
+    fs::create_hard_link(host_at("SOLO.TXT"), host_at("HARD.TXT"));
+    fs::create_symlink(host_at("LOCKED/MADE.TXT"), host_at("DANGLE.TXT"));
+    std::string zpath = "Z:" + host_at("LOCKED/KEEP.TXT");
+    for (char& c : zpath)
+        if (c == '/') c = '\\';
+    auto of_err = [](const std::string& name, UINT mode) {
+        OFSTRUCT of;
+        _lclose(OpenFile(name.c_str(), &of, mode));
+        return (int)of.nErrCode;
+    };
+    const std::string aliases[] = {zpath, at("ALIAS.TXT"), at("LINKDIR\\KEEP.TXT"), at("HARD.TXT")};
+    setenv("W16_READONLY", (at("LOCKED") + ";" + at("SOLO.TXT")).c_str(), 1);
+    w16_paths_init(w16test_root());
+    for (const std::string& alias : aliases) {
+        struct {
+            const char* row;
+            std::function<int()> run;
+        } cases[] = {
+            {"open_write", [&] { return of_err(alias, OF_WRITE); }},
+            {"open_readwrite", [&] { return of_err(alias, OF_READWRITE); }},
+            {"create_truncates", [&] { return of_err(alias, OF_CREATE); }},
+            {"lcreat",
+             [&] { return _lcreat(alias.c_str(), 0) == HFILE_ERROR ? DOSERR_ACCESS_DENIED : 0; }},
+            {"of_delete", [&] { return of_err(alias, OF_DELETE); }},
+            {"dos_delete", [&] { return DosDelete(alias.c_str()); }},
+            {"rename_from", [&] { return DosRename(alias.c_str(), at("GONE.TXT").c_str()); }},
+            {"rename_onto_free", [&] { return DosRename(at("FREE.TXT").c_str(), alias.c_str()); }},
+            {"set_attr", [&] { return DosSetFileAttr(alias.c_str(), DOSATTR_READONLY); }},
+            {"profile_write",
+             [&] {
+                 return WritePrivateProfileString("s", "k", "v", alias.c_str())
+                            ? 0
+                            : DOSERR_ACCESS_DENIED;
+             }},
+        };
+        for (auto& c : cases) {
+            SCOPED_TRACE(alias + " by " + c.row);
+            int got = c.run();
+            EXPECT_NE(got, 0) << "a change through an alias of a read-only file went through";
+        }
+    }
+    struct {
+        const char* row;
+        std::function<int()> run;
+    } into[] = {
+        {"create_in_linked_dir", [&] { return of_err(at("LINKDIR\\NEW.TXT"), OF_CREATE); }},
+        {"create_through_dangling_link", [&] { return of_err(at("DANGLE.TXT"), OF_CREATE); }},
+        {"rename_into_linked_dir",
+         [&] { return DosRename(at("FREE.TXT").c_str(), at("LINKDIR\\IN.TXT").c_str()); }},
+        {"mkdir_in_linked_dir", [&] { return DosMkDir(at("LINKDIR\\SUB").c_str()); }},
+    };
+    for (auto& c : into) {
+        SCOPED_TRACE(c.row);
+        int got = c.run();
+        EXPECT_EQ(got, DOSERR_ACCESS_DENIED) << "expected access denied, got " << got;
+    }
+    EXPECT_EQ(of_err(at("ALIAS.TXT"), OF_READ), 0) << "reading stays allowed";
+    unsetenv("W16_READONLY");
+    w16_paths_init(w16test_root());
+    w16_set_current_drive(2);
+    EXPECT_EQ(get("LOCKED/KEEP.TXT"), "keep");
+    EXPECT_EQ(get("SOLO.TXT"), "solo");
+    EXPECT_TRUE(exists("FREE.TXT"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(host_at("LOCKED")), fs::directory_iterator()), 1)
         << "nothing may appear under the read-only path";
 }
 

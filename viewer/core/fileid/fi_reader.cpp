@@ -3,7 +3,9 @@
 #include <w16/kernel.h>
 #include "fi_reader.h"
 
-// Makes a reader over the object; its first read fills the window from offset 0.
+// Makes a reader over the object; its first read fills the window from offset 0. The reader
+// ends where the object says it ends, so that an object whose reads never end (a device that
+// reads as an empty file) cannot keep any loop of identification going.
 VWBUFREADER* VWIOBUFOPEN(IOOBJ io) {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(VWBUFREADER));
     if (!h) return nullptr;
@@ -15,6 +17,9 @@ VWBUFREADER* VWIOBUFOPEN(IOOBJ io) {
     r->current = r->window;
     r->io = io;
     r->handle = h;
+    DWORD end = 0;
+    bool sized = io->Seek(io, 2, 0) == 0 && io->Tell(io, &end) == 0;
+    r->limit = sized ? end : VWBUF_UNSIZED_LIMIT;
     return r;
 }
 
@@ -54,22 +59,25 @@ SHORT VWIOBUFSEEK(VWBUFREADER* r, LONG offset, WORD origin) {
     return r->io->Seek(r->io, 0, (LONG)target) == 0 ? 0 : -1;
 }
 
-// The slow path of VWIOGETC: reads the window after the one just consumed. Other readers and raw
-// reads may share the object, so its position is checked first. At the end of the file the count
-// of bytes left goes back to 0 instead of staying below it, so that any number of reads past the
-// end keeps the position at the end and the count can never wrap into a pointer past the window.
+// The slow path of VWIOGETC: reads the window after the one just consumed, never past the
+// reader's limit. Other readers and raw reads may share the object, so its position is checked
+// first. At the end of the file the count of bytes left goes back to 0 instead of staying below
+// it, so that any number of reads past the end keeps the position at the end and the count can
+// never wrap into a pointer past the window.
 int VWIOBUFREFILL(VWBUFREADER* r) {
     r->base += r->filled;
     r->filled = 0;
     r->left = 0;
     r->current = r->window;
+    if (r->base >= r->limit) return -1;
+    DWORD want = r->limit - r->base < VWBUF_SIZE ? r->limit - r->base : VWBUF_SIZE;
     DWORD pos = 0;
     if (r->io->Tell(r->io, &pos) != 0 || pos != r->base) {
         if (r->io->Seek(r->io, 0, (LONG)r->base) != 0) return -1;
     }
     DWORD got = 0;
-    if (r->io->Read(r->io, r->window, VWBUF_SIZE, &got) != 0) got = 0;
-    if (got > VWBUF_SIZE) got = VWBUF_SIZE;
+    if (r->io->Read(r->io, r->window, want, &got) != 0) got = 0;
+    if (got > want) got = want;
     if (got == 0) return -1;
     r->filled = got;
     r->left = (SHORT)(got - 1);

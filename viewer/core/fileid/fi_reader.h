@@ -8,11 +8,16 @@
 
 #define VWBUF_SIZE 2048
 
+// Farthest a reader reads in an object whose end cannot be found: past every offset a rule or a
+// recognizer reads at (a Wang block number of 16 bits times 1,024, then a byte).
+#define VWBUF_UNSIZED_LIMIT 0x04001000UL
+
 // The reader record; its position is base + filled - left.
 struct VWBUFREADER {
     SHORT left;              // bytes of the window not yet consumed
     DWORD filled;            // bytes read into the window by the last refill
     DWORD base;              // file offset of the window's first byte
+    DWORD limit;             // no byte at or past it is read: the object's size when it has one
     BYTE window[VWBUF_SIZE]; // the data
     BYTE* current;           // next byte of the window
     IOOBJ io;                // the object read through

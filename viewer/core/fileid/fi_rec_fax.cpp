@@ -12,12 +12,14 @@ namespace {
 
 // Fax: the bytes read are bit-reversed and searched as one bit stream for two separate hits.
 // Only the bytes the read delivered are searched: what a buffer held beyond them belongs to no
-// file, and a short file must not match on it.
+// file, and a short file must not match on it. The read stops at the reader's limit, where the
+// object says the file ends.
 FITYPEID fi_rec_fax(FIIDSTATE* st, FITYPEID) {
     IOOBJ io = st->reader->io;
     BYTE buf[VWBUF_SIZE];
+    WORD want = st->reader->limit < sizeof buf ? (WORD)st->reader->limit : (WORD)sizeof buf;
     WORD got = 0;
-    if (VWIOSEEK(io, 0, 0) != 0 || VWIOREAD(io, buf, sizeof buf, &got) != 0) return 0;
+    if (VWIOSEEK(io, 0, 0) != 0 || VWIOREAD(io, buf, want, &got) != 0) return 0;
     BYTE reverse[256];
     for (int i = 0; i < 256; ++i) {
         BYTE v = 0;

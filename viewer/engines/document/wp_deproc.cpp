@@ -19,7 +19,7 @@ BOOL wp_read_section(LPDEWPBLOCK b) {
     st->chunk_count = st->ch->total_chunks(b->hdr.section, b->hdr.filter);
     WORD last = st->sec.last;
     LPBYTE e = wp_chunk_entry(b, last);
-    BOOL complete = e && (e[WPCE_FLAGS] & WPCE_COMPLETE);
+    BOOL complete = e && (e[CHCEOFF_FLAGS] & CHCE_COMPLETE);
     if (e) wp_unlock_entry(b);
     if (!complete && last > 0) --last;
     st->last_chunk = last;
@@ -79,12 +79,7 @@ void wp_open(LPDEWPBLOCK b) {
     if (!wp_read_section(b) || st->sec.type != 0) return;
     st->first_chunk = 0;
     // Counts kept in the chunk table by an earlier display were made for other widths.
-    for (WORD i = 0; i <= st->last_chunk && i < st->chunk_count; ++i) {
-        LPBYTE e = wp_chunk_entry(b, i);
-        if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
-        wp_unlock_entry(b);
-    }
+    wp_mark_stale(b, 0, st->last_chunk);
     RECT r = {0, 0, 0, 0};
     if (b->hdr.display) GetClientRect(b->hdr.display, &r);
     st->client_left = (SHORT)r.left;
@@ -130,7 +125,7 @@ void wp_close(LPDEWPBLOCK b) {
 void wp_relayout(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
     wp_mark_all_stale(b);
-    if (st->top.line >= wp_line_count(b, st->top.chunk)) st->top.line = 0;
+    if (st->top.line >= wp_get_layout(b, st->top.chunk, nullptr)->line_count) st->top.line = 0;
     st->top.offset = 0;
     st->anchor = st->caret = st->top;
     st->word_start = st->word_end = st->top;
@@ -148,7 +143,8 @@ void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
     SHORT chunk = (SHORT)st->top.chunk;
     WORD line = st->top.line;
     while (chunk >= 0 && y < rc->bottom) {
-        WORD count = wp_line_count(b, (WORD)chunk);
+        // The chunk is laid out to be drawn; its line count comes with the layout.
+        WORD count = wp_get_layout(b, (WORD)chunk, nullptr)->line_count;
         for (; line < count && y < rc->bottom; ++line) {
             DEWPLAYOUT* s = wp_get_layout(b, (WORD)chunk, nullptr);
             if (line >= s->line_count) break;
@@ -196,12 +192,7 @@ void wp_section_grew(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
     WORD old = st->last_chunk;
     if (!wp_read_section(b)) return;
-    for (WORD i = old; i <= st->last_chunk && i < st->chunk_count; ++i) {
-        LPBYTE e = wp_chunk_entry(b, i);
-        if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
-        wp_unlock_entry(b);
-    }
+    wp_mark_stale(b, old, st->last_chunk);
 }
 
 // An option change of category 5.

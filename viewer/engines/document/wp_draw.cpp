@@ -82,21 +82,21 @@ int wp_px(LPDEWPBLOCK b, LONG twips) {
 // (a light fill crossed by its diagonals) except in Draft; the pen moves past it.
 void wp_object(WpDraw* d, DWORD index) {
     LPDEWPBLOCK b = d->b;
-    BYTE rec[WPOBJ_SIZE];
+    BYTE rec[SOOBJ_SIZE];
     if (!wp_object_record(b, index, rec)) return;
     wp_flush(d);
-    BOOL pixels = (kv_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
-    LONG w = (LONG)kv_get32(rec + WPOBJ_WIDTH), h = (LONG)kv_get32(rec + WPOBJ_HEIGHT);
+    BOOL pixels = (kv_get16(rec + SOOBJ_FLAGS) & SOOBJF_PIXELS) != 0;
+    LONG w = (LONG)kv_get32(rec + SOOBJ_WIDTH), h = (LONG)kv_get32(rec + SOOBJ_HEIGHT);
     if (!pixels) {
         w = wp_to_display(b, wp_twips(b, w));
         h = wp_to_display(b, wp_twips(b, h));
     }
     if (w < 0 || w > 0x7FFF) w = 0x7FFF;
     if (h < 0 || h > 0x7FFF) h = 0x7FFF;
-    int bl = wp_px(b, kv_get16(rec + WPOBJ_BORDERS)),
-        bt = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 8));
-    int bb = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 16));
-    int br = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 24));
+    int bl = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_LEFT))),
+        bt = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_TOP)));
+    int bb = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_BOTTOM)));
+    int br = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_RIGHT)));
     RECT r;
     r.left = d->px + bl;
     r.right = r.left + (int)w;
@@ -140,10 +140,10 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
         wp_flush(d);
         WORD n = wp_token_length(text, len, at);
         if (!n) break;
-        LPCBYTE t = text + at + 2;
+        LPCBYTE t = text + at + CHTOK_DATA;
         switch (text[at + 1]) {
-        case WPTOK_CHARATTR: {
-            WORD style = wp_apply_attr(d->req.style, t[0], t[1], FALSE);
+        case SOTOK_CHARATTR: {
+            WORD style = wp_apply_attr(d->req.style, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
             if ((d->req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !d->overhang_added) {
                 d->px += d->font->overhang;
                 d->overhang_added = TRUE;
@@ -154,35 +154,35 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             }
             break;
         }
-        case WPTOK_CHARHEIGHT:
+        case SOTOK_CHARHEIGHT:
             if (!draft) {
                 d->req.size = wp_char_height(t);
                 wp_select(d);
             }
             break;
-        case WPTOK_FONTID:
+        case SOTOK_FONTID:
             if (!draft && wp_font_by_id(b, kv_get32(t), &d->req)) wp_select(d);
             break;
-        case WPTOK_SPECIALCHAR: {
-            if (t[0] & 4 || (d->req.style & WPSTYLE_HIDDEN)) break;
+        case SOTOK_SPECIALCHAR: {
+            if ((t[CHCHAR_FLAGS] & SOCF_HIDDEN) || (d->req.style & WPSTYLE_HIDDEN)) break;
             char s[17];
-            switch (t[1]) {
-            case WPSPEC_PAGEBREAK: *d->flags |= 0x100; break;
-            case WPSPEC_HARDSPACE: wp_put_text(d, " ", 1); break;
-            case WPSPEC_HARDHYPHEN: wp_put_text(d, "-", 1); break;
-            case WPSPEC_PAGENUM: wp_put_text(d, s, wp_local_string(10204, s, sizeof s)); break;
-            case WPSPEC_DATE: wp_put_text(d, s, wp_local_string(10202, s, sizeof s)); break;
-            case WPSPEC_TIME: wp_put_text(d, s, wp_local_string(10203, s, sizeof s)); break;
+            switch (t[CHCHAR_VALUE]) {
+            case SOCHAR_PAGEBREAK: *d->flags |= 0x100; break;
+            case SOCHAR_HARDSPACE: wp_put_text(d, " ", 1); break;
+            case SOCHAR_HARDHYPHEN: wp_put_text(d, "-", 1); break;
+            case SOCHAR_PAGENUMBER: wp_put_text(d, s, wp_local_string(10204, s, sizeof s)); break;
+            case SOCHAR_DATE: wp_put_text(d, s, wp_local_string(10202, s, sizeof s)); break;
+            case SOCHAR_TIME: wp_put_text(d, s, wp_local_string(10203, s, sizeof s)); break;
             default: break;
             }
             break;
         }
-        case WPTOK_CHARX:
-            if (!(t[0] & 4) && !(d->req.style & WPSTYLE_HIDDEN))
-                wp_put_text(d, (const char*)&t[1], 1);
+        case SOTOK_CHARX:
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN) && !(d->req.style & WPSTYLE_HIDDEN))
+                wp_put_text(d, (const char*)&t[CHCHAR_VALUE], 1);
             break;
-        case WPTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
-        case WPTOK_LOCALSTRING: {
+        case SOTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
+        case SOTOK_LOCALSTRING: {
             char s[80];
             wp_put_text(d, s, wp_local_string(LOWORD(kv_get32(t)), s, sizeof s));
             break;
@@ -199,14 +199,15 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
 LPCBYTE wp_win(LPCBYTE a, LPCBYTE b) {
     if (!a) return b;
     if (!b) return a;
-    BOOL fa = (a[6] & WPBORDERF_FIRST) != 0, fb = (b[6] & WPBORDERF_FIRST) != 0;
+    BOOL fa = (a[SOBORDERREC_STYLE] & SOBORDER_FIRST) != 0;
+    BOOL fb = (b[SOBORDERREC_STYLE] & SOBORDER_FIRST) != 0;
     if (fa != fb) return fa ? a : b;
-    return kv_get16(a) > kv_get16(b) ? a : b;
+    return kv_get16(a + SOBORDERREC_WIDTH) > kv_get16(b + SOBORDERREC_WIDTH) ? a : b;
 }
 
 // Draws one border segment (horizontal when across), or the grey grid line where none exists.
 void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
-    WORD tw = br ? kv_get16(br) : 0;
+    WORD tw = br ? kv_get16(br + SOBORDERREC_WIDTH) : 0;
     if (!tw) {
         if (b->hdr.flags & DEHDR_PRINTING) return;
         RECT r = across ? RECT{x, y, x + len, y + 1} : RECT{x, y, x + 1, y + len};
@@ -214,8 +215,8 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
         return;
     }
     int w = wp_px(b, tw);
-    COLORREF c = (COLORREF)(kv_get32(br + 2) & 0xFFFFFF);
-    if (br[6] & WPBORDERF_DOUBLE) {
+    COLORREF c = (COLORREF)(kv_get32(br + SOBORDERREC_COLOUR) & 0xFFFFFF);
+    if (br[SOBORDERREC_STYLE] & SOBORDER_DOUBLE) {
         w = w < 3 ? 3 : (w + 2) / 3 * 3;
         int third = w / 3;
         if (across) {
@@ -235,8 +236,8 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
 
 // The border record of a side of a cell, null past the row's cells.
 LPCBYTE wp_cell_border(LPCBYTE rf, WORD cell, int side) {
-    if (!rf || cell >= kv_get16(rf + WPRF_CELLS)) return nullptr;
-    return rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_BORDERS + 8 * side;
+    if (!rf || cell >= kv_get16(rf + CHRF_CELLS)) return nullptr;
+    return so_cell_border(ch_rowformat_cell(rf, cell), side);
 }
 
 // Draws a table row: each cell's shading and lines (those that fit the row, the first always),
@@ -249,10 +250,10 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     BOOL last, prev_last;
     LPBYTE prev = l->row ? wp_row_format(b, l->table, (WORD)(l->row - 1), &prev_last) : nullptr;
     LPBYTE rf = wp_row_format(b, l->table, l->row, &last);
-    LONG half = rf ? kv_get16(rf + WPRF_HALFGAP) : 0;
+    LONG half = rf ? kv_get16(rf + CHRF_GAP) : 0;
     int origin = x + (int)wp_to_display(b, l->x);
     int top = y, text_top = y + (int)wp_to_display(b, l->ascent);
-    LONG below = last ? wp_thickest(rf, WPBORDER_BOTTOM) : 0;
+    LONG below = last ? wp_thickest(rf, SOSIDE_BOTTOM) : 0;
     if (below && below < 15) below = 15;
     int bottom = y + (int)wp_to_display(b, l->height) - (int)wp_to_display(b, wp_twips(b, below));
     DEWPCELLCTX cx;
@@ -272,8 +273,8 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         int cl = origin + (int)wp_to_display(b, wp_twips(b, lb));
         int cr = origin + (int)wp_to_display(b, wp_twips(b, rb));
         if (nedges < 0x100) edges[nedges++] = cl;
-        WORD shade = rf && cell < kv_get16(rf + WPRF_CELLS)
-                         ? kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_SHADING)
+        WORD shade = rf && cell < kv_get16(rf + CHRF_CELLS)
+                         ? kv_get16(ch_rowformat_cell(rf, cell) + SOCELL_SHADING)
                          : 0;
         if (shade) {
             BYTE g = (BYTE)(255 - (shade > 255 ? 255 : shade));
@@ -299,8 +300,8 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         wp_get_layout(b, chunk, nullptr);
         // The next cell starts from the state this one ended in; merged cells were one run.
         WORD next = (WORD)(cell + 1);
-        while (rf && next < kv_get16(rf + WPRF_CELLS) &&
-               (wp_cell_flags(rf, (WORD)(next - 1)) & WPCELLF_MERGERIGHT))
+        while (rf && next < kv_get16(rf + CHRF_CELLS) &&
+               (wp_cell_flags(rf, (WORD)(next - 1)) & SOCELLF_MERGERIGHT))
             ++next;
         cell = next;
         if (i + 1u == cells_drawn && nedges < 0x100) edges[nedges++] = cr;
@@ -308,20 +309,20 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     st->left_edge = save_left;
     st->right_edge = save_right;
     // Borders: along the top, at every cell boundary, and below the table's last row.
-    WORD n = rf ? kv_get16(rf + WPRF_CELLS) : 0;
+    WORD n = rf ? kv_get16(rf + CHRF_CELLS) : 0;
     for (WORD i = 0; i < n && i + 1 < nedges; ++i) {
-        LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, WPBORDER_BOTTOM);
-        wp_segment(b, wp_win(above, wp_cell_border(rf, i, WPBORDER_TOP)), edges[i], top,
+        LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, SOSIDE_BOTTOM);
+        wp_segment(b, wp_win(above, wp_cell_border(rf, i, SOSIDE_TOP)), edges[i], top,
                    edges[i + 1] - edges[i], TRUE);
     }
     for (int e = 0; e < nedges; ++e) {
-        LPCBYTE left = e > 0 ? wp_cell_border(rf, (WORD)(e - 1), WPBORDER_RIGHT) : nullptr;
-        LPCBYTE right = wp_cell_border(rf, (WORD)e, WPBORDER_LEFT);
+        LPCBYTE left = e > 0 ? wp_cell_border(rf, (WORD)(e - 1), SOSIDE_RIGHT) : nullptr;
+        LPCBYTE right = wp_cell_border(rf, (WORD)e, SOSIDE_LEFT);
         wp_segment(b, wp_win(left, right), edges[e], top, bottom - top, FALSE);
     }
     if (last)
         for (WORD i = 0; i < n && i + 1 < nedges; ++i)
-            wp_segment(b, wp_cell_border(rf, i, WPBORDER_BOTTOM), edges[i], bottom,
+            wp_segment(b, wp_cell_border(rf, i, SOSIDE_BOTTOM), edges[i], bottom,
                        edges[i + 1] - edges[i], TRUE);
     wp_unlock_tables(b);
 }
@@ -346,7 +347,7 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
     LPCBYTE text = h ? (LPCBYTE)GlobalLock(h) : nullptr;
     if (!text) return l.height;
     DWORD size = GlobalSize(h);
-    WORD len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    WORD len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
     WpDraw d;
     memset(&d, 0, sizeof d);
     d.b = b;
@@ -401,8 +402,8 @@ BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
     WORD n = ok && off + 2 <= size ? kv_get16(p + off) : 0;
     ok = ok && n >= 2 && off + n <= size;
     if (ok) {
-        memset(out, 0, WPOBJ_SIZE);
-        memcpy(out, p + off, n < WPOBJ_SIZE ? n : WPOBJ_SIZE);
+        memset(out, 0, SOOBJ_SIZE);
+        memcpy(out, p + off, n < SOOBJ_SIZE ? n : SOOBJ_SIZE);
     }
     GlobalUnlock(s->objects);
     return ok;

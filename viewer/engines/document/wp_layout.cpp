@@ -75,6 +75,23 @@ void wp_store_height(LPDEWPBLOCK b, WORD chunk, WORD height) {
     GlobalUnlock(st->heights);
 }
 
+// Keeps a chunk's line count in its chunk-table entry and clears its stale bit.
+void wp_store_count(LPDEWPBLOCK b, WORD chunk, WORD lines) {
+    LPBYTE e = wp_chunk_entry(b, chunk);
+    if (!e) return;
+    kv_put16(e + CHCEOFF_LINES, lines);
+    e[CHCEOFF_FLAGS] &= (BYTE)~CHCE_UNCOUNTED;
+    wp_unlock_entry(b);
+}
+
+// The slot that holds the whole-chunk layout of a chunk for the screen, or null: its line count
+// is the chunk's, so a chunk laid out to be drawn is never walked a second time to be counted.
+DEWPLAYOUT* wp_screen_slot(LPDEWPBLOCK b, WORD chunk) {
+    for (DEWPLAYOUT& s : b->st.slots)
+        if (s.chunk == (SHORT)chunk && s.key == 0 && s.kind == 0) return &s;
+    return nullptr;
+}
+
 // The start state of a whole chunk: the default paragraph, the table the chunk starts in, the
 // display or print font.
 void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
@@ -83,11 +100,11 @@ void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
     first->carry = 0xFFFF;
     wp_start_font(b, &first->req);
     LPBYTE e = wp_chunk_entry(b, c->chunk);
-    if (e && (e[WPCE_FLAGS2] & WPCE2_INTABLE)) {
+    if (e && (e[CHCEOFF_FLAGS2] & CHCE2_INTABLE)) {
         c->in_table = TRUE;
-        c->table = kv_get32(e + WPCE_TABLE);
-        c->row = kv_get16(e + WPCE_ROW);
-        c->cell = kv_get16(e + WPCE_CELL);
+        c->table = kv_get32(e + CHCEOFF_TABLE);
+        c->row = kv_get16(e + CHCEOFF_ROW);
+        c->cell = kv_get16(e + CHCEOFF_CELL);
     }
     if (e) wp_unlock_entry(b);
 }
@@ -118,7 +135,7 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     if (!text) return 0;
     DWORD size = GlobalSize(hchunk);
     c.text = text;
-    c.len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    c.len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
 
     HGLOBAL scratch_mem = 0;
     WpWalkHold hold{hchunk, &scratch_mem};
@@ -204,8 +221,8 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
                 c.next = &two[li & 1];
             }
         } while (more);
-        if (cell && (c.last_break == WPBRK_TABLECELL || c.last_break == WPBRK_TABLEROW ||
-                     c.last_break == WPBRK_EOF))
+        if (cell && (c.last_break == SOBRK_TABLECELL || c.last_break == SOBRK_TABLEROW ||
+                     c.last_break == SOBRK_EOF))
             break;
     }
 done:
@@ -252,9 +269,10 @@ void wp_layout_into(LPDEWPBLOCK b, DEWPLAYOUT* s, WORD chunk, DEWPCELLCTX* cell,
     s->run_cap = WP_RUNS_FIRST;
     s->kind = kind;
     WORD height;
-    wp_walk(b, chunk, cell, s, &height);
+    WORD lines = wp_walk(b, chunk, cell, s, &height);
     s->chunk = (SHORT)chunk;
     s->key = cell ? cell->start : 0;
+    if (!cell && kind == 0) wp_store_count(b, chunk, lines);
 }
 
 // Gives a cell context the state a cached cell layout ended in.
@@ -286,15 +304,23 @@ void wp_slots_free(LPDEWPBLOCK b) {
     wp_slot_free(&b->st.slots[1]);
 }
 
+// Marks the line counts of the chunks from first to last stale (as far as the section has
+// them) and forgets a layout of any of them, which may have been made before the chunk was whole.
+void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last) {
+    for (WORD i = first; i <= last && i < b->st.chunk_count; ++i) {
+        LPBYTE e = wp_chunk_entry(b, i);
+        if (!e) break;
+        e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
+        wp_unlock_entry(b);
+        for (DEWPLAYOUT& s : b->st.slots)
+            if (s.chunk == (SHORT)i) wp_slot_free(&s);
+    }
+}
+
 // Marks every chunk's line count stale and forgets every layout, after a change of fonts, mode,
 // width or printer.
 void wp_mark_all_stale(LPDEWPBLOCK b) {
-    for (WORD i = b->st.first_chunk; i <= b->st.last_chunk && i < b->st.chunk_count; ++i) {
-        LPBYTE e = wp_chunk_entry(b, i);
-        if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
-        wp_unlock_entry(b);
-    }
+    wp_mark_stale(b, b->st.first_chunk, b->st.last_chunk);
     wp_slots_free(b);
     b->st.tc_valid = FALSE;
 }
@@ -331,22 +357,20 @@ WORD wp_count_lines(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, WORD* height) 
 }
 
 // The number of lines of a chunk: the count kept in its chunk-table entry, counted afresh when
-// it is stale (always while laying out for the printer, without storing it).
+// it is stale (always while laying out for the printer, without storing it); a chunk that one
+// slot holds laid out for the screen is not counted again.
 WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
     WORD height;
     if (b->st.mode_flags & WPM_PRINTER) return wp_count_lines(b, chunk, nullptr, &height);
     LPBYTE e = wp_chunk_entry(b, chunk);
     if (!e) return 0;
-    BOOL stale = (e[WPCE_FLAGS] & WPCE_STALE) != 0;
-    WORD n = kv_get16(e + WPCE_LINECOUNT);
+    BOOL stale = (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED) != 0;
+    WORD n = kv_get16(e + CHCEOFF_LINES);
     wp_unlock_entry(b);
     if (!stale) return n;
-    n = wp_count_lines(b, chunk, nullptr, &height);
-    e = wp_chunk_entry(b, chunk);
-    if (!e) return n;
-    kv_put16(e + WPCE_LINECOUNT, n);
-    e[WPCE_FLAGS] &= (BYTE)~WPCE_STALE;
-    wp_unlock_entry(b);
+    DEWPLAYOUT* s = wp_screen_slot(b, chunk);
+    n = s ? s->line_count : wp_count_lines(b, chunk, nullptr, &height);
+    wp_store_count(b, chunk, n);
     return n;
 }
 
@@ -354,7 +378,7 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
 WORD wp_chunk_height(LPDEWPBLOCK b, WORD chunk) {
     DEWPSTATE* st = &b->st;
     LPBYTE e = wp_chunk_entry(b, chunk);
-    BOOL stale = !e || (e[WPCE_FLAGS] & WPCE_STALE);
+    BOOL stale = !e || (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
     if (e) wp_unlock_entry(b);
     if (!stale && chunk < st->heights_cap) {
         LPWORD h = (LPWORD)GlobalLock(st->heights);
@@ -404,9 +428,9 @@ SHORT wp_prev_chunk(LPDEWPBLOCK b, WORD chunk) {
 // The chunk-table entry of a chunk, locked in place; null when the table does not hold it.
 LPBYTE wp_chunk_entry(LPDEWPBLOCK b, WORD chunk) {
     HGLOBAL t = b->st.sec.chunks;
-    if (!t || (DWORD)(chunk + 1) * WPCE_SIZE > GlobalSize(t)) return nullptr;
+    if (!t || (DWORD)(chunk + 1) * sizeof(CHCHUNKENTRY) > GlobalSize(t)) return nullptr;
     LPBYTE p = (LPBYTE)GlobalLock(t);
-    return p ? p + (DWORD)chunk * WPCE_SIZE : nullptr;
+    return p ? p + (DWORD)chunk * sizeof(CHCHUNKENTRY) : nullptr;
 }
 
 // Unlocks the chunk table after wp_chunk_entry.

@@ -1,5 +1,6 @@
-// KD89WP.DLL: the document engine's definition for the shell. It serves one type entry, the
-// text sections of filtered files, and reads their chunks through the chunker.
+// KD89WP.DLL: the document engine's definition for the shell (one type entry, the text sections
+// of filtered files, read through the chunker) and its exports beside DEPROC: the shell's byte
+// matchers under the names other modules know them by.
 #include <kvchunk.h>
 #include "wp_private.h"
 
@@ -15,3 +16,12 @@ DE_ENGINE_DEF = {
     .proc = wp_deproc,
     .chunks = &de_chunker,
 };
+
+// The byte matchers, under the names other modules find them by.
+W16EXPORT LONG DEFINDBYTES(LPCBYTE text, WORD len, WORD unused, LPCBYTE pat, WORD plen) {
+    return de_find_bytes(text, len, unused, pat, plen);
+}
+
+W16EXPORT LONG DEFINDBYTESNOCASE(LPCBYTE text, WORD len, WORD unused, LPCBYTE pat, WORD plen) {
+    return de_find_bytes_nocase(text, len, unused, pat, plen);
+}

@@ -4,125 +4,16 @@
 #pragma once
 
 #include <kvbytes.h>
+#include <kvchtext.h>
 #include <deshell.h>
 #include <kvview.h>
 
 typedef const BYTE* LPCBYTE;
 
-// ---- text chunk tokens, as the chunker writes them ----
-#define WPTOK_CHARATTR 0x00
-#define WPTOK_SPECIALCHAR 0x01
-#define WPTOK_CHARHEIGHT 0x02
-#define WPTOK_BREAK 0x03
-#define WPTOK_PARAALIGN 0x04
-#define WPTOK_PARAINDENTS 0x05
-#define WPTOK_TABSTOPS 0x06
-#define WPTOK_MARGINS 0x07
-#define WPTOK_CHARX 0x0C
-#define WPTOK_PARASPACING 0x0F
-#define WPTOK_FONTID 0x10
-#define WPTOK_TABLEBEGIN 0x12
-#define WPTOK_TABLEEND 0x15
-#define WPTOK_GRAPHICOBJECT 0x16
-#define WPTOK_GOTOPOSITION 0x17
-#define WPTOK_DRAWLINE 0x18
-#define WPTOK_LOCALSTRING 0x1B
-#define WPTOK_ENDCHUNK 0xFE
-
-#define WPBRK_PARA 1
-#define WPBRK_EOF 2
-#define WPBRK_TABLEROW 19
-#define WPBRK_TABLECELL 20
-
-#define WPSPEC_TAB 1
-#define WPSPEC_PAGEBREAK 4
-#define WPSPEC_LINEBREAK 5
-#define WPSPEC_HARDSPACE 6
-#define WPSPEC_HARDHYPHEN 7
-#define WPSPEC_PAGENUM 8
-#define WPSPEC_DATE 9
-#define WPSPEC_TIME 10
-#define WPSPEC_TAB2 11
-
-#define WP_CHUNKMAX 4096
-#define WP_MAXHEIGHT 3276     // largest character height, in half points (1638 points)
-#define WP_MAXINDENT 0x7FFFFF // largest indent, in twips (far wider than any page)
-
-// ---- the chunk-table entry fields the engine reads and writes in place (38 bytes each) ----
-#define WPCE_SIZE 38
-#define WPCE_FLAGS 8      // 8 complete, 0x80 the line count is stale
-#define WPCE_FLAGS2 9     // 8 the chunk starts inside a table
-#define WPCE_LINECOUNT 12 // the engine's line count of the chunk
-#define WPCE_TABLE 30
-#define WPCE_ROW 34
-#define WPCE_CELL 36
-#define WPCE_COMPLETE 0x08
-#define WPCE_STALE 0x80
-#define WPCE2_INTABLE 0x08
-
-// ---- a table row format in the section's row-format block ----
-//   offset size meaning
-//   0      4    left offset of the row in twips (used when positive)
-//   4      2    row height value in twips
-//   6      2    height rule: 1 automatic, 2 at least, 3 exactly
-//   8      2    half of the gap between cells, twips
-//   10     2    row alignment: 1 left, 2 right, 3 centre
-//   12     2    number of rows sharing this format
-//   14     1    1 = last row format of its table
-//   15     1    1 = another row format of the same table follows
-//   16     4    x of the row in layout units (written by the engine's line formatter)
-//   20     2    size of the record in bytes (64 + 38 x cells: room for one cell more)
-//   22     2    number of cells
-//   24     38n  cell records
-// Cell record: 0 width in twips, 2 merge flags (1 merged with the cell on the left, 2 with the
-// cell on the right, 4 above, 8 below), 4 shading 0 to 255, 6 four 8-byte borders: left, right,
-// top, bottom. Border: 0 width in twips, 2 colour, 6 style flags (2 double, 0x40 takes
-// precedence), 7 unused.
-#define WPRF_HEAD 24
-#define WPRF_CELL 38
-#define WPRF_LEFT 0
-#define WPRF_HEIGHT 4
-#define WPRF_RULE 6
-#define WPRF_HALFGAP 8
-#define WPRF_ALIGN 10
-#define WPRF_ROWS 12
-#define WPRF_LAST 14
-#define WPRF_X 16
-#define WPRF_RECSIZE 20
-#define WPRF_CELLS 22
-#define WPCELL_WIDTH 0
-#define WPCELL_FLAGS 2
-#define WPCELL_SHADING 4
-#define WPCELL_BORDERS 6
-#define WPCELLF_MERGERIGHT 2
-#define WPBORDER_LEFT 0
-#define WPBORDER_RIGHT 1
-#define WPBORDER_TOP 2
-#define WPBORDER_BOTTOM 3
-#define WPBORDERF_DOUBLE 2
-#define WPBORDERF_FIRST 0x40
-
-// ---- the graphic-object record of the section's object table (1128 bytes) ----
-#define WPOBJ_SIZE 1128
-//   36 dword displayed height, 40 dword displayed width (twips; pixels with flag 4)
-//   44 four 8-byte borders: left, top, bottom, right; 76 word flags (4 = sized in pixels)
-//   80 the engine's rectangle of the object: left, top, right, bottom (words, display pixels)
-#define WPOBJ_HEIGHT 36
-#define WPOBJ_WIDTH 40
-#define WPOBJ_BORDERS 44
-#define WPOBJ_FLAGS 76
-#define WPOBJ_RECT 80
-#define WPOBJF_PIXELS 4
-
-// ---- font table entries: 46 bytes ----
-// 0 dword font id, 4 word family as the filter gave it (1 any, 2 roman, 3 swiss, 4 modern,
-// 5 script, 6 decorative; 0 or others unknown), 6 40 bytes face name.
-#define WPFONT_ENTRY 46
-
 // ---- layout records ----
 #define WP_TABSTOPS 20
 typedef struct tagDEWPTAB {
-    WORD kind; // 1 left, 2 right, 3 centre, 4 decimal, 5 no stop
+    WORD kind; // SOTAB_
     WORD decimal;
     WORD unused;
     LONG pos; // twips from the left margin
@@ -133,8 +24,8 @@ typedef struct tagDEWPPARA {
     DEWPTAB tabs[WP_TABSTOPS];
     LONG left, right, first; // the first-line indent is measured from the margin
     LONG zero[2];
-    WORD align; // 1 left, 2 right, 3 centre, 4 justified
-    WORD rule;  // 1 automatic, 2 at least, 3 exactly
+    WORD align; // SOALIGN_
+    WORD rule;  // SORULE_
     LONG spacing, before, after;
 } DEWPPARA;
 
@@ -317,6 +208,7 @@ BOOL wp_read_prologue(DEWPCTX* c);
 
 // ---- wp_layout.cpp ----
 void wp_slots_free(LPDEWPBLOCK b);
+void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last);
 void wp_mark_all_stale(LPDEWPBLOCK b);
 DEWPLAYOUT* wp_get_layout(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell);
 WORD wp_count_lines(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, WORD* height);

@@ -4,6 +4,7 @@
 // header. Engines include this header and nothing else of the view window.
 #pragma once
 
+#include <cstddef>
 #include <w16/w16.h>
 
 // The ordinal under which every engine exports DEPROC.
@@ -127,6 +128,91 @@ typedef struct tagVWDRAWREC {
     PAINTSTRUCT paint; // of the paint in progress
     WORD flags;        // VWDRF_*
 } VWDRAWREC, *LPVWDRAWREC;
+
+// ---- copying and printing ----
+
+// Clipboard format bits: the bits of VWOPT_CLIPFORMATS, one of which a clipboard request asks
+// an engine for.
+#define VWCF_TEXT 0x0001
+#define VWCF_RTF 0x0002
+#define VWCF_AMI2 0x0004
+#define VWCF_AMI12 0x0008
+#define VWCF_PROWRITE 0x0010
+#define VWCF_WSWIN 0x0020
+#define VWCF_LEGACY 0x0040
+#define VWCF_BITMAP 0x0080
+#define VWCF_DIB 0x0100
+#define VWCF_PALETTE 0x0200
+#define VWCF_METAFILE 0x0400
+// A clipboard request's warning field when the engine has none to give.
+#define VWCLIP_NOWARNING 0xFFFFFFFFu
+
+#pragma pack(push, 1)
+// The clipboard request of DEM_RENDERCLIP, built by the view window, filled by the engine:
+//   offset size meaning
+//   0      2    size of the record, 16
+//   2      4    the one format bit asked for (VWCF_)
+//   6      2    handle of the rendered data (global block, bitmap or palette), 0 for none
+//   8      4    bytes of data in that block
+//   12     4    localization string id of a warning to show, VWCLIP_NOWARNING for none
+typedef struct tagVWCLIPREQ {
+    WORD size;
+    DWORD format;
+    HGLOBAL handle;
+    DWORD bytes;
+    DWORD warning;
+} VWCLIPREQ, *LPVWCLIPREQ;
+#pragma pack(pop)
+static_assert(sizeof(VWCLIPREQ) == 16, "VWCLIPREQ is 16 bytes");
+
+// A rectangle of the print record: four 32-bit values, top first.
+typedef struct tagDERECT32 {
+    LONG top;
+    LONG left;
+    LONG bottom;
+    LONG right;
+} DERECT32;
+
+// The print record handed to an engine with every print message (and by page rendering). Field
+// order and meaning of the system's 70-byte record; the page-state pointer is native, so the
+// fields behind it lie 4 bytes further on a 64-bit build (it never leaves memory):
+//   offset size meaning                                            written by
+//   0      2    not set                                            -
+//   2      2    1 print everything, 0 print the selection         view window
+//   4      16   print area in device pixels (the body)            view window
+//   20     4    resolution in pixels per inch                      view window
+//   24     16   logical rectangle of the page in the engine's units engine (layout), view window
+//   40     far  the engine's page state (DEINFO_PAGESTATESIZE bytes) view window
+//   44     16   area the engine drew                               engine (page)
+//   60     2    0                                                  view window
+//   62     2    a GDI object to delete after the page, 0 for none  engine
+//   64     4    mapping wanted (DEPRINTMAP_)                       engine (layout)
+//   68     2    non-zero: a border around the page                 engine (layout)
+typedef struct tagDEPRINTREC {
+    WORD reserved0;
+    WORD everything;
+    DERECT32 area;
+    LONG res;
+    DERECT32 logical;
+    LPVOID page_state;
+    DERECT32 drawn;
+    WORD zero60;
+    WORD delete_object;
+    DWORD mapping;
+    WORD border;
+} DEPRINTREC, *LPDEPRINTREC;
+static_assert(offsetof(DEPRINTREC, area) == 4 && offsetof(DEPRINTREC, res) == 20 &&
+                  offsetof(DEPRINTREC, logical) == 24 && offsetof(DEPRINTREC, page_state) == 40,
+              "DEPRINTREC keeps the system's offsets up to the page state");
+static_assert(offsetof(DEPRINTREC, drawn) == 40 + sizeof(LPVOID) &&
+                  offsetof(DEPRINTREC, border) == 68 + sizeof(LPVOID) - 4,
+              "DEPRINTREC's fields behind the page state follow it in order");
+
+// Mappings of a print record: device pixels unchanged (DEPRINTCAPS, the answer of the sheet and
+// archive engines), scaled to the body keeping the aspect ratio, stretched to the body.
+#define DEPRINTMAP_DEVICE 1
+#define DEPRINTMAP_ASPECT 2
+#define DEPRINTMAP_STRETCH 3
 
 // The font request: what an engine asks the font cache for (also the font options' layout).
 //   offset  size  field

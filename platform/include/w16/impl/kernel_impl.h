@@ -43,16 +43,26 @@ W16EXPORT UINT w16_local_used(W16LOCALHEAP* heap);
 // Turns a DOS path into a full, normalised DOS path ("C:\DIR\FILE.EXT") against the current drive
 // and directory. Answers 0, or a DOS error code (DOSERR_INVALID_DRIVE, DOSERR_PATH_NOT_FOUND).
 W16API int w16_dos_fullpath(const char* dos, std::string* full);
-// Maps a DOS path to the host path of that file, matching each existing component without regard
-// to case; components that do not exist keep the spelling given. Answers 0 or a DOS error code.
+// Maps a DOS path to the host path of that file: each existing component is the host entry of
+// exactly its spelling, else the one entry that matches it without regard to case; components
+// that do not exist keep the spelling given. Answers 0 or a DOS error code: DOSERR_FILE_NOT_FOUND
+// (DOSERR_PATH_NOT_FOUND for a directory) when several entries match a component and none
+// exactly. A host name holding '\' is matched by no DOS name.
 W16API int w16_dos_to_host(const char* dos, std::string* host);
 // Maps a host path to a DOS path on the drive whose root holds it (Z: for anything else).
 W16API std::string w16_host_to_dos(const std::string& host);
-// Whether w16 refuses to create, write or delete at the DOS path: a read-only setting covers it.
-W16API bool w16_dos_readonly(const std::string& full);
+// Whether w16 refuses to create, write, delete or rename at the DOS path full, whose host path is
+// host: a read-only setting covers the DOS path, or covers the file host resolves to through
+// symbolic links and other drives (any alias of a listed file or directory).
+W16API bool w16_dos_readonly(const std::string& full, const std::string& host);
 // Whether the host file is a loaded module or a running task's program (it cannot be deleted or
 // overwritten while it is).
 W16API bool w16_file_in_use(const std::string& host);
+// Opens a host file as w16 opens every file it reads or writes (open flags O_RDONLY ... O_TRUNC):
+// without waiting (a pipe with no writer, a device) and only when it is a regular file. Answers
+// the descriptor, or -1 with *err the DOS error (DOSERR_ACCESS_DENIED for anything but a regular
+// file).
+W16API int w16_host_open(const std::string& host, int flags, int* err);
 // The host directory that stands for drive letter 'A' to 'Z', or "" when the drive is not mapped.
 W16API std::string w16_drive_root(char letter);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <so_bitmap.h>
+#include <so_text.h>
 #include <vwshell.h>
 
 namespace {
@@ -115,12 +116,12 @@ bool scr_announce(VWSOBLOCK* so, char* line) {
     return true;
 }
 
-// A 38-byte cell record, a 1,128-byte object record, a 12-byte position record.
+// The records a command sends: a cell, a graphic object, a position, a tab stop, tag data.
 struct ScrRecords {
-    BYTE cell[38];
-    BYTE obj[1128];
-    BYTE pos[12];
-    BYTE tab[10];
+    BYTE cell[SOCELL_SIZE];
+    BYTE obj[SOOBJ_SIZE];
+    BYTE pos[SOPOSREC_SIZE];
+    BYTE tab[SOTABSTOP_SIZE];
     DWORD data[16];
 };
 
@@ -167,10 +168,12 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     else if (!strcmp(cmd, "endtabs"))
         so_call<SO_ENDTABSTOPS>(so);
     else if (!strcmp(cmd, "tab")) {
-        WORD k = (WORD)scr_num(&p), d = (WORD)scr_num(&p), l = (WORD)scr_num(&p);
-        DWORD at = scr_num(&p);
-        memcpy(r->tab, &k, 2), memcpy(r->tab + 2, &d, 2), memcpy(r->tab + 4, &l, 2);
-        memcpy(r->tab + 6, &at, 4);
+        SOTABSTOP t;
+        t.kind = (WORD)scr_num(&p);
+        t.decimal = (WORD)scr_num(&p);
+        t.leader = (WORD)scr_num(&p);
+        t.pos = (LONG)scr_num(&p);
+        so_put_tabstop(r->tab, t);
         so_call<SO_PUTTABSTOP>(so, r->tab);
     } else if (!strcmp(cmd, "p"))
         return brk(SOBRK_PARA);
@@ -230,20 +233,19 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         WORD a = (WORD)scr_num(&p);
         so_call<SO_PUTTABLEROWFORMAT>(so, l, h, k, g, a, (WORD)scr_num(&p));
     } else if (!strcmp(cmd, "cellinfo")) {
-        memset(r->cell, 0, sizeof r->cell);
-        WORD w = (WORD)scr_num(&p);
-        memcpy(r->cell, &w, 2);
+        SOCELL cell{};
+        cell.width = (WORD)scr_num(&p);
+        so_put_cell(r->cell, cell);
         so_call<SO_PUTTABLECELLINFO>(so, r->cell);
     } else if (!strcmp(cmd, "obj")) {
-        memset(r->obj, 0, sizeof r->obj);
-        WORD size = 1128, kind = (WORD)scr_num(&p);
-        memcpy(r->obj, &size, 2), memcpy(r->obj + 6, &kind, 2);
+        SOGRAPHICOBJ o{};
+        o.kind = scr_num(&p) & 0xFFFF;
+        so_put_object(r->obj, o);
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
-        memset(r->pos, 0, sizeof r->pos);
         WORD k = (WORD)scr_num(&p);
         DWORD x = scr_num(&p), y = scr_num(&p);
-        memcpy(r->pos, &k, 2), memcpy(r->pos + 4, &x, 4), memcpy(r->pos + 8, &y, 4);
+        so_put_position(r->pos, k, x, y);
         if (cmd[0] == 'g') {
             so_call<SO_GOTOPOSITION>(so, r->pos);
         } else {

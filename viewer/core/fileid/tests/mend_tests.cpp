@@ -96,3 +96,51 @@ TEST(ShortFile, ReaderSeeksOutsideTheFile) {
     EXPECT_EQ(VWIOGETC(r), 0x44) << "a failed end-relative seek leaves the reader in place";
     VWIOBUFCLOSE(r);
 }
+
+// An object whose reads never end (a device such as /dev/zero, which reads as an empty file) hangs
+// neither identification nor any recognizer: the reader ends where the object says it ends, and
+// where the end cannot be found it reads no farther than any rule looks. Each row starts a file
+// that a recognizer walks until some byte or the end, then goes on for ever with bytes that never
+// end the walk.
+TEST(EndlessObject, NoRecognizerReadsForEver) {
+    struct ROW {
+        const char* fault;
+        std::string head;  // the bytes held; the object's size
+        std::string again; // repeated for ever after them
+        const char* name;
+        FITYPEID id;
+    } rows[] = {
+        {"endless_zeros", "", std::string(1, '\0'), "ZERO", FIT_UNKNOWN},
+        {"endless_random", "", "\x93\x1f\xe2\x07\xb8\x5c\x41\xfe\x0d\x66", "URANDOM", FIT_UNKNOWN},
+        {"volkswriter_without_1a", std::string(128, 'A'), std::string(1, '\0'), "V", FIT_UNKNOWN},
+        {"navy_dif_endless_zero_run", "\x1b[", "0", "N", FIT_UNKNOWN},
+        {"ami_pro_version_without_line_end", "[ver]\r\n", "4", "A.SAM", 1057},
+        {"dxf_endless_blanks", "", " ", "D.DXF", FIT_UNKNOWN},
+        {"wordperfect_endless_codes", "", "\xd7", "W", FIT_UNKNOWN},
+        {"extension_still_decides", "", std::string(1, '\0'), "PIC.TGA", 1512},
+    };
+    for (bool seek_end_fails : {false, true}) {
+        for (const ROW& r : rows) {
+            SCOPED_TRACE(std::string(r.fault) + (seek_end_fails ? ", end not found" : ""));
+            KvMemIo m = kvmemio_kept(std::vector<BYTE>(r.head.begin(), r.head.end()), r.name);
+            // The pattern is held repeated to a page, which the object copies a page at a time.
+            for (size_t k = 0; k < 4096 / r.again.size(); ++k)
+                m.endless.insert(m.endless.end(), r.again.begin(), r.again.end());
+            m.seek_end_fails = seek_end_fails;
+            DWORD bound = seek_end_fails ? VWBUF_UNSIZED_LIMIT : (DWORD)r.head.size();
+            EXPECT_EQ(identify(m), r.id);
+            for (FITYPEID id = 1000; id < 2000; ++id) {
+                FIRECOGPROC proc = fi_recognizer(id);
+                if (!proc) continue;
+                FIIDSTATE st{};
+                st.reader = VWIOBUFOPEN(kvmemio_obj(&m));
+                ASSERT_NE(st.reader, nullptr);
+                proc(&st, id);
+                VWIOBUFCLOSE(st.reader);
+                EXPECT_LE(m.farthest, bound) << "recognizer " << id;
+            }
+            EXPECT_LE(m.farthest, bound)
+                << "expected no read past offset " << bound << ", got one to " << m.farthest;
+        }
+    }
+}

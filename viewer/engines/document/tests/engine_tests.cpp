@@ -95,6 +95,21 @@ TEST_F(Registry, ShowsEveryChunkOfATextDocumentThroughTheChunker) {
     chdoc_close(d);
 }
 
+// The byte matchers are found by name in the loaded library; without case only letters fold.
+TEST_F(Registry, ExportsTheByteMatchersByName) {
+    typedef LONG (*FINDFN)(const BYTE*, WORD, WORD, const BYTE*, WORD);
+    HINSTANCE lib = LoadLibrary(chdoc_bin_path("KD89WP.DLL").c_str());
+    ASSERT_GE(lib, 32);
+    FINDFN exact = (FINDFN)GetProcAddress(lib, "DEFINDBYTES");
+    FINDFN nocase = (FINDFN)GetProcAddress(lib, "DEFINDBYTESNOCASE");
+    ASSERT_TRUE(exact && nocase);
+    const BYTE text[] = "a\tb Word";
+    EXPECT_EQ(exact(text, 8, 0, (const BYTE*)"Word", 4), 4);
+    EXPECT_EQ(nocase(text, 8, 0, (const BYTE*)"WORD", 4), 4);
+    EXPECT_EQ(nocase(text, 8, 0, (const BYTE*)")", 1), -1) << "a parenthesis finds no tab";
+    FreeLibrary(lib);
+}
+
 TEST_F(Registry, ABlockWithoutAChunkerFileShowsAnEmptyDocument) {
     Display disp(nullptr, 200, 100);
     disp.proc = proc;

@@ -282,18 +282,62 @@ TEST(WpLayout, LineCountsAreKeptInTheChunkTableAndMarkedStaleAgain) {
     EXPECT_EQ(2, wp_line_count(d.b, 0));
     EXPECT_EQ(1, wp_line_count(d.b, 1));
     LPBYTE e = (LPBYTE)GlobalLock(doc.h_table);
-    EXPECT_EQ(2, kv_get16(e + WPCE_LINECOUNT));
-    EXPECT_EQ(0, e[WPCE_FLAGS] & WPCE_STALE) << "a counted chunk is not stale";
+    EXPECT_EQ(2, kv_get16(e + CHCEOFF_LINES));
+    EXPECT_EQ(0, e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED) << "a counted chunk is not stale";
     GlobalUnlock(doc.h_table);
     wp_mark_all_stale(d.b);
     e = (LPBYTE)GlobalLock(doc.h_table);
-    EXPECT_EQ(WPCE_STALE, e[WPCE_FLAGS] & WPCE_STALE);
-    EXPECT_EQ(WPCE_STALE, e[WPCE_SIZE + WPCE_FLAGS] & WPCE_STALE);
+    EXPECT_EQ(CHCE_UNCOUNTED, e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
+    EXPECT_EQ(CHCE_UNCOUNTED, e[sizeof(CHCHUNKENTRY) + CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
     GlobalUnlock(doc.h_table);
     DWORD ext[2];
     wp_deproc(DEM_GETEXTENT, 0, (LPARAM)ext, d.b);
     EXPECT_EQ((DWORD)(wp_chunk_height(d.b, 0) + wp_chunk_height(d.b, 1)), ext[1]);
     EXPECT_GT(ext[1], 0u);
+}
+
+// The font requests made through a display block, counted to see how often a chunk is walked.
+int g_font_requests = 0;
+VWGETFONTFN g_real_get_font = nullptr;
+LPVWFONTENTRY counting_get_font(LPDEDISPLAYHDR block, WORD kind, LPVWFONTREQ req) {
+    ++g_font_requests;
+    return g_real_get_font(block, kind, req);
+}
+
+// The first screen walks the chunk it shows once: laid out to be sized and drawn, the chunk is not
+// walked a second time to count its lines, and its count is kept from the layout.
+TEST(WpLayout, TheFirstScreenWalksItsChunkOnce) {
+    ChunkText c;
+    c.default_tabs();
+    for (int i = 0; i < 60; ++i) c.height((WORD)(20 + 2 * i)).text("x").para();
+    c.end();
+    int walk = 0;
+    {
+        TestDoc doc;
+        doc.add(c);
+        Display d(&doc, 300, 40);
+        d.open();
+        g_real_get_font = d.b->hdr.get_font;
+        d.b->hdr.get_font = counting_get_font;
+        g_font_requests = 0;
+        WORD height;
+        EXPECT_EQ(60, wp_count_lines(d.b, 0, nullptr, &height));
+        walk = g_font_requests;
+    }
+    ASSERT_GE(walk, 60) << "each height asks for a font";
+    TestDoc doc;
+    doc.add(c);
+    Display d(&doc, 300, 40);
+    d.b->hdr.get_font = counting_get_font;
+    g_font_requests = 0;
+    d.open();
+    d.paint();
+    // Drawing the one or two lines that fit asks for a few fonts more.
+    EXPECT_LT(g_font_requests, walk + 10)
+        << "expected one walk of the chunk (" << walk << " font requests), got " << g_font_requests;
+    int before = g_font_requests;
+    EXPECT_EQ(60, wp_line_count(d.b, 0));
+    EXPECT_EQ(before, g_font_requests) << "the count came with the layout";
 }
 
 // A line with more runs than the run block first holds: the block grows, every run is kept
@@ -303,7 +347,7 @@ TEST(WpLayout, ALineWithManyTabsGrowsTheRunBlock) {
     c.tabs({});
     for (int i = 0; i < 500; ++i) c.tab().text("x");
     c.para().end();
-    ASSERT_LT(c.b.size(), (size_t)WP_CHUNKMAX);
+    ASSERT_LT(c.b.size(), (size_t)CH_CHUNKSIZE);
     TestDoc doc;
     doc.add(c);
     Display d(&doc, 30000, 100);
@@ -364,13 +408,13 @@ TEST(WpLayout, HeightsPastTheLargestAreHeldToIt) {
         std::vector<DEWPLINE> lines = disp.lines(0);
         return lines.empty() ? DEWPLINE{} : lines[0];
     };
-    DEWPLINE largest = first_line(WP_MAXHEIGHT);
-    EXPECT_EQ(largest.req.size, WP_MAXHEIGHT);
-    for (WORD hp : {(WORD)(WP_MAXHEIGHT + 1), (WORD)0xFFFF}) {
+    DEWPLINE largest = first_line(SO_MAXHEIGHT);
+    EXPECT_EQ(largest.req.size, SO_MAXHEIGHT);
+    for (WORD hp : {(WORD)(SO_MAXHEIGHT + 1), (WORD)0xFFFF}) {
         SCOPED_TRACE(hp);
         DEWPLINE l = first_line(hp);
-        EXPECT_EQ(l.req.size, WP_MAXHEIGHT)
-            << "expected size " << WP_MAXHEIGHT << ", got " << l.req.size;
+        EXPECT_EQ(l.req.size, SO_MAXHEIGHT)
+            << "expected size " << SO_MAXHEIGHT << ", got " << l.req.size;
         EXPECT_EQ(l.height, largest.height)
             << "expected line height " << largest.height << ", got " << l.height;
     }

@@ -135,3 +135,13 @@ void de_set_scroll(const DEDISPLAYHDR* h, BOOL vertical, WORD what, LPARAM value
 
 // The display window's default processing of a message the engine does not take.
 LONG_PTR de_default(const DEDISPLAYHDR* h, WORD msg, WORD wparam, LPARAM lparam);
+
+// ---- searching ----
+
+// The index of the first occurrence of a byte pattern in a text, or -1 (also for a pattern
+// longer than the text, or an empty one). The third argument is not used; it keeps the form of
+// the DEFINDBYTES export.
+LONG de_find_bytes(const BYTE* text, WORD len, WORD unused, const BYTE* pat, WORD plen);
+// The same with the letters of the Windows ANSI set compared without case (through AnsiUpper);
+// every other byte matches only itself.
+LONG de_find_bytes_nocase(const BYTE* text, WORD len, WORD unused, const BYTE* pat, WORD plen);

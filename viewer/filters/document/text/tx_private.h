@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <kvfitype.h>
+#include <so_text.h>
 #include <vwshell.h>
 
 // The filter state, in order: position and last code are the save data.

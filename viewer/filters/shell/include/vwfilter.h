@@ -242,6 +242,9 @@ template <WORD ID> using SoProc = typename SoForm<ID>::Args::Proc;
 #define SOBRK_TABLEROW 19
 #define SOBRK_TABLECELL 20
 
+// The kind of _SOGETINFO a cell section answers: the range of columns every row covers.
+#define SOINFO_COLUMNS 1
+
 // Section types.
 #define SOSECT_TEXT 0
 #define SOSECT_SPREADSHEET 1
@@ -250,18 +253,3 @@ template <WORD ID> using SoProc = typename SoForm<ID>::Args::Proc;
 #define SOSECT_BITMAP 4
 #define SOSECT_ARCHIVE 5
 #define SOSECT_VECTOR 6
-
-// Special-character types and character attributes used in text.
-#define SOCHAR_TAB 1
-#define SOCHAR_NOANSI 2
-#define SOCHAR_HYPHEN 3
-#define SOCHAR_PAGEBREAK 4
-#define SOCHAR_LINEBREAK 5
-#define SOCHAR_HARDSPACE 6
-#define SOCHAR_HARDHYPHEN 7
-#define SOCHAR_PAGENUMBER 8
-#define SOCHAR_DATE 9
-#define SOCHAR_TIME 10
-#define SOCHAR_CELLTAB 11
-#define SOCHAR_SOFTPAGE 12
-#define SOCF_COUNT 1

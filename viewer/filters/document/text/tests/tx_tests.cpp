@@ -1,6 +1,7 @@
 // KS89TEXT: its stream-output calls for each character set, line end, tab, form feed and UTF-16
-// case (seen through the trace sink), its information answers, and its chunks through the
-// chunker, with the restart check over text that puts line ends at chunk boundaries.
+// case (seen through the trace sink), the nesting of every fixture's calls, its information
+// answers, and its chunks through the chunker, with the restart check over text that puts line
+// ends at chunk boundaries.
 #include <gtest/gtest.h>
 #include <kvmemio.h>
 #include "chdecode.h"
@@ -36,17 +37,17 @@ std::string calls(const std::vector<BYTE>& file, WORD id, WORD* charset = nullpt
     if (charset) *charset = t.info.wCharset;
     sotrace_run(t, 1000);
     std::string out;
-    for (const std::string& c : t.calls) {
-        unsigned id_, a = 0, b = 0;
-        if (sscanf(c.c_str(), "%u %*s %u %u", &id_, &a, &b) < 1) continue;
-        if (id_ == SO_PUTCHAR)
+    for (const SoCall& c : t.calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        long long a = c.num(0);
+        if (c.id == SO_PUTCHAR)
             out += a >= 32 && a < 127 ? std::string(1, (char)a) : "<" + std::to_string(a) + ">";
-        else if (id_ == SO_PUTSPECIALCHARX)
+        else if (c.id == SO_PUTSPECIALCHARX)
             out += "{sp" + std::to_string(a) + "}";
-        else if (id_ == SO_PUTBREAK)
+        else if (c.id == SO_PUTBREAK)
             out += "{" + std::to_string(a) + "}";
-        else if (id_ != SO_PUTSECTIONTYPE)
-            out += "?" + c;
+        else if (c.id != SO_PUTSECTIONTYPE)
+            out += "?" + sotrace_line(c);
     }
     sotrace_close(t);
     io->Close(io);
@@ -71,6 +72,15 @@ TEST_P(TxCase, StreamOutputCalls) {
 
 INSTANTIATE_TEST_SUITE_P(Files, TxCase, testing::ValuesIn(tx_cases()),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Every fixture's stream-output calls nest: what they open, they close.
+TEST(TxTrace, EveryFixtureNests) {
+    for (const KvFixture& f : ks89text_fixtures()) {
+        SCOPED_TRACE(f.name);
+        KvCaseResult r = sotrace_case(filter(), f.bytes, f.id);
+        EXPECT_EQ(r.end, KVCASE_PICTURE) << "expected a trace that nests, got " << r.what;
+    }
+}
 
 TEST(TxFilter, CharacterSets) {
     struct {
@@ -109,7 +119,7 @@ TEST(TxFilter, WithoutRecordNoMarkIsLookedFor) {
     ASSERT_TRUE(sotrace_open(t, filter(), io, 4003, false));
     sotrace_run(t);
     int chars = 0;
-    for (auto& c : t.calls) chars += c.rfind("1 _SOPUTCHAR ", 0) == 0;
+    for (const SoCall& c : t.calls) chars += c.mark == SOMARK_CALL && c.id == SO_PUTCHAR;
     EXPECT_EQ(chars, 3) << "read as 8-bit text from its first byte";
     sotrace_close(t);
     io->Close(io);
