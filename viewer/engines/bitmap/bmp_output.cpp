@@ -2,6 +2,7 @@
 // packed DIB cut from the chunks (turned as on screen) and a palette; and printing, with or
 // without an open display, of the whole unturned image or the part a selection covers.
 #include <cstring>
+#include <cstdio>
 #include "bmp_private.h"
 
 namespace {
@@ -205,13 +206,15 @@ void bmp_print_begin(LPDEBMPBLOCK b, LPDEPRINTREC rec) {
 }
 
 // DEM_PRINTPAGE: each chunk the area meets drawn at its own place of the unturned image, read
-// ahead as far as needed; a chunk that cannot be had or drawn ends the job with an error (the
-// print is abandoned), so that no part-drawn page goes out as printed.
+// ahead as far as needed, until the area's rows are drawn in its last tile column; a chunk that
+// cannot be had or drawn ends the job with an error (the print is abandoned), so that no
+// part-drawn page goes out as printed.
 void bmp_print_page(LPDEBMPBLOCK b, LPDEPRINTREC rec) {
     HDC dc = b->hdr.draw ? b->hdr.draw->out_dc : 0;
     if (!dc || !rec->page_state) return;
     bool no_display = rec->zero60 != 0 || (b->flags & BMPF_PRINTONLY);
     RECT area = bmp_page_get(rec->page_state);
+    b->ch->section_info(b->hdr.filter, b->hdr.section, &b->sec);
     HPALETTE kept = b->palette;
     b->palette = 0;
     bmp_palette_setup(b, dc);
@@ -246,7 +249,7 @@ void bmp_print_page(LPDEBMPBLOCK b, LPDEPRINTREC rec) {
         GlobalUnlock(hc);
         if (!drawn)
             failed = true;
-        else if (x.left == area.left)
+        else if (x.right == area.right)
             left_rows -= x.bottom - x.top;
     }
     if (bi) {

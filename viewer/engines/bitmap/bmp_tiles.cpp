@@ -20,8 +20,9 @@ HGLOBAL bmp_tile_rows(LPDEBMPBLOCK b, HGLOBAL chunk, const CHBMPTILE& t, WORD* d
     return out;
 }
 
-// Makes a device bitmap of w x h pixels of a depth from rows: a monochrome bitmap in the DC's
-// black and white for 1 bit, a bitmap of the display's kind for the others.
+// Makes a device bitmap of w x h pixels from rows of a depth: a monochrome bitmap in the DC's
+// black and white for an image of 1 bit a pixel (the image's depth decides, also after a
+// conversion), a bitmap of the display's kind for the others.
 HBITMAP bmp_bitmap_from(LPDEBMPBLOCK b, HDC dc, HGLOBAL rows, WORD w, WORD h, WORD depth) {
     BITMAPINFOHEADER* bih = &b->draw_bi->bmiHeader;
     BITMAPINFOHEADER kept = *bih;
@@ -33,7 +34,7 @@ HBITMAP bmp_bitmap_from(LPDEBMPBLOCK b, HDC dc, HGLOBAL rows, WORD w, WORD h, WO
     }
     const void* bits = GlobalLock(rows);
     HBITMAP bm = 0;
-    if (depth == 1) {
+    if (b->bits == 1) {
         bm = CreateBitmap(w, h, 1, 1, nullptr);
         if (bm && !SetDIBits(dc, bm, 0, h, bits, b->draw_bi, b->colour_usage)) {
             DeleteObject(bm);
