@@ -2,7 +2,6 @@
 // packed DIB cut from the chunks (turned as on screen) and a palette; and printing, with or
 // without an open display, of the whole unturned image or the part a selection covers.
 #include <cstring>
-#include <cstdio>
 #include "bmp_private.h"
 
 namespace {
