@@ -36,9 +36,3 @@ inline std::string chdecode_text(const std::vector<BYTE>& b) {
     return chdecode_text(b.data(), b.size());
 }
 
-// Bitmap sections in readable form: the geometry of a section record ("640x480 8 bits, ...") and
-// a chunk's place with its rows, bottom row first, each as hex (at most row_bytes of each row).
-struct tagCHSECTION;
-std::string chdecode_bitmap_geometry(const tagCHSECTION& s);
-std::string chdecode_bitmap_chunk(const BYTE* entry, const BYTE* rows, size_t size,
-                                  size_t row_bytes = 16);

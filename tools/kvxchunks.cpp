@@ -9,6 +9,7 @@
 #include <kvchunk.h>
 #include <kvfitype.h>
 #include <kvview.h>
+#include "chbitmap.h"
 #include "chdecode.h"
 #include "chdoc.h"
 #include "kvhostio.h"
