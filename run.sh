@@ -59,6 +59,10 @@ case "${1:-}" in
     build/bin/kvxview --size 800x600 --png demo.png standins/kvxview/sample/LUMIVEX.RTF
     echo "wrote demo.png"
     build/bin/kvxview --info standins/kvxview/sample/LUMIVEX.RTF
+    # The bitmap sample, fitted to the window, and at 1:1 turned a quarter.
+    build/bin/kvxview --png pic.png standins/kvxview/sample/LUMIVEX.BMP
+    build/bin/kvxview --fit original --rotate 90 --png turned.png standins/kvxview/sample/LUMIVEX.BMP
+    echo "wrote pic.png and turned.png"
     ;;
   test)
     install_missing

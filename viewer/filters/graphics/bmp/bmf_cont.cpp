@@ -190,24 +190,24 @@ bool bmf_picture_record(VWHFILE f, BMFSTATE* st) {
     return true;
 }
 
-// Folds the mask row of the row just decoded into it: a 4-bit row's masked pixels become 15,
-// any other depth's bytes are XORed with the mask bytes at the same distance from the row's mask
-// start; only mask bytes that were read take part.
+// Folds the mask row of the row just decoded into it: a 4-bit row's masked pixels become 15, a
+// 1-bit row's bytes are XORed with the row's own mask bytes (masked pixels invert); only mask
+// bytes that were read take part. A mask byte covers 8 pixels, so at 8 bits and above there is
+// no byte of the row it matches: those rows are left as decoded.
 void bmf_apply_mask(BMFSTATE* st, BYTE* row) {
     BMFSECTION* s = &st->sect;
     DWORD r = st->save.rows;
-    if (!s->mask_stride || r >= s->mask_rows) return;
-    DWORD start = r * s->mask_stride, end = (DWORD)s->mask_rows * s->mask_stride;
+    if (!s->mask_stride || r >= s->mask_rows || (s->bits != 1 && s->bits != 4)) return;
+    const BYTE* mask = s->mask + r * s->mask_stride;
     for (DWORD i = 0; i < s->row_len; ++i) {
-        if (s->bits == 4) {
-            DWORD m = start + i / 4;
-            if (m >= end) break;
-            BYTE bits = s->mask[m], shift = (BYTE)(6 - 2 * (i % 4));
-            if (bits & (2 << shift)) row[i] |= 0xF0;
-            if (bits & (1 << shift)) row[i] |= 0x0F;
-        } else {
-            if (start + i >= end) break;
-            row[i] ^= s->mask[start + i];
+        if (s->bits == 1) {
+            if (i >= s->mask_stride) break;
+            row[i] ^= mask[i];
+            continue;
         }
+        if (i / 4 >= s->mask_stride) break;
+        BYTE bits = mask[i / 4], shift = (BYTE)(6 - 2 * (i % 4));
+        if (bits & (2 << shift)) row[i] |= 0xF0;
+        if (bits & (1 << shift)) row[i] |= 0x0F;
     }
 }

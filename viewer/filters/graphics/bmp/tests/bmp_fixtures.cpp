@@ -78,6 +78,10 @@ const std::vector<BmpCase>& bmp_cases() {
                      kvico_write({i1, i2, i3}, {m1, m2, {}}),
                      {masked(i1, m1), masked(i2, m2), i3},
                      up | pal});
+        // A mask byte covers 8 pixels: at 8 bits the rows show as decoded, the mask set or not.
+        KvImage i8 = kvimage_pattern(29, 20, 8, 24);
+        v.push_back({"icon_eight_bit_masked", 1515, kvico_write({i8}, {corner_mask(29, 20)}),
+                     {i8}, up | pal});
         KvImage c1 = kvimage_pattern(32, 32, 1, 17);
         v.push_back({"cursor", 1516, kvico_write({c1}, {}, true), {c1}, up | pal});
         KvImage b1 = bmp_bilevel(101, 51, 18);
