@@ -1,7 +1,10 @@
 // Test and tool helper: bitmap sections in readable form, and their images put together.
 #include "chbitmap.h"
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <kvchbitmap.h>
+#include "kvraster.h"
 
 std::string chdecode_bitmap_geometry(const CHSECTION& s) {
     SOBITMAPHEADER h = so_get_bitmap_header(s.bmHeader);
@@ -77,4 +80,77 @@ ChBitmap chdoc_bitmap(ChDoc& d, WORD section) {
         }
     }
     return out;
+}
+
+std::string chbitmap_differs(ChDoc& d, WORD section, const KvImage& im) {
+    ChBitmap b = chdoc_bitmap(d, section);
+    char buf[128];
+    if (b.w != im.w || b.h != im.h) {
+        snprintf(buf, sizeof buf, "section %u: expected %dx%d, got %dx%d", section, im.w, im.h, b.w,
+                 b.h);
+        return buf;
+    }
+    for (int y = 0; y < im.h; ++y)
+        for (int x = 0; x < im.w; ++x)
+            if (b.at(x, y) != im.rgb(x, y)) {
+                snprintf(buf, sizeof buf, "section %u at %d,%d: expected %06X, got %06X", section, x,
+                         y, (unsigned)im.rgb(x, y), (unsigned)b.at(x, y));
+                return buf;
+            }
+    return "";
+}
+
+std::string chbitmap_differs_rgb(ChDoc& d, WORD section, const std::vector<BYTE>& rgb) {
+    ChBitmap b = chdoc_bitmap(d, section);
+    if ((size_t)b.w * b.h * 3 != rgb.size()) return "sizes differ";
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x) {
+            const BYTE* p = &rgb[((size_t)y * b.w + x) * 3];
+            DWORD want = (DWORD)p[0] << 16 | p[1] << 8 | p[2];
+            if (b.at(x, y) != want) {
+                char buf[96];
+                snprintf(buf, sizeof buf, "at %d,%d: expected %06X, got %06X", x, y,
+                         (unsigned)want, (unsigned)b.at(x, y));
+                return buf;
+            }
+        }
+    return "";
+}
+
+int chbitmap_run(const std::string& cmd) {
+    return system(("{ " + cmd + "; } >/dev/null 2>&1").c_str());
+}
+
+std::vector<BYTE> chbitmap_read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<BYTE> chbitmap_tool_rgb(const std::string& path) {
+    std::string out = path.substr(0, path.find('[')) + ".rgb";
+    if (chbitmap_run("convert-im6.q16 '" + path + "' -depth 8 rgb:'" + out + "'")) return {};
+    return chbitmap_read_file(out);
+}
+
+std::string chbitmap_fixture_check(const std::string& filter, const std::vector<BYTE>& file,
+                                   WORD id, const std::vector<KvImage>& images, WORD flags) {
+    ChDoc d = chdoc_open(filter, file, id);
+    if (!d.chunker) {
+        std::string why = "open error " + std::to_string(d.err);
+        chdoc_close(d);
+        return why;
+    }
+    chdoc_read_all(d);
+    std::string why;
+    if (chdoc_sections(d) != images.size())
+        why = std::to_string(chdoc_sections(d)) + " sections, expected " +
+              std::to_string(images.size());
+    else if (chdoc_bitmap(d, 0).flags != flags)
+        why = "header flags " + std::to_string(chdoc_bitmap(d, 0).flags) + ", expected " +
+              std::to_string(flags);
+    for (WORD s = 0; why.empty() && s < images.size(); ++s) why = chbitmap_differs(d, s, images[s]);
+    chdoc_close(d);
+    if (!why.empty()) return why;
+    ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter, file, id); });
+    return r.ok ? "" : r.failure;
 }

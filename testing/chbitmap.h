@@ -23,3 +23,22 @@ struct ChBitmap {
     DWORD at(int x, int y) const { return px[(size_t)y * w + x]; }
 };
 ChBitmap chdoc_bitmap(ChDoc& d, WORD section);
+
+// The first pixel of a section that differs from an image (its colours through its palette), as
+// "section s at x,y: expected RRGGBB, got RRGGBB", or "" when the section shows the image.
+struct KvImage;
+std::string chbitmap_differs(ChDoc& d, WORD section, const KvImage& im);
+// The same against 8-bit RGB rows, top row first, as a tool decodes them.
+std::string chbitmap_differs_rgb(ChDoc& d, WORD section, const std::vector<BYTE>& rgb);
+
+// Raster tools at test time: a shell command run quietly (its status), and what ImageMagick
+// decodes of a file (a frame of it with [N]) as 8-bit RGB rows, empty when it cannot.
+int chbitmap_run(const std::string& cmd);
+std::vector<BYTE> chbitmap_tool_rgb(const std::string& path);
+std::vector<BYTE> chbitmap_read_file(const std::string& path);
+
+// A raster fixture checked whole: the file opens through the filter as id, shows each image in
+// its own section in order (the first with the header flags given), and every chunk rebuilds
+// byte for byte; "" when all holds, else what failed first.
+std::string chbitmap_fixture_check(const std::string& filter, const std::vector<BYTE>& file,
+                                   WORD id, const std::vector<KvImage>& images, WORD flags);

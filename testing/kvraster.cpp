@@ -1,5 +1,6 @@
 // Test helper: raster fixtures written from the formats' layouts.
 #include "kvraster.h"
+#include <algorithm>
 
 DWORD KvImage::rgb(int x, int y) const {
     DWORD v = at(x, y);
@@ -288,4 +289,181 @@ KvRec kvwmf_write(const KvImage& im, WORD function) {
     r.le32(3).le16(0);
     r.put_le32(r.at("words"), (DWORD)(r.size() / 2));
     return r;
+}
+
+// ---- TIFF ----
+
+namespace {
+
+struct TiffWriter {
+    KvRec r;
+    bool big;
+    void w16(unsigned v) { big ? r.be16(v) : r.le16(v); }
+    void w32(DWORD v) { big ? r.be32(v) : r.le32(v); }
+    void p32(size_t at, DWORD v) { big ? r.put_be32(at, v) : r.put_le32(at, v); }
+};
+
+// The rows of an image as a TIFF stores them: top row first, palette indices packed most
+// significant bits first, 24-bit pixels red, green, blue.
+std::vector<BYTE> tiff_rows(const KvImage& im) {
+    DWORD row = im.bits == 24 ? (DWORD)im.w * 3 : ((DWORD)im.w * im.bits + 7) / 8;
+    std::vector<BYTE> out((size_t)row * im.h, 0);
+    for (int y = 0; y < im.h; ++y)
+        for (int x = 0; x < im.w; ++x) {
+            BYTE* p = &out[(size_t)y * row];
+            DWORD v = im.at(x, y);
+            if (im.bits == 24) {
+                p[3 * x] = (BYTE)(v >> 16), p[3 * x + 1] = (BYTE)(v >> 8), p[3 * x + 2] = (BYTE)v;
+            } else {
+                int per = 8 / im.bits, shift = 8 - im.bits * (x % per + 1);
+                p[x / per] |= (BYTE)((v & ((1u << im.bits) - 1)) << shift);
+            }
+        }
+    return out;
+}
+
+// A strip coded as LZW of one literal code a byte: Clear, the codes (a Clear again before the
+// code width would grow), the end code; 9-bit codes, most significant bit first.
+std::vector<BYTE> lzw_literals(const std::vector<BYTE>& in) {
+    std::vector<BYTE> out;
+    DWORD acc = 0;
+    int have = 0;
+    auto code = [&](unsigned c) {
+        acc = (acc << 9) | c;
+        have += 9;
+        while (have >= 8) {
+            out.push_back((BYTE)(acc >> (have - 8)));
+            have -= 8;
+        }
+    };
+    code(256);
+    int since = 0;
+    for (BYTE b : in) {
+        if (since == 250) code(256), since = 0;
+        code(b);
+        ++since;
+    }
+    code(257);
+    if (have) out.push_back((BYTE)(acc << (8 - have)));
+    return out;
+}
+
+// A strip coded as PackBits literal runs of at most 128 bytes, none crossing a row's end.
+std::vector<BYTE> packbits_literals(const std::vector<BYTE>& in, size_t row) {
+    std::vector<BYTE> out;
+    for (size_t r = 0; r < in.size(); r += row)
+        for (size_t at = r; at < r + row && at < in.size(); at += 128) {
+            size_t n = std::min<size_t>(128, std::min(r + row, in.size()) - at);
+            out.push_back((BYTE)(n - 1));
+            out.insert(out.end(), in.begin() + (long)at, in.begin() + (long)(at + n));
+        }
+    return out;
+}
+
+// Writes image i's strips, arrays and directory; answers the directory's offset and leaves the
+// offset of its next-directory field in *next_at and of its SubIFDs array in *subs_at.
+DWORD tiff_image(TiffWriter& t, const KvImage& im, int i, const KvTiffOptions& o, size_t subs,
+                 size_t* next_at, size_t* subs_at) {
+    KvRec& r = t.r;
+    DWORD row = im.bits == 24 ? (DWORD)im.w * 3 : ((DWORD)im.w * im.bits + 7) / 8;
+    int rps = o.rows_per_strip ? o.rows_per_strip : im.h;
+    std::vector<BYTE> px = tiff_rows(im);
+    std::vector<DWORD> offsets, counts;
+    r.align(2).mark("strips" + std::to_string(i));
+    for (int y = 0; y < im.h; y += rps) {
+        size_t n = (size_t)row * (y + rps <= im.h ? rps : im.h - y);
+        std::vector<BYTE> strip(px.begin() + (long)((size_t)y * row),
+                                px.begin() + (long)((size_t)y * row + n));
+        if (o.compression == 5) strip = lzw_literals(strip);
+        if (o.compression == 32773) strip = packbits_literals(strip, row);
+        offsets.push_back((DWORD)r.size());
+        counts.push_back((DWORD)strip.size());
+        r.bytes(strip);
+    }
+    r.align(2);
+    auto array = [&](const std::vector<DWORD>& v) {
+        DWORD at = (DWORD)r.size();
+        for (DWORD x : v) t.w32(x);
+        return at;
+    };
+    DWORD offsets_at = offsets.size() > 1 ? array(offsets) : 0;
+    DWORD counts_at = counts.size() > 1 ? array(counts) : 0;
+    DWORD map_at = 0;
+    if (im.bits <= 8) {
+        map_at = (DWORD)r.size();
+        DWORD n = 1u << im.bits;
+        for (int c = 0; c < 3; ++c)
+            for (DWORD k = 0; k < n; ++k) {
+                DWORD rgb = k < im.palette.size() ? im.palette[k] : 0;
+                t.w16(((rgb >> (16 - 8 * c)) & 0xFF) * 257);
+            }
+    }
+    *subs_at = subs ? r.size() : 0;
+    for (size_t k = 0; k < subs; ++k) t.w32(0);
+    struct E {
+        WORD tag, type;
+        DWORD count, value;
+    };
+    std::vector<E> e = {{256, 3, 1, (DWORD)im.w}, {257, 3, 1, (DWORD)im.h},
+                        {258, 3, 1, (DWORD)(im.bits == 24 ? 8 : im.bits)},
+                        {259, 3, 1, o.compression}, {262, 3, 1, im.bits == 24 ? 2u : 3u},
+                        {273, 4, (DWORD)offsets.size(), offsets_at ? offsets_at : offsets[0]},
+                        {277, 3, 1, im.bits == 24 ? 3u : 1u}};
+    if (o.rows_per_strip) e.push_back({278, 3, 1, (DWORD)o.rows_per_strip});
+    if (o.byte_counts)
+        e.push_back({279, 4, (DWORD)counts.size(), counts_at ? counts_at : counts[0]});
+    if (map_at) e.push_back({320, 3, 3u << im.bits, map_at});
+    if (subs) e.push_back({330, 4, (DWORD)subs, (DWORD)*subs_at});
+    DWORD at = (DWORD)r.size();
+    r.mark("ifd" + std::to_string(i));
+    t.w16((unsigned)e.size());
+    for (const E& x : e) {
+        t.w16(x.tag);
+        t.w16(x.type);
+        t.w32(x.count);
+        r.mark("value" + std::to_string(i) + "_" + std::to_string(x.tag));
+        bool inline_short = x.type == 3 && x.count == 1;
+        if (inline_short) {
+            t.w16(x.value);
+            t.w16(0);
+        } else {
+            t.w32(x.value);
+        }
+    }
+    *next_at = r.size();
+    r.mark("next" + std::to_string(i));
+    t.w32(0);
+    return at;
+}
+
+} // namespace
+
+KvRec kvtiff_write(const std::vector<KvImage>& images, const KvTiffOptions& o) {
+    TiffWriter t{{}, o.big};
+    t.r.text(o.big ? "MM" : "II");
+    t.w16(42);
+    size_t first_at = t.r.size();
+    t.w32(0);
+    size_t prev_next = 0, subs_at = 0, unused = 0;
+    int i = 0;
+    for (const KvImage& im : images) {
+        size_t next_at = 0, s_at = 0;
+        DWORD d = tiff_image(t, im, i, o, i == 0 ? o.sub_ifds.size() : 0, &next_at, &s_at);
+        t.p32(i == 0 ? first_at : prev_next, d);
+        if (i == 0) subs_at = s_at;
+        prev_next = next_at;
+        ++i;
+    }
+    for (size_t k = 0; k < o.sub_ifds.size(); ++k, ++i) {
+        size_t next_at = 0;
+        t.p32(subs_at + 4 * k, tiff_image(t, o.sub_ifds[k], i, o, 0, &next_at, &unused));
+    }
+    if (!o.eps) return t.r;
+    // The DOS EPS header: C5 D0 D3 C6, PostScript offset and length, metafile offset and length,
+    // TIFF offset and length, checksum; a line of PostScript, then the TIFF, whose offsets count
+    // from its own header.
+    KvRec e;
+    e.hex("C5 D0 D3 C6").le32(30).le32(12).le32(0).le32(0).mark("eps_tiff").le32(44);
+    e.le32((DWORD)t.r.size()).le16(0xFFFF).text("%!PS-Adobe\n").pad_to(44).bytes(t.r.data());
+    return e;
 }

@@ -58,3 +58,18 @@ KvRec kvwordpic_write(const KvImage& bilevel);
 // A Windows metafile with a few records and then one of the function given (0x0940, 0x0B41 or
 // 0x0F43) that holds the image as a DIB. Marks: "header", "record<i>", "dib".
 KvRec kvwmf_write(const KvImage& im, WORD function);
+
+// ---- TIFF ----
+struct KvTiffOptions {
+    bool big = false;               // "MM", big-endian
+    int rows_per_strip = 0;         // 0: no RowsPerStrip tag (one strip)
+    bool byte_counts = true;        // false: no StripByteCounts tag
+    std::vector<KvImage> sub_ifds;  // images of the first directory's SubIFDs
+    bool eps = false;               // inside a DOS EPS file, the TIFF at the offset of byte 20
+    WORD compression = 1;           // 5: LZW of literal codes only; 32773: PackBits literal runs
+};
+// A TIFF file of images (uncompressed, or strips coded simply as the options ask), one directory each in a chain: palette images (1, 4 and 8
+// bits) with a ColorMap, 24-bit images as RGB; the SubIFDs' directories follow the chain. Marks:
+// "ifd<i>" (the directory of image i; the SubIFDs' after the chain's), "next<i>" (its
+// next-directory field), "value<i>_<tag>" (the value field of a tag's entry), "strips<i>".
+KvRec kvtiff_write(const std::vector<KvImage>& images, const KvTiffOptions& o = {});

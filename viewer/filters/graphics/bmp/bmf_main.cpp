@@ -186,14 +186,7 @@ SHORT bmf_open(VWHFILE f, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
 } // namespace
 
 DWORD bmf_read(VWHFILE f, void* buf, DWORD count) {
-    DWORD done = 0;
-    while (done < count) {
-        WORD want = (WORD)(count - done < 0x8000 ? count - done : 0x8000), got = 0;
-        if (VWIOREAD((IOOBJ)f, (BYTE*)buf + done, want, &got) != 0 || !got) break;
-        done += got;
-        if (got < want) break;
-    }
-    return done;
+    return vw_io_read_all((IOOBJ)f, buf, count);
 }
 
 bool bmf_get16(VWHFILE f, WORD* v) {

@@ -119,6 +119,18 @@ SHORT VWIOREAD(IOOBJ io, LPVOID buf, WORD count, LPWORD got);
 SHORT VWIOSEEK(IOOBJ io, WORD origin, LONG offset);
 DWORD VWIOTELL(IOOBJ io);
 SHORT VWIOCLOSE(IOOBJ io);
+// Reads up to count bytes of the raw object at its position, in reads of at most 32 KB; answers
+// the bytes read (fewer at the data's end or a failed read).
+inline DWORD vw_io_read_all(IOOBJ io, void* buf, DWORD count) {
+    DWORD done = 0;
+    while (done < count) {
+        WORD want = (WORD)(count - done < 0x8000 ? count - done : 0x8000), got = 0;
+        if (VWIOREAD(io, (BYTE*)buf + done, want, &got) != 0 || !got) break;
+        done += got;
+        if (got < want) break;
+    }
+    return done;
+}
 IOOBJ VWIOOPENCOMPANION(IOOBJ io, LPCSTR name, WORD unused);
 VWBUFREADER* VWIOBUFOPENCOMPANION(VWBUFREADER* r, LPCSTR name, WORD unused);
 SHORT VWIOBUFCLOSECOMPANION(VWBUFREADER* r);

@@ -21,41 +21,13 @@ std::string filter() {
     return chdoc_bin_path("KS89BMP.DLL");
 }
 
-// The first pixel of a section that differs from an image, as "section s at x,y: expected ...",
-// or "" when the section shows the image.
-std::string differs(ChDoc& d, WORD section, const KvImage& im) {
-    ChBitmap b = chdoc_bitmap(d, section);
-    char buf[128];
-    if (b.w != im.w || b.h != im.h) {
-        snprintf(buf, sizeof buf, "section %u: expected %dx%d, got %dx%d", section, im.w, im.h, b.w,
-                 b.h);
-        return buf;
-    }
-    for (int y = 0; y < im.h; ++y)
-        for (int x = 0; x < im.w; ++x)
-            if (b.at(x, y) != im.rgb(x, y)) {
-                snprintf(buf, sizeof buf, "section %u at %d,%d: expected %06X, got %06X", section, x,
-                         y, (unsigned)im.rgb(x, y), (unsigned)b.at(x, y));
-                return buf;
-            }
-    return "";
-}
-
 class BmpFile : public testing::TestWithParam<BmpCase> {};
 
 // Every fixture shows each of its images pixel for pixel, in as many sections, with the header
 // flags of its kind, and every chunk rebuilds byte for byte.
 TEST_P(BmpFile, ShowsItsImagesAndRebuildsEveryChunk) {
     const BmpCase& c = GetParam();
-    ChDoc d = chdoc_open(filter(), c.file.data(), c.id);
-    ASSERT_TRUE(d.chunker) << "open error " << d.err << ", code " << (SHORT)d.result;
-    chdoc_read_all(d);
-    ASSERT_EQ(chdoc_sections(d), c.images.size());
-    EXPECT_EQ(chdoc_bitmap(d, 0).flags, c.flags);
-    for (WORD s = 0; s < c.images.size(); ++s) EXPECT_EQ(differs(d, s, c.images[s]), "");
-    chdoc_close(d);
-    ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter(), c.file.data(), c.id); });
-    EXPECT_TRUE(r.ok) << r.failure;
+    EXPECT_EQ(chbitmap_fixture_check(filter(), c.file.data(), c.id, c.images, c.flags), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BmpFile, testing::ValuesIn(bmp_cases()),
@@ -250,7 +222,7 @@ TEST(BmpIcons, EachImageIsASection) {
     }
     // A chunk of the first icon rebuilt while the third's parameters are current is the first's.
     _CHFLUSHCHUNKS(0, 0xFFFF, d.hFile);
-    EXPECT_EQ(differs(d, 0, icon->images[0]), "");
+    EXPECT_EQ(chbitmap_differs(d, 0, icon->images[0]), "");
     chdoc_close(d);
 }
 
@@ -283,16 +255,10 @@ TEST(BmpRefused, HeadersAndContainers) {
 // Damaged files (the fixtures' damaged copies) end in a picture or the error screen, every
 // global block given back.
 TEST(BmpDamaged, EndInAPictureOrTheErrorScreen) {
-    int pictures = 0, errors = 0;
-    for (const KvFixture& f : ks89bmp_fixtures()) {
-        SCOPED_TRACE(f.name);
-        KvCaseResult r = kvharness_filter_case(filter(), f.bytes, f.id);
-        EXPECT_NE(r.end, KVCASE_FAULT) << r.what;
-        pictures += r.end == KVCASE_PICTURE;
-        errors += r.end == KVCASE_ERROR;
-    }
-    EXPECT_GT(pictures, 0);
-    EXPECT_GT(errors, 0);
+    KvFixtureEnds e = kvharness_fixture_ends(filter(), ks89bmp_fixtures());
+    EXPECT_EQ(e.faults, "");
+    EXPECT_GT(e.pictures, 0);
+    EXPECT_GT(e.errors, 0);
 }
 
 // ---- fixtures of the Debian tools ----
@@ -301,21 +267,8 @@ std::string host(const std::string& name) {
     return w16test_root() + "/" + name;
 }
 
-std::vector<BYTE> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-}
 
-int run(const std::string& cmd) {
-    return system(("{ " + cmd + "; } >/dev/null 2>&1").c_str());
-}
 
-// The tool's decoding of a file as 8-bit RGB rows, top row first.
-std::vector<BYTE> tool_rgb(const std::string& path) {
-    std::string out = path.substr(0, path.find('[')) + ".rgb";
-    if (run("convert-im6.q16 '" + path + "' -depth 8 rgb:'" + out + "'")) return {};
-    return read_file(out);
-}
 
 // A test picture the tools start from: a PNG of bands and a gradient, with the colours given.
 std::string tool_picture(const std::string& name, int w, int h, int colours) {
@@ -325,27 +278,10 @@ std::string tool_picture(const std::string& name, int w, int h, int colours) {
              "convert-im6.q16 -size %dx%d gradient:red-blue -swirl 90 +dither -colors %d "
              "-type TrueColor -define png:color-type=2 '%s'",
              w, h, colours, png.c_str());
-    if (run(cmd)) return "";
+    if (chbitmap_run(cmd)) return "";
     return png;
 }
 
-// The first pixel of a section that differs from the tool's RGB rows, or "".
-std::string differs_rgb(ChDoc& d, WORD section, const std::vector<BYTE>& rgb) {
-    ChBitmap b = chdoc_bitmap(d, section);
-    if ((size_t)b.w * b.h * 3 != rgb.size()) return "sizes differ";
-    for (int y = 0; y < b.h; ++y)
-        for (int x = 0; x < b.w; ++x) {
-            const BYTE* p = &rgb[((size_t)y * b.w + x) * 3];
-            DWORD want = (DWORD)p[0] << 16 | p[1] << 8 | p[2];
-            if (b.at(x, y) != want) {
-                char buf[96];
-                snprintf(buf, sizeof buf, "at %d,%d: expected %06X, got %06X", x, y,
-                         (unsigned)want, (unsigned)b.at(x, y));
-                return buf;
-            }
-        }
-    return "";
-}
 
 struct ToolCase {
     const char* name;
@@ -380,13 +316,13 @@ TEST_P(BmpTools, ShowsWhatTheToolDecodes) {
     std::string cmd = c.make;
     cmd.replace(cmd.find("%s"), 2, "'" + png + "'");
     cmd.replace(cmd.find("%o"), 2, "'" + out + "'");
-    ASSERT_EQ(run(cmd), 0) << cmd;
-    ChDoc d = chdoc_open(filter(), read_file(out), c.id);
+    ASSERT_EQ(chbitmap_run(cmd), 0) << cmd;
+    ChDoc d = chdoc_open(filter(), chbitmap_read_file(out), c.id);
     ASSERT_NE(d.hFile, 0);
     EXPECT_EQ(d.chunker, c.shows);
     if (c.shows) {
         chdoc_read_all(d);
-        EXPECT_EQ(differs_rgb(d, 0, tool_rgb(out)), "");
+        EXPECT_EQ(chbitmap_differs_rgb(d, 0, chbitmap_tool_rgb(out)), "");
     }
     chdoc_close(d);
 }
@@ -412,13 +348,13 @@ TEST(BmpTools, IconsOfIcotool) {
         std::string out = host(std::string(c.name) + (c.cursor ? ".cur" : ".ico"));
         std::string cmd = std::string("icotool -c ") + (c.cursor ? "--cursor " : "") + "-b " +
                           std::to_string(c.bits) + " -o '" + out + "' '" + a + "' '" + b + "'";
-        ASSERT_EQ(run(cmd), 0) << cmd;
-        ChDoc d = chdoc_open(filter(), read_file(out), c.cursor ? 1516 : 1515);
+        ASSERT_EQ(chbitmap_run(cmd), 0) << cmd;
+        ChDoc d = chdoc_open(filter(), chbitmap_read_file(out), c.cursor ? 1516 : 1515);
         ASSERT_TRUE(d.chunker);
         chdoc_read_all(d);
         ASSERT_EQ(chdoc_sections(d), 2);
-        EXPECT_EQ(differs_rgb(d, 0, tool_rgb(out + "[0]")), "");
-        EXPECT_EQ(differs_rgb(d, 1, tool_rgb(out + "[1]")), "");
+        EXPECT_EQ(chbitmap_differs_rgb(d, 0, chbitmap_tool_rgb(out + "[0]")), "");
+        EXPECT_EQ(chbitmap_differs_rgb(d, 1, chbitmap_tool_rgb(out + "[1]")), "");
         chdoc_close(d);
     }
 }
