@@ -388,6 +388,9 @@ TEST(Kvxview, BitmapsShowWhatImageMagickDecodes) {
          "-rotate 270"},
         {"icon.ico", "icotool -c -b 4 -o %o %s", "[0]", "", ""},
         {"cursor.cur", "icotool -c --cursor -b 8 -o %o %s", "[0]", "", ""},
+        {"lzw.tif", "convert-im6.q16 %s -depth 8 -compress LZW %o", "", "", ""},
+        {"packbits_turned.tif", "convert-im6.q16 %s -depth 8 -compress RLE %o", "", "--rotate 90",
+         "-rotate 90"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +407,19 @@ TEST(Kvxview, BitmapsShowWhatImageMagickDecodes) {
         ASSERT_FALSE(want.rgb.empty());
         EXPECT_EQ(first_difference(view, want), "");
     }
+}
+
+// A TIFF of fax coding fails its section: the error screen, status 3.
+TEST(Kvxview, FaxCodedTiffShowsTheErrorScreen) {
+    std::string file = w16test_root() + "/fax.tif";
+    ASSERT_EQ(system(("convert-im6.q16 -size 40x30 gradient:white-black -type Bilevel -compress "
+                      "Group4 '" +
+                      file + "'")
+                         .c_str()),
+              0);
+    ToolRun r = kvxview("'" + file + "'");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FALSE(r.err.empty());
 }
 
 // The bitmap options name what they need, and an option the view window does not have is told.
