@@ -409,6 +409,42 @@ TEST(Kvxview, BitmapsShowWhatImageMagickDecodes) {
     }
 }
 
+// A true-colour bitmap on a 256-colour screen is drawn in the colour cube: every pixel equals
+// ImageMagick's remap to its 6 x 6 x 6 cube (netscape:), but for channel values at the cube's
+// midpoints (25, 76, 127, 178, 229), which each side rounds its own way.
+TEST(Kvxview, TrueColourOnAnEightBitScreenIsTheCube) {
+    std::string file = w16test_root() + "/cube.bmp";
+    ASSERT_EQ(system(("convert-im6.q16 -size 90x50 gradient:red-blue -swirl 120 -type TrueColor "
+                      "bmp3:'" +
+                      file + "'")
+                         .c_str()),
+              0);
+    setenv("W16_SCREEN_BITS", "8", 1);
+    Image view;
+    ToolRun r = picture("--fit original --size 160x120 '" + file + "'", "cube", &view);
+    unsetenv("W16_SCREEN_BITS");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image src = tool_decode(file, ""), want = tool_decode(file, "+dither -remap netscape:");
+    ASSERT_FALSE(src.rgb.empty());
+    ASSERT_EQ(want.rgb.size(), src.rgb.size());
+    auto midpoint = [](unsigned char v) {
+        return v == 25 || v == 76 || v == 127 || v == 178 || v == 229;
+    };
+    int compared = 0;
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x) {
+            const unsigned char* s = &src.rgb[((size_t)y * src.w + x) * 3];
+            if (midpoint(s[0]) || midpoint(s[1]) || midpoint(s[2])) continue;
+            const unsigned char* a = &view.rgb[((size_t)y * view.w + x) * 3];
+            const unsigned char* b = &want.rgb[((size_t)y * want.w + x) * 3];
+            ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                << "at " << x << "," << y << ": expected " << (int)b[0] << " " << (int)b[1] << " "
+                << (int)b[2] << ", got " << (int)a[0] << " " << (int)a[1] << " " << (int)a[2];
+            ++compared;
+        }
+    EXPECT_GT(compared, src.w * src.h / 2);
+}
+
 // A TIFF of fax coding fails its section: the error screen, status 3.
 TEST(Kvxview, FaxCodedTiffShowsTheErrorScreen) {
     std::string file = w16test_root() + "/fax.tif";
