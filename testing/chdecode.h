@@ -36,3 +36,23 @@ inline std::string chdecode_text(const std::vector<BYTE>& b) {
     return chdecode_text(b.data(), b.size());
 }
 
+// What the decoder of a cell or field chunk needs of its section and chunk-table entry.
+struct ChCellView {
+    WORD type = 0;      // SOSECT_SPREADSHEET or SOSECT_DATABASE
+    DWORD first = 0;    // number of the chunk's first cell, or its first record
+    DWORD count = 0;    // cells or records of the chunk
+    DWORD per_line = 1; // cells per row (per column when column-major), fields per record
+    bool column_major = false;
+    std::vector<std::pair<WORD, WORD>> fields; // storage kind and text length of each field
+};
+// The view of a chunk of an open file; type 0 for a chunk that is no cell or field chunk.
+ChCellView chdecode_cell_view(HGLOBAL file, WORD section, WORD chunk);
+// The readable form of a cell or field chunk: a line a cell ("r1 c2 text a1 b0 "x"", "r1 c3
+// empty", "r1 c4 data kind 4 disp 0 ... = 1.5") or field ("rec 3 f0 ..."); a record or index word
+// that lies outside the chunk is shown as {bad ...} and ends the decoding.
+void chdecode_cells_append(ChText& out, const BYTE* chunk, size_t size, const ChCellView& v);
+inline std::string chdecode_cells(const std::vector<BYTE>& chunk, const ChCellView& v) {
+    ChText t;
+    chdecode_cells_append(t, chunk.data(), chunk.size(), v);
+    return std::string(t.data.get() ? t.data.get() : "", t.size);
+}

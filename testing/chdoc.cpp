@@ -47,10 +47,12 @@ std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     if (!h) return {};
     CHCHUNKENTRY e = chdoc_entry(d, section, chunk);
     const CHSECTION* sec = _CHLOCKSECTIONINFO(d.hFile, section);
-    bool bitmap = sec && sec->wType == SOSECT_BITMAP;
+    bool bitmap = sec && sec->wType == SOSECT_BITMAP, text = sec && sec->wType == SOSECT_TEXT;
     _CHUNLOCKSECTIONINFO(d.hFile, section);
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = bitmap ? ch_bmp_tile_bytes(ch_bmp_tile(&e)) : (size_t)e.wLength + 2;
+    // A text chunk up to its end token; a bitmap chunk its tile's rows; a cell or field chunk
+    // whole, its index words lying at its end.
+    size_t n = bitmap ? ch_bmp_tile_bytes(ch_bmp_tile(&e)) : text ? (size_t)e.wLength + 2 : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
     std::vector<BYTE> out(p, p + n);
     GlobalUnlock(h);

@@ -1,7 +1,7 @@
 // kvxchunks FILE: opens a file as the view window would (identification with the view window's
 // default for unidentified files, the filter-access library, the chunker), builds every chunk by
-// read-ahead and prints the sections and the decoded chunks: text with its tokens in braces, a
-// bitmap's geometry and each chunk's place and rows.
+// read-ahead and prints the sections and the decoded chunks: text with its tokens in braces, cells
+// and fields a line each, a bitmap's geometry and each chunk's place and rows.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -84,6 +84,17 @@ void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKE
     GlobalUnlock(h);
 }
 
+// Appends the decoded cells or fields of a chunk, read in place from its cache buffer.
+void print_cells(Output& out, ChDoc& d, WORD section, WORD chunk) {
+    HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
+    if (!h) return;
+    const BYTE* p = (const BYTE*)GlobalLock(h);
+    if (p)
+        chdecode_cells_append(out.text, p, GlobalSize(h),
+                              chdecode_cell_view(d.hFile, section, chunk));
+    GlobalUnlock(h);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +170,15 @@ int main(int argc, char** argv) {
             bool bitmap = type == SOSECT_BITMAP;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
+                if (type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE) {
+                    ChCellView v = chdecode_cell_view(d.hFile, s, shown[s]);
+                    out.printf("-- chunk %u (%lu %s from %lu)\n", shown[s], (unsigned long)v.count,
+                               type == SOSECT_DATABASE ? "records" : "cells",
+                               (unsigned long)v.first);
+                    print_cells(out, d, s, shown[s]);
+                    out.flush_full();
+                    continue;
+                }
                 DWORD bytes = bitmap ? ch_bmp_tile_bytes(ch_bmp_tile(&e)) : e.wLength;
                 out.printf("-- chunk %u (%u bytes%s)\n", shown[s], (unsigned)bytes,
                            (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");

@@ -47,6 +47,14 @@ typedef struct tagCHSECTION {
     WORD wStoredBytes; // the same raised to a multiple of 4
     WORD wBandParts;   // pieces a band is cut into (1 when chunks hold whole bands)
     DWORD dwChunkSize;
+    // Cells and fields: the column or field table (kvchcell.h) and its entries, and the sheet's
+    // layout.
+    HGLOBAL hCellInfo;
+    WORD wCellInfoCount;
+    WORD wLayoutOptions; // SOLAYOUT_
+    WORD wLayoutWord4;
+    WORD wLayoutWord6;
+    DWORD dwLayoutCount; // cells per column when they run column-major
 } CHSECTION;
 
 #define CHSF_COMPLETE 0x01

@@ -36,6 +36,12 @@ BOOL de_ch_section_info(HGLOBAL file, WORD section, DESECINFO* out) {
         out->palette_count = s->wPaletteCount;
         out->chunk_count = s->wType == SOSECT_BITMAP ? s->wCapacity : 0;
         out->complete_chunks = s->wComplete;
+        out->cell_info = s->hCellInfo;
+        out->cell_info_count = s->wCellInfoCount;
+        out->layout_options = s->wLayoutOptions;
+        out->layout_count = s->dwLayoutCount;
+        out->date_base = s->dwDateBase;
+        out->date_flag = s->wDateFlag;
     }
     _CHUNLOCKSECTIONINFO(file, section);
     return ok;

@@ -17,6 +17,8 @@ void vw_show(VWBUFREADER* r, DWORD pos) {
     r->current = r->window + (pos - r->base);
 }
 
+} // namespace
+
 // The size of the file read, asked for once; VWREC_NONE when the object does not tell.
 DWORD vw_file_size(VWBUFREADER* r) {
     if (r->size == VWREC_NONE) {
@@ -25,8 +27,6 @@ DWORD vw_file_size(VWBUFREADER* r) {
     }
     return r->size;
 }
-
-} // namespace
 
 // A zero-filled reader over the object, locked for its life; null when memory is short.
 VWBUFREADER* VWIOBUFOPEN(IOOBJ io) {

@@ -191,6 +191,9 @@ inline WORD vw_get16be(VWBUFREADER* r) {
 inline DWORD vw_get32be(VWBUFREADER* r) {
     return vw_get_value<4, DWORD, kv_get32be>(r);
 }
+// The size of the file the reader reads, asked of its object once; VWREC_NONE when the object
+// does not tell.
+DWORD vw_file_size(VWBUFREADER* r);
 // Whether a read met the end of the data since the last seek or record change.
 inline BOOL vw_ended(const VWBUFREADER* r) {
     return r->ended;
