@@ -145,9 +145,9 @@ bool bmf_icon_header(VWHFILE f, BMFSTATE* st) {
     s->entries = (WORD)(s->bits < 16 ? (used < 0x10000 ? used : 0xFFFF) : 0);
     if (s->width <= 0 || s->width > 0xFFFF || header > 0x10000) return false;
     DWORD width = (DWORD)s->width, height = (DWORD)s->height;
-    DWORD table = s->bits <= 8 ? (used && used < so_palette_size(s->bits) ? used
-                                                                           : so_palette_size(s->bits))
-                               : 0;
+    DWORD table = s->bits <= 8
+                      ? (used && used < so_palette_size(s->bits) ? used : so_palette_size(s->bits))
+                      : 0;
     s->pixels = offset + header + 4 * table;
     DWORD colour = (((width * s->bits + 31) / 32) * 4) * height;
     DWORD stride = ((width + 31) / 32) * 4;
@@ -159,6 +159,18 @@ bool bmf_icon_header(VWHFILE f, BMFSTATE* st) {
         }
     }
     return bmf_seek(f, offset + header);
+}
+
+bool bmf_icon_ok(VWHFILE f, BMFSTATE* st, WORD i) {
+    BMFSECTION keep = st->sect;
+    WORD image = st->image;
+    DWORD pos = bmf_tell(f);
+    st->image = i;
+    bool ok = bmf_icon_header(f, st) && bmf_header_ok(&st->sect);
+    st->sect = keep;
+    st->image = image;
+    bmf_seek(f, pos);
+    return ok;
 }
 
 // A picture record (Corel Draw 2.x, Word for Windows), 14 bytes:

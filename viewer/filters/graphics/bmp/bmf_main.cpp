@@ -54,6 +54,17 @@ bool bmf_image_header(VWHFILE f, BMFSTATE* st, WORD* entry_size) {
     return false;
 }
 
+} // namespace
+
+bool bmf_header_ok(const BMFSECTION* s) {
+    DWORD bits = s->bits;
+    LONG h = s->height < 0 ? -s->height : s->height;
+    return (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+           s->width > 0 && s->width <= 0xFFFF && h != 0 && h <= 0xFFFF;
+}
+
+namespace {
+
 // Makes the row buffers at least as large as the image needs, keeping larger ones: rows of an
 // earlier, larger image may be rebuilt after a later one is announced.
 bool bmf_buffers(BMFSTATE* st, DWORD row, DWORD src) {
@@ -103,14 +114,10 @@ SHORT bmf_section(VWHFILE f, void* state) {
         ok = bmf_seek(f, st->header_pos) && bmf_image_header(f, st, &entry_size);
         s->pixels = st->file_pixels;
     }
-    if (!ok) return VWERR_BADFORMAT;
+    if (!ok || !bmf_header_ok(s)) return VWERR_BADFORMAT;
     DWORD bits = s->bits;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return VWERR_BADFORMAT;
     bool top_down = s->height < 0;
     if (top_down) s->height = -s->height;
-    if (s->width <= 0 || s->width > 0xFFFF || s->height == 0 || s->height > 0xFFFF)
-        return VWERR_BADFORMAT;
     if (s->entries == 0 && bits <= 8) s->entries = (WORD)so_palette_size(bits);
     WORD flags = top_down ? 0 : SOBMF_BOTTOMUP;
     DWORD row = 0, src = 0, delivered = bits;
@@ -138,8 +145,8 @@ SHORT bmf_section(VWHFILE f, void* state) {
     const VWSOBLOCK* so = vw_so(state);
     so_call<SO_PUTSECTIONTYPE>(so, SOSECT_BITMAP);
     BYTE rec[SOBITMAPHEADER_SIZE];
-    so_put_bitmap_header(rec, so_bitmap_header(flags, (WORD)width, (WORD)s->height, 1,
-                                               (WORD)delivered));
+    so_put_bitmap_header(rec,
+                         so_bitmap_header(flags, (WORD)width, (WORD)s->height, 1, (WORD)delivered));
     so_call<SO_PUTBITMAPHEADER>(so, rec);
     if (s->entries && entry_size) bmf_palette(f, st, state, entry_size);
     if (st->kind == BMF_METAFILE)

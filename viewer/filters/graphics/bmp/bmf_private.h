@@ -47,9 +47,9 @@ typedef struct tagBMFSECTION {
     DWORD coding;    // BMF_ row coding
     DWORD pixels;    // file offset of the first row of pixels
     BYTE mask[BMF_MASK];
-    WORD index;        // the image's index in its file
-    WORD mask_stride;  // bytes of a mask row, 0 without a mask
-    WORD mask_rows;    // rows of the mask read
+    WORD index;       // the image's index in its file
+    WORD mask_stride; // bytes of a mask row, 0 without a mask
+    WORD mask_rows;   // rows of the mask read
 } BMFSECTION;
 #pragma pack(pop)
 
@@ -59,11 +59,11 @@ typedef struct tagBMFSTATE {
     BMFSAVE save;
     BMFSECTION sect;
     WORD kind;
-    DWORD header_pos; // the image header, or the first icon directory entry
+    DWORD header_pos;  // the image header, or the first icon directory entry
     DWORD file_pixels; // a bitmap file's offset of its pixels, found by the open
-    WORD image;       // index of the image the next section announces
-    WORD images;      // number of images
-    HGLOBAL hrow;     // the delivered row
+    WORD image;        // index of the image the next section announces
+    WORD images;       // number of images
+    HGLOBAL hrow;      // the delivered row
     DWORD row_cap;
     HGLOBAL hsrc; // a source row of 16- or 32-bit pixels
     DWORD src_cap;
@@ -79,11 +79,18 @@ bool bmf_seek(VWHFILE f, DWORD pos);
 bool bmf_skip(VWHFILE f, LONG n);
 DWORD bmf_tell(VWHFILE f);
 
+// Whether an image header read into the section is one the filter shows: a bit count of 1, 4, 8,
+// 16, 24 or 32 and a width and height (either sign) from 1 to 65,535.
+bool bmf_header_ok(const BMFSECTION* s);
+
 // ---- bmf_cont.cpp: the containers ----
 SHORT bmf_open_container(VWHFILE f, WORD id, BMFSTATE* st);
 // Reads an icon directory entry and its image header for the current image into the section;
 // false when the image cannot be read.
 bool bmf_icon_header(VWHFILE f, BMFSTATE* st);
+// Whether image i of an icon directory can be announced (its entry and header read and shown);
+// the state and the stream position are left as they were.
+bool bmf_icon_ok(VWHFILE f, BMFSTATE* st, WORD i);
 // Reads a picture record (Corel Draw 2.x, Word for Windows) into the section.
 bool bmf_picture_record(VWHFILE f, BMFSTATE* st);
 // Folds the icon's mask into a delivered row.

@@ -216,8 +216,8 @@ void bmf_next_row(VWHFILE f, BMFSTATE* st, BYTE* row, BYTE* src) {
 } // namespace
 
 // Delivers rows until a break says stop or the image ends; after the image's last row the break
-// ends the section (more images follow) or the file. An image whose announcement failed, or whose
-// buffers are gone, ends the file at once.
+// ends the section (more images follow that can be announced) or the file. An image whose
+// announcement failed, or whose buffers are gone, ends the file at once.
 SHORT bmf_stream_read(VWHFILE f, void* state) {
     BMFSTATE* st = (BMFSTATE*)state;
     BMFSECTION* s = &st->sect;
@@ -240,8 +240,12 @@ SHORT bmf_stream_read(VWHFILE f, void* state) {
         so_call<SO_PUTSCANLINEDATA>(so, row);
         ++st->save.rows;
         if (st->save.rows >= (WORD)s->height) {
+            // The file ends at the last image, or at an earlier one when the next cannot be
+            // announced (a directory that counts more images than it holds).
             st->image = (WORD)(s->index + 1);
-            so_call<SO_PUTBREAK>(so, st->image < st->images ? SOBRK_SECTION : SOBRK_EOF, 0);
+            bool more =
+                st->image < st->images && (st->kind != BMF_ICONS || bmf_icon_ok(f, st, st->image));
+            so_call<SO_PUTBREAK>(so, more ? SOBRK_SECTION : SOBRK_EOF, 0);
             break;
         }
         if (so_call<SO_PUTBREAK>(so, SOBRK_SCANLINE, 0)) break;

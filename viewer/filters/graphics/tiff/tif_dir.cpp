@@ -132,8 +132,7 @@ int check(TIFSTATE* st) {
     if (d->photometric > 3 && d->photometric != 6) return 9;
     if (d->predictor == 2 && d->bps != 8) return 18;
     if (d->predictor != 1 && d->predictor != 2) return 10;
-    if (d->compression != TIF_NONE && d->compression != TIF_LZW &&
-        d->compression != TIF_PACKBITS)
+    if (d->compression != TIF_NONE && d->compression != TIF_LZW && d->compression != TIF_PACKBITS)
         return 1;
     if (d->rows_per_strip > d->height || d->rows_per_strip == 0 || d->strips == 1)
         d->rows_per_strip = d->height;
@@ -169,8 +168,8 @@ DWORD tif_value(HGLOBAL h, DWORD index) {
 
 void tif_free_dir(TIFSTATE* st) {
     TIFDIR* d = &st->dir;
-    for (HGLOBAL* h : {&d->hoffsets, &d->hcounts, &d->hsub, &d->hrow, &d->hdecode, &d->hstrip,
-                       &d->hlzw}) {
+    for (HGLOBAL* h :
+         {&d->hoffsets, &d->hcounts, &d->hsub, &d->hrow, &d->hdecode, &d->hstrip, &d->hlzw}) {
         if (!*h) continue;
         while (GlobalFlags(*h) & GMEM_LOCKCOUNT) GlobalUnlock(*h);
         GlobalFree(*h);

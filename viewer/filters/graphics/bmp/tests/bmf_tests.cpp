@@ -226,6 +226,22 @@ TEST(BmpIcons, EachImageIsASection) {
     chdoc_close(d);
 }
 
+// A directory that counts more images than it holds ends the file after the last it holds.
+TEST(BmpIcons, CountPastTheEntriesEndsAtTheLastImage) {
+    const BmpCase* icon = nullptr;
+    for (const BmpCase& c : bmp_cases())
+        if (std::string(c.name) == "icon_three_images") icon = &c;
+    ASSERT_NE(icon, nullptr);
+    std::vector<BYTE> file = icon->file.data();
+    file[icon->file.at("count")] = 9;
+    ChDoc d = chdoc_open(filter(), file, 1515);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    EXPECT_EQ(chdoc_sections(d), 3u);
+    for (WORD s = 0; s < 3; ++s) EXPECT_EQ(chbitmap_differs(d, s, icon->images[s]), "");
+    chdoc_close(d);
+}
+
 // Headers the filter cannot show fail the section, which the view shows as its error screen; the
 // containers without their bitmap refuse the open.
 TEST(BmpRefused, HeadersAndContainers) {
