@@ -62,6 +62,12 @@ case "${1:-}" in
     build/bin/kvxview --size 800x600 --png demo.png standins/kvxview/sample/LUMIVEX.RTF
     echo "wrote demo.png"
     build/bin/kvxview --info standins/kvxview/sample/LUMIVEX.RTF
+    # The bitmap sample, fitted to the window, and at 1:1 turned a quarter; the TIFF sample on a
+    # 256-colour screen.
+    build/bin/kvxview --png pic.png standins/kvxview/sample/LUMIVEX.BMP
+    build/bin/kvxview --fit original --rotate 90 --png turned.png standins/kvxview/sample/LUMIVEX.BMP
+    W16_SCREEN_BITS=8 build/bin/kvxview --png cube.png standins/kvxview/sample/LUMIVEX.TIF
+    echo "wrote pic.png, turned.png and cube.png (a TIFF on a 256-colour screen)"
     ;;
   test)
     install_missing

@@ -6,6 +6,7 @@
 #include <w16/impl/kernel_impl.h>
 #include <kvcharc.h>
 #include "chdoc.h"
+#include "kvfixture.h"
 
 namespace {
 
@@ -101,4 +102,16 @@ void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after) {
 
 std::string kvharness_dos_path(const std::string& host) {
     return w16_host_to_dos(host);
+}
+
+KvFixtureEnds kvharness_fixture_ends(const std::string& filter,
+                                     const std::vector<KvFixture>& fixtures) {
+    KvFixtureEnds out;
+    for (const KvFixture& f : fixtures) {
+        KvCaseResult r = kvharness_filter_case(filter, f.bytes, f.id);
+        out.pictures += r.end == KVCASE_PICTURE;
+        out.errors += r.end == KVCASE_ERROR;
+        if (r.end == KVCASE_FAULT) out.faults += f.name + ": " + r.what + "\n";
+    }
+    return out;
 }

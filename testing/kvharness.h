@@ -28,3 +28,13 @@ KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<
 void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after);
 // The DOS path of a module given by its host path.
 std::string kvharness_dos_path(const std::string& host);
+
+// Every fixture through kvharness_filter_case: how many ended in a picture and on the error
+// screen, and the faults, one line each ("name: what").
+struct KvFixture;
+struct KvFixtureEnds {
+    int pictures = 0, errors = 0;
+    std::string faults;
+};
+KvFixtureEnds kvharness_fixture_ends(const std::string& filter,
+                                     const std::vector<KvFixture>& fixtures);

@@ -1,6 +1,7 @@
 // Test and tool helper: the stream-output trace sink, its recording routines made from the id
 // list, and the printed form of its records.
 #include "sotrace.h"
+#include <so_bitmap.h>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -38,6 +39,7 @@ size_t record_size(WORD id, const BYTE* p) {
         return size < 8 ? 8 : size > SOOBJ_SIZE ? SOOBJ_SIZE : size;
     }
     case SO_BEGINTAG: return 4;
+    case SO_PUTBITMAPHEADER: return SOBITMAPHEADER_SIZE;
     default: return 0;
     }
 }

@@ -1,16 +1,19 @@
 // kvxchunks FILE: opens a file as the view window would (identification with the view window's
 // default for unidentified files, the filter-access library, the chunker), builds every chunk by
 // read-ahead and prints the sections and the decoded chunks: text tokens in braces, cells and
-// fields a line each, archive entries a line each with their fields. With --extract it saves one
-// member of an archive through the filter's special call instead.
+// fields a line each, archive entries a line each with their fields, a bitmap's geometry and each
+// chunk's place and rows. With --extract it saves one member of an archive through the filter's
+// special call instead.
 #include <cstdarg>
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <kvcharc.h>
+#include <kvchbitmap.h>
 #include <kvchunk.h>
 #include <kvfitype.h>
 #include <kvview.h>
+#include "chbitmap.h"
 #include "chdecode.h"
 #include "chdoc.h"
 #include "kvhostio.h"
@@ -71,15 +74,21 @@ struct Output {
 };
 
 // Appends the decoded text of a chunk, read in place from its cache buffer: a text chunk token
-// by token, an archive chunk an entry a line with each field.
+// by token, an archive chunk an entry a line with each field, a bitmap chunk its place and rows.
 void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e,
                  WORD type) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return;
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = type == SOSECT_TEXT ? (size_t)e.wLength + 2 : GlobalSize(h);
+    size_t n = type == SOSECT_TEXT     ? (size_t)e.wLength + 2
+               : type == SOSECT_BITMAP ? ch_bmp_tile_bytes(ch_bmp_tile(&e))
+                                       : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
     if (p && type == SOSECT_TEXT) chdecode_text_append(out.text, p, n);
+    if (p && type == SOSECT_BITMAP) {
+        std::string rows = chdecode_bitmap_chunk((const BYTE*)&e, p, n);
+        out.text.append(rows.data(), rows.size());
+    }
     if (p && type == SOSECT_ARCHIVE) {
         CHARCRANGE r = ch_arc_range(&e);
         chdecode_archive_append(out.text, p, n, r.first, r.count);
@@ -219,12 +228,15 @@ int main(int argc, char** argv) {
                 CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, s);
                 if (!quiet && info->hChunks)
                     out.printf("section %u: type %u \"%s\"\n", s, info->wType, info->szName);
+                if (!quiet && info->hChunks && info->wType == SOSECT_BITMAP)
+                    out.printf("  %s\n", chdecode_bitmap_geometry(*info).c_str());
             }
             if (quiet || sections_only) {
                 shown[s] = chdoc_chunks(d, s);
                 continue;
             }
             WORD type = _CHLOCKSECTIONINFO(d.hFile, s)->wType;
+            bool bitmap = type == SOSECT_BITMAP;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
                 if (type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE) {
@@ -244,7 +256,9 @@ int main(int argc, char** argv) {
                     else
                         out.printf("-- chunk %u (no entries)\n", shown[s]);
                 } else {
-                    out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
+                    DWORD bytes = type == SOSECT_BITMAP ? ch_bmp_tile_bytes(ch_bmp_tile(&e))
+                                                        : e.wLength;
+                    out.printf("-- chunk %u (%u bytes%s)\n", shown[s], (unsigned)bytes,
                                (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
                 }
                 print_chunk(out, d, s, shown[s], e, type);

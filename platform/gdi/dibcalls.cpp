@@ -2,6 +2,7 @@
 // CreateDIBPatternBrush. Source rows of a bottom-up DIB are counted from the bottom, as Windows
 // counts them; a DIB whose header or sizes do not fit its data draws nothing and answers 0.
 #include <cstring>
+#include <unordered_map>
 #include "gdi_private.h"
 
 namespace {
@@ -108,6 +109,17 @@ W16EXPORT int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void*
     W16SURFACE src;
     if (!o || !decode_band(dc, bmi, usage, start, &lines, bits, &di, &src)) return 0;
     W16SURFACE* s = o->surf;
+    // Colours are matched once each: against the DC's realized palette on a palette screen's
+    // bitmap, as Windows matches a DIB, else against the surface's own colours.
+    std::unordered_map<uint32_t, uint32_t> values;
+    auto value = [&](uint32_t rgb) {
+        auto it = values.find(rgb);
+        if (it != values.end()) return it->second;
+        uint32_t v;
+        if (!gdi_dib_palette_value(dc, s, rgb, &v)) v = on_surface(s, rgb);
+        values.emplace(rgb, v);
+        return v;
+    };
     for (UINT i = 0; i < lines; ++i) {
         int r = (int)(start + i);
         int brow = di.topdown ? r : s->h - 1 - r;
@@ -115,8 +127,7 @@ W16EXPORT int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void*
         if (brow < 0 || brow >= s->h) continue;
         for (int x = 0; x < s->w && x < src.w; ++x) {
             size_t k = (size_t)srow * src.w + x;
-            if (src.hole.empty() || !src.hole[k])
-                s->put((size_t)brow * s->w + x, on_surface(s, src.px[k]));
+            if (src.hole.empty() || !src.hole[k]) s->put((size_t)brow * s->w + x, value(src.px[k]));
         }
     }
     return (int)lines;

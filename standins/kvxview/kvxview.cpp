@@ -53,6 +53,9 @@ struct Options {
     int page = 0;
     int from = 0, to = 0;
     int dpi = 96;
+    // Options sent to the view window after the file is read and before the keys are pressed, in
+    // this order: the size mode and the turn of --fit and --rotate, each --zoom, each --option.
+    std::vector<std::pair<DWORD, DWORD>> settings;
 };
 
 const char k_usage[] =
@@ -65,6 +68,10 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
+    "  --fit MODE      fit a picture: original, window, height or width\n"
+    "  --rotate N      turn a picture by N degrees: 90, 180 or 270\n"
+    "  --zoom STEP     zoom a picture (repeatable): in, out or reset\n"
+    "  --option ID=N   set view-window option ID to the number N before saving (repeatable)\n"
     "  --help          show this text\n"
     "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 nothing there\n"
     "to copy, or --info found a section cut at the most chunks a section holds, 5 the view window\n"
@@ -110,14 +117,45 @@ bool parse_size(const std::string& v, Options* o) {
     return true;
 }
 
+// A word of a list, as its value; false when the word is not in it.
+struct NamedValue {
+    const char* name;
+    DWORD value;
+};
+template <size_t N> bool named_value(const NamedValue (&list)[N], const std::string& v, DWORD* out) {
+    for (const NamedValue& e : list)
+        if (v == e.name) {
+            *out = e.value;
+            return true;
+        }
+    return false;
+}
+
+// The values of --fit (the bitmap size modes), --rotate and --zoom (the zoom commands).
+const NamedValue k_fits[] = {{"original", 1}, {"window", 2}, {"height", 3}, {"width", 4}};
+const NamedValue k_turns[] = {{"90", 90}, {"180", 180}, {"270", 270}};
+const NamedValue k_zooms[] = {{"in", 1}, {"out", 2}, {"reset", 4}};
+
+// Reads ID=N: an option id from 1 and a number that fits 32 bits.
+bool parse_option(const std::string& v, std::pair<DWORD, DWORD>* out) {
+    size_t eq = v.find('=');
+    long id = 0, n = 0;
+    if (eq == std::string::npos || !tool_number(v.substr(0, eq).c_str(), 1, LONG_MAX, &id) ||
+        !tool_number(v.substr(eq + 1).c_str(), 0, 0xFFFFFFFFL, &n))
+        return false;
+    *out = {(DWORD)id, (DWORD)n};
+    return true;
+}
+
 // Parses the command line; answers 0, or the exit status after naming what is wrong (2) or
 // for the help (0, with *help set).
 int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
-                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" || a == "--pages" ||
-                      kvxcopy_valued(a);
+                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" ||
+                      a == "--pages" || a == "--fit" || a == "--rotate" || a == "--zoom" ||
+                      a == "--option" || kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -125,6 +163,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
                                   a + " needs " + needs + (v.empty() ? "" : ", not '" + v + "'"));
         };
         long n = 0;
+        DWORD named = 0;
+        std::pair<DWORD, DWORD> setting;
         std::vector<UINT> held;
         if (int taken = kvxcopy_parse(a, v, &o->out); taken >= 0) {
             if (taken) return taken;
@@ -159,6 +199,19 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         } else if (a == "--key") {
             if (!key_of(v, &held)) return bad("a key name (see --help)");
             o->keys.push_back(v);
+        } else if (a == "--fit") {
+            if (!named_value(k_fits, v, &named))
+                return bad("original, window, height or width");
+            o->settings.push_back({VWOPT_BMPSIZEMODE, named});
+        } else if (a == "--rotate") {
+            if (!named_value(k_turns, v, &named)) return bad("90, 180 or 270");
+            o->settings.push_back({VWOPT_BMPROTATION, named});
+        } else if (a == "--zoom") {
+            if (!named_value(k_zooms, v, &named)) return bad("in, out or reset");
+            o->settings.push_back({VWOPT_BMPZOOM, named});
+        } else if (a == "--option") {
+            if (!parse_option(v, &setting)) return bad("ID=N, both numbers");
+            o->settings.push_back(setting);
         } else if (a.size() > 1 && a[0] == '-') {
             return tool_bad_usage("kvxview", "unknown option " + a);
         } else if (!o->file.empty()) {
@@ -302,6 +355,23 @@ bool read_as_needed(KvxHost* host, const Options& o) {
     return true;
 }
 
+// Sets one option of the view window as a host does; false when the window refuses it. The
+// window answers an error for a value the option already holds, which is no refusal. A zoom
+// command is a value the engine acts on when it changes: the option goes to 0 (no command) first,
+// so that the same command given twice zooms twice.
+bool set_option(HWND view, DWORD id, DWORD value) {
+    auto send = [view](UINT msg, DWORD id, DWORD* value) {
+        VWOPTIONREC rec{sizeof(VWOPTIONREC), 0, VWOPTID(id), VWOPTREC_WINDOW, value};
+        LRESULT r = SendMessage(view, msg, 0, (LPARAM)&rec);
+        kvxhost_pump();
+        return r;
+    };
+    DWORD none = 0, held = 0;
+    if (id == VWOPT_BMPZOOM) send(VWM_SETOPTION, id, &none);
+    if (send(VWM_SETOPTION, id, &value) == 0) return true;
+    return send(VWM_GETOPTION, id, &held) == 0 && held == value;
+}
+
 // Views the file and does what the options ask; answers the exit status.
 int run(const Options& o) {
     if (w16_screen_width() < o.width || w16_screen_height() < o.height) {
@@ -343,6 +413,10 @@ int run(const Options& o) {
             kvxhost_unload(&host);
             return 2;
         }
+        for (const auto& [id, value] : o.settings)
+            if (!set_option(host.view, id, value))
+                fprintf(stderr, "kvxview: the view window refused option %u = %u\n", (unsigned)id,
+                        (unsigned)value);
         for (const std::string& k : o.keys) press(k);
     }
     // The error screen may come after the open: a filter that fails while the file is read.

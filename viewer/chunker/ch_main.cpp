@@ -75,15 +75,20 @@ void ch_open_section(CHSTATE* st) {
         st->sFileComplete = -1;
         ch_bail(UTBAIL_FILTER);
     }
-    HGLOBAL h = GlobalAlloc(GHND, k_table_step * sizeof(CHCHUNKENTRY));
-    if (!h) ch_bail(UTBAIL_NOMEMORY);
-    s->hChunks = h;
-    s->wCapacity = k_table_step;
-    st->table = (CHCHUNKENTRY*)GlobalLock(h);
+    if (s->wType == SOSECT_BITMAP) {
+        _CHSETUPBITMAPCHUNKTABLE(st);
+    } else {
+        HGLOBAL h = GlobalAlloc(GHND, k_table_step * sizeof(CHCHUNKENTRY));
+        if (!h) ch_bail(UTBAIL_NOMEMORY);
+        s->hChunks = h;
+        s->wCapacity = k_table_step;
+        st->table = (CHCHUNKENTRY*)GlobalLock(h);
+        CHCHUNKENTRY* e = ch_entry(st, 0);
+        memset(e, 0, sizeof *e);
+        e->dwSize = CH_CHUNKSIZE;
+    }
     if (fa->wSectionSize) s->dwSectionPos = su_save_section(st);
     CHCHUNKENTRY* e = ch_entry(st, 0);
-    memset(e, 0, sizeof *e);
-    e->dwSize = CH_CHUNKSIZE;
     su_capture(st);
     e->dwStatePos = su_commit(st);
 }
@@ -151,25 +156,11 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
         ch_cell_start(st, e);
     else if (st->cur->wType == SOSECT_ARCHIVE)
         ch_arc_start(st, e);
+    else if (type == SOSECT_BITMAP)
+        ch_bitmap_start(st, e);
     else
         ch_break_routine(st);
     return first;
-}
-
-// Locks a chunk buffer for writing.
-void ch_write_into(CHSTATE* st, HGLOBAL h) {
-    st->hChunk = h;
-    st->chunk = h ? (BYTE*)GlobalLock(h) : nullptr;
-    st->wUsed = 0;
-    st->wFastMax = 0;
-}
-
-// Gives the chunk buffer being written back.
-void ch_write_done(CHSTATE* st) {
-    if (st->hChunk && st->chunk) GlobalUnlock(st->hChunk);
-    st->hChunk = 0;
-    st->chunk = nullptr;
-    st->wFastMax = 0;
 }
 
 // One more chunk of the last section, built from its saved restart state. A bail-out on the way
@@ -179,6 +170,13 @@ void ch_read_ahead(CHSTATE* st, LPWORD section, LPWORD first) {
     ch_hook_before(st);
     CHSECTION* s = st->cur;
     WORD n = s->wNextChunk;
+    if (s->wType == SOSECT_BITMAP && n >= s->wCapacity) {
+        // Every chunk is built but the filter never ended the section: the file ends here.
+        ch_bitmap_overrun(st);
+        st->wMode &= (WORD)~CHM_BUILD;
+        ch_hook_after(st);
+        return;
+    }
     CHCHUNKENTRY* e = ch_entry(st, n);
     if (st->building.hChunk) GlobalFree(st->building.hChunk);
     st->building.hChunk = 0;
@@ -280,6 +278,9 @@ bool ch_chunk_exists(CHSTATE* st, WORD section, WORD chunk) {
     if (section >= st->wSectionCount) return false;
     const CHSECTION* s = &st->sections[section];
     if (!ch_type_has_chunks(s->wType) || !s->hChunks) return false;
+    if (s->wType == SOSECT_BITMAP)
+        return chunk < s->wNextChunk || (st->building.hChunk && st->building.wSection == section &&
+                                         st->building.wChunk == chunk);
     return chunk < s->wNextChunk || (chunk == s->wNextChunk && (s->wFlags & CHSF_COMPLETE)) ||
            (st->building.hChunk && st->building.wSection == section &&
             st->building.wChunk == chunk);
@@ -300,6 +301,22 @@ HGLOBAL ch_fetch(CHSTATE* st, WORD section, WORD chunk) {
 void ch_bail(SHORT code) {
     _UTBAILOUT(code);
     Throw(nullptr, code);
+}
+
+// Locks a chunk buffer for writing.
+void ch_write_into(CHSTATE* st, HGLOBAL h) {
+    st->hChunk = h;
+    st->chunk = h ? (BYTE*)GlobalLock(h) : nullptr;
+    st->wUsed = 0;
+    st->wFastMax = 0;
+}
+
+// Gives the chunk buffer being written back.
+void ch_write_done(CHSTATE* st) {
+    if (st->hChunk && st->chunk) GlobalUnlock(st->hChunk);
+    st->hChunk = 0;
+    st->chunk = nullptr;
+    st->wFastMax = 0;
 }
 
 // Installs a routine into the filter's slot for an id and remembers it.
@@ -537,12 +554,14 @@ W16EXPORT WORD CHSECTIONCOUNT(HGLOBAL hFile) {
     return e.st ? e.st->wSectionCount : 0;
 }
 
-// A copy of a chunk-table entry; FALSE when the section has no such entry.
+// A copy of a chunk-table entry; FALSE when the section has no such entry (a bitmap section's
+// table holds every entry from its start).
 W16EXPORT BOOL CHGETCHUNKENTRY(HGLOBAL hFile, WORD section, WORD chunk, CHCHUNKENTRY* out) {
     ChEnter e(hFile);
     if (!e.st || section >= e.st->wSectionCount) return FALSE;
     CHSECTION* s = &e.st->sections[section];
-    if (!s->hChunks || chunk > s->wNextChunk) return FALSE;
+    bool fixed = s->wType == SOSECT_BITMAP;
+    if (!s->hChunks || (fixed ? chunk >= s->wCapacity : chunk > s->wNextChunk)) return FALSE;
     CHCHUNKENTRY* t = (CHCHUNKENTRY*)GlobalLock(s->hChunks);
     if (!t) return FALSE;
     *out = t[chunk];

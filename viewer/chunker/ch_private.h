@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <kvchbitmap.h>
 #include <kvchcell.h>
 #include <kvchunk.h>
 #include <kvlocal.h>
@@ -141,6 +142,14 @@ typedef struct tagCHSTATE {
     // What the quick path of a plain character may fill up to: the content limit while the chunk
     // is open and no rebuilt chunk's end is watched for, else 0; ch_fast_limit keeps it.
     WORD wFastMax;
+    // Bitmap: the chunk being written.
+    BOOL bBmpBottomUp; // rows come bottom row first: the chunk fills from its start
+    BOOL bBmpReversed; // 24-bit rows come red first
+    WORD wBmpRows;     // rows of the chunk received so far
+    WORD wBmpLines;    // rows the chunk holds
+    WORD wBmpStored;   // bytes of a stored row of its column
+    WORD wBmpRowBytes; // bytes of a row of its column
+    WORD wBmpSkip;     // rows a rebuilt continuation passes before its own first row
     CHCELLSTATE cell; // cell and field chunks
     // The tag list.
     DWORD dwListCount;
@@ -190,6 +199,8 @@ inline CHSTATE* ch_st(SOUSER user1) {
 
 // ---- ch_main.cpp: production ----
 [[noreturn]] void ch_bail(SHORT code);
+void ch_write_into(CHSTATE* st, HGLOBAL h);
+void ch_write_done(CHSTATE* st);
 void ch_install_slot(CHSTATE* st, WORD id, FARPROC rtn);
 // Installs a routine into the filter's slot for an id; a slot that already holds it is left, at
 // the cost of a compare, since every paragraph start sets its routines again.
@@ -246,7 +257,24 @@ void ch_para_routines_off(CHSTATE* st);
 void ch_skip_set(CHSTATE* st);
 void ch_break_routine(CHSTATE* st);
 void ch_tag_routines(CHSTATE* st);
+WORD ch_none_break(CHSTATE* st, WORD kind);
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
+
+// ---- ch_bitmap.cpp, ch_bmpgeom.cpp: bitmap sections ----
+void ch_bitmap_routines(CHSTATE* st);
+void ch_bitmap_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_bitmap_break(CHSTATE* st, WORD kind);
+void ch_bitmap_overrun(CHSTATE* st);
+W16EXPORT WORD _CHINITBITMAPSECTION(LPVOID state);
+W16EXPORT WORD _CHINITBITMAPPALINFO(LPVOID state, WORD bits);
+W16EXPORT WORD _CHSETUPBITMAPCHUNKTABLE(LPVOID state);
+W16EXPORT WORD _SOPUTBITMAPHEADER(LPCVOID rec, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOSTARTPALETTE(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTPALETTEENTRY(WORD red, WORD green, WORD blue, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOENDPALETTE(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTSCANLINEDATA(LPCVOID row, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTREVERSEDRGBDATA(LPCVOID row, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCONTINUATIONBITMAPBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
 
 // ---- ch_break.cpp: text breaks; what a rebuilt continuation chunk counts without writing ----
 WORD ch_text_break(CHSTATE* st, WORD kind);
@@ -310,7 +338,7 @@ W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
 // section and file ends).
 inline bool ch_type_has_chunks(WORD type) {
     return type == SOSECT_TEXT || type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE ||
-           type == SOSECT_ARCHIVE;
+           type == SOSECT_ARCHIVE || type == SOSECT_BITMAP;
 }
 inline bool ch_is_cell_type(WORD type) {
     return type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE;

@@ -133,6 +133,8 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
         ch_table_clear(st);
         st->bParaNoProps = FALSE;
         ch_text_set_on(st);
+    } else if (type == SOSECT_BITMAP) {
+        ch_bitmap_routines(st);
     } else {
         if (ch_is_cell_type(type)) ch_cell_section_on(st, type);
         if (type == SOSECT_ARCHIVE) ch_so<SO_PUTARCHIVEFIELD>(st, &_SOPUTARCHIVEFIELD);
@@ -174,6 +176,7 @@ W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     switch (st->cur->wType) {
     case SOSECT_TEXT: return ch_text_break(st, kind);
     case SOSECT_ARCHIVE: return ch_arc_break(st, kind);
+    case SOSECT_BITMAP: return ch_bitmap_break(st, kind);
     case SOSECT_SPREADSHEET:
     case SOSECT_DATABASE: return ch_cell_break(st, kind);
     default: return ch_none_break(st, kind);

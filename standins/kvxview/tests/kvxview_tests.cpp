@@ -1,4 +1,5 @@
-// Tests of kvxview as a user runs it: the hex view of a 17-byte file against a golden image, the
+// Tests of kvxview as a user runs it: the hex view of a 17-byte file against a golden image,
+// bitmaps, icons and cursors at 1:1 and turned against ImageMagick's decoding, the
 // information it prints, its help, and the error text and status of a file it cannot view.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -403,6 +404,167 @@ TEST(Kvxview, InfoPrintsNamesAsUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+// What ImageMagick decodes of a file (a frame of it with [N]) after the operations given, as
+// 8-bit RGB, with its size; empty when it cannot.
+Image tool_decode(const std::string& file, const std::string& ops) {
+    std::string out = w16test_root() + "/decoded.rgb", size = w16test_root() + "/decoded.size";
+    Image img;
+    std::string cmd = "convert-im6.q16 '" + file + "' " + ops + " -depth 8 rgb:'" + out +
+                      "' && convert-im6.q16 '" + file + "' " + ops + " -format '%w %h' info: >'" +
+                      size + "'";
+    if (system(cmd.c_str()) != 0) return img;
+    std::ifstream s(size);
+    s >> img.w >> img.h;
+    std::ifstream in(out, std::ios::binary);
+    img.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    if (img.rgb.size() != (size_t)img.w * img.h * 3) img = Image{};
+    return img;
+}
+
+// The first pixel of a tool's image that the view's picture shows otherwise at the top left, or
+// "" when every one agrees.
+std::string first_difference(const Image& view, const Image& want) {
+    if (want.w > view.w || want.h > view.h) return "the picture is smaller than the image";
+    for (int y = 0; y < want.h; ++y)
+        for (int x = 0; x < want.w; ++x) {
+            const unsigned char* a = &view.rgb[((size_t)y * view.w + x) * 3];
+            const unsigned char* b = &want.rgb[((size_t)y * want.w + x) * 3];
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                char buf[96];
+                snprintf(buf, sizeof buf, "at %d,%d: expected %02X%02X%02X, got %02X%02X%02X", x,
+                         y, b[0], b[1], b[2], a[0], a[1], a[2]);
+                return buf;
+            }
+        }
+    return "";
+}
+
+} // namespace
+
+// Bitmaps, icons and cursors at 1:1 show exactly what ImageMagick decodes of them, turned as its
+// -rotate turns them; the file is identified by its content, whatever its name.
+TEST(Kvxview, BitmapsShowWhatImageMagickDecodes) {
+    std::string png = w16test_root() + "/source.png";
+    ASSERT_EQ(system(("convert-im6.q16 -size 61x37 gradient:red-blue -swirl 90 +dither -colors "
+                      "16 -depth 8 -define png:color-type=2 '" +
+                      png + "'")
+                         .c_str()),
+              0)
+        << "convert-im6.q16 (imagemagick) is needed";
+    const struct {
+        const char* name;
+        std::string make; // %s the source, %o the file
+        const char* frame;
+        const char* args;
+        const char* ops;
+    } cases[] = {
+        {"true_colour.bmp", "convert-im6.q16 %s -type TrueColor bmp3:%o", "", "", ""},
+        {"rle8.bmp", "convert-im6.q16 %s -type Palette -compress RLE bmp3:%o", "", "", ""},
+        {"turned_90.bmp", "convert-im6.q16 %s -type Palette bmp3:%o", "", "--rotate 90",
+         "-rotate 90"},
+        {"turned_180", "convert-im6.q16 %s -type TrueColor bmp3:%o", "", "--rotate 180",
+         "-rotate 180"},
+        {"turned_270.bmp", "convert-im6.q16 %s -type TrueColor bmp3:%o", "", "--rotate 270",
+         "-rotate 270"},
+        {"icon.ico", "icotool -c -b 4 -o %o %s", "[0]", "", ""},
+        {"cursor.cur", "icotool -c --cursor -b 8 -o %o %s", "[0]", "", ""},
+        {"lzw.tif", "convert-im6.q16 %s -depth 8 -compress LZW %o", "", "", ""},
+        {"packbits_turned.tif", "convert-im6.q16 %s -depth 8 -compress RLE %o", "", "--rotate 90",
+         "-rotate 90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = w16test_root() + "/" + c.name, cmd = c.make;
+        cmd.replace(cmd.find("%s"), 2, "'" + png + "'");
+        cmd.replace(cmd.find("%o"), 2, "'" + file + "'");
+        ASSERT_EQ(system((cmd + " 2>/dev/null").c_str()), 0) << cmd;
+        Image view;
+        ToolRun r = picture(std::string("--fit original --size 160x120 ") + c.args + " '" + file +
+                                "'",
+                            c.name, &view);
+        ASSERT_EQ(r.status, 0) << r.err;
+        Image want = tool_decode(file + c.frame, c.ops);
+        ASSERT_FALSE(want.rgb.empty());
+        EXPECT_EQ(first_difference(view, want), "");
+    }
+}
+
+// A true-colour bitmap on a 256-colour screen is drawn in the colour cube: every pixel equals
+// ImageMagick's remap to its 6 x 6 x 6 cube (netscape:), but for channel values at the cube's
+// midpoints (25, 76, 127, 178, 229), which each side rounds its own way.
+TEST(Kvxview, TrueColourOnAnEightBitScreenIsTheCube) {
+    std::string file = w16test_root() + "/cube.bmp";
+    ASSERT_EQ(system(("convert-im6.q16 -size 90x50 gradient:red-blue -swirl 120 -type TrueColor "
+                      "bmp3:'" +
+                      file + "'")
+                         .c_str()),
+              0);
+    setenv("W16_SCREEN_BITS", "8", 1);
+    Image view;
+    ToolRun r = picture("--fit original --size 160x120 '" + file + "'", "cube", &view);
+    unsetenv("W16_SCREEN_BITS");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image src = tool_decode(file, ""), want = tool_decode(file, "+dither -remap netscape:");
+    ASSERT_FALSE(src.rgb.empty());
+    ASSERT_EQ(want.rgb.size(), src.rgb.size());
+    auto midpoint = [](unsigned char v) {
+        return v == 25 || v == 76 || v == 127 || v == 178 || v == 229;
+    };
+    int compared = 0;
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x) {
+            const unsigned char* s = &src.rgb[((size_t)y * src.w + x) * 3];
+            if (midpoint(s[0]) || midpoint(s[1]) || midpoint(s[2])) continue;
+            const unsigned char* a = &view.rgb[((size_t)y * view.w + x) * 3];
+            const unsigned char* b = &want.rgb[((size_t)y * want.w + x) * 3];
+            ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                << "at " << x << "," << y << ": expected " << (int)b[0] << " " << (int)b[1] << " "
+                << (int)b[2] << ", got " << (int)a[0] << " " << (int)a[1] << " " << (int)a[2];
+            ++compared;
+        }
+    EXPECT_GT(compared, src.w * src.h / 2);
+}
+
+// A TIFF of fax coding fails its section: the error screen, status 3.
+TEST(Kvxview, FaxCodedTiffShowsTheErrorScreen) {
+    std::string file = w16test_root() + "/fax.tif";
+    ASSERT_EQ(system(("convert-im6.q16 -size 40x30 gradient:white-black -type Bilevel -compress "
+                      "Group4 '" +
+                      file + "'")
+                         .c_str()),
+              0);
+    ToolRun r = kvxview("'" + file + "'");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FALSE(r.err.empty());
+}
+
+// The bitmap options name what they need, and an option the view window does not have is told.
+TEST(Kvxview, BitmapOptionsNameTheirValues) {
+    std::string file = write_file("plain2.txt", "text\r\n");
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--fit sideways", "--fit needs original, window, height or width, not 'sideways'"},
+        {"--rotate 45", "--rotate needs 90, 180 or 270, not '45'"},
+        {"--zoom far", "--zoom needs in, out or reset, not 'far'"},
+        {"--option 12", "--option needs ID=N, both numbers, not '12'"},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = kvxview(std::string(c.args) + " '" + file + "'");
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    ToolRun r = kvxview("--option 99999=3 '" + file + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("refused option 99999 = 3"), std::string::npos) << r.err;
+    r = kvxview("--help");
+    for (const char* o : {"--fit MODE", "--rotate N", "--zoom STEP", "--option ID=N"})
+        EXPECT_NE(r.out.find(o), std::string::npos) << o;
+}
 
 // The sample workbook and table as a new user views them: the kept files are what their writer
 // writes; a section a sheet (type 1) or table (type 2), named; the first sheet against its

@@ -5,6 +5,7 @@
 #include <w16/w16.h>
 #include <kvchtext.h>
 #include <kvfa.h>
+#include <so_bitmap.h>
 
 #define CH_CACHESIZE 50
 
@@ -34,6 +35,18 @@ typedef struct tagCHSECTION {
     DWORD dwObjects;
     DWORD dwObjectsUsed; // bytes of the graphic-object table in use
     DWORD dwSectionPos;  // store position of the filter's section data
+    // Bitmap: the filter's header as it came (so_bitmap.h), the palette of 4-byte entries, and
+    // the geometry; wCapacity holds the fixed number of chunks.
+    BYTE bmHeader[SOBITMAPHEADER_SIZE];
+    HGLOBAL hPalette;
+    WORD wPaletteCount;
+    WORD wTilesAcross;
+    WORD wChunksPerColumn;
+    WORD wRowsPerChunk;
+    WORD wRowBytes;    // bytes of a row of the tile width
+    WORD wStoredBytes; // the same raised to a multiple of 4
+    WORD wBandParts;   // pieces a band is cut into (1 when chunks hold whole bands)
+    DWORD dwChunkSize;
     // Cells and fields: the column or field table (kvchcell.h) and its entries, and the sheet's
     // layout.
     HGLOBAL hCellInfo;

@@ -1,5 +1,5 @@
 // The chunk access of the engines that read chunks, over the chunker KV89CH that holds the file:
-// chunks, the section record and chunk counts through its exports.
+// chunks (lent or taken over), the section record and chunk counts through its exports.
 #include <cstring>
 #include <kvchunk.h>
 #include <deshell.h>
@@ -31,6 +31,11 @@ BOOL de_ch_section_info(HGLOBAL file, WORD section, DESECINFO* out) {
         out->row_formats_used = s->dwRowFormatsUsed;
         out->objects = s->hObjects;
         out->object_count = s->dwObjects;
+        memcpy(out->bitmap_header, s->bmHeader, sizeof out->bitmap_header);
+        out->palette = s->hPalette;
+        out->palette_count = s->wPaletteCount;
+        out->chunk_count = s->wType == SOSECT_BITMAP ? s->wCapacity : 0;
+        out->complete_chunks = s->wComplete;
         out->cell_info = s->hCellInfo;
         out->cell_info_count = s->wCellInfoCount;
         out->layout_options = s->wLayoutOptions;
@@ -47,10 +52,16 @@ WORD de_ch_total_chunks(WORD section, HGLOBAL file) {
     return _CHTOTALCHUNKS(section, file);
 }
 
+// A chunk taken over from the chunker's cache.
+HGLOBAL de_ch_take_chunk(WORD section, WORD chunk, HGLOBAL file) {
+    return _CHTAKECHUNK(section, chunk, file);
+}
+
 } // namespace
 
 const DECHUNKS de_chunker = {
     .get_chunk = de_ch_get_chunk,
     .section_info = de_ch_section_info,
     .total_chunks = de_ch_total_chunks,
+    .take_chunk = de_ch_take_chunk,
 };

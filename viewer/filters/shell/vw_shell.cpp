@@ -41,16 +41,26 @@ template <class Run> SHORT vw_with_state(VWHPROC hProc, SHORT fail, Run run) {
     return r;
 }
 
-// Generic Tell of the buffered shell: the reader's position into the first dword of the save data.
+// Whether the stream handle is a buffered reader.
+bool vw_buffered() {
+    return (vw_filter_def.wShell & (VWSHELL_BUFFERED | VWSHELL_NOREADER)) == VWSHELL_BUFFERED;
+}
+
+// Generic Tell: the stream's position into the first dword of the save data, the reader's or,
+// without one, the raw object's.
 SHORT vw_generic_tell(VWHFILE hFile, void* state) {
-    kv_put32((BYTE*)state, hFile ? VWIOBUFTELL((VWBUFREADER*)hFile) : 0);
+    DWORD at = 0;
+    if (hFile) at = vw_buffered() ? VWIOBUFTELL((VWBUFREADER*)hFile) : VWIOTELL((IOOBJ)hFile);
+    kv_put32((BYTE*)state, at);
     return 0;
 }
 
-// Generic Seek of the buffered shell: the reader back to the position the save data holds, with
-// no record open, as the reading that made the save data stood at a break outside any record.
+// Generic Seek: the stream back to the position the save data holds. A reader is left with no
+// record open, as the reading that made the save data stood at a break outside any record.
 SHORT vw_generic_seek(VWHFILE hFile, void* state) {
     if (!hFile) return -1;
+    if (!vw_buffered())
+        return VWIOSEEK((IOOBJ)hFile, IOSEEK_SET, (LONG)kv_get32((const BYTE*)state));
     VWBUFREADER* r = (VWBUFREADER*)hFile;
     vw_rec_reset(r);
     return VWIOBUFSEEK(r, (LONG)kv_get32((const BYTE*)state), IOSEEK_SET);
@@ -215,7 +225,7 @@ W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc) {
         so->char_run = nullptr;
         vw_unlock(hProc);
     }
-    if (vw_filter_def.wShell & VWSHELL_BUFFERED)
+    if (vw_buffered())
         *out = io ? (DWORD_PTR)VWIOBUFOPEN((IOOBJ)io) : 0;
     else
         *out = io;
@@ -224,7 +234,7 @@ W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc) {
 
 // Detaches the file: frees the buffered reader and hands back the object it wrapped.
 W16EXPORT SHORT VWLOCALDOWN(DWORD_PTR local, DWORD_PTR* out, VWHPROC) {
-    if (vw_filter_def.wShell & VWSHELL_BUFFERED)
+    if (vw_buffered())
         *out = local ? (DWORD_PTR)VWIOBUFCLOSE((VWBUFREADER*)local) : 0;
     else
         *out = local;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <so_bitmap.h>
 #include <so_cell.h>
 #include <so_text.h>
 #include <vwshell.h>
@@ -226,6 +227,28 @@ bool scr_announce(VWSOBLOCK* so, char* line) {
         so_call<SO_PUTHDRENTRY>(so, n, scr_rest(p), id);
     } else if (!strcmp(cmd, "endhdr"))
         so_call<SO_ENDHDRINFO>(so);
+    else if (!strcmp(cmd, "bmp")) {
+        // bmp FLAGS WIDTH HEIGHT TILEWIDTH TILEHEIGHT BITS [SIZE]
+        static BYTE rec[SOBITMAPHEADER_SIZE + 4];
+        SOBITMAPHEADER h{};
+        h.flags = (WORD)scr_num(&p);
+        h.width = (WORD)scr_num(&p);
+        h.height = (WORD)scr_num(&p);
+        h.tile_width = (WORD)scr_num(&p);
+        h.tile_height = (WORD)scr_num(&p);
+        h.bits = (WORD)scr_num(&p);
+        h.size = *p ? (WORD)scr_num(&p) : (WORD)SOBITMAPHEADER_SIZE;
+        h.one = 1;
+        so_put_bitmap_header(rec, h);
+        kv_put16(rec + SOBITMAPHEADER_SIZE, 0xBEEF);
+        so_call<SO_PUTBITMAPHEADER>(so, rec);
+    } else if (!strcmp(cmd, "pal"))
+        so_call<SO_STARTPALETTE>(so);
+    else if (!strcmp(cmd, "palent")) {
+        WORD r = (WORD)scr_num(&p), g = (WORD)scr_num(&p);
+        so_call<SO_PUTPALETTEENTRY>(so, r, g, (WORD)scr_num(&p));
+    } else if (!strcmp(cmd, "endpal"))
+        so_call<SO_ENDPALETTE>(so);
     else if (!strcmp(cmd, "datebase")) {
         DWORD d = scr_num(&p);
         so_call<SO_SETDATEBASE>(so, d, (WORD)scr_num(&p));
@@ -325,6 +348,18 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         if (n > sizeof big) n = sizeof big;
         for (DWORD i = 0; len && i < n; ++i) big[i] = t[i % len];
         so_call<SO_PUTSTRING>(so, big, (WORD)n);
+    } else if (!strcmp(cmd, "scan")) {
+        // scan LENGTH SEED: a row of a bitmap whose byte i is SEED + 7 i
+        static BYTE row[70000];
+        DWORD n = scr_num(&p), seed = scr_num(&p);
+        if (n > sizeof row) n = sizeof row;
+        for (DWORD i = 0; i < n; ++i) row[i] = (BYTE)(seed + 7 * i);
+        so_call<SO_PUTSCANLINEDATA>(so, row);
+    } else if (!strcmp(cmd, "scanhex")) {
+        static BYTE row[k_line / 2];
+        DWORD n = 0;
+        while (*p && n < sizeof row) row[n++] = (BYTE)strtoul(scr_word(&p), nullptr, 16);
+        so_call<SO_PUTSCANLINEDATA>(so, row);
     } else if (!strcmp(cmd, "fid"))
         so_call<SO_PUTCHARFONTBYID>(so, scr_num(&p));
     else if (!strcmp(cmd, "fname")) {

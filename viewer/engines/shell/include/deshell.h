@@ -27,6 +27,13 @@ typedef struct tagDESECINFO {
     DWORD row_formats_used;
     HGLOBAL objects; // graphic-object records, 1128 bytes each
     DWORD object_count;
+    // A bitmap section's: the filter's header (so_bitmap.h), the palette of 4-byte entries, the
+    // fixed number of chunks and the complete ones.
+    BYTE bitmap_header[20];
+    HGLOBAL palette;
+    WORD palette_count;
+    WORD chunk_count;
+    WORD complete_chunks;
     HGLOBAL cell_info; // column (46-byte) or field (58-byte) entries, kvchcell.h
     WORD cell_info_count;
     WORD layout_options; // SOLAYOUT_
@@ -44,6 +51,9 @@ typedef struct tagDECHUNKS {
     BOOL (*section_info)(HGLOBAL file, WORD section, DESECINFO* out);
     // Complete chunks of the section.
     WORD (*total_chunks)(WORD section, HGLOBAL file);
+    // A chunk whose block passes to the caller, who frees it; the chunker builds it again when
+    // it is asked for later. 0 for none.
+    HGLOBAL (*take_chunk)(WORD section, WORD chunk, HGLOBAL file);
 } DECHUNKS;
 
 // The chunker's routines, in the engines that read chunks (those built with CHUNKS).
@@ -94,7 +104,10 @@ typedef struct tagDEENGINEDEF {
     // The chunk access the exported DEPROC puts into each block (de_chunker), or null for an
     // engine that reads no chunks.
     const DECHUNKS* chunks;
+    // The engine's exports besides DEPROC, ending with ordinal 0 (at most DE_MAXEXPORTS), or null.
+    const W16ORDINAL* exports;
 } DEENGINEDEF;
+#define DE_MAXEXPORTS 8
 
 // Every engine defines its table once under this name.
 extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def;

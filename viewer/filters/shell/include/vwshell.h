@@ -11,6 +11,9 @@
 #define VWSHELL_BUFFERED 0x0001    // VWLOCALUP wraps the object in a buffered reader
 #define VWSHELL_SECTIONDATA 0x0002 // entries 15 and 16 copy the per-section block
 #define VWSHELL_64SLOT 0x0004      // the older table of 64 slots (no id 65)
+#define VWSHELL_NOREADER                                                                           \
+    0x0008 // no buffered reader: the stream handle is the I/O object itself
+           // (pass-through), and the generic Tell and Seek work on it
 
 // The slots and user values that follow the filter state in the instance, and the run routine
 // the chunker announced (null: plain characters go one call each through their slot).
@@ -31,8 +34,9 @@ typedef SHORT (*VWSPECIALRTN)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_P
                               DWORD_PTR a5, void* state);
 
 // What a filter gives the shell: its sizes, its id table, its build stamp and its own routines.
-// A null Tell or Seek means the generic pair of the buffered shell; a null Close, ReadRecord or
-// DoSpecial the empty routine. Filters fill it with designated initializers.
+// A null Tell or Seek means the generic pair (on the buffered reader, or with VWSHELL_NOREADER
+// on the raw object); a null Close, ReadRecord or DoSpecial the empty routine. Filters fill it with
+// designated initializers.
 typedef struct tagVWFILTERDEF {
     WORD wShell = 0;
     WORD wSaveSize = 0;
@@ -131,6 +135,18 @@ SHORT VWIOREAD(IOOBJ io, LPVOID buf, WORD count, LPWORD got);
 SHORT VWIOSEEK(IOOBJ io, WORD origin, LONG offset);
 DWORD VWIOTELL(IOOBJ io);
 SHORT VWIOCLOSE(IOOBJ io);
+// Reads up to count bytes of the raw object at its position, in reads of at most 32 KB; answers
+// the bytes read (fewer at the data's end or a failed read).
+inline DWORD vw_io_read_all(IOOBJ io, void* buf, DWORD count) {
+    DWORD done = 0;
+    while (done < count) {
+        WORD want = (WORD)(count - done < 0x8000 ? count - done : 0x8000), got = 0;
+        if (VWIOREAD(io, (BYTE*)buf + done, want, &got) != 0 || !got) break;
+        done += got;
+        if (got < want) break;
+    }
+    return done;
+}
 IOOBJ VWIOOPENCOMPANION(IOOBJ io, LPCSTR name, WORD unused);
 VWBUFREADER* VWIOBUFOPENCOMPANION(VWBUFREADER* r, LPCSTR name, WORD unused);
 SHORT VWIOBUFCLOSECOMPANION(VWBUFREADER* r);
