@@ -1,9 +1,10 @@
 // kvxview: a command-line host of the view window, in place of the product's main program. It
 // starts a w16 session with a screen that holds the window, makes a top-level window with a view
 // window child, has it view a host file (handed over as an I/O object, so any host name works),
-// runs idle until the file is read, and then saves the view as PNG, prints the file and display
-// information, or both. When the view window shows an error screen the localized text goes to
-// standard error and the exit status is 3.
+// runs idle until the file is read, and then writes its text, finds or selects text, presses
+// keys, saves the view as PNG and prints the file and display information, as asked. When the
+// view window shows an error screen the localized text goes to standard error and the exit
+// status is 3.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <kvview.h>
 #include "kvhostio.h"
 #include "kvxhost.h"
+#include "kvxsearch.h"
 #include "toolcli.h"
 
 namespace {
@@ -40,6 +42,10 @@ struct Options {
     int width = 640;
     int height = 480;
     std::vector<std::string> keys;
+    bool text = false;
+    std::string find;
+    bool match_case = false, backward = false, find_all = false;
+    std::string select;
 };
 
 const char k_usage[] =
@@ -52,8 +58,14 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
+    "  --text          write the file's whole text to standard output as UTF-8\n"
+    "  --find TEXT     find TEXT (any case unless --match-case): a line POSITION<tab>LINE for\n"
+    "                  the first hit (--find-all: every hit), POSITION its character index in\n"
+    "                  the --text output; --backward finds from the end. The hit stays selected\n"
+    "  --select SPEC   select 'all' or the characters from A up to B ('A-B', as in --text)\n"
     "  --help          show this text\n"
-    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
+    "Exit status: 0 done, 1 other failure, 2 bad arguments, 3 the view window showed an error,\n"
+    "4 nothing found (no text, or no hit), 5 the view window refused (its answer on stderr).\n";
 
 struct KeyName {
     const char* name;
@@ -100,8 +112,8 @@ bool parse_size(const std::string& v, Options* o) {
 int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        bool valued =
-            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key";
+        bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
+                      a == "--key" || a == "--find" || a == "--select";
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -131,6 +143,22 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         } else if (a == "--key") {
             if (!key_of(v, &held)) return bad("a key name (see --help)");
             o->keys.push_back(v);
+        } else if (a == "--text") {
+            o->text = true;
+        } else if (a == "--find") {
+            std::string ansi;
+            if (v.empty() || !w16_utf8_to_ansi(v, &ansi) || ansi.size() > 80)
+                return bad("a text of 1 to 80 characters of the Windows ANSI set");
+            o->find = v;
+        } else if (a == "--match-case") {
+            o->match_case = true;
+        } else if (a == "--backward") {
+            o->backward = true;
+        } else if (a == "--find-all") {
+            o->find_all = true;
+        } else if (a == "--select") {
+            if (!kvxsearch_select_ok(v)) return bad("'all' or A-B with A not above B");
+            o->select = v;
         } else if (a.size() > 1 && a[0] == '-') {
             return tool_bad_usage("kvxview", "unknown option " + a);
         } else if (!o->file.empty()) {
@@ -139,6 +167,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             o->file = a;
         }
     }
+    if ((o->match_case || o->backward || o->find_all) && o->find.empty())
+        return tool_bad_usage("kvxview", "--match-case, --backward and --find-all need --find");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -258,6 +288,15 @@ int run(const Options& o) {
         kvxhost_unload(&host);
         return 1;
     }
+    KvxTextOut text;
+    text.out = stdout;
+    if (o.text && !kvxtext_begin(&host, &text)) {
+        fprintf(stderr, "kvxview: the view window refused to hand over its text\n");
+        io->Close(io);
+        kvxhost_destroy(&host);
+        kvxhost_unload(&host);
+        return 1;
+    }
     bool open = false;
     LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
@@ -266,11 +305,15 @@ int run(const Options& o) {
         status = 3;
     }
     if (status == 0) {
-        if (!kvxhost_read_ahead(&host, k_read_bound_ms)) {
+        // A search alone reads on only as far as it looks; everything else wants the whole file.
+        bool read_all = o.text || o.find.empty();
+        if (read_all && !kvxhost_read_ahead(&host, k_read_bound_ms)) {
             fprintf(stderr, "kvxview: the file was not read to its end in %u seconds\n",
                     (unsigned)(k_read_bound_ms / 1000));
             status = 1;
         }
+        fflush(stdout);
+        if (status == 0 && o.text && text.chars == 0) status = 4;
         SetFocus(host.view);
         kvxhost_pump();
         if (!show_section(&host, o.section)) {
@@ -279,6 +322,16 @@ int run(const Options& o) {
             return 2;
         }
         for (const std::string& k : o.keys) press(k);
+        if (!o.select.empty()) {
+            int s = kvxsearch_select(&host, o.select);
+            if (s && status == 0) status = s;
+            kvxhost_pump();
+        }
+        if (!o.find.empty()) {
+            int s = kvxsearch_find(&host, o.find, o.match_case, o.backward, o.find_all);
+            if (s && status == 0) status = s;
+            kvxhost_pump();
+        }
     }
     // The error screen may come after the open: a filter that fails while the file is read.
     std::string screen = status == 0 ? kvxhost_screen(&host) : std::string();
