@@ -79,6 +79,9 @@ typedef struct tagW16MSGBOXRECORD {
     UINT type;
 } W16MSGBOXRECORD;
 W16API void w16_test_answer_message_box(int result);
+// A handler consulted first for every message box: it answers a button id, or 0 to leave the box
+// to the answers above. It runs in the task that shows the box.
+W16API void w16_test_on_message_box(std::function<int(const W16MSGBOXRECORD&)> handler);
 W16API std::vector<W16MSGBOXRECORD> w16_test_message_boxes(void);
 
 // The text (CF_TEXT) the session's clipboard holds, "" when none.
@@ -88,3 +91,17 @@ W16API std::string w16_test_clipboard_text(void);
 // The pixels the screen shows in the window's rectangle (frame included), row by row as
 // 0x00RRGGBB, clipped to the screen; false for no window. Save a window with w16_save_png_screen.
 W16API bool w16_test_window_pixels(HWND hwnd, std::vector<uint32_t>* out, int* width, int* height);
+
+// ---- sessions and drives ----
+// The exit code of the last DOS program ExitWindowsExec ran (-1 for none, or one that could not
+// run), and its file name in program.
+W16API int w16_test_exec_status(std::string* program);
+// Puts another disk into drive ('A' to 'Y'): the host directory stands for it from now on.
+W16API bool w16_test_swap_disk(char drive, const char* host_dir);
+// Receives each event the session reports: kind "box" (the text, then " -> " and the button
+// answered), "winexec" (the command line, then " -> " and the result), "dde" (the command, then
+// " -> ACK" or " -> NACK"), "progman" (started, started hidden, minimized, restored, closed).
+W16API void w16_test_on_event(std::function<void(const char*, const std::string&)> sink);
+// The id of the dialog template the dialog window was made from (the resource name of its module
+// table, found also for a template handed to the ...Indirect calls), 0 for none or a named one.
+W16API UINT w16_test_dialog_id(HWND hdlg);
