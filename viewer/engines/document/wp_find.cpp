@@ -75,7 +75,7 @@ BOOL wp_matches(LPDEWPBLOCK b, WORD chunk) {
     WORD own_end = w.map[own];
     WORD tail = 0;
     if (plen > 1) {
-        SHORT next = wp_next_chunk(b, chunk, TRUE);
+        LONG next = wp_next_chunk(b, chunk, TRUE);
         if (next >= 0) tail = wp_text_of(b, (WORD)next, w.text + own, w.map + own, plen);
         if (tail >= plen) tail = (WORD)(plen - 1);
     }
@@ -158,7 +158,7 @@ LONG_PTR wp_search(LPDEWPBLOCK b, WORD direction) {
                 wp_select_match(b, chunk, m);
                 return 0;
             }
-            SHORT next = wp_next_chunk(b, chunk, TRUE);
+            LONG next = wp_next_chunk(b, chunk, TRUE);
             if (next < 0) return 1;
             chunk = (WORD)next;
         } else {
@@ -168,7 +168,7 @@ LONG_PTR wp_search(LPDEWPBLOCK b, WORD direction) {
                 wp_select_match(b, chunk, m);
                 return 0;
             }
-            SHORT prev = wp_prev_chunk(b, chunk);
+            LONG prev = wp_prev_chunk(b, chunk);
             if (prev < 0) return 1;
             chunk = (WORD)prev;
         }
