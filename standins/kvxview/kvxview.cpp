@@ -6,6 +6,7 @@
 // view window shows an error screen the localized text goes to standard error and the exit
 // status is 3.
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +26,12 @@
 
 namespace {
 
-// Session time the file may take to be read ahead: far beyond any file's need, so that only a
-// read-ahead that never ends reaches it.
-constexpr DWORD k_read_bound_ms = 600000;
+// Real time the file may take to be read ahead, so that only a read-ahead that never ends
+// reaches it. The idle timer reads a chunk a tick on the session clock, which runs as fast as the
+// steps do; a large file needs far more ticks than any fixed span of session time holds.
+constexpr int k_read_bound_s = 600;
+// Session time read ahead between two looks at the real clock.
+constexpr DWORD k_read_slice_ms = 8000;
 
 // The largest window side: the session's screen is made as large as the window, and a screen of
 // 4096 x 4096 holds 64 MB of pixels.
@@ -253,6 +257,15 @@ void fit_screen(const Options& o) {
     setenv("W16_SCREEN", size.c_str(), 1);
 }
 
+// Reads the file ahead to its end, in slices of session time, for at most the real-time bound;
+// false when the bound ended it.
+bool read_to_end(KvxHost* host) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(k_read_bound_s);
+    while (!kvxhost_read_ahead(host, k_read_slice_ms))
+        if (std::chrono::steady_clock::now() >= until) return false;
+    return true;
+}
+
 // Shows the section asked for; false (with the reason told) when the file has no such section.
 bool show_section(KvxHost* host, int section) {
     if (section == 0) return true;
@@ -307,9 +320,9 @@ int run(const Options& o) {
     if (status == 0) {
         // A search alone reads on only as far as it looks; everything else wants the whole file.
         bool read_all = o.text || o.find.empty();
-        if (read_all && !kvxhost_read_ahead(&host, k_read_bound_ms)) {
-            fprintf(stderr, "kvxview: the file was not read to its end in %u seconds\n",
-                    (unsigned)(k_read_bound_ms / 1000));
+        if (read_all && !read_to_end(&host)) {
+            fprintf(stderr, "kvxview: the file was not read to its end in %d seconds\n",
+                    k_read_bound_s);
             status = 1;
         }
         fflush(stdout);

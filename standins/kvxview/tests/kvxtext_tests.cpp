@@ -233,4 +233,26 @@ TEST(KvxviewText, KeysScrollADocument) {
     EXPECT_NE(top.rgb, down.rgb) << "the view moved down";
 }
 
+// A text of more chunks than the idle timer reads in ten minutes of session time (one a tick of
+// 80 ms) is still read to its end: the bound is real time.
+TEST(KvxviewText, AFileOfManyChunksIsReadToItsEnd) {
+    std::string text;
+    const int lines = 3000000;
+    text.reserve((size_t)lines * 9);
+    for (int i = 0; i < lines; ++i) text += "p" + std::to_string(i) + "\n";
+    std::string file = write_file("many_chunks.txt", text);
+    text.clear();
+    ToolRun r = kvxview("--text '" + file + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string last = "\np" + std::to_string(lines - 1) + "\n";
+    ASSERT_GT(r.out.size(), last.size());
+    EXPECT_NE(r.out.find(last, r.out.size() - last.size() - 2), std::string::npos)
+        << "the text ends with the last line";
+    ToolRun info = kvxview("--info '" + file + "'");
+    size_t at = info.out.find("type 0, ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    EXPECT_GT(std::stoul(info.out.substr(at + 8)), 7500u) << "more chunks than 600 s of ticks";
+}
+
 } // namespace
+
