@@ -176,22 +176,6 @@ LONG_PTR wp_search(LPDEWPBLOCK b, WORD direction) {
     }
 }
 
-// The search text of a special character: a tab (also one in a table cell), form feed and line
-// feed for the page and line breaks, a blank and "-" for the hard space and hyphen, "?" for a
-// character without an ANSI form; 0 for the others (fields and the like).
-BYTE wp_special_text(BYTE type) {
-    switch (type) {
-    case SOCHAR_TAB:
-    case SOCHAR_CELLTAB: return 9;
-    case SOCHAR_NOANSI: return '?';
-    case SOCHAR_PAGEBREAK: return 12;
-    case SOCHAR_LINEBREAK: return 10;
-    case SOCHAR_HARDSPACE: return ' ';
-    case SOCHAR_HARDHYPHEN: return '-';
-    default: return 0;
-    }
-}
-
 } // namespace
 
 // The search text of a chunk's bytes: characters as they are (bytes 0 dropped), a tab, form feed
@@ -218,7 +202,7 @@ WORD wp_chunk_text(LPCBYTE chunk, WORD len, LPBYTE text, LPWORD map, WORD room) 
         BYTE out = 0;
         switch (chunk[at + 1]) {
         case SOTOK_SPECIALCHAR:
-            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = wp_special_text(t[CHCHAR_VALUE]);
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = ch_special_text(t[CHCHAR_VALUE], 10);
             break;
         case SOTOK_CHARX:
             if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = t[CHCHAR_VALUE];
