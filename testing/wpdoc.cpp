@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <w16/impl/gdi_impl.h>
 #include "vw_private.h"
 #include "w16test.h"
@@ -135,8 +137,13 @@ void TestDoc::build() {
     free();
     g_doc = this;
     std::vector<BYTE> table;
+    // Chunks of the same bytes share one block: a long document of repeated chunks would take
+    // more handles than the session has.
+    std::map<std::vector<BYTE>, HGLOBAL> made;
     for (size_t i = 0; i < chunks.size(); ++i) {
-        h_chunk.push_back(block_of(chunks[i], CH_CHUNKSIZE));
+        HGLOBAL& h = made[chunks[i]];
+        if (!h) h = block_of(chunks[i], CH_CHUNKSIZE);
+        h_chunk.push_back(h);
         std::vector<BYTE> e(sizeof(CHCHUNKENTRY), 0);
         e[CHCEOFF_FLAGS] = CHCE_COMPLETE | CHCE_UNCOUNTED;
         e[CHCEOFF_FLAGS2] = entry_flags2[i];
@@ -202,7 +209,7 @@ void TestDoc::build() {
 }
 
 void TestDoc::free() {
-    for (HGLOBAL h : h_chunk) GlobalFree(h);
+    for (HGLOBAL h : std::set<HGLOBAL>(h_chunk.begin(), h_chunk.end())) GlobalFree(h);
     h_chunk.clear();
     for (HGLOBAL* h : {&h_table, &h_fonts, &h_index, &h_rows, &h_objects})
         if (*h) {

@@ -236,7 +236,6 @@ int main(int argc, char** argv) {
                 continue;
             }
             WORD type = _CHLOCKSECTIONINFO(d.hFile, s)->wType;
-            bool bitmap = type == SOSECT_BITMAP;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
                 if (type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE) {

@@ -1,9 +1,10 @@
 // kvxview: a command-line host of the view window, in place of the product's main program. It
 // starts a w16 session with a screen that holds the window, makes a top-level window with a view
 // window child, has it view a host file (handed over as an I/O object, so any host name works),
-// runs idle until the file is read, and then saves the view as PNG, prints the file and display
-// information, or both. When the view window shows an error screen the localized text goes to
-// standard error and the exit status is 3.
+// runs idle until the file is read, and then writes its text, finds or selects text, presses
+// keys, saves the view as PNG and prints the file and display information, as asked. When the
+// view window shows an error screen the localized text goes to standard error and the exit
+// status is 3.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "kvxcopy.h"
 #include "kvxhost.h"
 #include "kvxprint.h"
+#include "kvxsearch.h"
 #include "toolcli.h"
 
 namespace {
@@ -56,6 +58,10 @@ struct Options {
     // Options sent to the view window after the file is read and before the keys are pressed, in
     // this order: the size mode and the turn of --fit and --rotate, each --zoom, each --option.
     std::vector<std::pair<DWORD, DWORD>> settings;
+    bool text = false;
+    std::string find;
+    bool match_case = false, backward = false, find_all = false;
+    std::string select;
 };
 
 const char k_usage[] =
@@ -72,10 +78,15 @@ const char k_usage[] =
     "  --rotate N      turn a picture by N degrees: 90, 180 or 270\n"
     "  --zoom STEP     zoom a picture (repeatable): in, out or reset\n"
     "  --option ID=N   set view-window option ID to the number N before saving (repeatable)\n"
+    "  --text          write the file's whole text to standard output as UTF-8\n"
+    "  --find TEXT     find TEXT (any case unless --match-case): a line POSITION<tab>LINE for\n"
+    "                  the first hit (--find-all: every hit), POSITION its character index in\n"
+    "                  the --text output; --backward finds from the end. The hit stays selected\n"
+    "  --select SPEC   select 'all' or the characters from A up to B ('A-B', as in --text)\n"
     "  --help          show this text\n"
-    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 nothing there\n"
-    "to copy, or --info found a section cut at the most chunks a section holds, 5 the view window\n"
-    "refused (its answer on standard error), 1 other failure.\n";
+    "Exit status: 0 done, 1 other failure, 2 bad arguments, 3 the view window showed an error,\n"
+    "4 nothing found (no text, no hit, nothing to copy, no such page) or --info found a section\n"
+    "cut at the most chunks a section holds, 5 the view window refused (its answer on stderr).\n";
 
 struct KeyName {
     const char* name;
@@ -155,7 +166,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
                       a == "--key" || a == "--print" || a == "--page" || a == "--dpi" ||
                       a == "--pages" || a == "--fit" || a == "--rotate" || a == "--zoom" ||
-                      a == "--option" || kvxcopy_valued(a);
+                      a == "--option" || a == "--find" || a == "--select" || kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -212,6 +223,22 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         } else if (a == "--option") {
             if (!parse_option(v, &setting)) return bad("ID=N, both numbers");
             o->settings.push_back(setting);
+        } else if (a == "--text") {
+            o->text = true;
+        } else if (a == "--find") {
+            std::string ansi;
+            if (v.empty() || !w16_utf8_to_ansi(v, &ansi) || ansi.size() > 80)
+                return bad("a text of 1 to 80 characters of the Windows ANSI set");
+            o->find = v;
+        } else if (a == "--match-case") {
+            o->match_case = true;
+        } else if (a == "--backward") {
+            o->backward = true;
+        } else if (a == "--find-all") {
+            o->find_all = true;
+        } else if (a == "--select") {
+            if (!kvxsearch_select_ok(v)) return bad("'all' or A-B with A not above B");
+            o->select = v;
         } else if (a.size() > 1 && a[0] == '-') {
             return tool_bad_usage("kvxview", "unknown option " + a);
         } else if (!o->file.empty()) {
@@ -221,6 +248,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         }
     }
     if (o->page && o->png.empty()) return tool_bad_usage("kvxview", "--page needs --png OUT");
+    if ((o->match_case || o->backward || o->find_all) && o->find.empty())
+        return tool_bad_usage("kvxview", "--match-case, --backward and --find-all need --find");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -341,12 +370,14 @@ bool show_section(KvxHost* host, int section) {
 }
 
 // Reads the file ahead as far as the options need: to its end for the sections of --info and for
-// keys (End goes to the end of the document), for what is copied, saved, printed or drawn as a
-// page (the whole document), up to the section --section shows, and otherwise
-// the first second of reading, so that a picture of the first screen is had at once whatever the
-// file's size. False when the file was not read so far in the time allowed.
+// keys (End goes to the end of the document), for the text of --text and for what is copied,
+// saved, printed or drawn as a page (the whole document), up to the section --section shows, and
+// otherwise the first second of reading, so that a picture of the first screen is had at once
+// whatever the file's size (a search reads on only as far as it looks). False when the file was
+// not read so far in the time allowed.
 bool read_as_needed(KvxHost* host, const Options& o) {
-    if (o.info || !o.keys.empty() || kvxcopy_wanted(o.out) || !o.print.empty() || o.page)
+    if (o.info || !o.keys.empty() || o.text || kvxcopy_wanted(o.out) || !o.print.empty() ||
+        o.page)
         return kvxhost_read_until(host, k_read_bound_ms, nullptr);
     if (o.section > 0)
         return kvxhost_read_until(host, k_read_bound_ms,
@@ -393,6 +424,15 @@ int run(const Options& o) {
         kvxhost_unload(&host);
         return 1;
     }
+    KvxTextOut text;
+    text.out = stdout;
+    if (o.text && !kvxtext_begin(&host, &text)) {
+        fprintf(stderr, "kvxview: the view window refused to hand over its text\n");
+        io->Close(io);
+        kvxhost_destroy(&host);
+        kvxhost_unload(&host);
+        return 1;
+    }
     bool open = false;
     LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
@@ -406,6 +446,8 @@ int run(const Options& o) {
                     (unsigned)(k_read_bound_ms / 1000));
             status = 1;
         }
+        fflush(stdout);
+        if (status == 0 && o.text && text.chars == 0) status = 4;
         SetFocus(host.view);
         kvxhost_pump();
         if (!show_section(&host, o.section)) {
@@ -418,6 +460,16 @@ int run(const Options& o) {
                 fprintf(stderr, "kvxview: the view window refused option %u = %u\n", (unsigned)id,
                         (unsigned)value);
         for (const std::string& k : o.keys) press(k);
+        if (!o.select.empty()) {
+            int s = kvxsearch_select(&host, o.select);
+            if (s && status == 0) status = s;
+            kvxhost_pump();
+        }
+        if (!o.find.empty()) {
+            int s = kvxsearch_find(&host, o.find, o.match_case, o.backward, o.find_all);
+            if (s && status == 0) status = s;
+            kvxhost_pump();
+        }
     }
     // The error screen may come after the open: a filter that fails while the file is read.
     std::string screen = status == 0 ? kvxhost_screen(&host) : std::string();
@@ -435,7 +487,7 @@ int run(const Options& o) {
         print_info(host.view, o.file);
         if (print_sections(&host) && status == 0) status = 4;
     }
-    if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
+    if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, !o.select.empty());
     if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);

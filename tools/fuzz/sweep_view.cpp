@@ -1,13 +1,15 @@
 // The view-window level of the damaged-file sweep: a library directory of the sweep's own, and
 // one case viewed in a fresh top-level window and view window, read ahead on the idle timer up to
-// the bound, saved as PNG, its end told from the view window's tool record, and the global blocks
-// counted around it.
+// the bound, then selected all, searched and taken as text, saved as PNG, its end told from the
+// view window's tool record, and the global blocks counted around it.
 #include "sweep_view.h"
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/testapi.h>
 #include <kvdeproto.h>
+#include <kvview.h>
 #include "kvxhost.h"
 #include "w16test.h"
 
@@ -41,6 +43,44 @@ bool shows_red(HWND view) {
     for (uint32_t p : px)
         if (p == 0xFF0000) return true;
     return false;
+}
+
+// A search of the view for a text, forward from the top, then on in each direction.
+void search(HWND view, const char* text, WORD mode) {
+    VWFINDREC f;
+    memset(&f, 0, sizeof f);
+    f.size = sizeof f;
+    f.length = (WORD)strlen(text);
+    memcpy(f.text, text, f.length);
+    f.case_mode = mode;
+    f.from_top = VWFIND_FROMTOP;
+    f.direction = VWFIND_FORWARD;
+    SendMessage(view, VWM_FIND, 0, (LPARAM)&f);
+    for (WPARAM dir : {1, 2, 0}) SendMessage(view, VWM_FINDNEXT, dir, 0);
+}
+
+// What a user does with a document once it is read: selects it all, searches it, and takes its
+// text chunk by chunk, each chunk's first character turned into a display position and back.
+void text_work(HWND view) {
+    SendMessage(view, VWM_SELECTALL, 0, 0);
+    search(view, "e", 1);
+    search(view, "The ", VWFIND_ANYCASE);
+    DWORD pos = 0;
+    for (DWORD guard = 0; guard < 0x10000; ++guard) {
+        VWGETTEXTREC g = {};
+        g.pos = pos;
+        if (SendMessage(view, VWM_GETTEXT, 0, (LPARAM)&g) != 0) break;
+        if (g.text) GlobalFree(g.text);
+        VWCONVERTREC c = {};
+        c.direction = VWCONV_TODISPLAY;
+        c.text = g.first;
+        if (SendMessage(view, VWM_CONVERTPOSITION, 0, (LPARAM)&c) == 0) {
+            c.direction = VWCONV_TOTEXT;
+            SendMessage(view, VWM_CONVERTPOSITION, 0, (LPARAM)&c);
+        }
+        pos = g.first + (g.count ? g.count : 1);
+    }
+    kvxhost_pump();
 }
 
 } // namespace
@@ -120,6 +160,7 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
     LRESULT r = kvxhost_view(&g_host, g_file_dos, id, &open);
     if (hooks) hooks->after();
     bool ended = r != 0 || !open || kvxhost_read_ahead(&g_host, k_bound_ms);
+    if (ended && r == 0 && open && kvxhost_screen(&g_host).empty()) text_work(g_host.view);
     std::string screen = kvxhost_screen(&g_host);
     bool saved = kvxhost_save_png(&g_host, png) == 0;
     if (ended && screen.empty() && r == 0 && open) sweep_view_copy();

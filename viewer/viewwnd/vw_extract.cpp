@@ -25,21 +25,6 @@ void vw_put_run(VWEXTRACT* x, LPCBYTE chunk, DWORD at, DWORD n, BOOL stop_at_zer
     }
 }
 
-// The character a special character stands for in extracted text, 0 for none: tabs (also the
-// tab of a table cell), form feed, carriage return, blank and hyphen, and "?" for a character
-// without an ANSI form, so that text positions count it.
-BYTE vw_special_char(BYTE type) {
-    switch (type) {
-    case SOCHAR_TAB:
-    case SOCHAR_CELLTAB: return 9;
-    case SOCHAR_NOANSI: return '?';
-    case SOCHAR_PAGEBREAK: return 12;
-    case SOCHAR_LINEBREAK: return VW_CR;
-    case SOCHAR_HARDSPACE: return ' ';
-    case SOCHAR_HARDHYPHEN: return '-';
-    default: return 0;
-    }
-}
 
 // The text carried by a vector item: where its character count and characters lie in its data
 // and whether a carriage return follows; FALSE for an item without text.
@@ -74,7 +59,7 @@ void vw_extract_document(LPCBYTE chunk, DWORD size, VWEXTRACT* x) {
         LPCBYTE t = chunk + at + CHTOK_DATA;
         switch (chunk[at + 1]) {
         case SOTOK_SPECIALCHAR: {
-            BYTE c = vw_special_char(t[CHCHAR_VALUE]);
+            BYTE c = ch_special_text(t[CHCHAR_VALUE], VW_CR);
             if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN) && c) vw_put(x, c, at);
             break;
         }

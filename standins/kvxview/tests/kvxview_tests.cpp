@@ -16,61 +16,10 @@
 #include <vector>
 #include "kvgolden.h"
 #include "kvxprogram.h"
+#include "kvxrun.h"
 #include "w16test.h"
 
 namespace {
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb; // 3 bytes a pixel
-};
-
-// Reads a PNG as 8-bit RGB; false when it cannot be read.
-bool read_png(const std::string& path, Image* out) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-    img.format = PNG_FORMAT_RGB;
-    out->w = (int)img.width;
-    out->h = (int)img.height;
-    out->rgb.resize(PNG_IMAGE_SIZE(img));
-    return png_image_finish_read(&img, nullptr, out->rgb.data(), 0, nullptr) != 0;
-}
-
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-// Runs kvxview (the built one, or another copy) with arguments in a session root of its own.
-ToolRun kvxview(const std::string& args, const std::string& program = w16test_bin("kvxview")) {
-    std::string dir = w16test_root() + "/run";
-    std::filesystem::create_directories(dir);
-    std::string cmd = "W16_ROOT='" + w16test_root() + "/kvxroot' '" + program + "' " + args +
-                      " >'" + dir + "/out' 2>'" + dir + "/err'";
-    int rc = system(cmd.c_str());
-    auto slurp = [](const std::string& p) {
-        std::ifstream f(p);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    };
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-}
-
-// Runs kvxview with arguments and a picture of its own named for the case, read back into *img
-// (left empty when none was written).
-ToolRun picture(const std::string& args, const std::string& name, Image* img) {
-    std::string png = w16test_root() + "/" + name + ".png";
-    std::filesystem::remove(png);
-    ToolRun r = kvxview("--png '" + png + "' " + args);
-    if (!read_png(png, img)) *img = Image{};
-    return r;
-}
-
-std::string write_file(const char* name, const std::string& bytes) {
-    std::string path = w16test_root() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
 
 TEST(Kvxview, HexViewOfSeventeenBytesMatchesTheGoldenImage) {
     std::string file = write_file("h17.bin", std::string("Hello, world!\r\n\0\x7f", 17));

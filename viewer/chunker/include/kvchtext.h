@@ -110,6 +110,22 @@ constexpr int ch_token_data(BYTE code) {
     default: return CHTOK_UNKNOWN;
     }
 }
+// The character a special character stands for in the plain text of a chunk, 0 for none
+// (fields and the like): a tab (also the tab of a table cell), a form feed for a page break, the
+// reader's own line_break for a line break, a blank and "-" for the hard space and hyphen, and
+// "?" for a character without an ANSI form, so that positions in the text count it.
+constexpr BYTE ch_special_text(BYTE type, BYTE line_break) {
+    switch (type) {
+    case SOCHAR_TAB:
+    case SOCHAR_CELLTAB: return 9;
+    case SOCHAR_NOANSI: return '?';
+    case SOCHAR_PAGEBREAK: return 12;
+    case SOCHAR_LINEBREAK: return line_break;
+    case SOCHAR_HARDSPACE: return ' ';
+    case SOCHAR_HARDHYPHEN: return '-';
+    default: return 0;
+    }
+}
 // The tab-stop token: 0xFF, code, the count word at CHTABS_COUNT, then its records; record i lies
 // at ch_tabs_token_size(i).
 #define CHTABS_COUNT 2

@@ -116,7 +116,7 @@ void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
     if (!(st->state_flags & WPS_OPEN) || st->sec.type != 0 || !b->hdr.draw) return;
     int y = st->client_top - st->top_hidden;
     int x = st->client_left - st->hscroll;
-    SHORT chunk = (SHORT)st->top.chunk;
+    LONG chunk = st->top.chunk;
     WORD line = st->top.line;
     int drawn_top = -1;
     while (chunk >= 0 && y < rc->bottom) {
@@ -207,7 +207,7 @@ void wp_get_extent(LPDEWPBLOCK b, LPDWORD out) {
     DEWPSTATE* st = &b->st;
     wp_read_all(b);
     DWORD total = 0;
-    for (SHORT c = 0; c >= 0; c = wp_next_chunk(b, (WORD)c, FALSE))
+    for (LONG c = 0; c >= 0; c = wp_next_chunk(b, (WORD)c, FALSE))
         total += (DWORD)wp_to_display(b, wp_chunk_height(b, (WORD)c));
     out[0] = st->doc_width;
     out[1] = total;
@@ -229,7 +229,7 @@ void wp_get_origin(LPDEWPBLOCK b, LPDWORD out) {
 void wp_draw_to_dc(LPDEWPBLOCK b, const DWORD* band) {
     LONG xoff = (LONG)band[0], end = (LONG)band[1], start = (LONG)band[3];
     LONG top = 0;
-    SHORT c = 0;
+    LONG c = 0;
     while (c >= 0) {
         LONG h = wp_to_display(b, wp_chunk_height(b, (WORD)c));
         if (top + h > start) break;

@@ -75,7 +75,7 @@ BOOL wp_matches(LPDEWPBLOCK b, WORD chunk) {
     WORD own_end = w.map[own];
     WORD tail = 0;
     if (plen > 1) {
-        SHORT next = wp_next_chunk(b, chunk, TRUE);
+        LONG next = wp_next_chunk(b, chunk, TRUE);
         if (next >= 0) tail = wp_text_of(b, (WORD)next, w.text + own, w.map + own, plen);
         if (tail >= plen) tail = (WORD)(plen - 1);
     }
@@ -158,7 +158,7 @@ LONG_PTR wp_search(LPDEWPBLOCK b, WORD direction) {
                 wp_select_match(b, chunk, m);
                 return 0;
             }
-            SHORT next = wp_next_chunk(b, chunk, TRUE);
+            LONG next = wp_next_chunk(b, chunk, TRUE);
             if (next < 0) return 1;
             chunk = (WORD)next;
         } else {
@@ -168,27 +168,11 @@ LONG_PTR wp_search(LPDEWPBLOCK b, WORD direction) {
                 wp_select_match(b, chunk, m);
                 return 0;
             }
-            SHORT prev = wp_prev_chunk(b, chunk);
+            LONG prev = wp_prev_chunk(b, chunk);
             if (prev < 0) return 1;
             chunk = (WORD)prev;
         }
         first = FALSE;
-    }
-}
-
-// The search text of a special character: a tab (also one in a table cell), form feed and line
-// feed for the page and line breaks, a blank and "-" for the hard space and hyphen, "?" for a
-// character without an ANSI form; 0 for the others (fields and the like).
-BYTE wp_special_text(BYTE type) {
-    switch (type) {
-    case SOCHAR_TAB:
-    case SOCHAR_CELLTAB: return 9;
-    case SOCHAR_NOANSI: return '?';
-    case SOCHAR_PAGEBREAK: return 12;
-    case SOCHAR_LINEBREAK: return 10;
-    case SOCHAR_HARDSPACE: return ' ';
-    case SOCHAR_HARDHYPHEN: return '-';
-    default: return 0;
     }
 }
 
@@ -218,7 +202,7 @@ WORD wp_chunk_text(LPCBYTE chunk, WORD len, LPBYTE text, LPWORD map, WORD room) 
         BYTE out = 0;
         switch (chunk[at + 1]) {
         case SOTOK_SPECIALCHAR:
-            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = wp_special_text(t[CHCHAR_VALUE]);
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = ch_special_text(t[CHCHAR_VALUE], 10);
             break;
         case SOTOK_CHARX:
             if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN)) out = t[CHCHAR_VALUE];

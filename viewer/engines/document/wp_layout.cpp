@@ -309,7 +309,7 @@ void wp_slots_free(LPDEWPBLOCK b) {
 // before the chunk was whole.
 void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last) {
     SHORT cached = b->st.cache.chunk;
-    if (cached >= (SHORT)first && cached <= (SHORT)last) b->st.cache.chunk = -1;
+    if (cached != -1 && (WORD)cached >= first && (WORD)cached <= last) b->st.cache.chunk = -1;
     for (WORD i = first; i <= last && i < b->st.chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
@@ -414,19 +414,20 @@ void wp_start_font(LPDEWPBLOCK b, VWFONTREQ* req) {
 }
 
 // The chunk after a chunk, reading ahead once when asked and the section is not complete; -1
-// after the last.
-SHORT wp_next_chunk(LPDEWPBLOCK b, WORD chunk, BOOL read_ahead) {
+// after the last. The answer is wider than a chunk number, so that chunks past 32,767 are not
+// taken for the end.
+LONG wp_next_chunk(LPDEWPBLOCK b, WORD chunk, BOOL read_ahead) {
     DEWPSTATE* st = &b->st;
-    if (chunk < st->last_chunk) return (SHORT)(chunk + 1);
+    if (chunk < st->last_chunk) return (LONG)chunk + 1;
     if (!read_ahead || (st->state_flags & WPS_COMPLETE) || !b->hdr.read_me_ahead) return -1;
     b->hdr.read_me_ahead(&b->hdr);
     wp_deproc(DEM_SECTIONGREW, 0, 0, b);
-    return chunk < st->last_chunk ? (SHORT)(chunk + 1) : -1;
+    return chunk < st->last_chunk ? (LONG)chunk + 1 : -1;
 }
 
 // The chunk before a chunk, -1 at the first.
-SHORT wp_prev_chunk(LPDEWPBLOCK b, WORD chunk) {
-    return chunk > b->st.first_chunk ? (SHORT)(chunk - 1) : -1;
+LONG wp_prev_chunk(LPDEWPBLOCK b, WORD chunk) {
+    return chunk > b->st.first_chunk ? (LONG)chunk - 1 : -1;
 }
 
 // The chunk-table entry of a chunk, locked in place; null when the table does not hold it.

@@ -79,7 +79,7 @@ BOOL wp_line_next(LPDEWPBLOCK b, WORD* chunk, WORD* line, BOOL read_ahead) {
             *line = (WORD)l;
             return TRUE;
         }
-        SHORT n = wp_next_chunk(b, c, read_ahead);
+        LONG n = wp_next_chunk(b, c, read_ahead);
         if (n < 0 || (WORD)n <= c) return FALSE;
         c = (WORD)n;
         l = 0;
@@ -93,7 +93,7 @@ BOOL wp_line_prev(LPDEWPBLOCK b, WORD* chunk, WORD* line) {
         return TRUE;
     }
     for (WORD c = *chunk;;) {
-        SHORT p = wp_prev_chunk(b, c);
+        LONG p = wp_prev_chunk(b, c);
         if (p < 0) return FALSE;
         c = (WORD)p;
         WORD n = wp_lines_of(b, c);

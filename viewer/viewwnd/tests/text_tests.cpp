@@ -3,6 +3,8 @@
 // tag annotations, and the annotation list with its order, removal, finding, going to, styles,
 // tracking (colours, markers, overlaps), pointer events and limits.
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,6 +139,56 @@ TEST_F(ViewText, TheMapCoversEveryChunkOfEverySection) {
     w16_test_key(VK_CONTROL, FALSE);
     pump();
     EXPECT_EQ(HIWORD(at(VWQP_SECTIONSTART)), 3) << "the engine of section 1 has base 3 x 65536";
+}
+
+// Memory that runs out while a chunk is mapped leaves it unmapped for the next idle step: with
+// one of the last allocations of a reading step failing (the text blocks of the chunk just read,
+// which the mapping makes after the chunker has read it), the map still ends with every chunk's
+// text in order.
+TEST_F(ViewText, AChunkMappedWhileMemoryRunsOutIsMappedLater) {
+    const std::string script = paragraphs(150, std::string(56, 'w'), 2);
+    auto open_file = [&] {
+        std::ofstream(std::filesystem::path(w16test_root()) / "VIEWTEST.SCR", std::ios::binary)
+            << script;
+        bool open = false;
+        ASSERT_EQ(kvxhost_view(&host, "C:\\VIEWTEST.SCR", 4900, &open), 0);
+        ASSERT_TRUE(open);
+    };
+    // One idle step with allocations failing from the given one on (-1 none); the allocations
+    // it asked for.
+    auto step = [&](long fail_after, DWORD* failed) {
+        DWORD calls = 0;
+        w16_test_alloc_failure(fail_after < 0 ? 0x7FFFFFFF : fail_after);
+        w16_test_advance(80);
+        pump();
+        w16_test_alloc_counts(&calls, failed);
+        w16_test_alloc_failure(-1);
+        return calls;
+    };
+    view(script);
+    const std::string whole = all_text();
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    open_file();
+    std::vector<DWORD> calls;
+    DWORD failed = 0;
+    for (int i = 0; i < 6; ++i) calls.push_back(step(-1, &failed));
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    int hit = 0;
+    for (int i = 0; i < 6; ++i)
+        for (DWORD back : {1u, 2u}) {
+            if (calls[i] < back) continue;
+            SCOPED_TRACE("step " + std::to_string(i) + ", allocation " +
+                         std::to_string(calls[i] - back));
+            open_file();
+            for (int k = 0; k < i; ++k) step(-1, &failed);
+            step((long)(calls[i] - back), &failed);
+            hit += failed != 0;
+            ASSERT_TRUE(kvxhost_read_ahead(&host, 600000));
+            EXPECT_EQ(kvxhost_screen(&host), "");
+            EXPECT_EQ(all_text(), whole) << "every chunk's text is mapped";
+            SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+        }
+    EXPECT_GT(hit, 0) << "memory ran out while mapping";
 }
 
 // A chunk of hidden characters only gets a map entry without text and no note.
@@ -333,6 +385,44 @@ TEST_F(ViewText, EnterAndLeaveFollowTheCaret) {
         events.clear();
         for (int i = 0; i < k.times; ++i) key(k.vk);
         EXPECT_EQ(events, k.events);
+    }
+}
+
+// A click and a double-click over a highlight reach the parent as events 1 and 2 of the
+// annotations under the point that ask for them; a click beside them sends nothing.
+TEST_F(ViewText, ClicksOverAHighlightReachTheParent) {
+    view(paragraphs(3, "abcdefghijkl"));
+    DWORD p = display_of(0), q = display_of(15);
+    ASSERT_EQ(HIWORD(p), HIWORD(q));
+    ASSERT_EQ(add_highlight(77, p, p + 14, VWANNOEV_CLICK | VWANNOEV_DOUBLECLICK, 0x9C), 0);
+    ASSERT_EQ(add_highlight(78, p, p + 14, VWANNOEV_ENTER, 0x9C), 0);
+    hear_events();
+    struct Case {
+        const char* name;
+        int y;
+        bool twice;
+        std::vector<std::string> events;
+    } cases[] = {{"click_inside", 5, false, {"1 77"}},
+                 {"double_click_inside", 5, true, {"1 77", "2 77"}},
+                 {"click_on_the_next_line", 30, false, {}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        key(VK_END);
+        key(VK_DOWN);
+        key(VK_DOWN);
+        events.clear();
+        if (k.twice) {
+            double_click(20, k.y);
+        } else {
+            w16_test_advance(1000);
+            mouse(WM_LBUTTONDOWN, 20, k.y);
+            mouse(WM_LBUTTONUP, 20, k.y);
+        }
+        EXPECT_EQ(at(VWQP_ANCHOR) < p + 14, !k.events.empty()) << "where the click landed";
+        std::vector<std::string> clicks;
+        for (const std::string& e : events)
+            if (e[0] == '1' || e[0] == '2') clicks.push_back(e);
+        EXPECT_EQ(clicks, k.events);
     }
 }
 

@@ -292,4 +292,29 @@ TEST(WpFind, AMatchAcrossTwoChunksIsFoundBothWays) {
     EXPECT_EQ(t.find("hello", VWFIND_FORWARD, 1), 1) << "it starts before the caret";
 }
 
+// Chunk numbers past 32,767 are chunks like any other: a find from before them reaches a match
+// beyond, a backward one comes back to it, and the line steps cross into them.
+TEST(WpFind, ChunksPast32767AreSearchedAndStepped) {
+    Doc t;
+    const WORD last = 32770, hit = 32768;
+    for (WORD c = 0; c <= last; ++c)
+        t.doc.add(c == hit ? ChunkText().text("a needle").para().end()
+                           : ChunkText().text("hay").para().end());
+    t.open();
+    DWORD from = MAKELONG(0, 32766), at = MAKELONG(2, hit), end = MAKELONG(8, hit);
+    t.select(from, from);
+    ASSERT_EQ(t.find("needle"), 0);
+    EXPECT_EQ(t.anchor(), at);
+    EXPECT_EQ(t.caret(), end);
+    t.select(MAKELONG(0, last), MAKELONG(0, last));
+    ASSERT_EQ(t.find("needle", VWFIND_BACKWARD), 0);
+    EXPECT_EQ(t.anchor(), at);
+    DWORD down = 0;
+    ASSERT_EQ(t.query(VWQP_LINEDOWN, MAKELONG(0, 32767), &down), 0);
+    EXPECT_EQ(HIWORD(down), 32768u) << "a line down from chunk 32,767 lands in the next chunk";
+    DWORD end_of_section = 0;
+    ASSERT_EQ(t.query(VWQP_SECTIONEND, 0, &end_of_section), 0);
+    EXPECT_EQ(HIWORD(end_of_section), last);
+}
+
 } // namespace

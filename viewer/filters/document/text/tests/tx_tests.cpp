@@ -98,13 +98,23 @@ TEST(TxFilter, CharacterSets) {
                 {"x", 4005, VWCHARSET_ANSI},
                 {"x", 4003, VWCHARSET_ANSI},
                 {"\xFF\xFEx", 4003, VWCHARSET_UNICODE},
-                {"\xFE\xFFx", 1999, VWCHARSET_UNICODE}};
+                {"\xFE\xFFx", 1999, VWCHARSET_UNICODE},
+                // A byte-order mark makes UTF-16 of every id, the unknown type's 4002 too.
+                {"\xFF\xFEx", 4002, VWCHARSET_UNICODE},
+                {"\xFE\xFFx", 4005, VWCHARSET_UNICODE},
+                {"\xFF\xFEx", 4000, VWCHARSET_UNICODE},
+                {"\xFF\xFEx", 4004, VWCHARSET_UNICODE}};
     for (auto& r : rows) {
         SCOPED_TRACE(r.id);
         WORD cs = 0;
         calls(bytes(r.file), r.id, &cs);
         EXPECT_EQ(cs, r.charset) << "expected charset " << r.charset << ", got " << cs;
     }
+}
+
+// A UTF-16 file with its mark is read as UTF-16 under the id an unidentified file gets.
+TEST(TxFilter, MarkedUtf16UnderTheUnknownTypesId) {
+    EXPECT_EQ(calls(bytes(std::string("\xFF\xFEh\0i\0", 6)), 4002), "hi{2}");
 }
 
 TEST(TxFilter, LongLineSplitAfter2049) {
