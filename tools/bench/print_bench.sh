@@ -23,23 +23,14 @@ out.append("}")
 open(sys.argv[1], "w").write("".join(out))
 PY
 
-best() {
-    local b=""
-    for _ in 1 2 3; do
-        /usr/bin/time -f '%e' -o "$work/time" "$@" >/dev/null 2>&1 || true
-        local t
-        t="$(tail -n 1 "$work/time")"
-        if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b="$t"; fi
-    done
-    echo "$b"
-}
+. "$(dirname "$0")/best.sh"
 pages() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ { print $2 }'; }
 
-ours="$(best env W16_ROOT="$work/root" "$kvxview" --print "$work/ours.pdf" "$work/pages.rtf")"
+ours="$(best "$work" env W16_ROOT="$work/root" "$kvxview" --print "$work/ours.pdf" "$work/pages.rtf")"
 office="-"
 office_pages="-"
 if command -v soffice >/dev/null; then
-    office="$(best soffice --headless -env:UserInstallation=file://"$work/lo" --convert-to pdf \
+    office="$(best "$work" soffice --headless -env:UserInstallation=file://"$work/lo" --convert-to pdf \
         --outdir "$work/pdf" "$work/pages.rtf")"
     office_pages="$(pages "$work/pdf/pages.pdf")"
 fi
