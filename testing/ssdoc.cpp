@@ -365,3 +365,28 @@ std::string SheetView::text(DWORD row, DWORD col, WORD width) {
     ss_text_done(&t);
     return s;
 }
+
+SsGrid ss_section_grid(HGLOBAL file, WORD section, std::vector<std::string>* columns) {
+    SheetView v(nullptr, 400, 300);
+    v.over_chunker(file, section);
+    SsGrid g;
+    for (DWORD r = 0; r <= v.st().last_row; ++r) {
+        g.emplace_back();
+        for (DWORD c = 0; c <= v.st().last_col; ++c) g.back().push_back(v.text(r, c));
+    }
+    for (DWORD c = 0; columns && c < v.st().col_count; ++c) {
+        char name[64];
+        ss_column_name(v.b, c, name, sizeof name);
+        columns->push_back(std::string(name) + ":" + std::to_string(ss_col_chars(v.b, c)));
+    }
+    return g;
+}
+
+std::string ss_show(const SsGrid& g) {
+    std::string s;
+    for (auto& row : g) {
+        for (size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + row[i];
+        s += "\n";
+    }
+    return s;
+}

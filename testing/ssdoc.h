@@ -86,3 +86,9 @@ struct SheetView {
     std::string text(DWORD row, DWORD col, WORD width = 0);
     DESSSTATE& st() { return b->st; }
 };
+
+// A cell section's texts row by row as the sheet engine shows them over the chunker, and (when
+// asked) its columns as "name:width"; a grid printed as lines of cells between '|'.
+typedef std::vector<std::vector<std::string>> SsGrid;
+SsGrid ss_section_grid(HGLOBAL file, WORD section, std::vector<std::string>* columns = nullptr);
+std::string ss_show(const SsGrid& g);

@@ -1,0 +1,142 @@
+// The record reader of the WKS family filter over the buffered reader, and the page index: each
+// column's first cell record of a page, the page's own last row and column, the next page that
+// holds cells, and the column cursors the walk moves down the rows.
+#include "wks_private.h"
+
+void wks_seek(WKSSTATE* st, DWORD pos) {
+    vw_rec_reset(st->r);
+    VWIOBUFSEEK(st->r, (LONG)pos, IOSEEK_SET);
+}
+
+DWORD wks_tell(WKSSTATE* st) {
+    return VWIOBUFTELL(st->r);
+}
+
+WKSREC wks_header(WKSSTATE* st) {
+    vw_rec_reset(st->r);
+    WKSREC h = {WKR_END, 0, VWIOBUFTELL(st->r)};
+    WORD type = vw_get16(st->r);
+    WORD len = vw_get16(st->r);
+    if (vw_ended(st->r) || !vw_rec_begin(st->r, len)) return h;
+    h.type = type;
+    h.len = len;
+    return h;
+}
+
+void wks_skip(WKSSTATE* st) {
+    vw_rec_end(st->r);
+}
+
+BYTE wks_byte(WKSSTATE* st) {
+    int c = VWIOGETC(st->r);
+    return (BYTE)(c < 0 ? 0 : c);
+}
+
+WORD wks_word(WKSSTATE* st) {
+    return vw_get16(st->r);
+}
+
+DWORD wks_dword(WKSSTATE* st) {
+    return vw_get32(st->r);
+}
+
+bool wks_is_cell(WORD type) {
+    return (type >= WKR_INTEGER && type <= WKR_FORMULA) || type == WKR_STRING;
+}
+
+bool wks_is_end(const WKSSTATE* st, const WKSREC& h) {
+    return h.type == WKR_END || (h.type == WKR_EOF && h.len == 0) ||
+           ((st->variant & WKS_FIELDS) && h.type == WKR_WORKSEND);
+}
+
+void wks_cell_header(WKSSTATE* st, BYTE* format, SHORT* page, WORD* row, WORD* col) {
+    *format = wks_byte(st);
+    WORD c = wks_word(st);
+    *row = wks_word(st);
+    *col = (WORD)(c & st->col_mask);
+    *page = (SHORT)((c >> st->page_shift) & st->page_mask);
+}
+
+// The place of the next cell record from the reading position, the reader behind it; false at
+// the end of the page's records.
+namespace {
+
+struct WksCellPlace {
+    DWORD start;
+    SHORT page;
+    WORD row, col;
+};
+bool wks_next_cell(WKSSTATE* st, WksCellPlace* at) {
+    for (;;) {
+        WKSREC h = wks_header(st);
+        if (wks_is_end(st, h)) return false;
+        if (wks_is_cell(h.type)) {
+            BYTE format;
+            at->start = h.start;
+            wks_cell_header(st, &format, &at->page, &at->row, &at->col);
+            wks_skip(st);
+            return true;
+        }
+        wks_skip(st);
+    }
+}
+
+} // namespace
+
+// Reads every cell record from the page's first cell: the extent and column index of the page,
+// and the next page above it that holds cells.
+void wks_index_page(WKSSTATE* st, SHORT page) {
+    WKSSAVE* s = &st->s;
+    for (int c = 0; c < WKS_COLUMNS; ++c) {
+        st->index_pos[c] = WKS_NONE;
+        st->index_row[c] = 0;
+    }
+    s->last_row = s->last_col = 0;
+    s->next_page = -1;
+    st->index_page = page;
+    if (!st->has_cells) return;
+    wks_seek(st, s->first_cell);
+    WksCellPlace at;
+    while (wks_next_cell(st, &at)) {
+        if (at.page == page && at.col < WKS_COLUMNS) {
+            if (at.row > s->last_row) s->last_row = at.row;
+            if (at.col > s->last_col) s->last_col = at.col;
+            if (st->index_pos[at.col] == WKS_NONE || at.row < st->index_row[at.col]) {
+                st->index_pos[at.col] = at.start;
+                st->index_row[at.col] = at.row;
+            }
+        } else if (at.page > page && (s->next_page < 0 || at.page < s->next_page)) {
+            s->next_page = at.page;
+        }
+    }
+    wks_reset_cursors(st);
+}
+
+void wks_reset_cursors(WKSSTATE* st) {
+    memcpy(st->cur_pos, st->index_pos, sizeof st->cur_pos);
+    memcpy(st->cur_row, st->index_row, sizeof st->cur_row);
+}
+
+// Moves the cursor of a column to its next cell record of the current page at or after row:
+// records of a column follow one another in the file, in any order of the others.
+bool wks_cell_at(WKSSTATE* st, WORD col, WORD row) {
+    if (col >= WKS_COLUMNS) return false;
+    while (st->cur_pos[col] != WKS_NONE && st->cur_row[col] < row) {
+        wks_seek(st, st->cur_pos[col]);
+        wks_header(st);
+        wks_skip(st);
+        DWORD found = WKS_NONE;
+        WORD found_row = 0;
+        WksCellPlace at;
+        while (wks_next_cell(st, &at)) {
+            if (at.page == st->s.page && at.col == col && at.row > st->cur_row[col]) {
+                found = at.start;
+                found_row = at.row;
+                break;
+            }
+        }
+        st->cur_pos[col] = found;
+        st->cur_row[col] = found_row;
+    }
+    return st->cur_pos[col] != WKS_NONE && st->cur_row[col] == row;
+}
