@@ -3,6 +3,7 @@
 // display with its options, surface and recorder windows.
 #include "ssdoc.h"
 #include <cmath>
+#include <fstream>
 #include <kvchunk.h>
 #include "recorder.h"
 
@@ -389,4 +390,34 @@ std::string ss_show(const SsGrid& g) {
         s += "\n";
     }
     return s;
+}
+
+// The rows of a CSV file, fields split at commas outside quotes.
+SsGrid ss_read_csv(const std::string& path) {
+    SsGrid g;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        g.emplace_back();
+        std::string field;
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            char c = line[i];
+            if (c == '"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+            } else if (c == ',' && !quoted) {
+                g.back().push_back(field);
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        g.back().push_back(field);
+    }
+    return g;
 }

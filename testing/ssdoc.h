@@ -92,3 +92,5 @@ struct SheetView {
 typedef std::vector<std::vector<std::string>> SsGrid;
 SsGrid ss_section_grid(HGLOBAL file, WORD section, std::vector<std::string>* columns = nullptr);
 std::string ss_show(const SsGrid& g);
+// The rows of a CSV file, fields split at commas outside quotes (two quotes inside stand for one).
+SsGrid ss_read_csv(const std::string& path);

@@ -284,34 +284,8 @@ std::vector<BYTE> file_bytes(const std::string& path) {
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The rows of a CSV file, fields split at commas outside quotes.
 Grid read_csv(const std::string& path) {
-    Grid g;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        g.emplace_back();
-        std::string field;
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            char c = line[i];
-            if (c == '"') {
-                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    quoted = !quoted;
-                }
-            } else if (c == ',' && !quoted) {
-                g.back().push_back(field);
-                field.clear();
-            } else {
-                field += c;
-            }
-        }
-        g.back().push_back(field);
-    }
-    return g;
+    return ss_read_csv(path);
 }
 
 // The Gnumeric workbook of the oracle tests: two sheets of labels, numbers of several formats

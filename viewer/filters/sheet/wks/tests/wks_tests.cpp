@@ -333,4 +333,64 @@ TEST(WksRestart, EveryFixtureRebuildsAsBuilt) {
     }
 }
 
+// ---- read back by ssconvert and wks2csv ----
+
+bool run(const std::string& cmd) {
+    return system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Texts exactly, numbers by value to wks2csv's six digits.
+bool same_cell(const std::string& ours, const std::string& theirs) {
+    if (ours == theirs) return true;
+    char* end = nullptr;
+    double a = strtod(ours.c_str(), &end);
+    if (ours.empty() || *end) return false;
+    double b = strtod(theirs.c_str(), &end);
+    if (theirs.empty() || *end) return false;
+    return std::fabs(a - b) <= 1e-6 * std::fmax(1, std::fabs(b));
+}
+
+void expect_same(const Grid& ours, const Grid& theirs, const std::string& who) {
+    ASSERT_FALSE(theirs.empty()) << who << " wrote nothing";
+    for (size_t r = 0; r < theirs.size(); ++r)
+        for (size_t c = 0; c < theirs[r].size(); ++c) {
+            std::string o = r < ours.size() && c < ours[r].size() ? ours[r][c] : "";
+            EXPECT_TRUE(same_cell(o, theirs[r][c]))
+                << who << " row " << r << " column " << c << ": expected \"" << theirs[r][c]
+                << "\", got \"" << o << "\"";
+        }
+}
+
+TEST(WksOracle, SsconvertAndWks2csvReadTheSameCells) {
+    ASSERT_TRUE(run("command -v ssconvert") && run("command -v wks2csv"));
+    // General numbers, integers, labels of every prefix, a formula's number result, blanks
+    // between; spread over columns and rows stored out of row order.
+    KvLotus w(0x406);
+    w.range(0, 0, 3, 4).window1(KVLOTUS_GENERAL, 9);
+    w.label(0, 0, '\'', "Item").label(1, 0, '"', "Count").label(2, 0, '^', "Price");
+    for (unsigned r = 1; r <= 4; ++r) {
+        w.label(0, r, '\'', "row " + std::to_string(r)).integer(1, r, (int)(r * 7) - 20);
+        w.number(2, r, r * 1.25 + 1000);
+    }
+    w.formula(3, 2, 42).number(3, 4, -0.5).eof();
+    char dir[] = "/tmp/wks_oracle_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string d = dir, file = d + "/sheet.wk1";
+    {
+        std::vector<BYTE> bytes = w.data();
+        std::ofstream(file, std::ios::binary).write((const char*)bytes.data(), bytes.size());
+    }
+    Book b(w.data(), 1402);
+    ASSERT_TRUE(b.d.chunker);
+    Grid ours = b.grid(0);
+    ASSERT_TRUE(run("ssconvert -I Gnumeric_lotus:lotus '" + file + "' '" + d + "/g.csv'"));
+    expect_same(ours, ss_read_csv(d + "/g.csv"), "ssconvert");
+    ASSERT_EQ(system(("wks2csv '" + file + "' > '" + d + "/w.csv' 2>/dev/null").c_str()), 0);
+    Grid wks = ss_read_csv(d + "/w.csv");
+    ASSERT_FALSE(wks.empty());
+    wks.erase(wks.begin()); // its line of column names
+    expect_same(ours, wks, "wks2csv");
+    if (!HasFailure()) run("rm -rf '" + d + "'");
+}
+
 } // namespace
