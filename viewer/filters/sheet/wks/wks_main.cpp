@@ -310,13 +310,17 @@ SHORT wks_read(VWHFILE, void* state) {
     bool any = false;
     for (WORD c = 0; c < WKS_COLUMNS; ++c) any = any || st->index_pos[c] != WKS_NONE;
     if (last < first || !any) return wks_end_of_page(st, so);
-    while (s->row <= s->last_row) {
+    // Past the last row the column stands beyond the last column, so that a page reaching row
+    // 65,535 ends there.
+    while (s->row <= s->last_row && s->col <= s->last_col) {
         WORD row = s->row, col = s->col;
-        if (s->col >= s->last_col) {
+        if (s->col < s->last_col)
+            ++s->col;
+        else if (s->row < s->last_row) {
             s->col = 0;
             ++s->row;
         } else {
-            ++s->col;
+            s->col = (WORD)(s->last_col + 1);
         }
         if (col < first || col > last) continue;
         if (wks_cell_at(st, col, row))

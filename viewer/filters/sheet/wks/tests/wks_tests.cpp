@@ -309,6 +309,16 @@ TEST(WksDamage, SplitRecordBelowOneKeepsTheColumnField) {
     EXPECT_EQ(show(b.grid(0)), "4/28/95 |vp\n|\xFA\n");
 }
 
+TEST(WksDamage, APageReachingTheLastRowEnds) {
+    // Row 65,535 is the last a word holds: the walk ends after it instead of going round to 0.
+    KvLotus w(0x406);
+    w.label(0, 0, '\'', "top").integer(0, 65535, 1).eof();
+    Trace t(w.data(), 1402);
+    ASSERT_TRUE(t.opened);
+    EXPECT_TRUE(t.t.ended);
+    EXPECT_EQ(t.cells().size(), 65536u);
+}
+
 TEST(WksDamage, DamagedFilesEndInTheGrid) {
     for (const KvFixture& f : ks89wks_fixtures()) {
         if (f.name.rfind("wk1_cut_in_", 0) != 0 && f.name.rfind("wk1_", 0) != 0) continue;
