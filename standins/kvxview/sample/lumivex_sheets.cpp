@@ -103,7 +103,7 @@ std::vector<BYTE> worksheet() {
     w.colwidth(0, 16).colwidth(1, 8).colwidth(2, 12).colwidth(3, 11).colwidth(4, 10);
     const char* heads[] = {"Caf\xE9", "Count", "Price", "Bought", "Share"};
     for (unsigned c = 0; c < 5; ++c) w.label(c, 0, c ? '"' : '\'', heads[c]);
-    const char* items[] = {"Cr\xE8me br\xFBl\xE9e", "Pr\xEAt-\xE0-porter", "Na\xEFve",
+    const char* items[] = {"Cr\xE8me br\xFBl\xE9" "e", "Pr\xEAt-\xE0-porter", "Na\xEFve",
                            "\xA3 sterling", "Se\xF1or", "\xC5ngstr\xF6m"};
     for (unsigned i = 0; i < 6; ++i) {
         unsigned r = 1 + i;
