@@ -167,9 +167,9 @@ void wks_empty_cell(WKSSTATE* st, VWSOBLOCK* so) {
     so_call<SO_PUTDATACELL>(so, wks_cell(st, SOSTORE_EMPTY));
 }
 
-// Emits the cell the column's cursor stands at.
-void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, WORD col) {
-    wks_seek(st, st->cur_pos[col]);
+// Emits the cell of the cell record at a position.
+void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, DWORD at) {
+    wks_seek(st, at);
     WKSREC h = wks_header(st);
     BYTE format;
     SHORT page;

@@ -201,8 +201,6 @@ SHORT wks_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
         return r;
     }
     wks_index_page(st, 0);
-    st->s.position = st->s.first_cell;
-    wks_seek(st, st->s.position);
     return VWERR_OK;
 }
 
@@ -323,8 +321,9 @@ SHORT wks_read(VWHFILE, void* state) {
             s->col = (WORD)(s->last_col + 1);
         }
         if (col < first || col > last) continue;
-        if (wks_cell_at(st, col, row))
-            wks_emit_cell(st, so, col);
+        DWORD at = 0;
+        if (wks_cell_at(st, col, row, &at))
+            wks_emit_cell(st, so, at);
         else
             wks_empty_cell(st, so);
         if (so_call<SO_PUTBREAK>(so, SOBRK_CELL, 0) == 1) return 0;
@@ -332,25 +331,23 @@ SHORT wks_read(VWHFILE, void* state) {
     return wks_end_of_page(st, so);
 }
 
-SHORT wks_tell_saved(VWHFILE, void* state) {
-    WKSSTATE* st = (WKSSTATE*)state;
-    if (st->r) st->s.position = wks_tell(st);
+// The restart state holds the cursor of cells in row order already; the column cursors are
+// rebuilt by Seek.
+SHORT wks_tell_saved(VWHFILE, void*) {
     return 0;
 }
 
-// Back at a saved state: the column index of its page, the cursors from each column's first
-// cell (the walk moves them down to its row again).
+// Back at a saved state: the column index of its page, the column cursors from each column's
+// first cell (the walk moves them down to its row again); the row-order cursor is the state's.
 SHORT wks_seek_saved(VWHFILE, void* state) {
     WKSSTATE* st = (WKSSTATE*)state;
     if (!st->r) return -1;
-    if (st->index_page != st->s.page) {
-        WKSSAVE keep = st->s;
+    WKSSAVE keep = st->s;
+    if (st->index_page != st->s.page)
         wks_index_page(st, st->s.page);
-        st->s = keep;
-    } else {
+    else
         wks_reset_cursors(st);
-    }
-    wks_seek(st, st->s.position);
+    st->s = keep;
     return 0;
 }
 

@@ -91,6 +91,11 @@ typedef struct tagWKSSTATE {
     WORD index_row[WKS_COLUMNS];
     DWORD cur_pos[WKS_COLUMNS];
     WORD cur_row[WKS_COLUMNS];
+    // Whether the page's cells lie in row order in the file: then one cursor over them serves
+    // (the restart state's position, and next_row and next_col its cell), from the page's first.
+    BOOL row_order;
+    DWORD seq_first;
+    WORD seq_first_row, seq_first_col;
     BYTE text[WKS_TEXTMAX + 2];
     SODATACELL cell;
 } WKSSTATE;
@@ -123,11 +128,12 @@ void wks_cell_header(WKSSTATE* st, BYTE* format, SHORT* page, WORD* row, WORD* c
 // The page index (wks_index.cpp): the column index and extent of a page, the cursors.
 void wks_index_page(WKSSTATE* st, SHORT page);
 void wks_reset_cursors(WKSSTATE* st);
-// Whether column col holds a cell at row row of the current page; moves its cursor there.
-bool wks_cell_at(WKSSTATE* st, WORD col, WORD row);
+// Whether column col holds a cell at row row of the current page; moves its cursor there and
+// answers the position of the cell record.
+bool wks_cell_at(WKSSTATE* st, WORD col, WORD row, DWORD* at);
 
 // The cells (wks_cells.cpp).
-void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, WORD col);
+void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, DWORD at);
 void wks_empty_cell(WKSSTATE* st, VWSOBLOCK* so);
 // The display fields of a Lotus format byte.
 void wks_format(const WKSSTATE* st, BYTE format, SODATACELL* c, bool integer);

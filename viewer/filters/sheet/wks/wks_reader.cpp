@@ -94,11 +94,27 @@ void wks_index_page(WKSSTATE* st, SHORT page) {
     s->last_row = s->last_col = 0;
     s->next_page = -1;
     st->index_page = page;
-    if (!st->has_cells) return;
+    st->row_order = TRUE;
+    st->seq_first = WKS_NONE;
+    st->seq_first_row = st->seq_first_col = 0;
+    if (!st->has_cells) {
+        wks_reset_cursors(st);
+        return;
+    }
     wks_seek(st, s->first_cell);
     WksCellPlace at;
+    DWORD prev = 0;
     while (wks_next_cell(st, &at)) {
         if (at.page == page && at.col < WKS_COLUMNS) {
+            DWORD key = (DWORD)at.row << 16 | at.col;
+            if (st->seq_first == WKS_NONE) {
+                st->seq_first = at.start;
+                st->seq_first_row = at.row;
+                st->seq_first_col = at.col;
+            } else if (key < prev) {
+                st->row_order = FALSE;
+            }
+            prev = key;
             if (at.row > s->last_row) s->last_row = at.row;
             if (at.col > s->last_col) s->last_col = at.col;
             if (st->index_pos[at.col] == WKS_NONE || at.row < st->index_row[at.col]) {
@@ -115,12 +131,43 @@ void wks_index_page(WKSSTATE* st, SHORT page) {
 void wks_reset_cursors(WKSSTATE* st) {
     memcpy(st->cur_pos, st->index_pos, sizeof st->cur_pos);
     memcpy(st->cur_row, st->index_row, sizeof st->cur_row);
+    st->s.position = st->seq_first;
+    st->s.next_row = st->seq_first_row;
+    st->s.next_col = st->seq_first_col;
 }
+
+namespace {
+
+// Cells in row order: the one cursor moves on to the first cell at or after the position.
+bool wks_seq_at(WKSSTATE* st, WORD col, WORD row, DWORD* at) {
+    WKSSAVE* s = &st->s;
+    DWORD want = (DWORD)row << 16 | col;
+    while (s->position != WKS_NONE && ((DWORD)s->next_row << 16 | s->next_col) < want) {
+        wks_seek(st, s->position);
+        wks_header(st);
+        wks_skip(st);
+        s->position = WKS_NONE;
+        WksCellPlace c;
+        while (wks_next_cell(st, &c)) {
+            if (c.page == s->page && c.col < WKS_COLUMNS) {
+                s->position = c.start;
+                s->next_row = c.row;
+                s->next_col = c.col;
+                break;
+            }
+        }
+    }
+    *at = s->position;
+    return s->position != WKS_NONE && s->next_row == row && s->next_col == col;
+}
+
+} // namespace
 
 // Moves the cursor of a column to its next cell record of the current page at or after row:
 // records of a column follow one another in the file, in any order of the others.
-bool wks_cell_at(WKSSTATE* st, WORD col, WORD row) {
+bool wks_cell_at(WKSSTATE* st, WORD col, WORD row, DWORD* at) {
     if (col >= WKS_COLUMNS) return false;
+    if (st->row_order) return wks_seq_at(st, col, row, at);
     while (st->cur_pos[col] != WKS_NONE && st->cur_row[col] < row) {
         wks_seek(st, st->cur_pos[col]);
         wks_header(st);
@@ -138,5 +185,6 @@ bool wks_cell_at(WKSSTATE* st, WORD col, WORD row) {
         st->cur_pos[col] = found;
         st->cur_row[col] = found_row;
     }
+    *at = st->cur_pos[col];
     return st->cur_pos[col] != WKS_NONE && st->cur_row[col] == row;
 }

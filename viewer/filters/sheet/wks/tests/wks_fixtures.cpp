@@ -90,11 +90,13 @@ KvLotus wks_long_labels() {
     return w;
 }
 
-KvLotus wks_numbers(unsigned rows, unsigned cols) {
+KvLotus wks_numbers(unsigned rows, unsigned cols, bool by_column) {
     KvLotus w(0x406);
     w.range(0, 0, cols - 1, rows - 1);
-    for (unsigned r = 0; r < rows; ++r)
-        for (unsigned c = 0; c < cols; ++c) w.number(c, r, r * 100.0 + c + 0.5, KVLOTUS_FIXED(1));
+    for (unsigned i = 0; i < rows * cols; ++i) {
+        unsigned r = by_column ? i % rows : i / cols, c = by_column ? i / rows : i % cols;
+        w.number(c, r, r * 100.0 + c + 0.5, KVLOTUS_FIXED(1));
+    }
     w.eof();
     return w;
 }
@@ -119,6 +121,7 @@ std::vector<KvFixture> ks89wks_fixtures() {
     out.push_back({"column_major", 1402, wks_column_major().data()});
     out.push_back({"long_labels", 1401, wks_long_labels().data()});
     out.push_back({"numbers", 1402, wks_numbers(400, 6).data()});
+    out.push_back({"numbers_by_column", 1402, wks_numbers(400, 6, true).data()});
     out.push_back({"works_mn0", 1407, wks_compound(wks_works_dos().data())});
     out.push_back({"compound_without_mn0", 1407, wks_compound(wk1.data(), "Other")});
     std::vector<KvDamage<KvRec>> rows = {

@@ -26,8 +26,8 @@ KvLotus wks_pages();
 KvLotus wks_column_major();
 // Labels of 300 and 600 bytes.
 KvLotus wks_long_labels();
-// rows x cols numbers, row by row.
-KvLotus wks_numbers(unsigned rows, unsigned cols);
+// rows x cols numbers, row by row or column by column.
+KvLotus wks_numbers(unsigned rows, unsigned cols, bool by_column = false);
 // A compound file holding the stream "MN0" (or another name).
 std::vector<BYTE> wks_compound(const std::vector<BYTE>& sheet, const char* name = "MN0");
 

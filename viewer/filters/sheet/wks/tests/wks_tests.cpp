@@ -191,6 +191,13 @@ TEST(WksPages, EachPageHasItsOwnExtent) {
 TEST(WksCells, ColumnByColumnStorage) {
     Book b(fixture("column_major").bytes, 1402);
     EXPECT_EQ(show(b.grid(0)), "0|1|2\n10|11|12\n20|21|22\n");
+    // Many chunks of both orders hold the same cells.
+    Book rows(fixture("numbers").bytes, 1402), cols(fixture("numbers_by_column").bytes, 1402);
+    ASSERT_GT(chdoc_chunks(rows.d, 0), 1);
+    Grid g = rows.grid(0);
+    EXPECT_EQ(g, cols.grid(0));
+    ASSERT_EQ(g.size(), 400u);
+    EXPECT_EQ(g[399][5], "39905.5");
 }
 
 TEST(WksCells, LongLabelsInPieces) {
