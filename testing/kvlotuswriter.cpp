@@ -12,6 +12,10 @@ void KvLotus::header(unsigned type, unsigned len, const std::string& kind) {
 }
 
 void KvLotus::cell_header(BYTE format, unsigned col, unsigned row) {
+    if (wide_) {
+        rec_.le16(col | page_ << 8).le16(row).le16(0);
+        return;
+    }
     rec_.u8(format).le16(col | page_ << 8).le16(row);
 }
 
@@ -47,7 +51,7 @@ KvLotus& KvLotus::field_name(unsigned col, const std::string& name) {
 }
 
 KvLotus& KvLotus::integer(unsigned col, unsigned row, int v, BYTE format) {
-    header(13, 7, "integer");
+    header(13, head() + 2, "integer");
     cell_header(format, col, row);
     rec_.le16((unsigned)v & 0xFFFF);
     return *this;
@@ -62,14 +66,14 @@ void put_double(KvRec& r, double v) {
 } // namespace
 
 KvLotus& KvLotus::number(unsigned col, unsigned row, double v, BYTE format) {
-    header(14, 13, "number");
+    header(14, head() + 8, "number");
     cell_header(format, col, row);
     put_double(rec_, v);
     return *this;
 }
 
 KvLotus& KvLotus::label(unsigned col, unsigned row, char prefix, const std::string& text) {
-    unsigned len = 5 + (prefix ? 1 : 0) + (quattro_ ? 1 : 0) + (unsigned)text.size() + 1;
+    unsigned len = head() + (prefix ? 1 : 0) + (quattro_ ? 1 : 0) + (unsigned)text.size() + 1;
     header(15, len, "label");
     cell_header(KVLOTUS_DEFAULT, col, row);
     if (prefix) rec_.u8((BYTE)prefix);
@@ -79,7 +83,7 @@ KvLotus& KvLotus::label(unsigned col, unsigned row, char prefix, const std::stri
 }
 
 KvLotus& KvLotus::formula(unsigned col, unsigned row, double result, BYTE format) {
-    header(16, 5 + 8 + 2 + 4, "formula");
+    header(16, head() + 8 + 2 + 4, "formula");
     cell_header(format, col, row);
     put_double(rec_, result);
     // An integer constant and the end of the formula.
@@ -89,11 +93,11 @@ KvLotus& KvLotus::formula(unsigned col, unsigned row, double result, BYTE format
 
 KvLotus& KvLotus::formula_text(unsigned col, unsigned row, const std::string& text) {
     unsigned flen = 1 + (unsigned)text.size() + 1 + 1;
-    header(16, 5 + 8 + 2 + flen, "formula");
+    header(16, head() + 8 + 2 + flen, "formula");
     cell_header(KVLOTUS_DEFAULT, col, row);
     rec_.hex("00 00 00 00 00 00 F8 FF");
     rec_.le16(flen).u8(0x06).text(text).u8(0).u8(0x03);
-    unsigned len = 5 + (quattro_ ? 1 : 0) + (unsigned)text.size() + 1;
+    unsigned len = head() + (quattro_ ? 1 : 0) + (unsigned)text.size() + 1;
     header(51, len, "string");
     cell_header(KVLOTUS_DEFAULT, col, row);
     if (quattro_) rec_.u8((BYTE)text.size());

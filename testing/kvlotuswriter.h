@@ -49,6 +49,11 @@ class KvLotus {
         quattro_ = on;
         return *this;
     }
+    // Quattro Pro 5.0's cell header: column, row and a style word (no format byte).
+    KvLotus& wide(bool on) {
+        wide_ = on;
+        return *this;
+    }
     KvLotus& page(unsigned p) {
         page_ = p;
         return *this;
@@ -64,4 +69,6 @@ class KvLotus {
     unsigned count_ = 0;
     unsigned page_ = 0;
     bool quattro_ = false;
+    bool wide_ = false;
+    unsigned head() const { return wide_ ? 6 : 5; }
 };

@@ -34,7 +34,7 @@ void wks_release(WKSSTATE* st) {
 }
 
 // The variant of the first record and the second's changes to it; false for no file of the
-// family (or of a layout this filter does not read: Works for Windows, Quattro Pro 5.0 pages).
+// family (or of a layout this filter does not read: Works for Windows).
 bool wks_variant(WKSSTATE* st) {
     WKSREC h = wks_header(st);
     WORD version = h.len >= 2 ? wks_word(st) : 0;
@@ -45,7 +45,10 @@ bool wks_variant(WKSSTATE* st) {
             st->variant = WKS_QUATTRO;
             st->quattro = TRUE;
         }
-        if (version == 0x5121) return false;
+        if (version == 0x5121) {
+            st->variant = WKS_QUATTRO5;
+            st->quattro = TRUE;
+        }
     } else if (h.type == WKR_WORKSDOS && version == 0) {
         st->variant = WKS_WORKSDOS;
     } else {
@@ -101,7 +104,7 @@ SHORT wks_scan(WKSSTATE* st) {
         }
         switch (h.type) {
         case WKR_RANGE: {
-            if (h.len != 8) return VWERR_BADFORMAT;
+            if (h.len != 8 && !(h.len == 12 && st->variant == WKS_QUATTRO5)) return VWERR_BADFORMAT;
             SHORT c0 = (SHORT)wks_word(st);
             wks_word(st);
             SHORT c1 = (SHORT)wks_word(st);
@@ -153,6 +156,16 @@ SHORT wks_scan(WKSSTATE* st) {
             if (h.len == 4 && wks_byte(st) == 8 && st->width_pos == WKS_NONE)
                 st->width_pos = h.start;
             break;
+        case WKR_PAGENAME:
+            if (st->variant == WKS_QUATTRO5) {
+                BYTE n = wks_byte(st);
+                WORD got = (WORD)vw_read_block(st->r, st->page_name, n < WKS_PAGENAME ? n : WKS_PAGENAME);
+                st->page_name[got] = 0;
+            }
+            break;
+        case WKR_PAGEWIDTH:
+            if (st->variant == WKS_QUATTRO5 && st->width_pos == WKS_NONE) st->width_pos = h.start;
+            break;
         case WKR_WORKSLICS:
             if ((st->variant & WKS_WORKS) && h.len == 0) st->lics = TRUE;
             break;
@@ -188,6 +201,8 @@ SHORT wks_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
         wks_release(st);
         return VWERR_NOMEMORY;
     }
+    // Without a window record numbers show in 1-2-3's own default, general.
+    st->def_format = 0x71;
     st->col_mask = 255;
     st->page_mask = 127;
     st->page_shift = 8;
@@ -217,6 +232,9 @@ void wks_widths(WKSSTATE* st, BYTE* width) {
             col = wks_word(st);
             w = wks_byte(st);
         } else if (h.type == WKR_COLW96 && h.len == 4 && wks_byte(st) == 8) {
+            col = wks_word(st);
+            w = wks_byte(st);
+        } else if (h.type == WKR_PAGEWIDTH && st->variant == WKS_QUATTRO5 && h.len >= 3) {
             col = wks_word(st);
             w = wks_byte(st);
         } else if (h.type != WKR_COLW2) {
@@ -252,7 +270,16 @@ SHORT wks_section(VWHFILE, void* state) {
     DWORD at = wks_tell(st);
     so_call<SO_PUTSECTIONTYPE>(so, SOSECT_SPREADSHEET);
     if (st->index_page != s->page) wks_index_page(st, s->page);
-    if (st->variant == WKS_QUATTRO)
+    if (st->variant == WKS_QUATTRO5) {
+        // The page name, or the page's letters.
+        char name[WKS_PAGENAME + 1];
+        if (st->page_name[0])
+            memcpy(name, st->page_name, sizeof name);
+        else
+            vw_column_letters((WORD)s->page, name);
+        so_call<SO_PUTSECTIONNAME>(so, name);
+    }
+    if (st->variant == WKS_QUATTRO || st->variant == WKS_QUATTRO5)
         so_call<SO_SETDATEBASE>(so, SODATEBASE_1899, 0);
     else if (st->variant == WKS_VPPLANNER)
         so_call<SO_SETDATEBASE>(so, SODATEBASE_1900, 0);
@@ -288,7 +315,7 @@ SHORT wks_end_of_page(WKSSTATE* st, VWSOBLOCK* so) {
         so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
         return -1;
     }
-    s->page = st->variant == WKS_QUATTRO ? s->next_page : (SHORT)(s->page + 1);
+    s->page = (st->variant & (WKS_QUATTRO | WKS_QUATTRO5)) ? s->next_page : (SHORT)(s->page + 1);
     s->row = s->col = 0;
     wks_index_page(st, s->page);
     so_call<SO_PUTBREAK>(so, SOBRK_SECTION, 0);

@@ -37,6 +37,8 @@
 #define WKR_SPLIT 95
 #define WKR_COLW96 96
 #define WKR_VPMARK 243
+#define WKR_PAGENAME 222   // Quattro Pro 5.0: the page name
+#define WKR_PAGEWIDTH 226  // Quattro Pro 5.0: a column width
 #define WKR_WORKSDOS 0x5420
 #define WKR_WORKSVAR 0x5405
 #define WKR_WORKSLICS 0x5425
@@ -50,6 +52,7 @@
 #define WKS_TEXTMAX 260   // bytes of a label record's text kept
 #define WKS_PIECE 128     // bytes of each piece of a text cell
 #define WKS_FIELDNAME 16  // characters of a field name
+#define WKS_PAGENAME 23   // characters of a page name
 #define WKS_NONE 0xFFFFFFFFu
 
 // The restart state, saved at every chunk boundary.
@@ -83,6 +86,7 @@ typedef struct tagWKSSTATE {
     DWORD width_pos;  // the first column-width record, WKS_NONE for none
     DWORD name_pos;   // the first field-name record, WKS_NONE for none
     BOOL has_cells;
+    char page_name[WKS_PAGENAME + 1]; // Quattro Pro 5.0's page name, empty for none
     SHORT high_page;      // the highest page announced
     SHORT index_page;     // the page whose column index is loaded, -1 for none
     // Per column of the loaded page: its first cell record and that record's row; the cursor of

@@ -50,9 +50,13 @@ bool wks_is_end(const WKSSTATE* st, const WKSREC& h) {
 }
 
 void wks_cell_header(WKSSTATE* st, BYTE* format, SHORT* page, WORD* row, WORD* col) {
-    *format = wks_byte(st);
+    // Quattro Pro 5.0's header is column, row and a style word; its cells take the default
+    // format.
+    bool wide = st->variant == WKS_QUATTRO5;
+    *format = wide ? 0xFF : wks_byte(st);
     WORD c = wks_word(st);
     *row = wks_word(st);
+    if (wide) wks_word(st);
     *col = (WORD)(c & st->col_mask);
     *page = (SHORT)((c >> st->page_shift) & st->page_mask);
 }

@@ -43,6 +43,18 @@ KvLotus wks_quattro() {
     return w;
 }
 
+KvLotus wks_quattro5(bool named) {
+    KvLotus w(0x5121);
+    w.quattro(true).wide(true);
+    w.record(6, std::vector<BYTE>(12, 0), "range");
+    if (named) w.record(222, {5, 'S', 'a', 'l', 'e', 's'}, "pagename");
+    w.record(226, {1, 0, 15}, "pagewidth");
+    w.label(0, 0, '\'', "page A").number(1, 0, 2.25).formula_text(2, 1, "q5");
+    w.page(2).label(0, 0, '"', "page C").integer(3, 3, -7);
+    w.page(0).label(1, 2, '\'', "after").eof();
+    return w;
+}
+
 KvLotus wks_works_dos() {
     KvLotus w(0, 0x5420);
     w.record(0x5405, {0, 0}, "worksvar");
@@ -115,6 +127,8 @@ std::vector<KvFixture> ks89wks_fixtures() {
     out.push_back({"wks", 1401, wks_wk1_sheet(0x404).data()});
     out.push_back({"vpplanner", 1408, vp.data()});
     out.push_back({"quattro", 1412, wks_quattro().data()});
+    out.push_back({"quattro5", 1428, wks_quattro5(false).data()});
+    out.push_back({"quattro5_named", 1428, wks_quattro5(true).data()});
     out.push_back({"works_dos", 1204, wks_works_dos().data()});
     out.push_back({"symphony", 1400, wks_symphony().data()});
     out.push_back({"pages", 1402, wks_pages().data()});

@@ -16,6 +16,9 @@ KvLotus wks_wk1_sheet(unsigned version = 0x406);
 KvLotus wks_vpplanner(SHORT split_columns);
 // Quattro (0x5120): labels with length bytes, a second page holding cells.
 KvLotus wks_quattro();
+// Quattro Pro 5.0 (0x5121): the wide cell header, a column width of record 226, three pages of
+// which the second holds no cells, and with a name a page-name record.
+KvLotus wks_quattro5(bool named);
 // Works for DOS: field names, the end record 0x5417.
 KvLotus wks_works_dos();
 // Symphony: a window record of 128 bytes giving the default width.

@@ -188,6 +188,22 @@ TEST(WksPages, EachPageHasItsOwnExtent) {
     EXPECT_EQ(show(q.grid(1)), "|||\nthird page|||\n|||9\n");
 }
 
+TEST(WksPages, QuattroPro5Pages) {
+    Book b(fixture("quattro5").bytes, 1428);
+    ASSERT_TRUE(b.d.chunker);
+    ASSERT_EQ(b.sections(), 2) << "the page without cells is passed over";
+    std::vector<std::string> columns;
+    EXPECT_EQ(show(b.grid(0, &columns)), "page A|2.25|\n||q5\n|after|\n")
+        << "page 0's cells on both sides of page 2's";
+    EXPECT_EQ(columns, (std::vector<std::string>{"A:9", "B:15", "C:9"})) << "record 226";
+    EXPECT_EQ(show(b.grid(1)), "page C|||\n|||\n|||\n|||-7\n");
+    EXPECT_STREQ(_CHLOCKSECTIONINFO(b.d.hFile, 0)->szName, "A");
+    EXPECT_STREQ(_CHLOCKSECTIONINFO(b.d.hFile, 1)->szName, "C");
+    EXPECT_EQ(_CHLOCKSECTIONINFO(b.d.hFile, 1)->dwDateBase, (DWORD)SODATEBASE_1899);
+    Book named(fixture("quattro5_named").bytes, 1428);
+    EXPECT_STREQ(_CHLOCKSECTIONINFO(named.d.hFile, 0)->szName, "Sales");
+}
+
 TEST(WksCells, ColumnByColumnStorage) {
     Book b(fixture("column_major").bytes, 1402);
     EXPECT_EQ(show(b.grid(0)), "0|1|2\n10|11|12\n20|21|22\n");
@@ -229,6 +245,11 @@ TEST(WksFormats, EveryFormatByte) {
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
         w.number((unsigned)i, 0, 1.0, rows[i].format);
     w.number(0, 1, 1.0, KVLOTUS_DEFAULT).integer(1, 1, 5, KVLOTUS_SPECIAL(7)).eof();
+    // Without a window record the default format is general.
+    KvLotus bare(0x406);
+    bare.number(0, 0, 2.25, KVLOTUS_DEFAULT).eof();
+    Book general(bare.data(), 1402);
+    EXPECT_EQ(show(general.grid(0)), "2.25\n");
     Trace t(w.data(), 1402);
     std::vector<std::string> c = t.cells();
     ASSERT_EQ(c.size(), 2 * (sizeof rows / sizeof rows[0]));
@@ -290,9 +311,8 @@ TEST(WksOpen, NamesStreamsAndRefusals) {
         }
         sotrace_close(t);
     }
-    // Works for Windows and Quattro Pro 5.0 pages are other layouts.
-    for (const std::vector<BYTE>& f :
-         {KvLotus(0x5121).eof().data(), KvLotus(0, 0xFF).eof().data()}) {
+    // Works for Windows is another layout.
+    for (const std::vector<BYTE>& f : {KvLotus(0, 0xFF).eof().data(), KvLotus(0, 0x54FF).eof().data()}) {
         IOOBJ io = nullptr;
         std::vector<BYTE> bytes = f;
         IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
