@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <gtest/gtest.h>
 #include <kvchunk.h>
 #include <kvmemio.h>
@@ -61,9 +62,12 @@ const KvFixture& fixture(const char* name) {
 struct Trace {
     SoTrace t;
     bool opened = false;
-    Trace(const std::vector<BYTE>& file, WORD id) : bytes(file) {
+    Trace(const std::vector<BYTE>& file, WORD id,
+          std::optional<std::pair<WORD, WORD>> columns = std::nullopt)
+        : bytes(file) {
         IOOBJ io = nullptr;
         IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+        t.columns = columns;
         opened = sotrace_open(t, filter_path(), io, id);
         if (opened) sotrace_run(t);
     }
@@ -214,6 +218,26 @@ TEST(WksCells, ColumnByColumnStorage) {
     EXPECT_EQ(g, cols.grid(0));
     ASSERT_EQ(g.size(), 400u);
     EXPECT_EQ(g[399][5], "39905.5");
+}
+
+TEST(WksCells, ChunkOfAColumnRange) {
+    // A chunk of columns 3 to 5 gives those columns of every row and nothing of columns 0 to 2;
+    // a range that ends before it begins ends the page at once.
+    KvLotus w(0x406);
+    for (unsigned r = 0; r < 2; ++r)
+        for (unsigned c = 0; c < 6; ++c) w.integer(c, r, (int)(r * 10 + c));
+    w.eof();
+    Trace t(w.data(), 1402, std::make_pair<WORD, WORD>(3, 5));
+    ASSERT_TRUE(t.opened);
+    std::vector<std::string> values;
+    for (const SoCall& c : t.t.calls)
+        if (c.mark == SOMARK_CALL && c.id == SO_PUTDATACELL && c.bytes(0).size() == SODATACELL_SIZE)
+            values.push_back(std::to_string(kv_get32((const BYTE*)c.bytes(0).data() + SODC_VALUE)));
+    EXPECT_EQ(values, (std::vector<std::string>{"3", "4", "5", "13", "14", "15"}));
+    EXPECT_TRUE(t.t.ended);
+    Trace none(w.data(), 1402, std::make_pair<WORD, WORD>(4, 2));
+    EXPECT_TRUE(none.cells().empty());
+    EXPECT_TRUE(none.t.ended);
 }
 
 TEST(WksCells, LongLabelsInPieces) {
