@@ -114,6 +114,11 @@ WORD record(SoTrace* t, SoCall c, const std::vector<const void*>& ptrs) {
         if (kind == SOBRK_SECTION) t->section_end = true;
     } else if (c.id == SO_GETINFO) {
         answer = (WORD)((WORD)c.num(0) - 1);
+        if ((WORD)c.num(0) == SOINFO_COLUMNS && t->columns && ptrs.size() > 1 && ptrs[1]) {
+            BYTE* range = (BYTE*)ptrs[1];
+            kv_put16(range, t->columns->first);
+            kv_put16(range + 2, t->columns->second);
+        }
     }
     c.answer = answer;
     WORD id = c.id;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include <vwfilter.h>
@@ -54,6 +55,9 @@ struct SoTrace {
     bool ended = false;       // the file-end break came
     bool section_end = false; // a section-end break came since the last section call
     bool print_save = true;   // record the save data after every stop
+    // The column range _SOGETINFO answers for the chunk (first, last); none: the buffer is left as
+    // the filter gave it.
+    std::optional<std::pair<WORD, WORD>> columns;
 };
 
 // Loads the filter at a DOS path and opens the object for the id; false when either fails.

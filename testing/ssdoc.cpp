@@ -3,6 +3,7 @@
 // display with its options, surface and recorder windows.
 #include "ssdoc.h"
 #include <cmath>
+#include <fstream>
 #include <kvchunk.h>
 #include "recorder.h"
 
@@ -364,4 +365,59 @@ std::string SheetView::text(DWORD row, DWORD col, WORD width) {
     std::string s(t.text, t.len);
     ss_text_done(&t);
     return s;
+}
+
+SsGrid ss_section_grid(HGLOBAL file, WORD section, std::vector<std::string>* columns) {
+    SheetView v(nullptr, 400, 300);
+    v.over_chunker(file, section);
+    SsGrid g;
+    for (DWORD r = 0; r <= v.st().last_row; ++r) {
+        g.emplace_back();
+        for (DWORD c = 0; c <= v.st().last_col; ++c) g.back().push_back(v.text(r, c));
+    }
+    for (DWORD c = 0; columns && c < v.st().col_count; ++c) {
+        char name[64];
+        ss_column_name(v.b, c, name, sizeof name);
+        columns->push_back(std::string(name) + ":" + std::to_string(ss_col_chars(v.b, c)));
+    }
+    return g;
+}
+
+std::string ss_show(const SsGrid& g) {
+    std::string s;
+    for (auto& row : g) {
+        for (size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + row[i];
+        s += "\n";
+    }
+    return s;
+}
+
+// The rows of a CSV file, fields split at commas outside quotes.
+SsGrid ss_read_csv(const std::string& path) {
+    SsGrid g;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        g.emplace_back();
+        std::string field;
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            char c = line[i];
+            if (c == '"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+            } else if (c == ',' && !quoted) {
+                g.back().push_back(field);
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        g.back().push_back(field);
+    }
+    return g;
 }

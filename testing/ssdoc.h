@@ -86,3 +86,11 @@ struct SheetView {
     std::string text(DWORD row, DWORD col, WORD width = 0);
     DESSSTATE& st() { return b->st; }
 };
+
+// A cell section's texts row by row as the sheet engine shows them over the chunker, and (when
+// asked) its columns as "name:width"; a grid printed as lines of cells between '|'.
+typedef std::vector<std::vector<std::string>> SsGrid;
+SsGrid ss_section_grid(HGLOBAL file, WORD section, std::vector<std::string>* columns = nullptr);
+std::string ss_show(const SsGrid& g);
+// The rows of a CSV file, fields split at commas outside quotes (two quotes inside stand for one).
+SsGrid ss_read_csv(const std::string& path);

@@ -2,13 +2,15 @@
 // compound file with Excel's class id in its root entry, of two sheets ("Prices": texts, a bold
 // heading row, whole numbers, currency, percent, scientific, fixed, true and false; "Dates":
 // dates, times and dates with times down 60 rows), and LUMIVEX.DBF, a dBASE III table of
-// character, numeric, date, logical and memo fields. Written with the project's BIFF and dBASE
+// character, numeric, date, logical and memo fields, and LUMIVEX.WK1, a 1-2-3 Release 2 worksheet
+// of labels with LICS accents, column widths and the numeric, date and time formats. Written with the project's BIFF and dBASE
 // writers into the directory given; the files kept in the repository are its output.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include "dbs_fixtures.h"
 #include "kvbiff.h"
+#include "kvlotuswriter.h"
 
 namespace {
 
@@ -95,6 +97,28 @@ std::vector<BYTE> table() {
     return dbs_table(t, records).data();
 }
 
+std::vector<BYTE> worksheet() {
+    KvLotus w(0x406);
+    w.range(0, 0, 4, 12).window1(KVLOTUS_GENERAL, 9);
+    w.colwidth(0, 16).colwidth(1, 8).colwidth(2, 12).colwidth(3, 11).colwidth(4, 10);
+    const char* heads[] = {"Caf\xE9", "Count", "Price", "Bought", "Share"};
+    for (unsigned c = 0; c < 5; ++c) w.label(c, 0, c ? '"' : '\'', heads[c]);
+    const char* items[] = {"Cr\xE8me br\xFBl\xE9" "e", "Pr\xEAt-\xE0-porter", "Na\xEFve",
+                           "\xA3 sterling", "Se\xF1or", "\xC5ngstr\xF6m"};
+    for (unsigned i = 0; i < 6; ++i) {
+        unsigned r = 1 + i;
+        w.label(0, r, '\'', items[i]).integer(1, r, (int)(i * 9 + 3));
+        w.number(2, r, 2.5 + i * 11.25, KVLOTUS_CURRENCY(2));
+        w.number(3, r, 34700 + i * 31, KVLOTUS_SPECIAL(2));
+        w.number(4, r, 0.05 * (i + 1), KVLOTUS_PERCENT(1));
+    }
+    w.label(0, 8, '^', "Total").formula(1, 8, 153).number(2, 8, 237.75, KVLOTUS_CURRENCY(2));
+    w.label(0, 10, '\'', "Opened at").number(1, 10, 0.375, KVLOTUS_SPECIAL(8));
+    w.label(0, 12, '\\', "=");
+    w.eof();
+    return w.data();
+}
+
 bool save(const std::string& path, const std::vector<BYTE>& bytes) {
     std::ofstream f(path, std::ios::binary);
     f.write((const char*)bytes.data(), (std::streamsize)bytes.size());
@@ -109,7 +133,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string dir = argv[1];
-    if (!save(dir + "/LUMIVEX.XLS", workbook()) || !save(dir + "/LUMIVEX.DBF", table())) {
+    if (!save(dir + "/LUMIVEX.XLS", workbook()) || !save(dir + "/LUMIVEX.DBF", table()) ||
+        !save(dir + "/LUMIVEX.WK1", worksheet())) {
         fprintf(stderr, "lumivex_sheets: cannot write into %s\n", dir.c_str());
         return 1;
     }

@@ -529,7 +529,7 @@ TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    for (const char* name : {"LUMIVEX.XLS", "LUMIVEX.DBF"})
+    for (const char* name : {"LUMIVEX.XLS", "LUMIVEX.DBF", "LUMIVEX.WK1"})
         EXPECT_EQ(slurp(sample + name), slurp(fresh + "/" + name))
             << name << " is not what lumivex_sheets writes: write it again into the sample folder";
 
@@ -571,4 +571,14 @@ TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     r = picture("--size 480x160 '" + sample + "LUMIVEX.DBF'", "table", &table);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GT(dark_pixels(table, 60, 20, 400, 140), 200) << "the records are drawn";
+
+    // The 1-2-3 worksheet: its widths, formats and accents against the reviewed picture.
+    r = kvxview("--info '" + sample + "LUMIVEX.WK1'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1402", "engine kind:    Spreadsheet", "Sections: 1\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    std::string wk1 = w16test_root() + "/wk1.png";
+    r = kvxview("--size 800x300 --png '" + wk1 + "' '" + sample + "LUMIVEX.WK1'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(wk1, "standins/kvxview/tests/golden/lumivex_wk1.png"), "");
 }

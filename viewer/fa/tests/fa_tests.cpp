@@ -67,7 +67,7 @@ TEST(FaOpen, FilterRecordOfAnOpenFile) {
 TEST(FaOpen, NoFilterForTheId) {
     IOOBJ io = text_io("x");
     WORD result = 9, err = 0;
-    EXPECT_EQ(FAOPEN(io, 1400, &result, &err), 0);
+    EXPECT_EQ(FAOPEN(io, 9999, &result, &err), 0);
     EXPECT_EQ(err, FAERR_NOFILTER);
     io->Close(io);
 }

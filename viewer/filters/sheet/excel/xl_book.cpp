@@ -301,13 +301,8 @@ DWORD xl_width(WORD w) {
 void xl_column_name(XLSTATE* st, WORD n, char* out) {
     if (!st->a1) {
         wsprintf(out, "%u", (unsigned)n + 1);
-    } else if (n < 26) {
-        out[0] = (char)('A' + n);
-        out[1] = 0;
     } else {
-        out[0] = (char)('A' + n / 26 - 1);
-        out[1] = (char)('A' + n % 26);
-        out[2] = 0;
+        vw_column_letters(n, out);
     }
 }
 

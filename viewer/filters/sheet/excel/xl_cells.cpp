@@ -89,13 +89,7 @@ void xl_text_cell(XLSTATE* st, VWSOBLOCK* so, WORD n) {
     WORD got = xl_read(st, st->text, n < XL_TEXTMAX ? n : XL_TEXTMAX);
     xl_skip_rest(st);
     SOTEXTATTR a = {SOTEXTATTR_SIZE, st->s.cache_align, st->s.cache_attr};
-    WORD first = got < XL_FIRSTPIECE ? got : XL_FIRSTPIECE;
-    so_call<SO_PUTTEXTCELL>(so, &a, first, (LPCSTR)st->text, (WORD)(got > first));
-    for (WORD at = first; at < got;) {
-        WORD piece = (WORD)(got - at < XL_PIECE ? got - at : XL_PIECE);
-        so_call<SO_PUTMORETEXT>(so, piece, (LPCSTR)st->text + at, (WORD)(at + piece < got));
-        at = (WORD)(at + piece);
-    }
+    vw_text_cell(so, &a, (LPCSTR)st->text, got, XL_FIRSTPIECE, XL_PIECE);
 }
 
 void xl_data_cell(VWSOBLOCK* so, const SODATACELL* c) {

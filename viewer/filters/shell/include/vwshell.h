@@ -6,6 +6,7 @@
 
 #include <kvbytes.h>
 #include "vwfilter.h"
+#include "so_cell.h"
 
 // Shell variants a filter picks (bits of VWFILTERDEF.wShell).
 #define VWSHELL_BUFFERED 0x0001    // VWLOCALUP wraps the object in a buffered reader
@@ -230,3 +231,11 @@ SHORT vw_rec_end(VWBUFREADER* r);
 DWORD vw_rec_left(VWBUFREADER* r);
 // Forgets every open record, as a restart from saved data does.
 void vw_rec_reset(VWBUFREADER* r);
+
+// ---- the sheet part: what the spreadsheet filters share ----
+// A column's letters: A to Z, then AA to IV and on (two letters up to column 701).
+void vw_column_letters(WORD col, char* out);
+// Emits a text of n bytes as a text cell: first bytes at most in the first piece, then pieces of
+// piece bytes through _SOPUTMORETEXT, each saying whether more follows.
+void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
+                  WORD first, WORD piece);

@@ -19,7 +19,7 @@
 
 namespace {
 
-typedef std::vector<std::vector<std::string>> Grid;
+typedef SsGrid Grid;
 
 std::string filter_path() {
     return chdoc_bin_path("KS89XL5.DLL");
@@ -45,19 +45,7 @@ struct Book {
     // The texts of a sheet's cells as the sheet engine shows them (general numbers for a width
     // of 10), and the column names and widths.
     Grid grid(WORD section, std::vector<std::string>* columns = nullptr) {
-        SheetView v(nullptr, 400, 300);
-        v.over_chunker(d.hFile, section);
-        Grid g;
-        for (DWORD r = 0; r <= v.st().last_row; ++r) {
-            g.emplace_back();
-            for (DWORD c = 0; c <= v.st().last_col; ++c) g.back().push_back(v.text(r, c));
-        }
-        for (DWORD c = 0; columns && c < v.st().col_count; ++c) {
-            char name[64];
-            ss_column_name(v.b, c, name, sizeof name);
-            columns->push_back(std::string(name) + ":" + std::to_string(ss_col_chars(v.b, c)));
-        }
-        return g;
+        return ss_section_grid(d.hFile, section, columns);
     }
     // The attribute bits of a cell.
     WORD attr(WORD section, DWORD row, DWORD col) {
@@ -74,12 +62,7 @@ struct Book {
 };
 
 std::string show(const Grid& g) {
-    std::string s;
-    for (auto& row : g) {
-        for (size_t i = 0; i < row.size(); ++i) s += (i ? "|" : "") + row[i];
-        s += "\n";
-    }
-    return s;
+    return ss_show(g);
 }
 
 const KvFixture& fixture(const char* name) {
@@ -301,34 +284,8 @@ std::vector<BYTE> file_bytes(const std::string& path) {
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The rows of a CSV file, fields split at commas outside quotes.
 Grid read_csv(const std::string& path) {
-    Grid g;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        g.emplace_back();
-        std::string field;
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            char c = line[i];
-            if (c == '"') {
-                if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    quoted = !quoted;
-                }
-            } else if (c == ',' && !quoted) {
-                g.back().push_back(field);
-                field.clear();
-            } else {
-                field += c;
-            }
-        }
-        g.back().push_back(field);
-    }
-    return g;
+    return ss_read_csv(path);
 }
 
 // The Gnumeric workbook of the oracle tests: two sheets of labels, numbers of several formats

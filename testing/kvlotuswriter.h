@@ -1,0 +1,74 @@
+// Test helper: a writer of worksheets of the 1-2-3 Release 1/2 record layout (WKS, WK1, Symphony,
+// VP-Planner, Quattro, Works for DOS): records {type, length, data}, cells with the Lotus cell
+// header {format byte, column word, row word}. Each record's offset is named "kind.N" (N the
+// record's number from 0) for damage rows to aim at.
+//
+//   KvLotus w(0x406);
+//   w.range(0, 0, 1, 1).window1(0x71, 9).colwidth(0, 12).label(0, 0, "'", "Item").eof();
+#pragma once
+
+#include <string>
+#include <vector>
+#include "kvrec.h"
+
+// Format bytes: type in bits 4-6, places or special code in bits 0-3, bit 7 protection.
+#define KVLOTUS_FIXED(d) (0x00 | (d))
+#define KVLOTUS_SCI(d) (0x10 | (d))
+#define KVLOTUS_CURRENCY(d) (0x20 | (d))
+#define KVLOTUS_PERCENT(d) (0x30 | (d))
+#define KVLOTUS_COMMA(d) (0x40 | (d))
+#define KVLOTUS_GENERAL 0x71
+#define KVLOTUS_SPECIAL(d) (0x70 | (d))
+#define KVLOTUS_DEFAULT 0xFF
+
+class KvLotus {
+  public:
+    // The first record: type 0 with a version word (0x404 WKS, 0x406 WK1, 0x5120 Quattro), or
+    // Works for DOS's 0x5420 with version 0.
+    explicit KvLotus(unsigned version = 0x406, unsigned first_type = 0);
+    // Any record.
+    KvLotus& record(unsigned type, const std::vector<BYTE>& data, const std::string& kind = "rec");
+    KvLotus& range(unsigned c0, unsigned r0, unsigned c1, unsigned r1);
+    // Record 7 (32 bytes): the default format and column width.
+    KvLotus& window1(BYTE format, unsigned width);
+    KvLotus& colwidth(unsigned col, BYTE width);
+    // A Works for DOS field name (record 11, 24 bytes).
+    KvLotus& field_name(unsigned col, const std::string& name);
+    // Cells: the column word is col | page << 8.
+    KvLotus& integer(unsigned col, unsigned row, int v, BYTE format = KVLOTUS_DEFAULT);
+    KvLotus& number(unsigned col, unsigned row, double v, BYTE format = KVLOTUS_DEFAULT);
+    // A label: its prefix byte (0 for none), the text bytes and a 0 byte. With the Quattro flag a
+    // length byte follows the prefix.
+    KvLotus& label(unsigned col, unsigned row, char prefix, const std::string& text);
+    // A formula of an integer constant with its cached result.
+    KvLotus& formula(unsigned col, unsigned row, double result, BYTE format = KVLOTUS_DEFAULT);
+    // A formula whose result is text: the NaN marker, then the string record (type 51).
+    KvLotus& formula_text(unsigned col, unsigned row, const std::string& text);
+    KvLotus& eof();
+    KvLotus& quattro(bool on) {
+        quattro_ = on;
+        return *this;
+    }
+    // Quattro Pro 5.0's cell header: column, row and a style word (no format byte).
+    KvLotus& wide(bool on) {
+        wide_ = on;
+        return *this;
+    }
+    KvLotus& page(unsigned p) {
+        page_ = p;
+        return *this;
+    }
+
+    const KvRec& rec() const { return rec_; }
+    std::vector<BYTE> data() const { return rec_.data(); }
+
+  private:
+    void header(unsigned type, unsigned len, const std::string& kind);
+    void cell_header(BYTE format, unsigned col, unsigned row);
+    KvRec rec_;
+    unsigned count_ = 0;
+    unsigned page_ = 0;
+    bool quattro_ = false;
+    bool wide_ = false;
+    unsigned head() const { return wide_ ? 6 : 5; }
+};

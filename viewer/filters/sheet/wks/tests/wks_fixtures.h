@@ -1,0 +1,38 @@
+// The WKS family filter's fixture files, written by the Lotus writer of testing/: a worksheet of
+// each variant, the files of pages, cells stored column by column, long labels and many rows, a
+// Works worksheet inside a compound file, and the damage rows that break them. Shared by the
+// filter's tests, its fuzz seeds and the damaged-file sweep.
+#pragma once
+
+#include <vector>
+#include <kvdamage.h>
+#include <kvfixture.h>
+#include <kvlotuswriter.h>
+
+// A WK1 (version 0x406, LICS on): widths, every label prefix, LICS accents, integers, numbers of
+// the numeric formats, a date and a time, formulas of a number and of a text result.
+KvLotus wks_wk1_sheet(unsigned version = 0x406);
+// VP-Planner: the mark record 243 and a split record 95 of n columns.
+KvLotus wks_vpplanner(SHORT split_columns);
+// Quattro (0x5120): labels with length bytes, a second page holding cells.
+KvLotus wks_quattro();
+// Quattro Pro 5.0 (0x5121): the wide cell header, a column width of record 226, three pages of
+// which the second holds no cells, and with a name a page-name record.
+KvLotus wks_quattro5(bool named);
+// Works for DOS: field names, the end record 0x5417.
+KvLotus wks_works_dos();
+// Symphony: a window record of 128 bytes giving the default width.
+KvLotus wks_symphony();
+// Cells on page 0 and page 1 of a WK1, page 1 reaching further than page 0.
+KvLotus wks_pages();
+// A 3 x 3 sheet whose cells are stored column by column.
+KvLotus wks_column_major();
+// Labels of 300 and 600 bytes.
+KvLotus wks_long_labels();
+// rows x cols numbers, row by row or column by column.
+KvLotus wks_numbers(unsigned rows, unsigned cols, bool by_column = false);
+// A compound file holding the stream "MN0" (or another name).
+std::vector<BYTE> wks_compound(const std::vector<BYTE>& sheet, const char* name = "MN0");
+
+std::vector<KvFixture> ks89wks_fixtures();
+std::vector<KvFixture> ks89wks_crashers();

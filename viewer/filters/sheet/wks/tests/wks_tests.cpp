@@ -1,0 +1,457 @@
+// The WKS family filter through the chunker and the sheet engine: the cells of a WK1 (label
+// prefixes, LICS accents, integers, numbers of every numeric format, dates and times, formulas of
+// number and text results), the variants (1-2-3 Release 1, VP-Planner with its split record,
+// Quattro's length bytes and pages, Works for DOS field names and its end record, Symphony's
+// window and control bytes), pages, cells stored column by column, long labels in pieces, the
+// "MN0" stream of a compound file, the format table row by row through the trace sink, the
+// refusals, the restart check over every fixture, and ssconvert and wks2csv reading the same
+// files back.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <gtest/gtest.h>
+#include <kvchunk.h>
+#include <kvmemio.h>
+#include "chdoc.h"
+#include "sotrace.h"
+#include "ssdoc.h"
+#include "w16test.h"
+#include "wks_fixtures.h"
+
+namespace {
+
+typedef SsGrid Grid;
+
+std::string filter_path() {
+    return chdoc_bin_path("KS89WKS.DLL");
+}
+
+struct Book {
+    ChDoc d;
+    Book(const std::vector<BYTE>& bytes, WORD id) : d(chdoc_open(filter_path(), bytes, id)) {
+        if (d.chunker) chdoc_read_all(d);
+    }
+    ~Book() { chdoc_close(d); }
+    WORD sections() {
+        WORD n = 0;
+        for (WORD s = 0; s < chdoc_sections(d); ++s) {
+            CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, s);
+            if (info->wType == SOSECT_SPREADSHEET) ++n;
+        }
+        return n;
+    }
+    Grid grid(WORD section, std::vector<std::string>* columns = nullptr) {
+        return ss_section_grid(d.hFile, section, columns);
+    }
+};
+
+std::string show(const Grid& g) {
+    return ss_show(g);
+}
+
+const KvFixture& fixture(const char* name) {
+    static std::vector<KvFixture> all = ks89wks_fixtures();
+    for (const KvFixture& f : all)
+        if (f.name == name) return f;
+    throw std::runtime_error(std::string("no fixture ") + name);
+}
+
+// The calls of a file through the trace sink, which answers every column range as all columns.
+struct Trace {
+    SoTrace t;
+    bool opened = false;
+    Trace(const std::vector<BYTE>& file, WORD id,
+          std::optional<std::pair<WORD, WORD>> columns = std::nullopt)
+        : bytes(file) {
+        IOOBJ io = nullptr;
+        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+        t.columns = columns;
+        opened = sotrace_open(t, filter_path(), io, id);
+        if (opened) sotrace_run(t);
+    }
+    ~Trace() { sotrace_close(t); }
+    // The cell calls: "text A 5 more 0" (alignment, length), "data S D F P A" (storage, display,
+    // flags dword, precision, alignment), "more 128 more 1".
+    std::vector<std::string> cells() const {
+        std::vector<std::string> out;
+        for (const SoCall& c : t.calls) {
+            if (c.mark != SOMARK_CALL) continue;
+            std::string rec = c.bytes(0);
+            const BYTE* b = (const BYTE*)rec.data();
+            if (c.id == SO_PUTDATACELL && rec.size() == SODATACELL_SIZE)
+                out.push_back("data " + std::to_string(kv_get16(b + SODC_STORAGE)) + " " +
+                              std::to_string(kv_get16(b + SODC_DISPLAY)) + " " +
+                              std::to_string(kv_get32(b + SODC_FLAGS)) + " " +
+                              std::to_string(kv_get16(b + SODC_PRECISION)) + " " +
+                              std::to_string(kv_get16(b + SODC_ALIGN)));
+            if (c.id == SO_PUTTEXTCELL && rec.size() >= SOTEXTATTR_SIZE)
+                out.push_back("text " + std::to_string(kv_get16(b + 2)) + " " +
+                              std::to_string(c.num(1)) + " more " + std::to_string(c.num(3)));
+            if (c.id == SO_PUTMORETEXT)
+                out.push_back("more " + std::to_string(c.num(0)) + " more " +
+                              std::to_string(c.num(2)));
+        }
+        return out;
+    }
+    std::vector<std::string> of(WORD id) const {
+        std::vector<std::string> out;
+        for (const SoCall& c : t.calls)
+            if (c.mark == SOMARK_CALL && c.id == id) out.push_back(sotrace_args(c));
+        return out;
+    }
+
+  private:
+    std::vector<BYTE> bytes;
+};
+
+TEST(WksCells, Wk1) {
+    Book b(fixture("wk1").bytes, 1402);
+    ASSERT_TRUE(b.d.chunker);
+    std::vector<std::string> columns;
+    EXPECT_EQ(show(b.grid(0, &columns)), "left|right|mid|-|grave\n"
+                                         "\xA3" "5 caf\xE9|-42|1.50|25%|$1,234.50\n"
+                                         "27-Apr-95 |18:00 |7|text result|1.00E+10\n"
+                                         "||||\n"
+                                         "|last|||\n")
+        << "LICS 0xA3 and 0xE9 go through code page 437 (0x9C, 0x82) to the pound sign and e acute";
+    EXPECT_EQ(columns, (std::vector<std::string>{"A:14", "B:9", "C:6", "D:9", "E:9"}));
+    CHSECTION* s = _CHLOCKSECTIONINFO(b.d.hFile, 0);
+    EXPECT_EQ(s->dwDateBase, (DWORD)SODATEBASE_1900);
+    EXPECT_EQ(s->wDateFlag, SODATEF_LEAP1900);
+}
+
+TEST(WksCells, LabelPrefixesAndResults) {
+    Trace t(fixture("wk1").bytes, 1402);
+    ASSERT_TRUE(t.opened);
+    std::vector<std::string> c = t.cells();
+    ASSERT_GE(c.size(), 15u);
+    EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 5),
+              (std::vector<std::string>{"text 0 4 more 0", "text 1 5 more 0", "text 2 3 more 0",
+                                        "text 3 1 more 0", "text 1 5 more 0"}))
+        << "' left, \" right, ^ centre, \\ fill, the grave accent right";
+    EXPECT_EQ(c[6], "data 0 0 0 0 1") << "an integer of the default format: general, right-aligned";
+    EXPECT_EQ(c[12], "data 4 0 0 0 1") << "a formula's number result";
+    EXPECT_EQ(c[13], "text 0 11 more 0") << "a formula's text result from its string record";
+}
+
+TEST(WksCells, VariantsOfTheFamily) {
+    struct Case {
+        const char* fixture;
+        WORD id;
+        const char* grid;
+        std::vector<std::string> columns;
+        DWORD base;
+        WORD flag;
+    } cases[] = {
+        {"wks", 1401, nullptr, {"A:14", "B:9", "C:6", "D:9", "E:9"}, SODATEBASE_1900, 1},
+        {"vpplanner", 1408, "4/28/95 |vp\n|\xFA\n", {"A:9", "B:9"}, SODATEBASE_1900, 0},
+        {"works_dos", 1204, "bolt|12\nnut|30\n", {"Name:10", "Quantity:10"}, SODATEBASE_1900, 1},
+        {"works_mn0", 1407, "bolt|12\nnut|30\n", {"Name:10", "Quantity:10"}, SODATEBASE_1900, 1},
+        {"symphony", 1400, "a bcd|5\n", {"A:12", "B:12"}, SODATEBASE_1900, 1},
+        {"quattro", 1412, "first page|2.5|qtext\n", {"A:9", "B:9", "C:9"}, SODATEBASE_1899, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fixture);
+        Book b(fixture(k.fixture).bytes, k.id);
+        ASSERT_TRUE(b.d.chunker);
+        std::vector<std::string> columns;
+        std::string g = show(b.grid(0, &columns));
+        if (k.grid) EXPECT_EQ(g, k.grid);
+        EXPECT_EQ(columns, k.columns);
+        CHSECTION* s = _CHLOCKSECTIONINFO(b.d.hFile, 0);
+        EXPECT_EQ(s->dwDateBase, k.base);
+        EXPECT_EQ(s->wDateFlag, k.flag);
+    }
+}
+
+TEST(WksCells, LicsOnlyForLotusVersions) {
+    // Release 1 and 2 convert (the sheet shows the code page 437 text in ANSI); VP-Planner's mark turns the conversion off; Works for DOS turns it
+    // on with its record 0x5425.
+    Book wks(fixture("wks").bytes, 1401);
+    EXPECT_EQ(wks.grid(0)[1][0], "\xA3" "5 caf\xE9");
+    KvLotus plain(0x400);
+    plain.label(0, 0, '\'', "\xA3").eof();
+    Book other(plain.data(), 1416);
+    EXPECT_EQ(other.grid(0)[0][0], "\xFA") << "another version word keeps the byte: code page 437's u acute";
+    KvLotus works(0, 0x5420);
+    works.record(0x5405, {0, 0}).record(0x5425, {}).label(0, 0, '\'', "\xA3\x85x").eof();
+    Book w(works.data(), 1407);
+    EXPECT_EQ(w.grid(0)[0][0], "\xA3x") << "0x85 has no character: dropped";
+}
+
+TEST(WksPages, EachPageHasItsOwnExtent) {
+    Book b(fixture("pages").bytes, 1402);
+    ASSERT_EQ(b.sections(), 2);
+    EXPECT_EQ(show(b.grid(0)), "p0|1\n");
+    EXPECT_EQ(show(b.grid(1)), "p1|||\n|||\n|||\n|||\n|||2\n||far|\n")
+        << "the cells past page 0's last row and column are kept";
+    Book q(fixture("quattro").bytes, 1412);
+    ASSERT_EQ(q.sections(), 2) << "Quattro goes on to the next page that holds cells";
+    EXPECT_EQ(show(q.grid(1)), "|||\nthird page|||\n|||9\n");
+}
+
+TEST(WksPages, QuattroPro5Pages) {
+    Book b(fixture("quattro5").bytes, 1428);
+    ASSERT_TRUE(b.d.chunker);
+    ASSERT_EQ(b.sections(), 2) << "the page without cells is passed over";
+    std::vector<std::string> columns;
+    EXPECT_EQ(show(b.grid(0, &columns)), "page A|2.25|\n||q5\n|after|\n")
+        << "page 0's cells on both sides of page 2's";
+    EXPECT_EQ(columns, (std::vector<std::string>{"A:9", "B:15", "C:9"})) << "record 226";
+    EXPECT_EQ(show(b.grid(1)), "page C|||\n|||\n|||\n|||-7\n");
+    EXPECT_STREQ(_CHLOCKSECTIONINFO(b.d.hFile, 0)->szName, "A");
+    EXPECT_STREQ(_CHLOCKSECTIONINFO(b.d.hFile, 1)->szName, "C");
+    EXPECT_EQ(_CHLOCKSECTIONINFO(b.d.hFile, 1)->dwDateBase, (DWORD)SODATEBASE_1899);
+    Book named(fixture("quattro5_named").bytes, 1428);
+    EXPECT_STREQ(_CHLOCKSECTIONINFO(named.d.hFile, 0)->szName, "Sales");
+}
+
+TEST(WksCells, ColumnByColumnStorage) {
+    Book b(fixture("column_major").bytes, 1402);
+    EXPECT_EQ(show(b.grid(0)), "0|1|2\n10|11|12\n20|21|22\n");
+    // Many chunks of both orders hold the same cells.
+    Book rows(fixture("numbers").bytes, 1402), cols(fixture("numbers_by_column").bytes, 1402);
+    ASSERT_GT(chdoc_chunks(rows.d, 0), 1);
+    Grid g = rows.grid(0);
+    EXPECT_EQ(g, cols.grid(0));
+    ASSERT_EQ(g.size(), 400u);
+    EXPECT_EQ(g[399][5], "39905.5");
+}
+
+TEST(WksCells, ChunkOfAColumnRange) {
+    // A chunk of columns 3 to 5 gives those columns of every row and nothing of columns 0 to 2;
+    // a range that ends before it begins ends the page at once.
+    KvLotus w(0x406);
+    for (unsigned r = 0; r < 2; ++r)
+        for (unsigned c = 0; c < 6; ++c) w.integer(c, r, (int)(r * 10 + c));
+    w.eof();
+    Trace t(w.data(), 1402, std::make_pair<WORD, WORD>(3, 5));
+    ASSERT_TRUE(t.opened);
+    std::vector<std::string> values;
+    for (const SoCall& c : t.t.calls)
+        if (c.mark == SOMARK_CALL && c.id == SO_PUTDATACELL && c.bytes(0).size() == SODATACELL_SIZE)
+            values.push_back(std::to_string(kv_get32((const BYTE*)c.bytes(0).data() + SODC_VALUE)));
+    EXPECT_EQ(values, (std::vector<std::string>{"3", "4", "5", "13", "14", "15"}));
+    EXPECT_TRUE(t.t.ended);
+    Trace none(w.data(), 1402, std::make_pair<WORD, WORD>(4, 2));
+    EXPECT_TRUE(none.cells().empty());
+    EXPECT_TRUE(none.t.ended);
+}
+
+TEST(WksCells, LongLabelsInPieces) {
+    Trace t(fixture("long_labels").bytes, 1401);
+    EXPECT_EQ(t.cells(), (std::vector<std::string>{"text 0 128 more 1", "more 128 more 1",
+                                                   "more 3 more 0", "data 9 0 0 0 1",
+                                                   "text 0 128 more 1", "more 128 more 1",
+                                                   "more 3 more 0", "text 0 4 more 0"}))
+        << "260 bytes of the record: the prefix and 259 characters";
+}
+
+TEST(WksFormats, EveryFormatByte) {
+    // Format byte -> storage, display kind, flags dword, precision, alignment of a number cell.
+    struct Row {
+        BYTE format;
+        const char* want;
+    } rows[] = {
+        {0x03, "4 4 0 3 1"},     {0x13, "4 3 0 3 1"},      {0x23, "4 1 9 3 1"},
+        {0x33, "4 2 0 3 1"},     {0x43, "4 4 9 3 1"},      {0x53, "4 0 0 0 1"},
+        {0x63, "4 0 0 0 1"},     {0x70, "4 0 0 0 1"},      {0x71, "4 0 0 0 1"},
+        {0x72, "4 6 2171392 1616 1"}, {0x73, "4 6 2105856 80 1"}, {0x74, "4 6 74240 1032 1"},
+        {0x75, "4 0 0 0 0"},     {0x76, "4 0 0 0 1"},      {0x77, "4 7 786432 4096 1"},
+        {0x78, "4 7 655360 4096 1"}, {0x79, "4 6 2179328 1672 1"}, {0x7A, "4 6 2113792 136 1"},
+        {0x7B, "4 7 262144 4096 1"}, {0x7C, "4 7 131072 4096 1"}, {0x7D, "4 0 0 0 1"},
+        {0x7E, "4 0 0 0 1"},     {0xF2, "4 6 2171392 1616 1"},
+    };
+    KvLotus w(0x406);
+    w.window1(KVLOTUS_FIXED(2), 9);
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
+        w.number((unsigned)i, 0, 1.0, rows[i].format);
+    w.number(0, 1, 1.0, KVLOTUS_DEFAULT).integer(1, 1, 5, KVLOTUS_SPECIAL(7)).eof();
+    // Without a window record the default format is general.
+    KvLotus bare(0x406);
+    bare.number(0, 0, 2.25, KVLOTUS_DEFAULT).eof();
+    Book general(bare.data(), 1402);
+    EXPECT_EQ(show(general.grid(0)), "2.25\n");
+    Trace t(w.data(), 1402);
+    std::vector<std::string> c = t.cells();
+    ASSERT_EQ(c.size(), 2 * (sizeof rows / sizeof rows[0]));
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
+        EXPECT_EQ(c[i], std::string("data ") + rows[i].want) << "format " << (int)rows[i].format;
+    size_t n = sizeof rows / sizeof rows[0];
+    EXPECT_EQ(c[n], "data 4 4 0 2 1") << "the default format of record 7";
+    EXPECT_EQ(c[n + 1], "data 0 7 786432 4096 1") << "a time of an integer cell";
+}
+
+TEST(WksFormats, VpPlannerCodes) {
+    // VP-Planner's special codes 7-13 stand for its own date and time forms.
+    struct Row {
+        BYTE d;
+        const char* want;
+    } rows[] = {{7, "4 6 2179328 1672 1"}, {8, "4 6 2179328 1616 1"}, {9, "4 6 2181120 720 1"},
+                {10, "4 6 4096 8 1"},      {11, "4 7 131072 4096 1"}, {12, "4 7 655360 4096 1"},
+                {13, "4 6 4194304 1 1"},   {14, "4 0 0 0 1"}};
+    KvLotus w(0x406);
+    w.record(243, {0, 0});
+    for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i)
+        w.number((unsigned)i, 0, 1.0, KVLOTUS_SPECIAL(rows[i].d));
+    w.eof();
+    Trace t(w.data(), 1408);
+    std::vector<std::string> c = t.cells();
+    ASSERT_EQ(c.size(), sizeof rows / sizeof rows[0]);
+    for (size_t i = 0; i < c.size(); ++i)
+        EXPECT_EQ(c[i], std::string("data ") + rows[i].want) << "code " << (int)rows[i].d;
+}
+
+TEST(WksOpen, NamesStreamsAndRefusals) {
+    struct Case {
+        const char* fixture;
+        WORD id;
+        SHORT result;
+        const char* name;
+    } cases[] = {
+        {"vpplanner", 1408, VWERR_OK, "VP-Planner"},
+        {"wk1", 9999, VWERR_OK, "Generic WKS format"},
+        {"works_mn0", 1407, VWERR_OK, "MS Works Spreadsheet"},
+        {"compound_without_mn0", 1407, VWERR_NOSTREAM, nullptr},
+        {"wk1_bad_first_record", 1402, VWERR_BADFORMAT, nullptr},
+        {"wk1_range_negative_column", 1402, VWERR_BADFORMAT, nullptr},
+        {"wk1_range_length_10", 1402, VWERR_BADFORMAT, nullptr},
+        {"wk1_width_300", 1402, VWERR_BADFORMAT, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fixture);
+        std::vector<BYTE> bytes = fixture(k.fixture).bytes;
+        IOOBJ io = nullptr;
+        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+        SoTrace t;
+        bool ok = sotrace_open(t, filter_path(), io, k.id);
+        EXPECT_EQ(t.open_result, k.result);
+        if (k.name) {
+            EXPECT_TRUE(ok);
+            EXPECT_STREQ(t.info.szName, k.name);
+            EXPECT_EQ(t.info.wCharset, VWCHARSET_PC);
+        }
+        sotrace_close(t);
+    }
+    // Works for Windows is another layout.
+    for (const std::vector<BYTE>& f : {KvLotus(0, 0xFF).eof().data(), KvLotus(0, 0x54FF).eof().data()}) {
+        IOOBJ io = nullptr;
+        std::vector<BYTE> bytes = f;
+        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+        SoTrace t;
+        sotrace_open(t, filter_path(), io, 1402);
+        EXPECT_EQ(t.open_result, VWERR_BADFORMAT);
+        sotrace_close(t);
+    }
+}
+
+TEST(WksDamage, SplitRecordBelowOneKeepsTheColumnField) {
+    for (const char* name : {"vpplanner_record95_zero", "vpplanner_record95_negative"}) {
+        SCOPED_TRACE(name);
+        Book b(fixture(name).bytes, 1408);
+        ASSERT_TRUE(b.d.chunker);
+        EXPECT_EQ(show(b.grid(0)), "4/28/95 |vp\n|\xFA\n");
+    }
+    // A split of 2 columns narrows the column field to two bits: columns 0 and 1 stay.
+    KvLotus w = wks_vpplanner(2);
+    Book b(w.data(), 1408);
+    EXPECT_EQ(show(b.grid(0)), "4/28/95 |vp\n|\xFA\n");
+}
+
+TEST(WksDamage, APageReachingTheLastRowEnds) {
+    // Row 65,535 is the last a word holds: the walk ends after it instead of going round to 0.
+    KvLotus w(0x406);
+    w.label(0, 0, '\'', "top").integer(0, 65535, 1).eof();
+    Trace t(w.data(), 1402);
+    ASSERT_TRUE(t.opened);
+    EXPECT_TRUE(t.t.ended);
+    EXPECT_EQ(t.cells().size(), 65536u);
+}
+
+TEST(WksDamage, DamagedFilesEndInTheGrid) {
+    for (const KvFixture& f : ks89wks_fixtures()) {
+        if (f.name.rfind("wk1_cut_in_", 0) != 0 && f.name.rfind("wk1_", 0) != 0) continue;
+        SCOPED_TRACE(f.name);
+        Book b(f.bytes, f.id);
+        if (b.d.chunker) EXPECT_GE(b.sections(), 1);
+    }
+    Book cut(fixture("wk1_cut_in_label.8").bytes, 1402);
+    EXPECT_EQ(show(cut.grid(0)), "left|right|mid\n") << "the cells before the cut are shown";
+    Book missing(fixture("wk1_string_result_missing").bytes, 1402);
+    EXPECT_EQ(missing.grid(0)[2][3], "[Error]") << "a text result without its string record";
+}
+
+TEST(WksRestart, EveryFixtureRebuildsAsBuilt) {
+    for (const KvFixture& f : ks89wks_fixtures()) {
+        SCOPED_TRACE(f.name);
+        ChRestartReport r =
+            ch_restart_check([&] { return chdoc_open(filter_path(), f.bytes, f.id); });
+        if (r.opened) {
+            EXPECT_TRUE(r.ok) << r.failure;
+        }
+    }
+}
+
+// ---- read back by ssconvert and wks2csv ----
+
+bool run(const std::string& cmd) {
+    return system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Texts exactly, numbers by value to wks2csv's six digits.
+bool same_cell(const std::string& ours, const std::string& theirs) {
+    if (ours == theirs) return true;
+    char* end = nullptr;
+    double a = strtod(ours.c_str(), &end);
+    if (ours.empty() || *end) return false;
+    double b = strtod(theirs.c_str(), &end);
+    if (theirs.empty() || *end) return false;
+    return std::fabs(a - b) <= 1e-6 * std::fmax(1, std::fabs(b));
+}
+
+void expect_same(const Grid& ours, const Grid& theirs, const std::string& who) {
+    ASSERT_FALSE(theirs.empty()) << who << " wrote nothing";
+    for (size_t r = 0; r < theirs.size(); ++r)
+        for (size_t c = 0; c < theirs[r].size(); ++c) {
+            std::string o = r < ours.size() && c < ours[r].size() ? ours[r][c] : "";
+            EXPECT_TRUE(same_cell(o, theirs[r][c]))
+                << who << " row " << r << " column " << c << ": expected \"" << theirs[r][c]
+                << "\", got \"" << o << "\"";
+        }
+}
+
+TEST(WksOracle, SsconvertAndWks2csvReadTheSameCells) {
+    ASSERT_TRUE(run("command -v ssconvert") && run("command -v wks2csv"));
+    // General numbers, integers, labels of every prefix, a formula's number result, blanks
+    // between; spread over columns and rows stored out of row order.
+    KvLotus w(0x406);
+    w.range(0, 0, 3, 4).window1(KVLOTUS_GENERAL, 9);
+    w.label(0, 0, '\'', "Item").label(1, 0, '"', "Count").label(2, 0, '^', "Price");
+    for (unsigned r = 1; r <= 4; ++r) {
+        w.label(0, r, '\'', "row " + std::to_string(r)).integer(1, r, (int)(r * 7) - 20);
+        w.number(2, r, r * 1.25 + 1000);
+    }
+    w.formula(3, 2, 42).number(3, 4, -0.5).eof();
+    char dir[] = "/tmp/wks_oracle_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string d = dir, file = d + "/sheet.wk1";
+    {
+        std::vector<BYTE> bytes = w.data();
+        std::ofstream(file, std::ios::binary).write((const char*)bytes.data(), bytes.size());
+    }
+    Book b(w.data(), 1402);
+    ASSERT_TRUE(b.d.chunker);
+    Grid ours = b.grid(0);
+    ASSERT_TRUE(run("ssconvert -I Gnumeric_lotus:lotus '" + file + "' '" + d + "/g.csv'"));
+    expect_same(ours, ss_read_csv(d + "/g.csv"), "ssconvert");
+    ASSERT_EQ(system(("wks2csv '" + file + "' > '" + d + "/w.csv' 2>/dev/null").c_str()), 0);
+    Grid wks = ss_read_csv(d + "/w.csv");
+    ASSERT_FALSE(wks.empty());
+    wks.erase(wks.begin()); // its line of column names
+    expect_same(ours, wks, "wks2csv");
+    if (!HasFailure()) run("rm -rf '" + d + "'");
+}
+
+} // namespace

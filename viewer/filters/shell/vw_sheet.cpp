@@ -1,0 +1,25 @@
+// The sheet part of the shell: column letters and text cells cut into pieces, shared by the
+// spreadsheet filters.
+#include "vwshell.h"
+
+void vw_column_letters(WORD col, char* out) {
+    if (col < 26) {
+        out[0] = (char)('A' + col);
+        out[1] = 0;
+        return;
+    }
+    out[0] = (char)('A' + col / 26 - 1);
+    out[1] = (char)('A' + col % 26);
+    out[2] = 0;
+}
+
+void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
+                  WORD first, WORD piece) {
+    WORD head = n < first ? n : first;
+    so_call<SO_PUTTEXTCELL>(so, attr, head, text, (WORD)(n > head));
+    for (WORD at = head; at < n;) {
+        WORD len = (WORD)(n - at < piece ? n - at : piece);
+        so_call<SO_PUTMORETEXT>(so, len, text + at, (WORD)(at + len < n));
+        at = (WORD)(at + len);
+    }
+}
