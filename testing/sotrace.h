@@ -79,8 +79,10 @@ std::string sotrace_args(const SoCall& c);
 // records as the row format has cells) and row and cell ends inside a table; and that nothing is
 // open at a section end or the file end. Answers "" or what is wrong, at which call.
 std::string sotrace_nesting(const std::vector<SoCall>& calls);
-// The harness's trace case: the file through the filter at a DOS path under the trace sink, read
+// The harness's trace case: the file (its companions beside it) through the filter at a DOS path
+// under the trace sink, read
 // to its end once straight through and once with a stop at every third paragraph end; a fault
 // when the nesting check finds fault with either, an error when the filter refuses the file or
 // bails out.
-KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id);
+KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id,
+                          const std::vector<KvFile>& companions = {});
