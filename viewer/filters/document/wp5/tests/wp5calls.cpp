@@ -1,0 +1,103 @@
+// The WordPerfect 5 filter's test helpers over the trace sink and libwpd's tools.
+#include "wp5calls.h"
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <kvmemio.h>
+#include "w16test.h"
+
+std::string wp5_filter() {
+    return chdoc_bin_path("KS89WP5.DLL");
+}
+
+Wp5Trace wp5_trace(const std::vector<BYTE>& file, WORD id) {
+    IOOBJ io = nullptr;
+    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(file)), IOFLAG_READ);
+    SoTrace t;
+    t.print_save = false;
+    Wp5Trace out;
+    bool opened = sotrace_open(t, wp5_filter(), io, id);
+    out.open_result = t.open_result;
+    out.info = t.info;
+    if (opened && t.open_result == 0) {
+        // A bail-out leaves its call as the last of the trace.
+        try {
+            sotrace_run(t, 100000);
+        } catch (const std::exception&) {
+        }
+    }
+    out.calls = t.calls;
+    sotrace_close(t);
+    io->Close(io);
+    return out;
+}
+
+std::string wp5_compact(const std::vector<SoCall>& calls, bool body) {
+    std::string out;
+    bool in_body = !body;
+    for (const SoCall& c : calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        if (!in_body) {
+            if (c.id == SO_PUTPARAINDENTS) in_body = true;
+            continue;
+        }
+        if (c.id == SO_PUTCHAR) {
+            long long ch = c.num(0);
+            out += ch >= 32 && ch < 127 ? std::string(1, (char)ch) : "<" + std::to_string(ch) + ">";
+            continue;
+        }
+        std::string name = sotrace_name(c.id);
+        for (const char* head : {"_SOPUT", "_SO"})
+            if (name.rfind(head, 0) == 0) {
+                name = name.substr(strlen(head));
+                break;
+            }
+        for (char& ch : name) ch = (char)tolower((unsigned char)ch);
+        out += "{" + name + sotrace_args(c) + "}";
+    }
+    return out;
+}
+
+std::string wp5_calls(const std::vector<BYTE>& file, WORD id) {
+    return wp5_compact(wp5_trace(file, id).calls);
+}
+
+std::string wp5_text(const std::vector<BYTE>& file, WORD id) {
+    std::string out;
+    int depth = 0, tags = 0;
+    for (const SoCall& c : wp5_trace(file, id).calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        if (c.id == SO_BEGINTAG) ++tags;
+        if (c.id == SO_ENDTAG) --tags;
+        if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_SUBDOCBEGIN) ++depth;
+        if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_SUBDOCEND) --depth;
+        if (depth || tags) continue;
+        if (c.id == SO_PUTCHAR) out += (char)c.num(0);
+        if (c.id == SO_PUTSPECIALCHARX && (c.num(0) == SOCHAR_TAB || c.num(0) == SOCHAR_CELLTAB))
+            out += '\t';
+        if (c.id == SO_PUTSPECIALCHARX && c.num(0) == SOCHAR_HARDHYPHEN) out += '-';
+        if (c.id == SO_PUTBREAK && (c.num(0) == SOBRK_PARA || c.num(0) == SOBRK_TABLECELL))
+            out += '\n';
+    }
+    return out;
+}
+
+bool wpd_tools_present() {
+    return system("command -v wpd2text >/dev/null 2>&1") == 0;
+}
+
+std::string wpd2text(const std::vector<BYTE>& file) {
+    std::string path = w16test_root() + "/wpd2text.wp5";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f.write((const char*)file.data(), (std::streamsize)file.size());
+    }
+    FILE* p = popen(("wpd2text '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!p) return "wpd2text failed";
+    std::string all;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) all.append(buf, n);
+    if (pclose(p) != 0) return "wpd2text failed";
+    return all;
+}
