@@ -29,7 +29,8 @@ TEST(Wp5Chunks, RestartCheckOverEveryFixture) {
     }
 }
 
-// The fixtures' text as wpd2text reads it, blanks made one: the same words in the same order.
+// The fixtures' text as wpd2text reads it, blanks made one: the same words in the same order, and
+// the same bold, italic and underlined characters as wpd2raw's spans.
 // The writer's table definition is not one wpd2text reads, so the documents compared hold no
 // table; its tab codes and extended characters it reads as ours.
 TEST(Wp5Oracle, Wpd2textReadsTheSameText) {
@@ -47,6 +48,8 @@ TEST(Wp5Oracle, Wpd2textReadsTheSameText) {
         EXPECT_EQ(ours, kvtextdoc_blanks(kvtextdoc_text(*d)));
         std::string theirs = kvtextdoc_blanks(wpd2text(file));
         EXPECT_EQ(ours, theirs);
+        // Bold, italic and underline character by character, as wpd2raw's spans give them.
+        EXPECT_EQ(wp5_attributed(file), wpd2raw_attributed(file));
     }
 }
 

@@ -23,6 +23,11 @@ std::string wp5_calls(const std::vector<BYTE>& file, WORD id = WP5_ID);
 // The characters of the main text (sub-documents and tags left out), a line end for each
 // paragraph end and a tab for each tab.
 std::string wp5_text(const std::vector<BYTE>& file, WORD id = WP5_ID);
-// What wpd2text prints for the file, or "wpd2text failed".
+// The non-blank characters of the main text, each followed by its bold, italic and underline
+// marks ("B", "I", "U") and a blank: ours from the attribute calls, theirs from wpd2raw's spans.
+std::string wp5_attributed(const std::vector<BYTE>& file);
+std::string wpd2raw_attributed(const std::vector<BYTE>& file);
+// What a libwpd tool (wpd2text, wpd2raw) prints for the file, or "TOOL failed".
+std::string wpd_tool(const char* tool, const std::vector<BYTE>& file);
 std::string wpd2text(const std::vector<BYTE>& file);
 bool wpd_tools_present();
