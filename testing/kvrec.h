@@ -12,6 +12,9 @@
 #include <vector>
 #include <w16/types.h>
 
+// The bytes of a file or a piece of one, as the fixture writers give them.
+typedef std::vector<BYTE> KvBytes;
+
 // Stores the low width bytes (1 to 4) of v at p, in either byte order.
 void kvrec_store(BYTE* p, DWORD v, int width, bool big_endian);
 

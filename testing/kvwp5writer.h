@@ -10,8 +10,6 @@
 #include "kvrec.h"
 #include "kvtextdoc.h"
 
-typedef std::vector<BYTE> KvBytes;
-
 // Function codes of the document area.
 KvBytes kvwp5_text(const std::string& s); // characters; '\t' a tab, '\n' a hard return
 KvBytes kvwp5_attr(int number, bool on);  // 0xC3 / 0xC4

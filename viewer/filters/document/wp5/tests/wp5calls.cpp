@@ -14,49 +14,11 @@ std::string wp5_filter() {
 Wp5Trace wp5_trace(const std::vector<BYTE>& file, WORD id) {
     IOOBJ io = nullptr;
     IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(file)), IOFLAG_READ);
-    SoTrace t;
-    t.print_save = false;
-    Wp5Trace out;
-    bool opened = sotrace_open(t, wp5_filter(), io, id);
-    out.open_result = t.open_result;
-    out.info = t.info;
-    if (opened && t.open_result == 0) {
-        // A bail-out leaves its call as the last of the trace.
-        try {
-            sotrace_run(t, 100000);
-        } catch (const std::exception&) {
-        }
-    }
-    out.calls = t.calls;
-    sotrace_close(t);
-    io->Close(io);
-    return out;
+    return sotrace_file(wp5_filter(), io, id);
 }
 
 std::string wp5_compact(const std::vector<SoCall>& calls, bool body) {
-    std::string out;
-    bool in_body = !body;
-    for (const SoCall& c : calls) {
-        if (c.mark != SOMARK_CALL) continue;
-        if (!in_body) {
-            if (c.id == SO_PUTPARAINDENTS) in_body = true;
-            continue;
-        }
-        if (c.id == SO_PUTCHAR) {
-            long long ch = c.num(0);
-            out += ch >= 32 && ch < 127 ? std::string(1, (char)ch) : "<" + std::to_string(ch) + ">";
-            continue;
-        }
-        std::string name = sotrace_name(c.id);
-        for (const char* head : {"_SOPUT", "_SO"})
-            if (name.rfind(head, 0) == 0) {
-                name = name.substr(strlen(head));
-                break;
-            }
-        for (char& ch : name) ch = (char)tolower((unsigned char)ch);
-        out += "{" + name + sotrace_args(c) + "}";
-    }
-    return out;
+    return sotrace_compact(calls, body ? SO_PUTPARAINDENTS : 0);
 }
 
 std::string wp5_calls(const std::vector<BYTE>& file, WORD id) {

@@ -11,11 +11,7 @@
 std::string wp5_filter();
 // The calls of a file read through to its end (or its bail-out). With body, the state sent at the
 // start of the first read (up to its font call) is left out.
-struct Wp5Trace {
-    SHORT open_result = 0;
-    VWFILTERINFO info{};
-    std::vector<SoCall> calls;
-};
+typedef SoFileTrace Wp5Trace;
 Wp5Trace wp5_trace(const std::vector<BYTE>& file, WORD id = WP5_ID);
 // Characters as text, every other call in braces with a short name and its arguments.
 std::string wp5_compact(const std::vector<SoCall>& calls, bool body = true);
