@@ -19,9 +19,7 @@ unsigned wpu(int twips) {
 } // namespace
 
 KvBytes kvwp5_cat(std::initializer_list<KvBytes> parts) {
-    KvBytes out;
-    for (const KvBytes& p : parts) add(out, p);
-    return out;
+    return kvrec_join(parts);
 }
 
 KvBytes kvwp5_text(const std::string& s) {

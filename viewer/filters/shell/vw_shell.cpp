@@ -284,3 +284,10 @@ WORD VWGLOBALALLOCLOCK(DWORD size, HGLOBAL* handle, LPVOID* ptr, BOOL* allocated
     *allocated = TRUE;
     return 0;
 }
+
+void vw_global_release(HGLOBAL handle, BOOL* allocated) {
+    if (!*allocated) return;
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+    *allocated = FALSE;
+}

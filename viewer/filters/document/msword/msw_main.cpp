@@ -212,11 +212,7 @@ SHORT msw_close(VWHFILE, void* state) {
     MSWSTATE* st = (MSWSTATE*)state;
     if (st->sheet && st->sheet != VWIO_NOREADER) VWIOBUFCLOSECOMPANION(st->sheet);
     st->sheet = VWIO_NOREADER;
-    if (st->style_alloc) {
-        GlobalUnlock(st->style_block);
-        GlobalFree(st->style_block);
-        st->style_alloc = FALSE;
-    }
+    vw_global_release(st->style_block, &st->style_alloc);
     return 0;
 }
 

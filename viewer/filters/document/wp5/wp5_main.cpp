@@ -112,8 +112,7 @@ void wp5_font_table(WP5STATE* st, VWSOBLOCK* so, DWORD pool_off, DWORD pool_len,
             wp5_clean_name(pool, got, at, name);
             so_call<SO_PUTFONTTABLEENTRY>(so, n, (WORD)SOFAMILY_ANY, (LPCSTR)name);
         }
-        GlobalUnlock(h);
-        GlobalFree(h);
+        vw_global_release(h, &allocated);
     }
     so_call<SO_ENDFONTTABLE>(so);
 }

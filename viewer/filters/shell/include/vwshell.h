@@ -118,6 +118,8 @@ W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
 // locked is freed again and *allocated stays FALSE). Filters that keep large tables in global
 // memory make them with it.
 WORD VWGLOBALALLOCLOCK(DWORD size, HGLOBAL* handle, LPVOID* ptr, BOOL* allocated);
+// Unlocks and frees a block VWGLOBALALLOCLOCK made, when *allocated says it was, and clears it.
+void vw_global_release(HGLOBAL handle, BOOL* allocated);
 
 // The instance offset of the slot block: the filter state rounded up to pointer alignment.
 inline WORD vw_so_offset(void) {
