@@ -314,4 +314,26 @@ TEST(MswGolden, WriteLetterLooksAsReviewed) {
               "");
 }
 
+// A chunk rebuilt from the start of a Word document (summary tags first) that continues inside a
+// row longer than a chunk: the skip that rebuilds it counts every break after the tags as the
+// first build did, so it comes back byte for byte.
+TEST(MswChunks, SummaryThenARowLongerThanAChunk) {
+    for (bool summary : {false, true}) {
+        SCOPED_TRACE(summary ? "with summary" : "without summary");
+        KvMswFile f;
+        if (summary) f.summary = {"Title", "Author", "", ""};
+        std::string cells;
+        for (int c = 0; c < 80; ++c)
+            cells +=
+                "Heading " + std::to_string(c) + "\tbody text of a cell that fills the chunk\r\n";
+        f.paras.push_back({{{cells, kvmsw_chp(0, 24, 0)}}, kvmsw_cell_pap(0, 500, true)});
+        f.paras.push_back({{{"after\r\n", kvmsw_chp(0, 24, 0)}}, kvmsw_pap(0, 0)});
+        KvBytes file = kvmsw_file(f).data();
+        ChRestartReport r = ch_restart_check([&] { return chdoc_open(msw_filter(), file, 1001); });
+        EXPECT_TRUE(r.ok) << r.failure;
+        ASSERT_FALSE(r.built.empty());
+        EXPECT_GE(r.built[0].size(), 2u) << "the row continues into a second chunk";
+    }
+}
+
 } // namespace
