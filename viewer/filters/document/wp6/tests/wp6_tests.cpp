@@ -5,9 +5,11 @@
 #include <chdoc.h>
 #include <cstdlib>
 #include <fstream>
+#include <kvgolden.h>
 #include <kvmemio.h>
 #include <sotrace.h>
 #include <w16test.h>
+#include <wpdoc.h>
 #include "wp6_fixtures.h"
 
 namespace {
@@ -133,6 +135,19 @@ TEST(Wp6Chunks, RestartCheckOverEveryFixture) {
         if (f.name != "long" || r.built.empty()) continue;
         EXPECT_GE(r.built[0].size(), 3u) << "the fixture fills several chunks";
     }
+}
+
+// The sample letter drawn by the engine, compared with its reviewed golden PNG.
+TEST(Wp6Golden, SampleLetterLooksAsReviewed) {
+    ChDoc d = chdoc_open(wp6_filter(), fixture("sample").bytes, WP6_ID);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    ASSERT_TRUE(
+        wpdoc_engine_png(chdoc_bin_path("KD89WP.DLL"), d.hFile, 480, 360, "wp6_sample.png"));
+    chdoc_close(d);
+    EXPECT_EQ(kvgolden_compare(w16test_root() + "/wp6_sample.png",
+                               "viewer/filters/document/wp6/tests/golden/wp6_sample.png"),
+              "");
 }
 
 } // namespace
