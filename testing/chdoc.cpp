@@ -71,8 +71,13 @@ std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return {};
     CHCHUNKENTRY e = chdoc_entry(d, section, chunk);
+    const CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, section);
+    bool text = info && info->wType == SOSECT_TEXT;
+    _CHUNLOCKSECTIONINFO(d.hFile, section);
+    // A text chunk up to its end token; any other chunk whole (cell and field chunks keep their
+    // index words at their end).
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = (size_t)e.wLength + 2;
+    size_t n = text ? (size_t)e.wLength + 2 : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
     std::vector<BYTE> out(p, p + n);
     GlobalUnlock(h);

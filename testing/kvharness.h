@@ -20,7 +20,8 @@ struct KvCaseResult {
 };
 
 // Runs one file, with its companions beside it, through the filter at a DOS path (or the filter
-// that claims the id, when the path is empty), opened with a file-type id.
+// that claims the id, when the path is empty), opened with a file-type id; an archive document
+// then has every member it lists extracted, each of which must end in a result of the three.
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
                                    WORD id, const std::vector<KvFile>& companions = {});
 // Makes the case a fault, saying so in its text, when the session's global blocks now differ

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <so_cell.h>
 #include <so_text.h>
 
 namespace {
@@ -20,7 +21,15 @@ static_assert(sizeof k_names / sizeof k_names[0] == SO_COUNT + 1, "a name for ev
 size_t record_size(WORD id, const BYTE* p) {
     switch (id) {
     case SO_PUTTABSTOP: return SOTABSTOP_SIZE;
-    case SO_PUTDATACELL: return 26;
+    case SO_PUTDATACELL: return SODATACELL_SIZE;
+    case SO_PUTTEXTCELL: return SOTEXTATTR_SIZE;
+    case SO_PUTCOLUMNINFO: return SOCOLUMN_SIZE;
+    case SO_PUTFIELDINFO: return SOFIELD_SIZE;
+    case SO_CELLLAYOUTINFO: return SOLAYOUT_SIZE;
+    case SO_PUTVECTORHEADER: {
+        WORD size = kv_get16(p);
+        return size < 2 ? 2 : size > 64 ? 64 : size;
+    }
     case SO_PUTTABLECELLINFO: return SOCELL_SIZE;
     case SO_GOTOPOSITION:
     case SO_DRAWLINE: return SOPOSREC_SIZE;

@@ -2,8 +2,8 @@
 // [devices] name=W16PRN,port). Each page is drawn by the raster core at the printer's resolution
 // (300 dpi US Letter by default, with a margin) and written to the port's file: one PDF through
 // cairo for a .PDF port, numbered PNG pages for a .PNG port. The printing calls and Escape codes;
-// banding by settings (W16_PRINTER_BANDS bands a page, W16_PRINTER_NOBANDING), and failures a
-// test can inject (W16_PRINTER_FAIL).
+// banding by settings (W16_PRINTER_BANDS bands a page, W16_PRINTER_NOBANDING), a printer without
+// DRAWPATTERNRECT (W16_PRINTER_PATTERNRECT=0), and failures a test can inject (W16_PRINTER_FAIL).
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <sys/stat.h>
@@ -365,15 +365,19 @@ W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out) {
     static const int k_supported[] = {
         NEWFRAME, ABORTDOC,        NEXTBAND,          QUERYESCSUPPORT,  SETABORTPROC,    STARTDOC,
         ENDDOC,   GETPHYSPAGESIZE, GETPRINTINGOFFSET, GETSCALINGFACTOR, DRAWPATTERNRECT, BANDINFO};
+    // The setting W16_PRINTER_PATTERNRECT=0 makes a printer without DRAWPATTERNRECT, as many
+    // drivers of Windows 3.1 were.
+    bool patterns = setting_int("W16_PRINTER_PATTERNRECT", 1, 0, 1) != 0;
     if (code == QUERYESCSUPPORT) {
         if (!j || !in || count < 2) return 0;
         int asked = (uint8_t)in[0] | (uint8_t)in[1] << 8;
         if (j->no_banding && (asked == NEXTBAND || asked == BANDINFO)) return 0;
+        if (asked == DRAWPATTERNRECT && !patterns) return 0;
         for (int c : k_supported)
             if (c == asked) return 1;
         return 0;
     }
-    if (!j) return 0;
+    if (!j || (code == DRAWPATTERNRECT && !patterns)) return 0;
     switch (code) {
     case STARTDOC: {
         std::string name = in && count > 0 ? std::string(in, strnlen(in, (size_t)count)) : "";

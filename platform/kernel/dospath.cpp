@@ -88,6 +88,21 @@ Match match_entry(const std::string& dir, const std::string& ansi, std::string* 
     return found == 0 ? MATCH_NONE : found == 1 ? MATCH_FOUND : MATCH_AMBIGUOUS;
 }
 
+// Takes the current drive and directories a session that ran this DOS program handed over
+// (w16_paths_settings), when it did.
+void paths_take_current() {
+    PathState& s = ps();
+    std::string drive = w16_setting("W16_CURDRIVE", "");
+    if (drive.size() != 1 || drive[0] < 'A' || drive[0] > 'Z' || s.roots[drive[0] - 'A'].empty())
+        return;
+    s.drive = drive[0] - 'A';
+    for (int i = 0; i < 26; ++i) {
+        char name[] = "W16_CURDIR_A";
+        name[11] = (char)('A' + i);
+        s.cwd[i] = s.roots[i].empty() ? "" : w16_setting(name, "");
+    }
+}
+
 } // namespace
 
 // Sets up the drive map from the settings; root is the host directory of C:.
@@ -136,6 +151,32 @@ void w16_paths_init(const std::string& root) {
         s.drive = dos[0] - 'A';
         s.cwd[s.drive] = dos.size() > 3 ? dos.substr(3) : "";
     }
+    paths_take_current();
+}
+
+// The settings that hand a DOS program the session's drive map and current directories:
+// W16_DRIVE_<letter> for every drive (empty for one that is not mapped), W16_CURDIR_<letter> for
+// each drive's current directory and W16_CURDRIVE for the current drive.
+W16API std::vector<std::pair<std::string, std::string>> w16_paths_settings() {
+    PathState& s = ps();
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int i = 0; i < 26; ++i) {
+        std::string letter(1, (char)('A' + i));
+        out.emplace_back("W16_DRIVE_" + letter, s.roots[i]);
+        out.emplace_back("W16_CURDIR_" + letter, s.roots[i].empty() ? "" : s.cwd[i]);
+    }
+    out.emplace_back("W16_CURDRIVE", std::string(1, (char)('A' + s.drive)));
+    return out;
+}
+
+// Puts another disk into a drive: the drive stands for the host directory from now on, its
+// current directory back at its root.
+W16API bool w16_drive_swap(char letter, const std::string& host) {
+    letter = (char)w16_ansi_upper((unsigned char)letter);
+    if (letter < 'A' || letter > 'Y' || host.empty()) return false;
+    ps().roots[letter - 'A'] = real_or_same(host);
+    ps().cwd[letter - 'A'].clear();
+    return true;
 }
 
 W16API std::string w16_drive_root(char letter) {

@@ -159,6 +159,8 @@ LONG write_all(HFILE h, const void* buf, LONG count) {
         off_t pos = lseek(f->fd, 0, SEEK_CUR);
         return pos >= 0 && ftruncate(f->fd, pos) == 0 ? 0 : -1;
     }
+    LONG fits = w16_disk_fit(f->full, f->fd, count);
+    if (fits < count) count = fits;
     LONG done = 0;
     while (done < count) {
         ssize_t n = write(f->fd, (const char*)buf + done, (size_t)(count - done));

@@ -51,6 +51,7 @@ W16API void w16_tasks_stop();
 W16API void w16_tasks_end();
 W16API void w16_task_run_hooks_clock(DWORD now);
 W16API bool w16_task_run_hooks_idle();
+W16API void w16_task_run_hooks_module_freed(HINSTANCE module);
 // Runs the session from the host until stop(arg) holds or every task waits (impl/task.h).
 W16API int w16_tasks_run(DWORD timeout_ms, bool auto_clock, bool (*stop)(HTASK), HTASK arg);
 // Session end (session.cpp): whether an end was asked for, and carrying it out from the host.
@@ -75,6 +76,9 @@ W16API int w16_file_change_check(const std::string& full, const std::string& hos
 W16API bool w16_mode_readonly(unsigned mode);
 // Deletes a file as DOS does (never a directory or a read-only file); answers 0 or a DOS error.
 W16API int w16_file_delete_at(const std::string& full, const std::string& host);
+// How many of count bytes a write at the descriptor's position may put into the file at the full
+// DOS path before its drive is full (W16_DISKSIZE_<letter>, platform/dos/disksize.cpp).
+W16API long w16_disk_fit(const std::string& full, int fd, long count);
 // The host descriptor behind a DOS file handle, its full DOS path and its host path; -1 for a
 // dead handle.
 W16API int w16_file_fd(HFILE h, std::string* full, std::string* host = nullptr);

@@ -81,6 +81,7 @@ std::vector<HWND> user_top_windows();
 bool user_class_owns_dc(HDC hdc);
 UCLASS* user_find_class(LPCSTR name, HINSTANCE inst);
 void user_classes_session_begin();
+void user_classes_module_freed(HINSTANCE module);
 void user_classes_session_end();
 // Registers a class of the session (the controls, dialogs, MDI client): never unregistered.
 ATOM user_register_system_class(const WNDCLASS* wc);

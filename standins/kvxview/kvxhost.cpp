@@ -28,9 +28,13 @@ constexpr LRESULT k_result_noobject = 7;
 const ResultText k_results[] = {{2, 35},  {3, 32},  {4, 42},  {6, 32},  {7, 34},  {8, 39}, {9, 36},
                                 {10, 40}, {11, 37}, {12, 38}, {13, 32}, {14, 47}, {19, 49}};
 
-// The parent of the view window answers every notification with 0.
+// The parent of the view window hands its notifications to the host's hook (window word 0 holds
+// the host), answering 0 without one.
 LRESULT host_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg >= VWN_SELECTIONCHANGED && msg <= VWN_KEYDOWN) return 0;
+    if (msg >= VWN_SELECTIONCHANGED && msg <= VWN_KEYDOWN) {
+        KvxHost* h = (KvxHost*)GetWindowLong(hwnd, 0);
+        return h && h->notify ? h->notify(msg, wp, lp) : 0;
+    }
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -85,6 +89,7 @@ bool kvxhost_load(KvxHost* h, HINSTANCE self, const std::string& dir, std::strin
     WNDCLASS wc;
     memset(&wc, 0, sizeof wc);
     wc.lpfnWndProc = host_proc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = self;
     wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     wc.lpszClassName = k_host_class;
@@ -95,6 +100,7 @@ bool kvxhost_load(KvxHost* h, HINSTANCE self, const std::string& dir, std::strin
 bool kvxhost_create(KvxHost* h, int width, int height) {
     h->top = CreateWindow(k_host_class, "kvxview", WS_POPUP | WS_VISIBLE, 0, 0, width, height, 0, 0,
                           h->self, nullptr);
+    if (h->top) SetWindowLong(h->top, 0, (LONG_PTR)h);
     h->view = h->top ? CreateWindow("KVXVIEWER89", "", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                                     h->top, (HMENU)1, h->self, nullptr)
                      : 0;

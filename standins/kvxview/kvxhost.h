@@ -3,6 +3,7 @@
 // ahead on the session clock up to a bound, the screen message it shows, and its picture saved.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <w16/w16.h>
 #include <kvio.h>
@@ -18,6 +19,9 @@ struct KvxHost {
     KVXSECTIONINFOFN section_info = nullptr;
     HWND top = 0;
     HWND view = 0;
+    // The parent's answer to a notification of the view window (VWN_*, wParam the view window);
+    // without one every notification is answered 0.
+    std::function<LRESULT(UINT msg, WPARAM wp, LPARAM lp)> notify;
 };
 
 // Loads KV89VW.DLL from a DOS directory (without a trailing backslash) and registers the

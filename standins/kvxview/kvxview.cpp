@@ -23,9 +23,10 @@
 
 namespace {
 
-// Session time the file may take to be read ahead: far beyond any file's need, so that only a
-// read-ahead that never ends reaches it.
-constexpr DWORD k_read_bound_ms = 600000;
+// Session time the file may take to be read ahead: far beyond any file's need (a table of a
+// million records takes some 20 minutes of ticks), so that only a read-ahead that never ends
+// reaches it.
+constexpr DWORD k_read_bound_ms = 3600000;
 
 // The largest window side: the session's screen is made as large as the window, and a screen of
 // 4096 x 4096 holds 64 MB of pixels.

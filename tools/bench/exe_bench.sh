@@ -24,25 +24,15 @@ PY
 i686-w64-mingw32-gcc -s -shared -nostdlib -Wl,--kill-at -e _DllMainCRTStartup@12 \
     -o "$work/MANYEXP.DLL" "$work/many.c" "$work/many.def"
 
-# Best wall time (seconds) of three runs of a command.
-best() {
-    local b=""
-    for _ in 1 2 3; do
-        /usr/bin/time -f '%e' -o "$work/time" "$@" >/dev/null 2>&1 || true
-        local t
-        t="$(tail -n 1 "$work/time")"
-        if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b="$t"; fi
-    done
-    echo "$b"
-}
+. "$(dirname "$0")/best.sh"
 
 dll="$work/MANYEXP.DLL"
-screen="$(best env W16_ROOT="$work/root" "$build/bin/kvxview" --size 800x600 --png "$work/out.png" "$dll")"
-text="$(best env W16_ROOT="$work/root" "$build/bin/kvxchunks" --quiet "$dll")"
+screen="$(best "$work" env W16_ROOT="$work/root" "$build/bin/kvxview" --size 800x600 --png "$work/out.png" "$dll")"
+text="$(best "$work" env W16_ROOT="$work/root" "$build/bin/kvxchunks" --quiet "$dll")"
 winedump_t="-"
-if command -v winedump-stable >/dev/null; then winedump_t="$(best winedump-stable -x "$dll")"; fi
+if command -v winedump-stable >/dev/null; then winedump_t="$(best "$work" winedump-stable -x "$dll")"; fi
 readpe_t="-"
-if command -v readpe >/dev/null; then readpe_t="$(best readpe "$dll")"; fi
+if command -v readpe >/dev/null; then readpe_t="$(best "$work" readpe "$dll")"; fi
 printf 'PE of 20,000 exports: s to first screen vs winedump -x\t%s\t%s\n' "$screen" "$winedump_t"
 printf 'PE of 20,000 exports: s to whole text vs winedump -x\t%s\t%s\n' "$text" "$winedump_t"
 printf 'PE of 20,000 exports: s to whole text vs readpe\t%s\t%s\n' "$text" "$readpe_t"

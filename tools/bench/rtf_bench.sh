@@ -27,25 +27,15 @@ out.append("}")
 open(sys.argv[1], "w").write("".join(out))
 PY
 
-# Best wall time (seconds) of three runs of a command.
-best() {
-    local b=""
-    for _ in 1 2 3; do
-        /usr/bin/time -f '%e' -o "$work/time" "$@" >/dev/null 2>&1 || true
-        local t
-        t="$(cat "$work/time" | tail -n 1)"
-        if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b="$t"; fi
-    done
-    echo "$b"
-}
+. "$(dirname "$0")/best.sh"
 
-ours="$(best env W16_ROOT="$work/root" "$kvxview" --size 800x600 --png "$work/out.png" "$work/big.rtf")"
+ours="$(best "$work" env W16_ROOT="$work/root" "$kvxview" --size 800x600 --png "$work/out.png" "$work/big.rtf")"
 office="-"
 if command -v soffice >/dev/null; then
-    office="$(best soffice --headless -env:UserInstallation=file://"$work/lo" --convert-to pdf \
+    office="$(best "$work" soffice --headless -env:UserInstallation=file://"$work/lo" --convert-to pdf \
         --outdir "$work/pdf" "$work/big.rtf")"
 fi
 unrtf_t="-"
-if command -v unrtf >/dev/null; then unrtf_t="$(best unrtf --text "$work/big.rtf")"; fi
+if command -v unrtf >/dev/null; then unrtf_t="$(best "$work" unrtf --text "$work/big.rtf")"; fi
 printf 'kvxview 5 MB RTF: seconds to first screen vs soffice to PDF\t%s\t%s\n' "$ours" "$office"
 printf 'kvxview 5 MB RTF: seconds to first screen vs unrtf --text\t%s\t%s\n' "$ours" "$unrtf_t"

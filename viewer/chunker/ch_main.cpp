@@ -121,8 +121,13 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
     ch_build_charmap(st);
     ch_tag_routines(st);
     WORD first = (st->cur->wFlags & CHSF_FIRSTREADING) ? 1 : 0;
-    if (st->cur->wType == SOSECT_TEXT)
+    WORD type = st->cur->wType;
+    if (type == SOSECT_TEXT)
         ch_text_start(st, e);
+    else if (ch_is_cell_type(type))
+        ch_cell_start(st, e);
+    else if (st->cur->wType == SOSECT_ARCHIVE)
+        ch_arc_start(st, e);
     else
         ch_break_routine(st);
     return first;
@@ -173,7 +178,7 @@ void ch_read_ahead(CHSTATE* st, LPWORD section, LPWORD first) {
         throw;
     }
     ch_write_done(st);
-    bool has_chunks = st->cur->wType == SOSECT_TEXT;
+    bool has_chunks = ch_type_has_chunks(st->cur->wType);
     if (!has_chunks) {
         GlobalFree(st->building.hChunk);
         st->building.hChunk = 0;
@@ -247,7 +252,7 @@ void ch_free_all(FAFILE* fa) {
 bool ch_chunk_exists(CHSTATE* st, WORD section, WORD chunk) {
     if (section >= st->wSectionCount) return false;
     const CHSECTION* s = &st->sections[section];
-    if (s->wType != SOSECT_TEXT || !s->hChunks) return false;
+    if (!ch_type_has_chunks(s->wType) || !s->hChunks) return false;
     return chunk < s->wNextChunk || (chunk == s->wNextChunk && (s->wFlags & CHSF_COMPLETE)) ||
            (st->building.hChunk && st->building.wSection == section &&
             st->building.wChunk == chunk);
@@ -456,11 +461,13 @@ W16EXPORT WORD _CHTOTALCHUNKS(WORD section, HGLOBAL hFile) {
     return e.st->sections[section].wComplete;
 }
 
-// The section's table index (text).
+// The section's data: the table index of a text section, the column or field table of a cell
+// or database section.
 W16EXPORT HGLOBAL _CHGETSECDATA(HGLOBAL hFile, WORD section) {
     ChEnter e(hFile);
     if (!e.st || section >= e.st->wSectionCount) return 0;
-    return e.st->sections[section].hTableIndex;
+    const CHSECTION* s = &e.st->sections[section];
+    return ch_is_cell_type(s->wType) ? s->hCellInfo : s->hTableIndex;
 }
 
 // The section's record, read in place.

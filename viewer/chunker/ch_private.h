@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <kvchcell.h>
 #include <kvchunk.h>
 #include <kvlocal.h>
 #include <kvutil.h>
@@ -25,6 +26,26 @@ typedef struct tagCHTABLEPOS {
     BOOL bInTable;
     BOOL bRowStored;
 } CHTABLEPOS;
+
+// Where the cells or fields of the chunk being written stand: the next index word, the position
+// of the next cell (or record) in the section, and what of the chunk is complete.
+typedef struct tagCHCELLSTATE {
+    LONG lIndex;        // offset of the next index word, below 0 once none fits
+    WORD wUsedAtBreak;  // the write position behind the last complete cell or record
+    LONG lIndexAtBreak; // the next index word there
+    DWORD dwNumber;     // cell number (or record number) of the next cell or record
+    DWORD dwRow;        // its row
+    DWORD dwCol;        // its column
+    DWORD dwPerLine;    // cells per row (per column when column-major), fields per record
+    BOOL bColumnMajor;
+    WORD wField;    // the next field of the record
+    DWORD dwDone;   // cells or records complete in the chunk
+    DWORD dwLast;   // rebuilding: the number of the chunk's last cell or record
+    BOOL bHasIndex; // the current cell or field has its index word
+    BOOL bMore;     // the current text cell or variable field waits for more pieces
+    WORD wItem;     // offset of that cell's or field's record
+    BOOL bCut;      // it was cut short: its further pieces are dropped
+} CHCELLSTATE;
 
 // Mode flags.
 #define CHM_BUILD 0x01
@@ -115,11 +136,17 @@ typedef struct tagCHSTATE {
     // What the quick path of a plain character may fill up to: the content limit while the chunk
     // is open and no rebuilt chunk's end is watched for, else 0; ch_fast_limit keeps it.
     WORD wFastMax;
+    CHCELLSTATE cell; // cell and field chunks
     // The tag list.
     DWORD dwListCount;
     DWORD dwListCapacity;
     DWORD dwListElem;
     HGLOBAL hList;
+    // The archive chunk being written: where its current index word lies, the number the next
+    // finished entry gets, and whether the filter's state was captured at an entry end in it.
+    WORD wArcIndex;
+    WORD wArcEntry;
+    BOOL bArcCaptured;
 } CHSTATE;
 
 // The saved-state store.
@@ -176,6 +203,7 @@ void ch_add_entry(CHSTATE* st);
 void ch_select_section(CHSTATE* st, WORD section);
 void ch_add_section(CHSTATE* st);
 HGLOBAL ch_alloc_chunk(DWORD size);
+
 
 // ---- ch_cache.cpp ----
 HGLOBAL ch_cache_lookup(CHSTATE* st, WORD section, WORD chunk, bool* hit);
@@ -267,8 +295,44 @@ void ch_table_routines(CHSTATE* st);
 void ch_table_count_row(CHSTATE* st);
 W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
 
+// ---- ch_cell.cpp and ch_field.cpp: cell and field chunks ----
+// Whether chunks of the section type are built and kept (those of other types keep only their
+// section and file ends).
+inline bool ch_type_has_chunks(WORD type) {
+    return type == SOSECT_TEXT || type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE ||
+           type == SOSECT_ARCHIVE;
+}
+inline bool ch_is_cell_type(WORD type) {
+    return type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE;
+}
+void ch_cell_section_on(CHSTATE* st, WORD type);
+void ch_cell_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_cell_break(CHSTATE* st, WORD kind);
+bool ch_cell_fits(CHSTATE* st, DWORD bytes);
+void ch_cell_index(CHSTATE* st, WORD value);
+void ch_cell_put_text(CHSTATE* st, const BYTE* src, WORD n);
+void ch_cell_finish(CHSTATE* st);
+void ch_cell_close(CHSTATE* st);
+WORD ch_cell_stop(CHSTATE* st);
+void ch_cell_completed(CHSTATE* st);
+void ch_info_start(CHSTATE* st);
+void ch_info_put(CHSTATE* st, const BYTE* rec, DWORD entry_size, DWORD name_at);
+void ch_field_routines(CHSTATE* st, bool on);
+void ch_field_info_on(CHSTATE* st);
+WORD ch_field_break(CHSTATE* st);
+// ---- ch_archive.cpp: archive chunks ----
+void ch_arc_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_arc_break(CHSTATE* st, WORD kind);
+W16EXPORT WORD _SOPUTARCHIVEFIELD(WORD id, WORD n, LPCVOID data, SOUSER u1, SOUSER u2);
+
 // ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
 void ch_build_charmap(CHSTATE* st);
+// A character of a name or a cell through the character map, as a plain character: the one that
+// stands for 0xFF in text is 0xFF again.
+inline BYTE ch_plain_char(const CHSTATE* st, BYTE c) {
+    BYTE m = st->charmap[c];
+    return m == 0 ? 0xFF : m;
+}
 void ch_default_name(CHSTATE* st, WORD type);
 void ch_side_free(CHSECTION* s);
 void ch_list_free(CHSTATE* st);

@@ -1,7 +1,7 @@
 // The stream-output routine sets the chunker installs into the filter, and when: the routines that
 // are always there, the section announcement that installs a type's routines, the text set on and
 // off, the paragraph routines, the skip set of a rebuilt continuation chunk; and the break routine
-// of sections whose chunk format this library does not build.
+// by section type, with that of sections whose chunk format this library does not build.
 #include "ch_private.h"
 
 W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER u2);
@@ -104,7 +104,8 @@ void ch_tag_routines(CHSTATE* st) {
 
 // Announces the section type: while the section is read for the first time, installs the
 // routines of the type and gives the default name. Types whose chunk format this library does not
-// build yet get no chunks: their section and file ends are all that is kept of them.
+// build yet (neither text nor archive) get no chunks: their section and file ends are all that is
+// kept of them.
 W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     CHSECTION* s = st->cur;
@@ -123,6 +124,8 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
         st->bParaNoProps = FALSE;
         ch_text_set_on(st);
     } else {
+        if (ch_is_cell_type(type)) ch_cell_section_on(st, type);
+        if (type == SOSECT_ARCHIVE) ch_so<SO_PUTARCHIVEFIELD>(st, &_SOPUTARCHIVEFIELD);
         ch_break_routine(st);
     }
     ch_default_name(st, type);
@@ -132,17 +135,6 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
 // The filter gives up on its data.
 W16EXPORT WORD _SOBAILOUT(WORD, SOUSER, SOUSER) {
     ch_bail(UTBAIL_FILTER);
-}
-
-// SOINFO_COLUMNS: the range of columns every row must cover (text sections have none), the first
-// and last column as words; other kinds write nothing.
-W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER, SOUSER) {
-    if (kind != SOINFO_COLUMNS) return (WORD)(kind - 1);
-    if (out) {
-        kv_put16((BYTE*)out, 0);
-        kv_put16((BYTE*)out + 2, 0xFFFF);
-    }
-    return 0;
 }
 
 // The date base of the section.
@@ -169,5 +161,11 @@ WORD ch_none_break(CHSTATE* st, WORD kind) {
 // The break routine: by the section type.
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    return st->cur->wType == SOSECT_TEXT ? ch_text_break(st, kind) : ch_none_break(st, kind);
+    switch (st->cur->wType) {
+    case SOSECT_TEXT: return ch_text_break(st, kind);
+    case SOSECT_ARCHIVE: return ch_arc_break(st, kind);
+    case SOSECT_SPREADSHEET:
+    case SOSECT_DATABASE: return ch_cell_break(st, kind);
+    default: return ch_none_break(st, kind);
+    }
 }

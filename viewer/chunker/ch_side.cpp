@@ -184,7 +184,8 @@ void ch_default_name(CHSTATE* st, WORD type) {
 
 // Frees a section's side blocks.
 void ch_side_free(CHSECTION* s) {
-    HGLOBAL* hs[] = {&s->hHdrInfo, &s->hFonts, &s->hRowFormats, &s->hTableIndex, &s->hObjects};
+    HGLOBAL* hs[] = {&s->hHdrInfo,    &s->hFonts,   &s->hRowFormats,
+                     &s->hTableIndex, &s->hObjects, &s->hCellInfo};
     for (HGLOBAL* h : hs) {
         if (*h) GlobalFree(*h);
         *h = 0;
@@ -204,8 +205,7 @@ W16EXPORT WORD _SOPUTSECTIONNAME(LPCSTR name, SOUSER u1, SOUSER) {
     const BYTE* n = (const BYTE*)name;
     int i = 0;
     for (; n && i < 39 && n[i]; ++i) {
-        BYTE m = st->charmap[n[i]];
-        st->cur->szName[i] = (char)(m == 0 ? 0xFF : m);
+        st->cur->szName[i] = (char)ch_plain_char(st, n[i]);
     }
     st->cur->szName[i] = 0;
     return 0;

@@ -1,6 +1,7 @@
 // The host messages of the view window: record checks, file and display information, options
-// for the window and as defaults with their application, scrolling, and the answers of the
-// messages whose work needs libraries this build does not have yet.
+// for the window and as defaults with their application, scrolling, the selection note, the
+// routing of annotation, text and position messages, and the answers of the messages whose work
+// needs libraries this build does not have yet.
 #include <cstring>
 #include "vw_private.h"
 
@@ -130,6 +131,20 @@ void vw_apply_options(LPVWINSTANCE vi) {
     }
 }
 
+// The engine's note that a selection begins or ends: the window's flag and VWOPT_HASSELECTION
+// follow it (the option's change applied), and the parent hears of it by a posted note.
+void vw_selection_changed(LPVWINSTANCE vi, BOOL selected) {
+    if (selected)
+        vi->flags3 |= VWF3_SELECTION;
+    else
+        vi->flags3 &= ~VWF3_SELECTION;
+    WORD value = selected ? 1 : 0;
+    VWSETOPTION(vi->options, VWOPTID(VWOPT_HASSELECTION), 0, &value);
+    vw_apply_options(vi);
+    HWND parent = GetParent(vi->hwnd);
+    if (parent) PostMessage(parent, VWN_SELECTIONCHANGED, (WPARAM)vi->hwnd, 0);
+}
+
 // The host messages of the view window; *handled is cleared for any other message.
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
@@ -184,25 +199,18 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case VWM_BEGINPAGES: return vi->active ? 17 : VWMERR_NOFILE;
     case VWM_DRAWPAGE: return vi->active ? 21 : VWMERR_NOFILE;
     case VWM_ENDPAGES: return 0;
-    // Annotations: none are kept; a start outside the text map, nothing removed, none found.
-    case VWM_ADDANNO: return VWMERR_BADARG;
-    case VWM_REMOVEANNO: return 0;
-    case VWM_GOTOANNO:
-    case VWM_FINDANNO: return 25;
-    // Text positions: the chunk-text map is empty, so every text position lies outside it.
-    case VWM_GETTEXT: return 25;
-    case VWM_CONVERTPOSITION: {
-        const WORD* rec = (const WORD*)lp;
-        if (!rec || (rec[2] != 1 && rec[2] != 2)) return VWMERR_BADARG;
-        return 25;
-    }
+    case VWM_ADDANNO: return vw_anno_add(vi, (WORD)wp, (LPCBYTE)lp);
+    case VWM_REMOVEANNO: return vw_anno_remove(vi, (WORD)wp, (DWORD)lp);
+    case VWM_GOTOANNO: return vw_anno_goto(vi, (WORD)wp, (DWORD)lp);
+    case VWM_FINDANNO: return vw_anno_find(vi, (LPVWANNOFINDREC)lp);
+    case VWM_ADDOBJECT: return vw_style_add(vi, (LPCBYTE)lp);
+    case VWM_GETTEXT: return vw_get_text(vi, (LPVWGETTEXTREC)lp);
+    case VWM_CONVERTPOSITION: return vw_convert_position(vi, (LPVWCONVERTREC)lp);
     case VWM_QUERYPOSITION:
-    case VWM_GOTOPOSITION:
-        if (!vi->active) return VWMERR_BADARG;
+        if (!vi->active || !vw_record_ok(lp, sizeof(VWQUERYPOS))) return VWMERR_BADARG;
         return SendMessage(vi->display, msg, wp, lp);
+    case VWM_GOTOPOSITION: return vw_goto_position(vi, (LPVWGOTOPOS)lp);
     case VWM_COMPAREPOSITIONS: return vw_compare_positions(lp);
-    // Embedded-object styles cannot be kept yet.
-    case VWM_ADDOBJECT: return 13;
     default: *handled = false; return 0;
     }
 }

@@ -320,3 +320,61 @@ TEST(Kvxview, InfoPrintsNamesAsUtf8) {
 }
 
 } // namespace
+
+// The sample workbook and table as a new user views them: the kept files are what their writer
+// writes; a section a sheet (type 1) or table (type 2), named; the first sheet against its
+// reviewed picture, the second one with --section 1, its end with Ctrl+End, and a workbook named
+// by its file-type id.
+TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    std::string sample = src + "/standins/kvxview/sample/";
+    std::string fresh = w16test_root() + "/samples";
+    std::filesystem::create_directories(fresh);
+    ASSERT_EQ(system(("'" + w16test_test_bin("lumivex_sheets") + "' '" + fresh + "'").c_str()), 0);
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    for (const char* name : {"LUMIVEX.XLS", "LUMIVEX.DBF"})
+        EXPECT_EQ(slurp(sample + name), slurp(fresh + "/" + name))
+            << name << " is not what lumivex_sheets writes: write it again into the sample folder";
+
+    ToolRun r = kvxview("--info '" + sample + "LUMIVEX.XLS'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w :
+         {"file-type id:   1424", "engine kind:    Spreadsheet", "Sections: 2\n",
+          "  0: type 1, 1 chunk, \"Prices\" (shown)\n", "  1: type 1, 2 chunks, \"Dates\"\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    r = kvxview("--info '" + sample + "LUMIVEX.DBF'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1201", "engine kind:    Database", "Sections: 1\n",
+                          "  0: type 2, 1 chunk, \"Database 1\" (shown)\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+
+    std::string first = w16test_root() + "/prices.png";
+    r = kvxview("--size 480x160 --png '" + first + "' '" + sample + "LUMIVEX.XLS'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(first, "standins/kvxview/tests/golden/lumivex_prices.png"), "");
+
+    Image prices, dates, end, typed, table;
+    ASSERT_TRUE(read_png(first, &prices));
+    r = picture("--size 480x160 --section 1 '" + sample + "LUMIVEX.XLS'", "dates", &dates);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = picture("--size 480x160 --section 1 --key Ctrl+End '" + sample + "LUMIVEX.XLS'", "end",
+                &end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(prices.rgb, dates.rgb) << "--section 1 shows the second sheet";
+    EXPECT_NE(dates.rgb, end.rgb) << "Ctrl+End shows its last row";
+    // The last row is alone at the top: below it lies the grey beyond the sheet.
+    EXPECT_EQ(dark_pixels(end, 60, 60, 400, 140), 0);
+    EXPECT_GT(dark_pixels(dates, 60, 60, 400, 140), 100);
+
+    // A workbook without Excel's class id is shown as one when its id is given.
+    std::string bare = write_file("book.bin", slurp(sample + "LUMIVEX.XLS"));
+    r = picture("--size 480x160 --type 1424 '" + bare + "'", "typed", &typed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(typed.rgb, prices.rgb);
+    r = picture("--size 480x160 '" + sample + "LUMIVEX.DBF'", "table", &table);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(dark_pixels(table, 60, 20, 400, 140), 200) << "the records are drawn";
+}

@@ -117,6 +117,21 @@ constexpr int ch_token_data(BYTE code) {
 constexpr DWORD ch_tabs_token_size(DWORD n) {
     return 4 + SOTABSTOP_SIZE * n;
 }
+// Bytes of the token at an offset of a text chunk of len readable bytes, its 0xFF and code
+// included; 0 for the end of the chunk, a code no token has, or a token that runs past len, all
+// of which end what a reader takes of the chunk.
+inline DWORD ch_token_size(const BYTE* text, DWORD len, DWORD at) {
+    if (at + CHTOK_DATA > len || text[at] != 0xFF || text[at + 1] == SOTOK_ENDCHUNK) return 0;
+    int data = ch_token_data(text[at + 1]);
+    if (data == CHTOK_UNKNOWN) return 0;
+    DWORD n = (DWORD)data + CHTOK_DATA;
+    if (data == CHTOK_TABS) {
+        if (at + ch_tabs_token_size(0) > len) return 0;
+        n = ch_tabs_token_size((DWORD)text[at + CHTABS_COUNT] | (DWORD)text[at + CHTABS_COUNT + 1]
+                                                                    << 8);
+    }
+    return at + n <= len ? n : 0;
+}
 // Every chunk that does not continue a paragraph starts with a tab-stop token of this many
 // records, all of kind SOTAB_EMPTY.
 #define CH_DEFAULTTABS 20

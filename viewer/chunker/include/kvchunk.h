@@ -34,6 +34,14 @@ typedef struct tagCHSECTION {
     DWORD dwObjects;
     DWORD dwObjectsUsed; // bytes of the graphic-object table in use
     DWORD dwSectionPos;  // store position of the filter's section data
+    // Cells and fields: the column or field table (kvchcell.h) and its entries, and the sheet's
+    // layout.
+    HGLOBAL hCellInfo;
+    WORD wCellInfoCount;
+    WORD wLayoutOptions; // SOLAYOUT_
+    WORD wLayoutWord4;
+    WORD wLayoutWord6;
+    DWORD dwLayoutCount; // cells per column when they run column-major
 } CHSECTION;
 
 #define CHSF_COMPLETE 0x01

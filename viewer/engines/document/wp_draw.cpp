@@ -1,6 +1,7 @@
 // Drawing laid-out lines into the draw record's DC: text runs with their fonts and attributes,
 // special characters and localized texts, embedded objects as framed placeholders, and table
-// rows cell by cell with shading, borders and the on-screen grid.
+// rows cell by cell with shading, borders and the on-screen grid. The same walk, without a DC,
+// measures a line into the current-line cache.
 #include <cstring>
 #include "wp_private.h"
 
@@ -8,13 +9,18 @@ namespace {
 
 #define WP_TEXT_BATCH 100
 
-// The state of drawing one line.
+// The state of drawing one line; without a DC the line is only measured into the cache.
 struct WpDraw {
     LPDEWPBLOCK b;
     HDC dc;
+    DEWPLINECACHE* cache;
+    WORD chunk;
+    DEWPTRACK track; // annotations over the line
+    WORD own;        // the text's own font style, which a highlight's third attribute overrides
     LPVWFONTENTRY font;
     VWFONTREQ req;
     int px, baseline;
+    WORD at;  // offset of the token being drawn
     int rise; // of subscript or superscript text above the baseline, display pixels
     char buf[WP_TEXT_BATCH + 2];
     int n, buf_x;
@@ -24,10 +30,18 @@ struct WpDraw {
 
 // Draws the gathered characters and moves on past them.
 void wp_flush(WpDraw* d) {
-    if (d->n)
+    if (d->n && d->dc)
         ExtTextOut(d->dc, d->buf_x, d->baseline - d->rise, 0, nullptr, d->buf, (UINT)d->n, nullptr);
     d->n = 0;
     d->buf_x = d->px;
+}
+
+// Adds an entry of the current-line cache at the pen, while measuring and room is left.
+void wp_note(WpDraw* d, WORD at, WORD code) {
+    DEWPLINECACHE* c = d->cache;
+    if (!c || c->count >= WP_CACHE_MAX - 1) return;
+    c->e[c->count++] =
+        DEWPENTRY{at, (SHORT)(d->px > 0x7FFF ? 0x7FFF : d->px), code, wp_track_element(&d->track)};
 }
 
 // Adds a character to the gathered text.
@@ -44,7 +58,7 @@ void wp_select(WpDraw* d) {
     if (d->font) wp_release_font(d->b, d->font);
     d->font = wp_get_font(d->b, 2, &d->req);
     d->rise = (int)wp_script_rise(&d->req, d->b->st.display_res);
-    if (d->b->hdr.select_font) d->b->hdr.select_font(&d->b->hdr, d->font);
+    if (d->dc && d->b->hdr.select_font) d->b->hdr.select_font(&d->b->hdr, d->font);
 }
 
 // Fills the gap from the pen to the start of a tab's run with its leader character, the
@@ -102,6 +116,11 @@ void wp_object(WpDraw* d, DWORD index) {
     r.right = r.left + (int)w;
     r.bottom = d->baseline - bb;
     r.top = r.bottom - (int)h;
+    wp_note(d, d->at, (WORD)(WPCODE_OBJECT + (index & 0x7FFF)));
+    if (!d->dc) {
+        d->px += bl + (int)w + br;
+        return;
+    }
     if (b->st.display_mode != WPMODE_DRAFT) {
         wp_fill_bar(b, r.left, r.top, r.right - r.left, r.bottom - r.top, RGB(224, 224, 224));
         HGDIOBJ pen = SelectObject(d->dc, GetStockObject(BLACK_PEN));
@@ -121,6 +140,56 @@ void wp_object(WpDraw* d, DWORD index) {
     d->buf_x = d->px;
 }
 
+// A character without an ANSI form: a hollow box of the font's average width, standing on the
+// baseline as high as two thirds of the ascent, one entry of the line.
+void wp_no_ansi(WpDraw* d) {
+    int w = d->font->avg_width > 2 ? d->font->avg_width : 3;
+    wp_note(d, d->at, '?');
+    if (d->dc) {
+        int h = d->font->ascent * 2 / 3 > 2 ? d->font->ascent * 2 / 3 : 3;
+        int l = d->px + 1, r = d->px + w - 1, bot = d->baseline - d->rise, top = bot - h;
+        COLORREF c = GetTextColor(d->dc);
+        wp_fill_bar(d->b, l, top, r - l, 1, c);
+        wp_fill_bar(d->b, l, bot - 1, r - l, 1, c);
+        wp_fill_bar(d->b, l, top, 1, h, c);
+        wp_fill_bar(d->b, r - 1, top, 1, h, c);
+    }
+    d->px += w;
+    d->buf_x = d->px;
+}
+
+// Whether text is hidden here: by its attribute, or by a region over it.
+BOOL wp_hidden(const WpDraw* d) {
+    return (d->req.style & WPSTYLE_HIDDEN) || d->track.rec.region;
+}
+
+// Annotation tracking at an offset: a highlight's colours (opaque behind the text when it has a
+// background) and third attribute, and a marker's icon, which takes its width on the line.
+void wp_track_here(WpDraw* d, WORD at) {
+    WORD a = wp_track(d->b, &d->track, d->chunk, at);
+    if (!a) return;
+    wp_flush(d);
+    const VWANNOTRACKREC& r = d->track.rec;
+    if (a & VWTRACK_STYLE) {
+        if (d->dc && !(d->b->hdr.flags & DEHDR_PRINTING)) {
+            SetTextColor(d->dc, r.text_valid ? r.text : d->b->st.text_colour);
+            SetBkMode(d->dc, r.back_valid ? OPAQUE : TRANSPARENT);
+            if (r.back_valid) SetBkColor(d->dc, r.back);
+        }
+        WORD style = r.third_valid ? r.third : d->own;
+        if (style != d->req.style) {
+            d->req.style = style;
+            wp_select(d);
+        }
+    }
+    if (a & VWTRACK_MARKER) {
+        wp_note(d, at, WPCODE_ICON);
+        if (d->dc) DrawIcon(d->dc, d->px, d->baseline - WP_ICON, LoadIcon(0, IDI_ASTERISK));
+        d->px += WP_ICON;
+        d->buf_x = d->px;
+    }
+}
+
 // Walks the bytes of one run and draws them.
 void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
     LPDEWPBLOCK b = d->b;
@@ -128,12 +197,15 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
     if (end > len) end = len;
     d->buf_x = d->px;
     for (WORD at = start; at < end;) {
+        if (d->track.on) wp_track_here(d, at);
         BYTE ch = text[at];
         if (ch != 0xFF) {
             if (ch == 0)
                 wp_flush(d);
-            else if (!(d->req.style & WPSTYLE_HIDDEN))
+            else if (!wp_hidden(d)) {
+                wp_note(d, at, ch);
                 wp_put(d, ch);
+            }
             ++at;
             continue;
         }
@@ -141,9 +213,11 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
         WORD n = wp_token_length(text, len, at);
         if (!n) break;
         LPCBYTE t = text + at + CHTOK_DATA;
+        d->at = at;
         switch (text[at + 1]) {
         case SOTOK_CHARATTR: {
-            WORD style = wp_apply_attr(d->req.style, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
+            WORD style = d->own = wp_apply_attr(d->own, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
+            if (d->track.rec.third_valid) break;
             if ((d->req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !d->overhang_added) {
                 d->px += d->font->overhang;
                 d->overhang_added = TRUE;
@@ -164,26 +238,42 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             if (!draft && wp_font_by_id(b, kv_get32(t), &d->req)) wp_select(d);
             break;
         case SOTOK_SPECIALCHAR: {
-            if ((t[CHCHAR_FLAGS] & SOCF_HIDDEN) || (d->req.style & WPSTYLE_HIDDEN)) break;
+            if ((t[CHCHAR_FLAGS] & SOCF_HIDDEN) || wp_hidden(d)) break;
             char s[17];
             switch (t[CHCHAR_VALUE]) {
             case SOCHAR_PAGEBREAK: *d->flags |= 0x100; break;
-            case SOCHAR_HARDSPACE: wp_put_text(d, " ", 1); break;
-            case SOCHAR_HARDHYPHEN: wp_put_text(d, "-", 1); break;
-            case SOCHAR_PAGENUMBER: wp_put_text(d, s, wp_local_string(10204, s, sizeof s)); break;
-            case SOCHAR_DATE: wp_put_text(d, s, wp_local_string(10202, s, sizeof s)); break;
-            case SOCHAR_TIME: wp_put_text(d, s, wp_local_string(10203, s, sizeof s)); break;
+            case SOCHAR_NOANSI: wp_no_ansi(d); break;
+            case SOCHAR_HARDSPACE:
+                wp_note(d, at, ' ');
+                wp_put_text(d, " ", 1);
+                break;
+            case SOCHAR_HARDHYPHEN:
+                wp_note(d, at, '-');
+                wp_put_text(d, "-", 1);
+                break;
+            case SOCHAR_PAGENUMBER:
+            case SOCHAR_DATE:
+            case SOCHAR_TIME: {
+                static const WORD ids[] = {10204, 10202, 10203};
+                wp_note(d, at, (WORD)(WPCODE_STRING + t[CHCHAR_VALUE]));
+                wp_put_text(d, s,
+                            wp_local_string(ids[t[CHCHAR_VALUE] - SOCHAR_PAGENUMBER], s, sizeof s));
+                break;
+            }
             default: break;
             }
             break;
         }
         case SOTOK_CHARX:
-            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN) && !(d->req.style & WPSTYLE_HIDDEN))
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN) && !wp_hidden(d)) {
+                wp_note(d, at, t[CHCHAR_VALUE]);
                 wp_put_text(d, (const char*)&t[CHCHAR_VALUE], 1);
+            }
             break;
         case SOTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
         case SOTOK_LOCALSTRING: {
             char s[80];
+            wp_note(d, at, WPCODE_STRING);
             wp_put_text(d, s, wp_local_string(LOWORD(kv_get32(t)), s, sizeof s));
             break;
         }
@@ -327,6 +417,33 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     wp_unlock_tables(b);
 }
 
+// Walks the runs of a line from its left edge at x, the leader before each tab's run drawn when
+// drawing, a tab entry noted before each run but the first when measuring.
+void wp_walk_runs(WpDraw* d, const DEWPLINE* l, const DEWPRUN* runs, LPCBYTE text, WORD len,
+                  int x) {
+    LPDEWPBLOCK b = d->b;
+    wp_select(d);
+    for (WORD i = 0; i < l->runs; ++i) {
+        int to = x + (int)wp_to_display(b, (LONG)l->x + runs[i].x);
+        if (i) wp_note(d, runs[i - 1].end, WPCODE_TAB);
+        BYTE leader = i && d->dc ? wp_leader_char(runs[i].leader) : 0;
+        if (leader && to > d->px) wp_leader(d, leader, to);
+        d->px = to;
+        wp_run(d, text, len, runs[i].start, runs[i].end);
+    }
+}
+
+// Whether the token at an offset is a break that ends a line: a paragraph, cell or row end, a page
+// or line break.
+BOOL wp_is_line_break(LPCBYTE text, WORD len, WORD at) {
+    WORD n = wp_token_length(text, len, at);
+    if (!n) return FALSE;
+    BYTE type = text[at + 1];
+    if (type == SOTOK_BREAK) return TRUE;
+    return type == SOTOK_SPECIALCHAR && !(text[at + 2] & SOCF_HIDDEN) &&
+           (text[at + 3] == SOCHAR_PAGEBREAK || text[at + 3] == SOCHAR_LINEBREAK);
+}
+
 } // namespace
 
 // Draws one laid-out line of a chunk (or of a cell) with its box's top-left corner at x, y;
@@ -353,24 +470,77 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
     d.b = b;
     d.dc = b->hdr.draw->out_dc;
     d.req = l.req;
+    d.own = l.req.style;
+    d.chunk = chunk;
     d.flags = &flags;
     d.baseline = y + (int)wp_to_display(b, l.ascent);
     SetBkMode(d.dc, TRANSPARENT);
     SetTextAlign(d.dc, TA_BASELINE | TA_LEFT);
     SetTextColor(d.dc, (b->hdr.flags & DEHDR_PRINTING) ? RGB(0, 0, 0) : b->st.text_colour);
     SelectObject(d.dc, GetStockObject(BLACK_PEN));
-    wp_select(&d);
-    for (WORD i = 0; i < l.runs; ++i) {
-        int to = x + (int)wp_to_display(b, (LONG)l.x + runs[i].x);
-        BYTE leader = i ? wp_leader_char(runs[i].leader) : 0;
-        if (leader && to > d.px) wp_leader(&d, leader, to);
-        d.px = to;
-        wp_run(&d, text, len, runs[i].start, runs[i].end);
-    }
+    wp_track_start(b, &d.track, chunk, l.start);
+    wp_walk_runs(&d, &l, runs, text, len, x);
+    wp_track_end(b, &d.track);
+    SetBkMode(d.dc, TRANSPARENT);
     SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
     wp_release_font(b, d.font);
     GlobalUnlock(h);
     return l.height;
+}
+// Measures one line of a chunk into the current-line cache: an entry for each character, tab,
+// field, localized string and object as drawn (a table row: one for each cell but the last),
+// then the final entry at the break that ended the line, or after its last run.
+void wp_measure_line(LPDEWPBLOCK b, WORD chunk, WORD line, DEWPLINECACHE* cache) {
+    cache->chunk = (SHORT)chunk;
+    cache->line = line;
+    cache->count = 0;
+    cache->flags = 0;
+    DEWPLAYOUT* s = wp_get_layout(b, chunk, nullptr);
+    if (line >= s->line_count) {
+        cache->e[cache->count++] = DEWPENTRY{0, 0, WPCODE_LINEEND, -1};
+        return;
+    }
+    DEWPLINE l = s->lines[line];
+    cache->flags = l.flags;
+    WORD nruns = l.runs;
+    DEWPRUN last = nruns ? s->runs[l.first_run + nruns - 1] : DEWPRUN{l.start, l.start, 0, 0};
+    if (l.flags & WPL_ROW) {
+        for (WORD i = 0; i + 1 < nruns && cache->count < WP_CACHE_MAX - 1; ++i) {
+            const DEWPRUN& r = s->runs[l.first_run + i];
+            cache->e[cache->count++] =
+                DEWPENTRY{r.start, (SHORT)wp_to_display(b, (LONG)l.x + r.x), ' ', -1};
+        }
+        LONG end = wp_to_display(b, (LONG)l.x + l.width);
+        cache->e[cache->count++] =
+            DEWPENTRY{last.start, (SHORT)(end > 0x7FFF ? 0x7FFF : end), WPCODE_BREAKEND, -1};
+        return;
+    }
+    HGLOBAL h = b->st.ch->get_chunk(b->hdr.section, chunk, b->hdr.filter);
+    LPCBYTE text = h ? (LPCBYTE)GlobalLock(h) : nullptr;
+    WORD len = 0;
+    WpDraw d;
+    memset(&d, 0, sizeof d);
+    d.b = b;
+    d.cache = cache;
+    d.req = l.req;
+    d.own = l.req.style;
+    d.chunk = chunk;
+    WORD flags = 0;
+    d.flags = &flags;
+    if (text) {
+        DWORD size = GlobalSize(h);
+        len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
+        DEWPRUN* runs = s->runs + l.first_run;
+        wp_track_start(b, &d.track, chunk, l.start);
+        wp_walk_runs(&d, &l, runs, text, len, 0);
+        wp_track_end(b, &d.track);
+    }
+    if ((d.req.style & VWFONT_ITALIC) && d.font) d.px += d.font->overhang;
+    BOOL brk = text && wp_is_line_break(text, len, last.end);
+    cache->e[cache->count++] = DEWPENTRY{last.end, (SHORT)(d.px > 0x7FFF ? 0x7FFF : d.px),
+                                         (WORD)(brk ? WPCODE_BREAKEND : WPCODE_LINEEND), -1};
+    if (d.font) wp_release_font(b, d.font);
+    if (text) GlobalUnlock(h);
 }
 
 // Fills a bar with a solid colour, at least one pixel wide and high.

@@ -28,6 +28,8 @@ struct WpLine {
     VWFONTREQ lw_req;
     WORD steps;
     BOOL in_blank, overhang_added;
+    DEWPTRACK track; // annotations over the line
+    WORD own;        // the text's own font style, which a highlight's third attribute overrides
 };
 
 // The run being filled.
@@ -230,6 +232,27 @@ void wp_start(WpLine* f) {
     c->next->carry = 0xFFFF;
     DEWPRUN* r = wp_run_new(c);
     if (r) r->start = l->start;
+    f->own = f->req.style;
+    wp_track_start(b, &f->track, c->chunk, l->start);
+}
+
+// Annotation tracking at an offset: a highlight's third attribute stands for the text's style,
+// and a marker's icon takes its width, the line at least as high as the icon.
+void wp_track_at(WpLine* f, WORD at) {
+    LPDEWPBLOCK b = f->c->b;
+    WORD a = wp_track(b, &f->track, f->c->chunk, at);
+    if (a & VWTRACK_STYLE) {
+        WORD style = f->track.rec.third_valid ? f->track.rec.third : f->own;
+        if (style != f->req.style) {
+            f->req.style = style;
+            wp_take_font(f, TRUE);
+        }
+    }
+    if (a & VWTRACK_MARKER) {
+        LONG w = b->st.display_res > 0 ? WP_ICON * b->st.layout_res / b->st.display_res : WP_ICON;
+        f->x += w;
+        if (w > f->max_a) f->max_a = w;
+    }
 }
 
 } // namespace
@@ -250,12 +273,13 @@ WORD wp_format_line(DEWPCTX* c) {
             result = wp_end_line(&f, at, at, TRUE);
             break;
         }
+        if (f.track.on) wp_track_at(&f, at);
         BYTE ch = c->text[at];
         if (ch == 0) {
             ++at;
             continue;
         }
-        BOOL hidden = (f.req.style & WPSTYLE_HIDDEN) != 0;
+        BOOL hidden = (f.req.style & WPSTYLE_HIDDEN) != 0 || f.track.rec.region;
         BOOL wrapped;
         if (ch != 0xFF) {
             if (hidden) {
@@ -285,7 +309,8 @@ WORD wp_format_line(DEWPCTX* c) {
         WORD next = (WORD)(at + n);
         switch (type) {
         case SOTOK_CHARATTR: {
-            WORD style = wp_apply_attr(f.req.style, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
+            WORD style = f.own = wp_apply_attr(f.own, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
+            if (f.track.rec.third_valid) break;
             if ((f.req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !f.overhang_added) {
                 f.x += f.font->overhang;
                 f.overhang_added = TRUE;
@@ -337,6 +362,12 @@ WORD wp_format_line(DEWPCTX* c) {
             } else if (kind == SOCHAR_LINEBREAK) {
                 result = wp_end_line(&f, at, next, FALSE);
                 done = TRUE;
+            } else if (!hidden && kind == SOCHAR_NOANSI) {
+                // Drawn as a box of the font's average width, measured like a character.
+                LONG w = f.font->avg_width > 2 ? f.font->avg_width : 3;
+                f.in_blank = FALSE;
+                result = (WORD)wp_add_width(&f, w, at, TRUE, &wrapped);
+                if (wrapped) done = TRUE;
             } else if (!hidden && (kind == SOCHAR_HARDSPACE || kind == SOCHAR_HARDHYPHEN)) {
                 done = wp_add_text(&f, kind == SOCHAR_HARDSPACE ? " " : "-", 1, &result);
             } else if (!hidden && kind >= SOCHAR_PAGENUMBER && kind <= SOCHAR_TIME) {
@@ -422,6 +453,7 @@ WORD wp_format_line(DEWPCTX* c) {
             at = next;
         }
     }
+    wp_track_end(b, &f.track);
     wp_release_font(b, f.font);
     wp_finish_line(c, c->line, c->para, c->cellctx != nullptr);
     return result;

@@ -305,8 +305,11 @@ void wp_slots_free(LPDEWPBLOCK b) {
 }
 
 // Marks the line counts of the chunks from first to last stale (as far as the section has
-// them) and forgets a layout of any of them, which may have been made before the chunk was whole.
+// them) and forgets a layout (and the cached line) of any of them, which may have been made
+// before the chunk was whole.
 void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last) {
+    SHORT cached = b->st.cache.chunk;
+    if (cached >= (SHORT)first && cached <= (SHORT)last) b->st.cache.chunk = -1;
     for (WORD i = first; i <= last && i < b->st.chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
@@ -323,6 +326,7 @@ void wp_mark_all_stale(LPDEWPBLOCK b) {
     wp_mark_stale(b, b->st.first_chunk, b->st.last_chunk);
     wp_slots_free(b);
     b->st.tc_valid = FALSE;
+    b->st.cache.chunk = -1;
 }
 
 // Makes the layout of a chunk (or of a cell of it) the current one, laying it out when neither

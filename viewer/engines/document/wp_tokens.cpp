@@ -46,17 +46,7 @@ WORD wp_char_height(LPCBYTE arg) {
 // Bytes of the token at offset at (its 0xFF included); 0 for the end of the chunk, an unknown
 // token or one that runs past the readable bytes, all of which end the chunk's content.
 WORD wp_token_length(LPCBYTE text, WORD len, WORD at) {
-    if ((DWORD)at + CHTOK_DATA > len || text[at] != 0xFF || text[at + 1] == SOTOK_ENDCHUNK)
-        return 0;
-    int data = ch_token_data(text[at + 1]);
-    if (data == CHTOK_UNKNOWN) return 0;
-    DWORD n = (DWORD)data + CHTOK_DATA;
-    if (data == CHTOK_TABS) {
-        if ((DWORD)at + ch_tabs_token_size(0) > len) return 0;
-        n = ch_tabs_token_size(kv_get16(text + at + CHTABS_COUNT));
-    }
-    if ((DWORD)at + n > len) return 0;
-    return (WORD)n;
+    return (WORD)ch_token_size(text, len, at);
 }
 
 // Applies an attribute code to an attribute word through the display or the export table.

@@ -31,6 +31,12 @@ BOOL de_ch_section_info(HGLOBAL file, WORD section, DESECINFO* out) {
         out->row_formats_used = s->dwRowFormatsUsed;
         out->objects = s->hObjects;
         out->object_count = s->dwObjects;
+        out->cell_info = s->hCellInfo;
+        out->cell_info_count = s->wCellInfoCount;
+        out->layout_options = s->wLayoutOptions;
+        out->layout_count = s->dwLayoutCount;
+        out->date_base = s->dwDateBase;
+        out->date_flag = s->wDateFlag;
     }
     _CHUNLOCKSECTIONINFO(file, section);
     return ok;

@@ -57,16 +57,17 @@ SHORT vw_generic_seek(VWHFILE hFile, void* state) {
     return VWIOBUFSEEK(r, (LONG)kv_get32((const BYTE*)state), IOSEEK_SET);
 }
 
-// The empty routine of the stream forms the filter leaves out.
-SHORT vw_empty(VWHFILE, void*) {
-    return 0;
-}
-
 SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, void*) {
     return 0;
 }
 
 } // namespace
+
+// The empty routine of the stream forms: a Tell and Seek that leave repositioning to the read,
+// and the close and record reading of filters that have none.
+SHORT vw_tell_seek_nop(VWHFILE, void*) {
+    return 0;
+}
 
 // The filter's own open.
 W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
@@ -99,13 +100,13 @@ W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc) {
 
 // Releases what the filter holds for the file; empty unless the filter has its own.
 W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc) {
-    VWSTREAMRTN close = vw_filter_def.Close ? vw_filter_def.Close : vw_empty;
+    VWSTREAMRTN close = vw_filter_def.Close ? vw_filter_def.Close : vw_tell_seek_nop;
     return vw_with_state(hProc, 0, [&](void* st) { return close(hFile, st); });
 }
 
 // Reads one record; empty unless the filter has its own.
 W16EXPORT SHORT VWSTREAMREADRECORD(VWHFILE hFile, VWHPROC hProc) {
-    VWSTREAMRTN rec = vw_filter_def.ReadRecord ? vw_filter_def.ReadRecord : vw_empty;
+    VWSTREAMRTN rec = vw_filter_def.ReadRecord ? vw_filter_def.ReadRecord : vw_tell_seek_nop;
     return vw_with_state(hProc, 0, [&](void* st) { return rec(hFile, st); });
 }
 

@@ -12,7 +12,8 @@
 // ---- chunk access ----
 
 // What an engine reads of the shown section, copied from the chunker's section record. The
-// tables, row formats and objects are those of a text section; other sections leave them 0.
+// tables, row formats and objects are those of a text section, the cell information, layout and
+// date base those of a cell or database section; other sections leave them 0.
 typedef struct tagDESECINFO {
     WORD type;      // SOSECT_ type of the section
     HGLOBAL chunks; // chunk table, 38-byte entries
@@ -26,6 +27,12 @@ typedef struct tagDESECINFO {
     DWORD row_formats_used;
     HGLOBAL objects; // graphic-object records, 1128 bytes each
     DWORD object_count;
+    HGLOBAL cell_info; // column (46-byte) or field (58-byte) entries, kvchcell.h
+    WORD cell_info_count;
+    WORD layout_options; // SOLAYOUT_
+    DWORD layout_count;  // cells per column when they run column-major
+    DWORD date_base;     // Julian day number of day 0
+    WORD date_flag;      // SODATEF_
 } DESECINFO;
 
 // The chunk access an engine goes through: the chunker's exports in the deliverable (de_chunker),

@@ -216,11 +216,6 @@ SHORT msw_close(VWHFILE, void* state) {
     return 0;
 }
 
-// Tell and Seek do nothing: every read repositions itself from the restart data.
-SHORT msw_nop(VWHFILE, void*) {
-    return 0;
-}
-
 } // namespace
 
 // A style's character or paragraph block from the style sheet, loaded on first use into the
@@ -282,8 +277,8 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .Open = msw_open,
     .Section = msw_section,
     .Read = msw_read,
-    .Tell = msw_nop,
-    .Seek = msw_nop,
+    .Tell = vw_tell_seek_nop,
+    .Seek = vw_tell_seek_nop,
     .Close = msw_close,
 };
 

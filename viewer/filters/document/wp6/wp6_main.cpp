@@ -184,11 +184,6 @@ SHORT wp6_close(VWHFILE, void* state) {
     return 0;
 }
 
-// Tell and Seek do nothing: the reader keeps its position in the restart data.
-SHORT wp6_nop(VWHFILE, void*) {
-    return 0;
-}
-
 } // namespace
 
 extern "C" const VWFILTERDEF vw_filter_def = {
@@ -203,8 +198,8 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .Open = wp6_open,
     .Section = wp6_section,
     .Read = wp6_read,
-    .Tell = wp6_nop,
-    .Seek = wp6_nop,
+    .Tell = vw_tell_seek_nop,
+    .Seek = vw_tell_seek_nop,
     .Close = wp6_close,
 };
 

@@ -52,6 +52,10 @@ typedef struct tagVWFILTERDEF {
     VWSPECIALRTN DoSpecial = nullptr;
 } VWFILTERDEF;
 
+// The Tell and Seek of a filter that keeps its reading position in its save data and repositions
+// itself there in its read (and the shell's empty close): they only answer 0.
+SHORT vw_tell_seek_nop(VWHFILE hFile, void* state);
+
 // Every filter defines its constants once under this name.
 extern "C" __attribute__((visibility("hidden"))) const VWFILTERDEF vw_filter_def;
 // And its module definition with the shell's ordinal table.
