@@ -82,6 +82,7 @@ typedef struct tagMSWSTATE {
     BYTE style, align, in_table, ends_cell;
     LONG left, right, first, line, before, after;
     BOOL para_known;
+    BOOL para_start; // the reading position is at a paragraph's start
     WORD last_prop;
     BYTE prev_in_table, prev_ends_cell;
     WORD prev_cellpos;
@@ -89,6 +90,7 @@ typedef struct tagMSWSTATE {
     BOOL had_tabs;
     // The table row under construction.
     WORD cells;
+    WORD row_breaks; // cell ends sent since the last row end
     MSWCELL cell[MSW_CELLS];
     LONG row_left;
     WORD row_gap, row_align;

@@ -136,6 +136,10 @@ void msw_char_props(MSWSTATE* st, VWSOBLOCK* so) {
 // Emits the row that ended: its format, a record per cell, then the row break (the restart data
 // already past it with the row pending). 0 when the break asked the read to stop.
 int msw_row_end(MSWSTATE* st, VWSOBLOCK* so, SHORT height) {
+    // A row that no cell ended holds nothing: no row format and no row break for it, so that
+    // two row ends never follow each other with nothing between them.
+    if (st->cells == 0 && st->row_breaks == 0) return MSW_GOON;
+    st->row_breaks = 0;
     WORD kind = SORULE_AUTO, h = 0;
     if (height == 0 || height == -80) {
         kind = SORULE_AUTO;

@@ -76,10 +76,11 @@ int msw_byte(MSWSTATE* st, VWSOBLOCK* so, int c, DWORD pos) {
         msw_graphics_import(st, so);
         st->save.block = pos + 1;
         st->save.offset = 0;
-        if (so_call<SO_PUTBREAK>(
-                so, (WORD)(st->in_table && st->ends_cell ? SOBRK_TABLECELL : SOBRK_PARA), (DWORD)0))
-            return 0;
-        return MSW_GOON;
+        if (st->in_table && st->ends_cell) {
+            ++st->row_breaks;
+            return so_call<SO_PUTBREAK>(so, (WORD)SOBRK_TABLECELL, (DWORD)0) ? 0 : MSW_GOON;
+        }
+        return so_call<SO_PUTBREAK>(so, (WORD)SOBRK_PARA, (DWORD)0) ? 0 : MSW_GOON;
     case 11:
         msw_graphics_import(st, so);
         so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_LINEBREAK, (WORD)SOCF_COUNT);
@@ -134,8 +135,10 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
             if (pos >= st->eot) break;
             st->eot_main = st->eot;
         }
-        // A new paragraph or character run starts here.
-        if (pos >= st->pap.end) {
+        // A new paragraph run is taken only where a paragraph starts: a damaged run that ends
+        // inside a paragraph leaves the paragraph its properties, so that no row ends (and no
+        // chunk is cut) in the middle of one.
+        if (pos >= st->pap.end && st->para_start) {
             BYTE style = st->style;
             msw_find_run(st, &st->pap, pos, st->pn_para, st->pn_para_end);
             st->save.pap_page = st->pap.page;
@@ -149,8 +152,9 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
             st->save.chp_page = st->chp.page;
             msw_char_props(st, so);
         }
+        st->para_start = FALSE;
         DWORD limit = st->eot_main;
-        if (st->pap.end < limit) limit = st->pap.end;
+        if (st->pap.end > pos && st->pap.end < limit) limit = st->pap.end;
         if (st->chp.end < limit) limit = st->chp.end;
         // Runs that do not move on are read byte by byte, so damaged runs cannot stall.
         if (limit <= pos) limit = pos + 1;
@@ -162,9 +166,10 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
                 break;
             }
             ++pos;
+            if (c == 10) st->para_start = TRUE;
             int res = msw_byte(st, so, c, pos - 1);
             if (res == 0) return 0;
-            if (pos >= st->pap.end || pos >= st->chp.end) break;
+            if (c == 10 || pos >= st->chp.end || (pos >= st->pap.end && st->para_start)) break;
         }
     }
     if (st->in_table) {
@@ -245,8 +250,10 @@ SHORT msw_read(VWHFILE hFile, void* state) {
     st->in_table = st->ends_cell = 0;
     st->had_tabs = FALSE;
     st->cells = 0;
+    st->row_breaks = 0;
     st->hidden_len = 0;
     st->suppress = FALSE;
     st->style = 30;
+    st->para_start = TRUE;
     return msw_loop(st, so);
 }

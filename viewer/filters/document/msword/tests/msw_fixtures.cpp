@@ -22,6 +22,13 @@ std::vector<KvFixture> ks89msw_fixtures() {
                                kvmsw_chp(0, 24, 0) }},
                             kvmsw_pap(0, 0)});
     out.push_back({"graphics_import", MSW_WORD5_ID, kvmsw_file(import).data()});
+    // Cells, then a paragraph whose property run ends inside it.
+    KvMswFile split;
+    for (int c = 0; c < 3; ++c)
+        split.paras.push_back({{{"cell\r\n", kvmsw_chp(0, 24, 0)}}, kvmsw_cell_pap(c, 900, true)});
+    split.paras.push_back({{{"Hea", kvmsw_chp(0, 24, 0)}}, kvmsw_cell_pap(0, 900, true)});
+    split.paras.push_back({{{"ding\r\nafter\r\n", kvmsw_chp(0, 24, 0)}}, kvmsw_pap(0, 0)});
+    out.push_back({"run_ends_inside_paragraph", MSW_WORD5_ID, kvmsw_file(split).data()});
     // Damaged copies.
     const std::vector<KvDamage<KvRec>> rows = {
         {"runs_past_page", kvdamage_u8("chp_pages", 255, 127)},

@@ -336,4 +336,12 @@ TEST(MswChunks, SummaryThenARowLongerThanAChunk) {
     }
 }
 
+// A paragraph-property run that ends inside a paragraph (a damaged page): the paragraph keeps
+// the properties it started with up to its end, so no row ends in its middle.
+TEST(MswCalls, RunEndingInsideAParagraph) {
+    const KvFixture& f = fixture("run_ends_inside_paragraph");
+    std::string got = sotrace_compact(msw_trace(f.bytes, f.id).calls, SO_PUTMARGINS);
+    EXPECT_NE(got.find("Heading{break 20 0}"), std::string::npos) << got;
+}
+
 } // namespace
