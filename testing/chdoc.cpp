@@ -2,6 +2,8 @@
 #include "chdoc.h"
 #include <kvchbitmap.h>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <w16/impl/kernel_impl.h>
 #include "kvmemio.h"
 
@@ -14,9 +16,33 @@ ChDoc chdoc_open_io(const std::string& filter, IOOBJ io, WORD id) {
     return d;
 }
 
-ChDoc chdoc_open(const std::string& filter, const std::vector<BYTE>& bytes, WORD id) {
+IOOBJ chdoc_fixture_io(const std::vector<BYTE>& bytes, const std::vector<KvFile>& companions) {
     IOOBJ io = nullptr;
-    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+    if (companions.empty()) {
+        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+        return io;
+    }
+    static const char k_dir[] = "C:\\KVFIXT";
+    std::string host;
+    if (w16_dos_to_host(k_dir, &host) != 0) return nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(host, ec);
+    std::filesystem::create_directories(host, ec);
+    auto put = [&](const std::string& name, const std::vector<BYTE>& b) {
+        std::ofstream(std::filesystem::path(host) / name, std::ios::binary)
+            .write((const char*)b.data(), (std::streamsize)b.size());
+    };
+    put("FIXTURE.DAT", bytes);
+    for (const KvFile& c : companions) put(c.name, c.bytes);
+    std::string path = std::string(k_dir) + "\\FIXTURE.DAT";
+    IOOPEN(&io, IOSPEC_DOSPATH, (LPVOID)path.c_str(), IOFLAG_READ);
+    return io;
+}
+
+ChDoc chdoc_open(const std::string& filter, const std::vector<BYTE>& bytes, WORD id,
+                 const std::vector<KvFile>& companions) {
+    IOOBJ io = chdoc_fixture_io(bytes, companions);
+    if (!io) return ChDoc{};
     return chdoc_open_io(filter, io, id);
 }
 

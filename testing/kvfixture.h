@@ -1,16 +1,24 @@
 // The fixture files of a filter's tests as the harness sees them: each a name, the file-type id it
-// is opened with and its bytes. Every filter's fixture writer answers a list of them, which its
-// tests, its fuzz seeds and the damaged-file sweep all share.
+// is opened with, its bytes and the files that lie beside it. Every filter's fixture writer
+// answers a list of them, which its tests, its fuzz seeds and the damaged-file sweep all share.
 #pragma once
 
 #include <string>
 #include <vector>
 #include <w16/w16.h>
 
+// A file beside the viewed one that the format names (a style sheet, a memo file).
+struct KvFile {
+    std::string name;
+    std::vector<BYTE> bytes;
+};
+
 struct KvFixture {
     std::string name;
     WORD id;
     std::vector<BYTE> bytes;
+    // Files placed beside the viewed file when it is opened; the sweep damages them too.
+    std::vector<KvFile> companions = {};
 };
 
 // The bytes of hex digit pairs; anything between the pairs is skipped. Inputs that once broke

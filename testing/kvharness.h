@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <w16/w16.h>
+#include "kvfixture.h"
 
 enum KvCaseEnd {
     KVCASE_PICTURE, // the document opened and every chunk was built and rebuilt alike
@@ -18,11 +19,11 @@ struct KvCaseResult {
     std::string what; // the error word of a refused open, or what went wrong
 };
 
-// Runs one file through the filter at a DOS path (or the filter that claims the id, when the
-// path is empty), opened with a file-type id; an archive document then has every member it lists
-// extracted, each of which must end in a result of the three.
+// Runs one file, with its companions beside it, through the filter at a DOS path (or the filter
+// that claims the id, when the path is empty), opened with a file-type id; an archive document
+// then has every member it lists extracted, each of which must end in a result of the three.
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
-                                   WORD id);
+                                   WORD id, const std::vector<KvFile>& companions = {});
 // Makes the case a fault, saying so in its text, when the session's global blocks now differ
 // from the count before it; after names what was made and ended in between.
 void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after);

@@ -125,3 +125,9 @@ size_t KvRec::at(const std::string& name) const {
     if (it == marks_.end()) throw std::out_of_range("KvRec: no offset named " + name);
     return it->second;
 }
+
+KvBytes kvrec_join(std::initializer_list<KvBytes> parts) {
+    KvBytes out;
+    for (const KvBytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}

@@ -7,10 +7,16 @@
 //   r.hex("31 BE 00 00").le16(0x1234).len_le32("body").be32(7).text("abc").end("body").pad(4);
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 #include <w16/types.h>
+
+// The bytes of a file or a piece of one, as the fixture writers give them.
+typedef std::vector<BYTE> KvBytes;
+// The pieces one after the other.
+KvBytes kvrec_join(std::initializer_list<KvBytes> parts);
 
 // Stores the low width bytes (1 to 4) of v at p, in either byte order.
 void kvrec_store(BYTE* p, DWORD v, int width, bool big_endian);

@@ -3,8 +3,8 @@
 // a file through a filter and checks its trace.
 #include <cstdio>
 #include <stdexcept>
-#include <kvmemio.h>
 #include <w16/impl/kernel_impl.h>
+#include "chdoc.h"
 #include "sotrace.h"
 
 namespace {
@@ -164,11 +164,11 @@ namespace {
 
 // Runs the file through the filter under the trace sink once; "" or what went wrong. A refused
 // open or a bail-out is no fault of the nesting.
-std::string trace_once(const std::string& filter, const std::vector<BYTE>& file, WORD id,
-                       int stop_every, bool* refused) {
-    IOOBJ io = nullptr;
-    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(file)), IOFLAG_READ);
-    if (!io) return "no memory object for the file";
+std::string trace_once(const std::string& filter, const std::vector<BYTE>& file,
+                       const std::vector<KvFile>& companions, WORD id, int stop_every,
+                       bool* refused) {
+    IOOBJ io = chdoc_fixture_io(file, companions);
+    if (!io) return "no object for the file";
     SoTrace t;
     t.print_save = false;
     int paras = 0;
@@ -194,12 +194,13 @@ std::string trace_once(const std::string& filter, const std::vector<BYTE>& file,
 
 } // namespace
 
-KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id) {
+KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id,
+                          const std::vector<KvFile>& companions) {
     KvCaseResult out;
     DWORD blocks = w16_global_count();
     bool refused = false;
-    std::string why = trace_once(filter, file, id, 0, &refused);
-    if (why.empty() && !refused) why = trace_once(filter, file, id, 3, &refused);
+    std::string why = trace_once(filter, file, companions, id, 0, &refused);
+    if (why.empty() && !refused) why = trace_once(filter, file, companions, id, 3, &refused);
     if (!why.empty()) {
         out.what = "the trace does not nest: " + why;
     } else if (refused) {

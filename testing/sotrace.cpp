@@ -272,3 +272,49 @@ void sotrace_close(SoTrace& t) {
     if (t.lib) FreeLibrary(t.lib);
     t = SoTrace{};
 }
+
+std::string sotrace_compact(const std::vector<SoCall>& calls, WORD after) {
+    std::string out;
+    bool in_body = after == 0;
+    for (const SoCall& c : calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        if (!in_body) {
+            if (c.id == after) in_body = true;
+            continue;
+        }
+        if (c.id == SO_PUTCHAR) {
+            long long ch = c.num(0);
+            out += ch >= 32 && ch < 127 ? std::string(1, (char)ch) : "<" + std::to_string(ch) + ">";
+            continue;
+        }
+        std::string name = sotrace_name(c.id);
+        for (const char* head : {"_SOPUT", "_SO"})
+            if (name.rfind(head, 0) == 0) {
+                name = name.substr(strlen(head));
+                break;
+            }
+        for (char& ch : name) ch = (char)tolower((unsigned char)ch);
+        out += "{" + name + sotrace_args(c) + "}";
+    }
+    return out;
+}
+
+SoFileTrace sotrace_file(const std::string& filter, IOOBJ io, WORD id) {
+    SoFileTrace out;
+    if (!io) return out;
+    SoTrace t;
+    t.print_save = false;
+    bool opened = sotrace_open(t, filter, io, id);
+    out.open_result = t.open_result;
+    out.info = t.info;
+    if (opened && t.open_result == 0) {
+        try {
+            sotrace_run(t, 100000);
+        } catch (const std::exception&) {
+        }
+    }
+    out.calls = t.calls;
+    sotrace_close(t);
+    io->Close(io);
+    return out;
+}

@@ -76,6 +76,21 @@ std::string sotrace_line(const SoCall& c);
 // The arguments of a call as sotrace_line prints them, each after a blank (" 1 0").
 std::string sotrace_args(const SoCall& c);
 
+// A filter's calls for a file, read through to its end or its bail-out (whose call is then the
+// last): the open's result, the filter information and the calls.
+struct SoFileTrace {
+    SHORT open_result = 0;
+    VWFILTERINFO info{};
+    std::vector<SoCall> calls;
+};
+// The object is closed afterwards; a null object gives an empty trace.
+SoFileTrace sotrace_file(const std::string& filter, IOOBJ io, WORD id);
+
+// The calls in a compact form: characters as text (others as "<n>"), every other call in braces
+// with its name, less the _SOPUT or _SO head and in lower case, and its arguments
+// ("{charattr 2 1}"). With after, only what follows the first call of that id.
+std::string sotrace_compact(const std::vector<SoCall>& calls, WORD after = 0);
+
 // Checks that the calls open and close in pairs, properly nested: font table, tab stops, header
 // information, column and field information, palette, table, tags and typed tags, sub-documents;
 // that entries come inside their list (font-table entries, tab stops, header entries, column and
@@ -83,8 +98,10 @@ std::string sotrace_args(const SoCall& c);
 // records as the row format has cells) and row and cell ends inside a table; and that nothing is
 // open at a section end or the file end. Answers "" or what is wrong, at which call.
 std::string sotrace_nesting(const std::vector<SoCall>& calls);
-// The harness's trace case: the file through the filter at a DOS path under the trace sink, read
+// The harness's trace case: the file (its companions beside it) through the filter at a DOS path
+// under the trace sink, read
 // to its end once straight through and once with a stop at every third paragraph end; a fault
 // when the nesting check finds fault with either, an error when the filter refuses the file or
 // bails out.
-KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id);
+KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id,
+                          const std::vector<KvFile>& companions = {});

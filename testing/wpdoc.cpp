@@ -336,6 +336,21 @@ void Display::save_png(const char* name) {
     w16_save_png_dc(dc, nullptr, path.c_str());
 }
 
+bool wpdoc_engine_png(const std::string& engine, HGLOBAL filter, int w, int h, const char* name) {
+    HINSTANCE lib = LoadLibrary(engine.c_str());
+    if (lib < 32) return false;
+    {
+        Display disp(nullptr, w, h);
+        disp.proc = (DEPROCFN)GetProcAddress(lib, MAKEINTRESOURCE(DEPROC_ORDINAL));
+        disp.b->hdr.filter = filter;
+        disp.open();
+        disp.paint();
+        disp.save_png(name);
+    }
+    FreeLibrary(lib);
+    return true;
+}
+
 std::string Display::line_text(WORD chunk, WORD line) {
     DEWPLAYOUT* s = layout(chunk);
     if (line >= s->line_count) return "";

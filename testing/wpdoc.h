@@ -115,3 +115,8 @@ struct Display {
     // Every line of a chunk, one a row: "start x<x> w<width> h<height> |text|".
     std::string dump(WORD chunk);
 };
+
+// The first screen of a document the chunker holds (its filter handle), drawn by the engine of
+// the library at a DOS path and saved under a name in the test root; false when the library does
+// not load.
+bool wpdoc_engine_png(const std::string& engine, HGLOBAL filter, int w, int h, const char* name);

@@ -163,6 +163,12 @@ W16EXPORT void AnsiToOemBuff(LPCSTR src, LPSTR dst, UINT count) {
     convert(ansi_to_oem, src, dst, count);
 }
 
+// The keyboard's code page: the OEM code page, unless the setting W16_KBCODEPAGE names the Greek
+// (1253) or Turkish (1254) one, which the keyboard drivers of those Windows editions answer. The
+// conversion tables stay those of the OEM code page either way.
 W16EXPORT int GetKBCodePage(void) {
-    return w16_setting("W16_OEMCP", "") == "850" ? 850 : 437;
+    std::string kb = w16_setting("W16_KBCODEPAGE", "");
+    if (kb == "1253") return 1253;
+    if (kb == "1254") return 1254;
+    return oem_code_page();
 }

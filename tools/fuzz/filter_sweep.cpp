@@ -114,10 +114,10 @@ void count(Tally* t, const std::string& name, const KvCaseResult& r) {
 
 // The chunk level: the file through the chunker, every chunk rebuilt, then its stream-output
 // calls through the trace sink, whose pairs must all close.
-KvCaseResult chunk_case(const std::string& filter, const std::vector<BYTE>& bytes, WORD id) {
-    KvCaseResult r = kvharness_filter_case(filter, bytes, id);
+KvCaseResult chunk_case(const std::string& filter, const SweepCase& c, WORD id) {
+    KvCaseResult r = kvharness_filter_case(filter, c.bytes, id, c.companions);
     if (r.end == KVCASE_FAULT) return r;
-    KvCaseResult t = sotrace_case(filter, bytes, id);
+    KvCaseResult t = sotrace_case(filter, c.bytes, id, c.companions);
     return t.end == KVCASE_FAULT ? t : r;
 }
 
@@ -185,10 +185,11 @@ int main(int argc, char** argv) {
         for (const SweepCase& c : sweep_cases(f)) {
             if (only && c.name.find(only) == std::string::npos) continue;
             ++cases;
-            if (chunks) run_case(&chunk, c.name, [&] { return chunk_case(filter, c.bytes, f.id); });
+            if (chunks) run_case(&chunk, c.name, [&] { return chunk_case(filter, c, f.id); });
             if (views)
-                run_case(&view, c.name + " (view window)",
-                         [&] { return sweep_view_case(c.bytes, f.id, png); });
+                run_case(&view, c.name + " (view window)", [&] {
+                    return sweep_view_case(c.bytes, f.id, png, nullptr, c.companions);
+                });
         }
     }
     g_done = true;

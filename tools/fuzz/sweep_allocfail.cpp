@@ -6,7 +6,6 @@
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/testapi.h>
 #include "chdoc.h"
-#include "kvmemio.h"
 #include "sweep_view.h"
 
 namespace {
@@ -26,7 +25,7 @@ AllocFailCase allocfail_chunk_level(const std::string& filter, const KvFixture& 
         KvCaseResult out;
         DWORD blocks = w16_global_count();
         ChDoc d;
-        IOOPEN(&d.io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(f.bytes)), IOFLAG_READ);
+        d.io = chdoc_fixture_io(f.bytes, f.companions);
         CATCHBUF buf{};
         w16_test_alloc_failure(after);
         int code = w16_catch(&buf, [&] {
@@ -58,7 +57,7 @@ AllocFailCase allocfail_view_level(const KvFixture& f, const std::string& png) {
     return [&f, &png](long after, DWORD* calls, bool* hit) {
         SweepOpenHooks hooks{[after] { w16_test_alloc_failure(after); },
                              [calls, hit] { allocfail_end(calls, hit); }};
-        return sweep_view_case(f.bytes, f.id, png, &hooks);
+        return sweep_view_case(f.bytes, f.id, png, &hooks, f.companions);
     };
 }
 

@@ -19,21 +19,35 @@ std::vector<size_t> spread(size_t size) {
     return at;
 }
 
+// Every cut and flip of one file, each handed to put with its name and damaged bytes.
+template <typename Put>
+void damage(const std::string& name, const std::vector<BYTE>& bytes, const Put& put) {
+    std::vector<size_t> at = spread(bytes.size());
+    for (size_t n : at)
+        put(name + " cut to " + std::to_string(n) + " bytes",
+            std::vector<BYTE>(bytes.begin(), bytes.begin() + (long)n));
+    for (size_t n : at) {
+        for (BYTE mask : {(BYTE)0xFF, (BYTE)0x01}) {
+            std::vector<BYTE> b = bytes;
+            b[n] ^= mask;
+            put(name + " byte " + std::to_string(n) + " xor " + std::to_string(mask), b);
+        }
+    }
+}
+
 } // namespace
 
 std::vector<SweepCase> sweep_cases(const KvFixture& f) {
-    std::vector<SweepCase> out = {{f.name, f.bytes}};
-    std::vector<size_t> at = spread(f.bytes.size());
-    for (size_t n : at)
-        out.push_back({f.name + " cut to " + std::to_string(n) + " bytes",
-                       std::vector<BYTE>(f.bytes.begin(), f.bytes.begin() + (long)n)});
-    for (size_t n : at) {
-        for (BYTE mask : {(BYTE)0xFF, (BYTE)0x01}) {
-            SweepCase c{f.name + " byte " + std::to_string(n) + " xor " + std::to_string(mask),
-                        f.bytes};
-            c.bytes[n] ^= mask;
-            out.push_back(c);
-        }
-    }
+    std::vector<SweepCase> out = {{f.name, f.bytes, f.companions}};
+    damage(f.name, f.bytes, [&](const std::string& name, const std::vector<BYTE>& b) {
+        out.push_back({name, b, f.companions});
+    });
+    for (size_t i = 0; i < f.companions.size(); ++i)
+        damage(f.name + " companion " + f.companions[i].name, f.companions[i].bytes,
+               [&](const std::string& name, const std::vector<BYTE>& b) {
+                   SweepCase c{name, f.bytes, f.companions};
+                   c.companions[i].bytes = b;
+                   out.push_back(c);
+               });
     return out;
 }

@@ -1,5 +1,6 @@
 // The damaged copies the sweep makes of a fixture file: the file itself, the file cut short at a
-// spread of lengths, and the file with one byte flipped at a spread of offsets.
+// spread of lengths, and the file with one byte flipped at a spread of offsets; the same for
+// each file that lies beside it, the others left whole.
 #pragma once
 
 #include <string>
@@ -9,7 +10,9 @@
 struct SweepCase {
     std::string name; // the fixture's name and the damage done
     std::vector<BYTE> bytes;
+    std::vector<KvFile> companions; // the files beside it, one of them perhaps damaged
 };
 
-// The fixture unharmed first, then every cut and every flip, no two alike.
+// The fixture unharmed first, then every cut and every flip of the file, then those of each
+// companion, no two alike.
 std::vector<SweepCase> sweep_cases(const KvFixture& f);

@@ -146,10 +146,14 @@ void sweep_view_copy() {
 } // namespace
 
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
-                             const SweepOpenHooks* hooks) {
+                             const SweepOpenHooks* hooks, const std::vector<KvFile>& companions) {
     KvCaseResult out;
     std::ofstream(g_file_host, std::ios::binary | std::ios::trunc)
         .write((const char*)file.data(), (std::streamsize)file.size());
+    fs::path beside = fs::path(g_file_host).parent_path();
+    for (const KvFile& c : companions)
+        std::ofstream(beside / c.name, std::ios::binary | std::ios::trunc)
+            .write((const char*)c.bytes.data(), (std::streamsize)c.bytes.size());
     DWORD blocks = w16_global_count();
     if (!kvxhost_create(&g_host, k_width, k_height)) {
         out.what = "the view window could not be made";
@@ -180,6 +184,8 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
     }
     kvxhost_destroy(&g_host);
     kvharness_check_blocks(&out, blocks, "the view window");
+    std::error_code ec;
+    for (const KvFile& c : companions) fs::remove(beside / c.name, ec);
     return out;
 }
 

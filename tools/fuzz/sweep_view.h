@@ -22,9 +22,10 @@ std::vector<std::string> sweep_view_libraries();
 struct SweepOpenHooks {
     std::function<void()> before, after;
 };
-// Views one file as a file-type id, reads it ahead, saves the picture at a host path and tells
-// how it ended.
+// Views one file as a file-type id, its companions beside it, reads it ahead, saves the picture
+// at a host path and tells how it ended.
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
-                             const SweepOpenHooks* hooks = nullptr);
+                             const SweepOpenHooks* hooks = nullptr,
+                             const std::vector<KvFile>& companions = {});
 // Lets the view window library go.
 void sweep_view_end();

@@ -120,13 +120,17 @@ void ch_hdr_tag_done(CHSTATE* st) {
         ch_break_routine(st);
         return;
     }
+    // A rebuilt chunk that is still skipping goes on counting its breaks as skipped ones (inside
+    // a sub-document, through the sub-document's routine, which returns to the skip).
     if (st->wMode & CHM_SKIP) {
         ch_skip_set(st);
-    } else if (st->wSubdocDepth || st->bClosed) {
-        for (WORD id = SO_PUTCHAR; id <= SO_PUTSPECIALCHARX; ++id) ch_setsortn(st, id, nullptr);
-    } else {
-        ch_text_set_on(st);
+        if (st->wSubdocDepth) ch_so<SO_PUTBREAK>(st, &_SOSUBDOCPUTBREAK);
+        return;
     }
+    if (st->wSubdocDepth || st->bClosed)
+        for (WORD id = SO_PUTCHAR; id <= SO_PUTSPECIALCHARX; ++id) ch_setsortn(st, id, nullptr);
+    else
+        ch_text_set_on(st);
     ch_so<SO_PUTBREAK>(st, st->wSubdocDepth ? &_SOSUBDOCPUTBREAK : &_SOPUTBREAK);
 }
 

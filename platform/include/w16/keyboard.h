@@ -1,5 +1,6 @@
 // The keyboard family of w16: the OEM code page of the DOS side (437, or 850 by the setting
-// W16_OEMCP) and the conversions between it and Windows ANSI (1252).
+// W16_OEMCP), the keyboard's code page (setting W16_KBCODEPAGE) and the conversions between the
+// OEM code page and Windows ANSI (1252).
 #pragma once
 
 #include "types.h"
@@ -12,5 +13,6 @@ W16EXPORT BOOL AnsiToOem(LPCSTR src, LPSTR dst);
 W16EXPORT void OemToAnsiBuff(LPCSTR src, LPSTR dst, UINT count);
 // Converts count bytes, NULs included, from ANSI to OEM; a count of 0 converts nothing.
 W16EXPORT void AnsiToOemBuff(LPCSTR src, LPSTR dst, UINT count);
-// The OEM code page: 437, or 850 when the setting W16_OEMCP is 850.
+// The keyboard's code page: 1253 or 1254 when the setting W16_KBCODEPAGE names one of them, else
+// the OEM code page: 437, or 850 when the setting W16_OEMCP is 850.
 W16EXPORT int GetKBCodePage(void);

@@ -44,6 +44,27 @@ unsigned char to_oem(unsigned char ansi) {
 
 } // namespace
 
+// The keyboard's code page answers 1253 or 1254 by its own setting, whatever the OEM page; any
+// other value leaves the OEM page, and the conversions keep the OEM page's tables.
+TEST(OemCodePage, KeyboardCodePageSetting) {
+    struct {
+        const char* oem;
+        const char* kb;
+        int page;
+    } cases[] = {{"", "1253", 1253}, {"850", "1254", 1254}, {"850", "1252", 850},
+                 {"", "737", 437},   {"", "", 437},         {"437", "junk", 437}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.oem << "/" << c.kb);
+        CodePage cp(c.oem);
+        setenv("W16_KBCODEPAGE", c.kb, 1);
+        int page = GetKBCodePage();
+        unsigned char e_acute = to_ansi(0x82);
+        unsetenv("W16_KBCODEPAGE");
+        EXPECT_EQ(page, c.page) << "expected code page " << c.page << ", got " << page;
+        EXPECT_EQ(e_acute, 0xE9) << "the OEM tables still convert";
+    }
+}
+
 TEST(OemCodePage, FollowsTheSetting) {
     struct {
         const char* setting;

@@ -142,7 +142,7 @@ TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     } cases[] = {
         {"media_without_engine", "--type 1700 '" + file + "'",
          "The display engine for this format is not installed"},
-        {"no_filter_for_the_id", "--type 1000 '" + file + "'",
+        {"no_filter_for_the_id", "--type 1023 '" + file + "'",
          "The viewer for this format is not installed"},
         {"damaged_rtf_header", "--type 1028 '" + bad_rtf + "'",
          "The format filter refused the file"},

@@ -1,6 +1,7 @@
 // The filter shell: the routine table, the instance in the filter's own local heap, the
 // information answers, the restart-state copy, the stream-output slots with their do-nothing
-// routines, and the ordinal table every filter's module definition names.
+// routines, the ordinal table every filter's module definition names, and the allocation of
+// locked global blocks for a filter's large tables.
 #include <cstring>
 #include <kvbytes.h>
 #include <vwshell.h>
@@ -76,32 +77,6 @@ SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWOR
 // and the close and record reading of filters that have none.
 SHORT vw_tell_seek_nop(VWHFILE, void*) {
     return 0;
-}
-
-extern "C" {
-W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
-                             VWHPROC hProc);
-W16EXPORT SHORT VWSTREAMSECTION(VWHFILE hFile, VWHPROC hProc);
-W16EXPORT SHORT VWSTREAMREAD(VWHFILE hFile, VWHPROC hProc);
-W16EXPORT SHORT VWSTREAMTELL(VWHFILE hFile, VWHPROC hProc);
-W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc);
-W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc);
-W16EXPORT SHORT VWSTREAMREADRECORD(VWHFILE hFile, VWHPROC hProc);
-W16EXPORT SHORT VWDOSPECIAL(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4,
-                            DWORD_PTR a5, VWHPROC hProc);
-W16EXPORT WORD VWGETINFO(LPVOID out, WORD type, VWHPROC hProc);
-W16EXPORT void VWGETDATA(LPVOID dst, VWHPROC hProc);
-W16EXPORT void VWSETDATA(LPVOID src, VWHPROC hProc);
-W16EXPORT void VWGETSECTIONDATA(LPVOID dst, VWHPROC hProc);
-W16EXPORT void VWSETSECTIONDATA(LPVOID src, VWHPROC hProc);
-W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc);
-W16EXPORT SHORT VWLOCALDOWN(DWORD_PTR local, DWORD_PTR* out, VWHPROC hProc);
-W16EXPORT VWHPROC VWALLOCPROC(void);
-W16EXPORT void VWFREEPROC(VWHPROC hProc);
-W16EXPORT DWORD_PTR VWSETUSER(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hProc);
-W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc);
-W16EXPORT void VWSETCHARRUN(SOCHARRUNPROC rtn, VWHPROC hProc);
-W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
 }
 
 // The filter's own open.
@@ -311,26 +286,30 @@ W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count) {
 }
 
 extern "C" const W16ORDINAL vw_shell_ordinals[] = {
-    {VWORD_GETRTNS, "VWGETRTNS", W16_PROC(VWGETRTNS)},
-    {VWORD_STREAMOPEN, "VWSTREAMOPEN", W16_PROC(VWSTREAMOPEN)},
-    {VWORD_STREAMSEEK, "VWSTREAMSEEK", W16_PROC(VWSTREAMSEEK)},
-    {VWORD_STREAMTELL, "VWSTREAMTELL", W16_PROC(VWSTREAMTELL)},
-    {VWORD_STREAMREAD, "VWSTREAMREAD", W16_PROC(VWSTREAMREAD)},
-    {VWORD_ALLOCPROC, "VWALLOCPROC", W16_PROC(VWALLOCPROC)},
-    {VWORD_FREEPROC, "VWFREEPROC", W16_PROC(VWFREEPROC)},
-    {VWORD_GETINFO, "VWGETINFO", W16_PROC(VWGETINFO)},
-    {VWORD_GETDATA, "VWGETDATA", W16_PROC(VWGETDATA)},
-    {VWORD_SETDATA, "VWSETDATA", W16_PROC(VWSETDATA)},
-    {VWORD_LOCALUP, "VWLOCALUP", W16_PROC(VWLOCALUP)},
-    {VWORD_LOCALDOWN, "VWLOCALDOWN", W16_PROC(VWLOCALDOWN)},
-    {VWORD_SETSORTN, "VWSETSORTN", W16_PROC(VWSETSORTN)},
-    {VWORD_SETUSER, "VWSETUSER", W16_PROC(VWSETUSER)},
-    {VWORD_STREAMSECTION, "VWSTREAMSECTION", W16_PROC(VWSTREAMSECTION)},
-    {VWORD_STREAMCLOSE, "VWSTREAMCLOSE", W16_PROC(VWSTREAMCLOSE)},
-    {VWORD_GETSECTIONDATA, "VWGETSECTIONDATA", W16_PROC(VWGETSECTIONDATA)},
-    {VWORD_SETSECTIONDATA, "VWSETSECTIONDATA", W16_PROC(VWSETSECTIONDATA)},
-    {VWORD_STREAMREADRECORD, "VWSTREAMREADRECORD", W16_PROC(VWSTREAMREADRECORD)},
-    {VWORD_DOSPECIAL, "VWDOSPECIAL", W16_PROC(VWDOSPECIAL)},
-    {VWORD_SETCHARRUN, "VWSETCHARRUN", W16_PROC(VWSETCHARRUN)},
+    VW_SHELL_ORDINAL_ROWS,
     {0, nullptr, nullptr},
 };
+
+// Allocates a movable block and locks it; a block that cannot be locked is freed again, so that
+// a failure leaves nothing behind and the flag clear.
+WORD VWGLOBALALLOCLOCK(DWORD size, HGLOBAL* handle, LPVOID* ptr, BOOL* allocated) {
+    *allocated = FALSE;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!h) return 1;
+    LPVOID p = GlobalLock(h);
+    if (!p) {
+        GlobalFree(h);
+        return 1;
+    }
+    *handle = h;
+    *ptr = p;
+    *allocated = TRUE;
+    return 0;
+}
+
+void vw_global_release(HGLOBAL handle, BOOL* allocated) {
+    if (!*allocated) return;
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+    *allocated = FALSE;
+}

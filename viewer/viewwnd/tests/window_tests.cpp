@@ -192,7 +192,7 @@ TEST_F(ViewWindow, FilesThatCannotBeViewedAnswerTheirResult) {
     } cases[] = {
         {"missing_file", "C:\\NOWHERE\\GONE.BIN", 0, 7},
         {"media_has_no_engine", "C:\\DOC.TXT", 1700, 19},
-        {"no_filter_for_the_id", "C:\\DOC.TXT", 1000, 4},
+        {"no_filter_for_the_id", "C:\\DOC.TXT", 1023, 4},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,6 +68,72 @@ extern "C" __attribute__((visibility("hidden"))) const VWFILTERDEF vw_filter_def
 // And its module definition with the shell's ordinal table.
 extern "C" __attribute__((visibility("hidden"))) const W16ORDINAL vw_shell_ordinals[];
 
+// The shell's entry points, exported by name and by the ordinals of VW_SHELL_ORDINAL_ROWS.
+extern "C" {
+W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
+                             VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMSECTION(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMREAD(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMTELL(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWSTREAMREADRECORD(VWHFILE hFile, VWHPROC hProc);
+W16EXPORT SHORT VWDOSPECIAL(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4,
+                            DWORD_PTR a5, VWHPROC hProc);
+W16EXPORT WORD VWGETINFO(LPVOID out, WORD type, VWHPROC hProc);
+W16EXPORT void VWGETDATA(LPVOID dst, VWHPROC hProc);
+W16EXPORT void VWSETDATA(LPVOID src, VWHPROC hProc);
+W16EXPORT void VWGETSECTIONDATA(LPVOID dst, VWHPROC hProc);
+W16EXPORT void VWSETSECTIONDATA(LPVOID src, VWHPROC hProc);
+W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc);
+W16EXPORT SHORT VWLOCALDOWN(DWORD_PTR local, DWORD_PTR* out, VWHPROC hProc);
+W16EXPORT VWHPROC VWALLOCPROC(void);
+W16EXPORT void VWFREEPROC(VWHPROC hProc);
+W16EXPORT DWORD_PTR VWSETUSER(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hProc);
+W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc);
+W16EXPORT void VWSETCHARRUN(SOCHARRUNPROC rtn, VWHPROC hProc);
+W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
+}
+
+// The rows of the shell's ordinal table. A filter that exports routines of its own besides them
+// writes its own table, these rows and then its own, and names it in its module definition in
+// place of vw_shell_ordinals:
+//   extern "C" const W16ORDINAL wp5_ordinals[] = {
+//       VW_SHELL_ORDINAL_ROWS, {1, "GIVEROWINFORMATION", W16_PROC(GIVEROWINFORMATION)}, {0}};
+// clang-format off
+#define VW_SHELL_ORDINAL_ROWS                                                                      \
+    {VWORD_GETRTNS, "VWGETRTNS", W16_PROC(VWGETRTNS)},                                             \
+    {VWORD_STREAMOPEN, "VWSTREAMOPEN", W16_PROC(VWSTREAMOPEN)},                                    \
+    {VWORD_STREAMSEEK, "VWSTREAMSEEK", W16_PROC(VWSTREAMSEEK)},                                    \
+    {VWORD_STREAMTELL, "VWSTREAMTELL", W16_PROC(VWSTREAMTELL)},                                    \
+    {VWORD_STREAMREAD, "VWSTREAMREAD", W16_PROC(VWSTREAMREAD)},                                    \
+    {VWORD_ALLOCPROC, "VWALLOCPROC", W16_PROC(VWALLOCPROC)},                                       \
+    {VWORD_FREEPROC, "VWFREEPROC", W16_PROC(VWFREEPROC)},                                          \
+    {VWORD_GETINFO, "VWGETINFO", W16_PROC(VWGETINFO)},                                             \
+    {VWORD_GETDATA, "VWGETDATA", W16_PROC(VWGETDATA)},                                             \
+    {VWORD_SETDATA, "VWSETDATA", W16_PROC(VWSETDATA)},                                             \
+    {VWORD_LOCALUP, "VWLOCALUP", W16_PROC(VWLOCALUP)},                                             \
+    {VWORD_LOCALDOWN, "VWLOCALDOWN", W16_PROC(VWLOCALDOWN)},                                       \
+    {VWORD_SETSORTN, "VWSETSORTN", W16_PROC(VWSETSORTN)},                                          \
+    {VWORD_SETUSER, "VWSETUSER", W16_PROC(VWSETUSER)},                                             \
+    {VWORD_STREAMSECTION, "VWSTREAMSECTION", W16_PROC(VWSTREAMSECTION)},                           \
+    {VWORD_STREAMCLOSE, "VWSTREAMCLOSE", W16_PROC(VWSTREAMCLOSE)},                                 \
+    {VWORD_GETSECTIONDATA, "VWGETSECTIONDATA", W16_PROC(VWGETSECTIONDATA)},                        \
+    {VWORD_SETSECTIONDATA, "VWSETSECTIONDATA", W16_PROC(VWSETSECTIONDATA)},                        \
+    {VWORD_STREAMREADRECORD, "VWSTREAMREADRECORD", W16_PROC(VWSTREAMREADRECORD)},                  \
+    {VWORD_DOSPECIAL, "VWDOSPECIAL", W16_PROC(VWDOSPECIAL)},                                   \
+    {VWORD_SETCHARRUN, "VWSETCHARRUN", W16_PROC(VWSETCHARRUN)}
+// clang-format on
+
+// ---- memory ----
+// Allocates a movable global block of size bytes and locks it: stores its handle and pointer and
+// sets *allocated; answers 0, or 1 when the allocation or the lock fails (a block that cannot be
+// locked is freed again and *allocated stays FALSE). Filters that keep large tables in global
+// memory make them with it.
+WORD VWGLOBALALLOCLOCK(DWORD size, HGLOBAL* handle, LPVOID* ptr, BOOL* allocated);
+// Unlocks and frees a block VWGLOBALALLOCLOCK made, when *allocated says it was, and clears it.
+void vw_global_release(HGLOBAL handle, BOOL* allocated);
+
 // The instance offset of the slot block: the filter state rounded up to pointer alignment.
 inline WORD vw_so_offset(void) {
     return (WORD)((vw_filter_def.wStateSize + 7u) & ~7u);

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <kvmemio.h>
 #include <vwshell.h>
+#include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
 
 // The shell wants a filter's constants; these tests use its reader only.
 extern "C" const VWFILTERDEF vw_filter_def = {.wShell = VWSHELL_BUFFERED, .wSaveSize = 4};
@@ -197,6 +199,35 @@ TEST(ReaderPlain, RunsGoInOneCallWhenAnnounced) {
             io->Close(io);
         }
     }
+}
+
+// A block allocated and locked at once is stored with its flag; when the allocation fails the
+// answer is 1, the flag stays clear and no block is left behind.
+TEST(ShellMemory, GlobalAllocLockStoresTheBlockOrNothing) {
+    DWORD before = w16_global_count();
+    HGLOBAL h = 0;
+    LPVOID p = nullptr;
+    BOOL made = FALSE;
+    ASSERT_EQ(VWGLOBALALLOCLOCK(516, &h, &p, &made), 0);
+    EXPECT_TRUE(made);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(p, GlobalLock(h)) << "the pointer is the block's own";
+    GlobalUnlock(h);
+    EXPECT_GE(GlobalSize(h), 516u);
+    GlobalUnlock(h);
+    GlobalFree(h);
+
+    HGLOBAL h2 = 0;
+    LPVOID p2 = nullptr;
+    BOOL made2 = FALSE;
+    w16_test_alloc_failure(0);
+    WORD answer = VWGLOBALALLOCLOCK(516, &h2, &p2, &made2);
+    w16_test_alloc_failure(-1);
+    EXPECT_EQ(answer, 1) << "expected 1 for a failed allocation, got " << answer;
+    EXPECT_FALSE(made2);
+    EXPECT_EQ(h2, 0);
+    EXPECT_EQ(p2, nullptr);
+    EXPECT_EQ(w16_global_count(), before) << "no block is left behind";
 }
 
 } // namespace

@@ -147,17 +147,8 @@ TEST(Exe2Golden, TheFirstScreenOfAnNeReportLooksAsReviewed) {
     ChDoc d = chdoc_open(exe_filter(false), exe_fixture("ne_app").bytes, EXE_FILE_ID);
     ASSERT_TRUE(d.chunker);
     chdoc_read_all(d);
-    HINSTANCE lib = LoadLibrary(chdoc_bin_path("KD89WP.DLL").c_str());
-    ASSERT_GE(lib, 32);
-    {
-        Display disp(nullptr, 520, 640);
-        disp.proc = (DEPROCFN)GetProcAddress(lib, MAKEINTRESOURCE(DEPROC_ORDINAL));
-        disp.b->hdr.filter = d.hFile;
-        disp.open();
-        disp.paint();
-        disp.save_png("exe2_ne_app.png");
-    }
-    FreeLibrary(lib);
+    ASSERT_TRUE(
+        wpdoc_engine_png(chdoc_bin_path("KD89WP.DLL"), d.hFile, 520, 640, "exe2_ne_app.png"));
     chdoc_close(d);
     EXPECT_EQ(kvgolden_compare(w16test_root() + "/exe2_ne_app.png",
                                "viewer/filters/exe/exe2/tests/golden/exe2_ne_app.png"),

@@ -1,0 +1,37 @@
+// The WordPerfect 6 filter's fixtures: valid documents from the writer and damaged copies made at
+// the writer's named offsets.
+#include "wp6_fixtures.h"
+#include <kvdamage.h>
+
+std::vector<KvFixture> ks89wp6_fixtures() {
+    std::vector<KvFixture> out;
+    KvRec sample = kvwp6_document(kvtextdoc_sample());
+    out.push_back({"sample", WP6_ID, sample.data()});
+    out.push_back({"long", WP6_ID, kvwp6_document(kvtextdoc_long(150)).data()});
+    KvWp6Prefix p;
+    p.fonts = {"Times New Roman Bold", "Helvetica Narrow"};
+    p.u_fonts = {"Arial Black Italic"};
+    KvBytes body = kvwp6_text("Fonts ");
+    KvBytes f = kvwp6_font(kvwp6_u_entry(p));
+    body.insert(body.end(), f.begin(), f.end());
+    KvBytes t = kvwp6_text("in the U font\nand a hard page");
+    body.insert(body.end(), t.begin(), t.end());
+    body.push_back(0xC7);
+    KvBytes after = kvwp6_text("after the page\n");
+    body.insert(body.end(), after.begin(), after.end());
+    out.push_back({"fonts", WP6_ID, kvwp6_file(p, body).data()});
+    const std::vector<KvDamage<KvRec>> rows = {
+        {"zero_size_function", kvdamage_le16("body", 3, 2)},
+        {"index_count_zero", kvdamage_le16("index_count", 0)},
+        {"index_count_huge", kvdamage_le16("index_count", 0xFFFF)},
+        {"cut_in_body", kvdamage_cut("body", 30)},
+        {"cut_in_index", kvdamage_cut("entries", 20)},
+        {"encrypted", kvdamage_le16("encryption", 1)},
+    };
+    for (const KvFixture& x : kvdamage_fixtures(out[0], sample, rows)) out.push_back(x);
+    return out;
+}
+
+std::vector<KvFixture> ks89wp6_crashers() {
+    return {};
+}
