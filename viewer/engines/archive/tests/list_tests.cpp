@@ -1,0 +1,449 @@
+// The archive engine's member list over archive chunks of the tests' own: the registry answers,
+// the column texts, the list filled chunk by chunk as the section grows, the four sort modes,
+// selection, the clipboard lines, scrolling and keys, and damaged chunks that end cleanly.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <kvbytes.h>
+#include "arc_private.h"
+#include "detest.h"
+#include "recorder.h"
+
+namespace {
+
+// One member as the filter lists it: the fields of its entry.
+struct Member {
+    std::string name, path, comment;
+    WORD method = SOARCM_DEFLATED;
+    WORD date = 0, time = 0;
+    DWORD size = 0;
+    std::string flags = "FFFF";
+    bool with_path = true;
+};
+
+void put_field(std::vector<BYTE>& c, DWORD& at, WORD id, const void* data, WORD n) {
+    kv_put16(&c[at], id);
+    kv_put16(&c[at + 2], n);
+    memcpy(&c[at + 4], data, n);
+    at += 4 + n;
+}
+
+// An archive section as the chunker holds it: entries packed into 4,096-byte chunks (per_chunk
+// entries each), the chunk table, and how many chunks are complete so far.
+struct TestArchive {
+    std::vector<Member> members;
+    size_t per_chunk = 3;
+    size_t shown = (size_t)-1; // complete chunks shown; the next is being built
+    std::vector<HGLOBAL> chunks;
+    HGLOBAL table = 0;
+
+    size_t chunk_count() const { return (members.size() + per_chunk - 1) / per_chunk; }
+    size_t complete_count() const { return shown < chunk_count() ? shown : chunk_count(); }
+    void build() {
+        free();
+        std::vector<BYTE> t(sizeof(CHCHUNKENTRY) * (chunk_count() + 1));
+        for (size_t c = 0; c < chunk_count(); ++c) {
+            std::vector<BYTE> bytes(CHARC_CHUNKSIZE);
+            DWORD at = 0;
+            size_t first = c * per_chunk, i = 0;
+            for (; i < per_chunk && first + i < members.size(); ++i) {
+                const Member& m = members[first + i];
+                kv_put16(&bytes[ch_arc_index_at((DWORD)i)], (WORD)at);
+                put_field(bytes, at, SOARC_NAME, m.name.data(), (WORD)m.name.size());
+                if (m.with_path)
+                    put_field(bytes, at, SOARC_PATH, m.path.data(), (WORD)m.path.size());
+                put_field(bytes, at, SOARC_METHOD, &m.method, 2);
+                put_field(bytes, at, SOARC_COMMENT, m.comment.data(), (WORD)m.comment.size());
+                put_field(bytes, at, SOARC_DATE, &m.date, 2);
+                put_field(bytes, at, SOARC_TIME, &m.time, 2);
+                put_field(bytes, at, SOARC_SIZE, &m.size, 4);
+                put_field(bytes, at, SOARC_FLAGS, m.flags.data(), SOARC_FLAGCOUNT);
+                kv_put16(&bytes[at], CHARC_ENDWORD);
+                at += 2;
+            }
+            chunks.push_back(detest_block(bytes, CHARC_CHUNKSIZE));
+            BYTE* e = &t[c * sizeof(CHCHUNKENTRY)];
+            kv_put16(e + CHCE_ARC_FIRST, (WORD)first);
+            kv_put16(e + CHCE_ARC_LAST, (WORD)(first + i - 1));
+        }
+        table = detest_block(t, (DWORD)t.size());
+        refresh();
+    }
+    // Marks the chunks shown complete in the table.
+    void refresh() {
+        BYTE* t = (BYTE*)GlobalLock(table);
+        for (size_t c = 0; c < chunk_count(); ++c)
+            t[c * sizeof(CHCHUNKENTRY) + CHCEOFF_FLAGS] = c < complete_count() ? CHCE_COMPLETE : 0;
+        GlobalUnlock(table);
+    }
+    // Overwrites bytes of a chunk, as damage.
+    void damage(size_t chunk, DWORD at, std::vector<BYTE> bytes) {
+        BYTE* c = (BYTE*)GlobalLock(chunks[chunk]);
+        memcpy(c + at, bytes.data(), bytes.size());
+        GlobalUnlock(chunks[chunk]);
+    }
+    void free() {
+        for (HGLOBAL h : chunks) GlobalFree(h);
+        chunks.clear();
+        if (table) GlobalFree(table);
+        table = 0;
+    }
+    ~TestArchive() { free(); }
+};
+
+TestArchive* g_arc = nullptr;
+
+HGLOBAL test_get_chunk(WORD, WORD chunk, HGLOBAL) {
+    return g_arc && chunk < g_arc->complete_count() ? g_arc->chunks[chunk] : 0;
+}
+BOOL test_section_info(HGLOBAL, WORD section, DESECINFO* out) {
+    if (!g_arc || section != 0) return FALSE;
+    memset(out, 0, sizeof *out);
+    out->type = SOSECT_ARCHIVE;
+    out->chunks = g_arc->table;
+    out->last = (WORD)g_arc->complete_count();
+    out->complete = g_arc->complete_count() == g_arc->chunk_count();
+    return TRUE;
+}
+WORD test_total_chunks(WORD, HGLOBAL) {
+    return g_arc ? (WORD)g_arc->complete_count() : 0;
+}
+const DECHUNKS test_arc_chunks = {test_get_chunk, test_section_info, test_total_chunks};
+
+// DOS date and time words.
+constexpr WORD dos_date(int y, int m, int d) {
+    return (WORD)(((y - 1980) << 9) | (m << 5) | d);
+}
+constexpr WORD dos_time(int h, int m, int s) {
+    return (WORD)((h << 11) | (m << 5) | (s / 2));
+}
+
+// An archive display: a view window and display window of recorder windows with scroll bars;
+// the display window hands the list box's messages to the engine, as the view window's does.
+struct ArcView {
+    DeFonts fonts;
+    DeSurface surf;
+    DeOptions opt;
+    DEARCBLOCK* b = nullptr;
+    HWND view = 0, display = 0;
+    ArcView(TestArchive* a, DWORD sort = ARCSORT_ARCHIVE, int width = 640, int height = 200)
+        : surf(width, height) {
+        g_arc = a;
+        a->build();
+        opt.set32(VWOPT_ARCSORT, sort);
+        opt.intl('.', ',', '/', ':', "$", 1, 0);
+        b = (DEARCBLOCK*)calloc(1, sizeof(DEARCBLOCK));
+        detest_wire(&b->hdr, &surf, &opt);
+        b->hdr.section_type = SOSECT_ARCHIVE;
+        b->st.ch = &test_arc_chunks;
+        DEARCBLOCK* blk = b;
+        rec_hook([blk](HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
+            if (h != blk->hdr.display) return false;
+            switch (msg) {
+            case WM_MEASUREITEM:
+            case WM_DRAWITEM:
+            case WM_COMPAREITEM:
+            case WM_VKEYTOITEM:
+            case WM_CHARTOITEM:
+            case WM_COMMAND:
+            case WM_HSCROLL: *r = de_deproc((WORD)msg, (WORD)wp, lp, blk); return true;
+            default: return false;
+            }
+        });
+        view = detest_view_windows(&b->hdr, width, height);
+        display = b->hdr.display;
+    }
+    ~ArcView() {
+        if (b->st.flags & ARCS_OPEN) send(DEM_CLOSEDISPLAY);
+        rec_hook(nullptr);
+        detest_wire(&b->hdr, nullptr, nullptr);
+        DestroyWindow(view);
+        ::free(b);
+        g_arc = nullptr;
+    }
+    LONG_PTR send(WORD msg, WORD wparam = 0, LPARAM lparam = 0) {
+        return de_deproc(msg, wparam, lparam, b);
+    }
+    void open() { send(DEM_OPENDISPLAY); }
+    HWND list() const { return b->st.list; }
+    // The names of the members in list order.
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        LRESULT n = SendMessage(list(), LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i) {
+            ARCENTRY e;
+            arc_read_entry(b, (DWORD)SendMessage(list(), LB_GETITEMDATA, (WPARAM)i, 0), &e);
+            out.push_back(e.name);
+        }
+        return out;
+    }
+    std::string clip() {
+        VWCLIPREQ req{};
+        req.size = sizeof req;
+        req.format = VWCF_TEXT;
+        if (send(DEM_RENDERCLIP, 0, (LPARAM)&req) != 1) return "<none>";
+        std::string s((const char*)GlobalLock(req.handle));
+        GlobalUnlock(req.handle);
+        GlobalFree(req.handle);
+        return s;
+    }
+};
+
+class ArcList : public RecorderTest {
+  public:
+    ArcList() : RecorderTest({VWN_SELECTIONCHANGED}) {}
+};
+
+// Four members of different names, sizes and dates, three to a chunk.
+void four(TestArchive& a) {
+    a.members = {
+        {"readme.txt", "", "first", SOARCM_STORED, dos_date(1999, 12, 31), dos_time(23, 59, 58),
+         300},
+        {"alpha.c", "src/lib", "", SOARCM_DEFLATED, dos_date(2000, 1, 1), dos_time(0, 0, 0), 20},
+        {"zeta.bin", "", "", SOARCM_SHRUNK, dos_date(1995, 6, 15), dos_time(12, 30, 0), 9000},
+        {"mid.doc", "docs", "a comment", 9, dos_date(2000, 1, 1), dos_time(9, 5, 4), 100},
+    };
+    a.members[0].with_path = false;
+}
+
+} // namespace
+
+TEST(ArcEngine, RegistryAnswers) {
+    struct Case {
+        WORD query;
+        LONG_PTR answer;
+    } cases[] = {
+        {DEINFO_LEVEL, 128},
+        {DEINFO_HEADERSIZE, 220},
+        {DEINFO_BLOCKSIZE, (LONG_PTR)sizeof(DEARCBLOCK)},
+        {DEINFO_TYPEKEY, MAKELONG(SOSECT_ARCHIVE, VWCLASS_FILTER)},
+        {DEINFO_CAPS, 3},
+        {DEINFO_7, 12},
+        {DEINFO_KINDNAME, MAKELONG(DEKIND_ARCHIVE, 1)},
+        {DEINFO_PAGESTATESIZE, 10},
+        {99, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(de_deproc(DEM_GETINFO, c.query, 0, nullptr), c.answer) << c.query;
+    EXPECT_EQ(de_deproc(DEM_ENGINELOADED, 0, 0, nullptr), 0);
+}
+
+TEST(ArcEngine, DateTexts) {
+    struct Case {
+        WORD date, order;
+        const char* text;
+    } cases[] = {
+        {dos_date(2000, 1, 1), 0, "01/01/00"},   {dos_date(1999, 12, 31), 0, "12/31/99"},
+        {dos_date(1999, 12, 31), 1, "31/12/99"}, {dos_date(2007, 3, 9), 2, "07/03/09"},
+        {dos_date(2107, 11, 2), 0, "11/02/07"},
+    };
+    for (const Case& c : cases) {
+        DeOptions o;
+        o.intl('.', ',', '/', ':', "$", 1, c.order);
+        char out[16];
+        arc_date_text(o.values[VWOPT_INTL].data(), c.date, out);
+        EXPECT_STREQ(out, c.text);
+    }
+}
+
+TEST(ArcEngine, TimeTexts) {
+    struct Case {
+        const char *am, *pm;
+        WORD time;
+        const char* text;
+    } cases[] = {
+        {"AM", "PM", dos_time(23, 59, 58), "11:59:58 PM"},
+        {"AM", "PM", dos_time(12, 0, 0), "12:00:00 PM"},
+        {"AM", "PM", dos_time(0, 5, 0), "12:05:00 AM"},
+        {"AM", "PM", dos_time(24, 0, 0), "12:00:00 AM"},
+        {"AM", "PM", dos_time(9, 5, 4), "09:05:04 AM"},
+        {"AM", "", dos_time(17, 1, 2), "17:01:02 AM"},
+        {"AM", "", dos_time(0, 1, 2), "12:01:02 AM"},
+        {"", "", dos_time(0, 1, 2), "00:01:02 "},
+        {"", "", dos_time(23, 0, 0), "23:00:00 "},
+    };
+    for (const Case& c : cases) {
+        BYTE intl[32] = {};
+        intl[2] = '/', intl[3] = ':';
+        strcpy((char*)intl + 12, c.am);
+        strcpy((char*)intl + 20, c.pm);
+        char out[32];
+        arc_time_text(intl, c.time, out);
+        EXPECT_STREQ(out, c.text) << c.time;
+    }
+}
+
+TEST_F(ArcList, OpenListsCompleteChunksAndGrows) {
+    TestArchive a;
+    four(a);
+    a.per_chunk = 2;
+    a.shown = 1;
+    ArcView v(&a);
+    v.open();
+    EXPECT_EQ(rec_take(), "view:" + rec_name(VWN_SELECTIONCHANGED));
+    EXPECT_EQ(v.names(), (std::vector<std::string>{"readme.txt", "alpha.c"}));
+    a.shown = 2;
+    a.refresh();
+    EXPECT_EQ(v.send(DEM_SECTIONGREW), 1);
+    EXPECT_EQ(v.names(),
+              (std::vector<std::string>{"readme.txt", "alpha.c", "zeta.bin", "mid.doc"}));
+    EXPECT_EQ(v.b->st.item_count, 4u);
+}
+
+TEST_F(ArcList, SortModes) {
+    struct Case {
+        DWORD sort;
+        std::vector<std::string> names;
+    } cases[] = {
+        {ARCSORT_ARCHIVE, {"readme.txt", "alpha.c", "zeta.bin", "mid.doc"}},
+        {ARCSORT_NAME, {"alpha.c", "mid.doc", "readme.txt", "zeta.bin"}},
+        {ARCSORT_SIZE, {"alpha.c", "mid.doc", "readme.txt", "zeta.bin"}},
+        {ARCSORT_DATE, {"zeta.bin", "readme.txt", "alpha.c", "mid.doc"}},
+    };
+    for (const Case& c : cases) {
+        TestArchive a;
+        four(a);
+        ArcView v(&a, c.sort);
+        v.open();
+        EXPECT_EQ(v.names(), c.names) << c.sort;
+    }
+    // Changing the option rebuilds the list in the new order, without the selection.
+    TestArchive a;
+    four(a);
+    ArcView v(&a);
+    v.open();
+    v.send(DEM_SELECTALL);
+    v.opt.set32(VWOPT_ARCSORT, ARCSORT_NAME);
+    v.send(DEM_OPTIONCHANGED, 0, VWOPTID(VWOPT_ARCSORT));
+    EXPECT_EQ(v.names(), cases[1].names);
+    EXPECT_EQ(SendMessage(v.list(), LB_GETSELCOUNT, 0, 0), 0);
+}
+
+TEST_F(ArcList, SelectAllAndClipboardLines) {
+    TestArchive a;
+    four(a);
+    ArcView v(&a);
+    v.open();
+    rec_take();
+    EXPECT_EQ(v.clip(), "");
+    v.send(DEM_SELECTALL);
+    EXPECT_EQ(rec_take(), ""); // select-all tells the view window nothing
+    EXPECT_EQ(SendMessage(v.list(), LB_GETSELCOUNT, 0, 0), 4);
+    // A time field of 0 (midnight) leaves the time column empty, as a date of 0 does the date's.
+    EXPECT_EQ(v.clip(),
+              "readme.txt\t12/31/99\t11:59:58 PM\t300 Bytes\tStored (no compression)\tfirst\r\n"
+              "alpha.c\t01/01/00\t\t20 Bytes\tDeflated\tsrc\\lib\t\r\n"
+              "zeta.bin\t06/15/95\t12:30:00 PM\t9000 Bytes\tShrunk\t\r\n"
+              "mid.doc\t01/01/00\t09:05:04 AM\t100 Bytes\tUnknown\tdocs\ta comment\r\n");
+    // A click on one item: the view window learns a selection exists.
+    SendMessage(v.list(), LB_SETSEL, FALSE, -1);
+    SendMessage(v.display, WM_COMMAND, ARC_LISTID, MAKELPARAM(v.list(), LBN_SELCHANGE));
+    EXPECT_EQ(rec_take(), "view:" + rec_name(VWN_SELECTIONCHANGED));
+    EXPECT_EQ(v.clip(), "");
+    VWCLIPREQ bitmap{sizeof bitmap, 2, 0, 0, 0};
+    EXPECT_EQ(v.send(DEM_RENDERCLIP, 0, (LPARAM)&bitmap), 0);
+}
+
+TEST_F(ArcList, DrawsColumnsAndSelection) {
+    TestArchive a;
+    four(a);
+    ArcView v(&a);
+    v.open();
+    DeSurface& s = v.surf;
+    LONG h = v.b->st.item_height;
+    for (UINT i = 0; i < 2; ++i) {
+        DRAWITEMSTRUCT di{ODT_LISTBOX,
+                          ARC_LISTID,
+                          i,
+                          ODA_DRAWENTIRE,
+                          (UINT)(i ? ODS_SELECTED : 0),
+                          v.list(),
+                          s.dc,
+                          {0, (int)(i * h), 640, (int)((i + 1) * h)},
+                          (DWORD_PTR)i};
+        EXPECT_EQ(SendMessage(v.display, WM_DRAWITEM, ARC_LISTID, (LPARAM)&di), 1);
+    }
+    // The first item: dark text on white in the name and method columns.
+    LONG m = v.b->st.max_width, avg = v.b->st.avg_width;
+    EXPECT_GT(s.dark(m, 0, 14 * m, h), 0);
+    EXPECT_GT(s.dark(14 * m + 45 * avg, 0, 14 * m + 60 * avg, h), 0);
+    EXPECT_EQ(s.pixel(630, h / 2), RGB(255, 255, 255));
+    // The selected second item is white on black.
+    EXPECT_EQ(s.pixel(630, h + h / 2), RGB(0, 0, 0));
+    EXPECT_GE(v.b->st.widest, ARC_MINRIGHT);
+}
+
+TEST_F(ArcList, ScrollingAndKeys) {
+    TestArchive a;
+    for (int i = 0; i < 40; ++i)
+        a.members.push_back(
+            {"m" + std::to_string(100 + i), "", "", 0, dos_date(2001, 1, 1), 0, (DWORD)i});
+    ArcView v(&a);
+    v.open();
+    ASSERT_EQ(v.b->st.item_count, 40u);
+    EXPECT_TRUE(IsWindowEnabled(v.b->hdr.vscroll));
+    v.send(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_EQ(GetScrollPos(v.b->hdr.vscroll, SB_CTL), ARC_SCROLLMAX);
+    v.send(WM_VSCROLL, SB_TOP);
+    EXPECT_EQ(SendMessage(v.list(), LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_EQ(GetScrollPos(v.b->hdr.vscroll, SB_CTL), 0);
+    v.send(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(SendMessage(v.list(), LB_GETTOPINDEX, 0, 0), 1);
+    // Right and Left in the list scroll the columns by the widest character; never below 0.
+    EXPECT_EQ(SendMessage(v.display, WM_VKEYTOITEM, VK_RIGHT, MAKELPARAM(v.list(), 0)), -2);
+    EXPECT_EQ(v.b->st.hoffset, (LONG)v.b->st.max_width);
+    EXPECT_GT(GetScrollPos(v.b->hdr.hscroll, SB_CTL), 0);
+    SendMessage(v.display, WM_VKEYTOITEM, VK_LEFT, MAKELPARAM(v.list(), 0));
+    SendMessage(v.display, WM_VKEYTOITEM, VK_LEFT, MAKELPARAM(v.list(), 0));
+    EXPECT_EQ(v.b->st.hoffset, 0);
+    EXPECT_EQ(SendMessage(v.display, WM_VKEYTOITEM, 'A', MAKELPARAM(v.list(), 0)), -1);
+    EXPECT_EQ(SendMessage(v.display, WM_VKEYTOITEM, VK_TAB, MAKELPARAM(v.list(), 0)), -2);
+    EXPECT_EQ(GetFocus(), v.display);
+    // A short list leaves the vertical bar off.
+    TestArchive few;
+    four(few);
+    ArcView w(&few);
+    w.open();
+    EXPECT_FALSE(IsWindowEnabled(w.b->hdr.vscroll));
+}
+
+TEST_F(ArcList, LongNamesAndIdsAreWholeWords) {
+    TestArchive a;
+    a.members = {{std::string(256, 'n'), "", "", 0, 0, 0, 1}};
+    ArcView v(&a);
+    v.open();
+    ARCENTRY e;
+    ASSERT_TRUE(arc_read_entry(v.b, 0, &e));
+    EXPECT_EQ(strlen(e.name), 256u);
+    // A field of id 257 is not the name.
+    a.damage(0, CHARCF_ID, {0x01, 0x01});
+    ASSERT_TRUE(arc_read_entry(v.b, 0, &e));
+    EXPECT_STREQ(e.name, "");
+}
+
+TEST_F(ArcList, DamagedChunksEndCleanly) {
+    struct Case {
+        const char* what;
+        DWORD at;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        {"index word past the chunk", ch_arc_index_at(1), {0xF0, 0x0F}},
+        {"field longer than the chunk", CHARCF_LENGTH, {0xFF, 0xFF}},
+        {"no end word", 0, std::vector<BYTE>(CHARC_CHUNKSIZE - 8, 0x11)},
+    };
+    for (const Case& c : cases) {
+        TestArchive a;
+        four(a);
+        ArcView v(&a);
+        a.damage(0, c.at, c.bytes);
+        v.open();
+        v.send(DEM_SELECTALL);
+        std::string text = v.clip();
+        EXPECT_NE(text, "<none>") << c.what;
+        DRAWITEMSTRUCT di{ODT_LISTBOX, ARC_LISTID,      0, ODA_DRAWENTIRE, 0, v.list(),
+                          v.surf.dc,   {0, 0, 640, 20}, 1};
+        SendMessage(v.display, WM_DRAWITEM, ARC_LISTID, (LPARAM)&di);
+        // The undamaged chunk's member still reads.
+        EXPECT_NE(text.find("mid.doc"), std::string::npos) << c.what;
+    }
+}
