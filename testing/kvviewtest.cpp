@@ -1,6 +1,7 @@
 // The view-window test fixture: the library directory and the host, the notes, and the input,
 // picture, position and find helpers its tests share.
 #include "kvviewtest.h"
+#include <w16/impl/gdi_impl.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -139,4 +140,15 @@ int view_differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
     int n = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
     return n + (int)(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+VWPRINTREC view_print_request(const char* port) {
+    VWPRINTREC r;
+    memset(&r, 0, sizeof r);
+    r.size = sizeof r;
+    r.flags = VWPR_NAMES | VWPR_HEADER;
+    lstrcpyn(r.device, "W16 Page Printer", sizeof r.device);
+    lstrcpyn(r.driver, W16_PRINTER_DRIVER, sizeof r.driver);
+    lstrcpyn(r.port, port, sizeof r.port);
+    return r;
 }

@@ -57,5 +57,9 @@ class ViewTest : public testing::Test {
     LPARAM last(UINT msg);
 };
 
+// A VWM_PRINTEX request on w16's page printer writing to a DOS port (.PDF, or .PNG pages), with
+// no dialogs and no page header.
+VWPRINTREC view_print_request(const char* port);
+
 // Pixels that differ between two pictures of the same size (a size difference counts too).
 int view_differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b);

@@ -33,7 +33,8 @@ const char k_usage[] = "usage: kvxchunks [--type ID] [--sections] [--quiet] FILE
                        "               1) into the host file OUT, printing nothing\n"
                        "  --help       show this text\n"
                        "Exit status: 0 decoded, 1 the file could not be read, 2 bad arguments, 3 "
-                       "no filter opened it, 4 the member was not saved.\n";
+                       "no filter opened it, 4 the member was not saved, or decoded up to where a\n"
+                       "section reached the most chunks it holds.\n";
 
 // The file-type id KV89FI gives the file; false when it cannot be identified.
 bool identify(IOOBJ io, WORD* id) {
@@ -254,14 +255,22 @@ int main(int argc, char** argv) {
     }
     out.flush();
     unsigned long total = 0;
+    int status = 0;
     for (WORD s = 0; s < chdoc_sections(d); ++s) {
         CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, s);
         total += chdoc_chunks(d, s);
         if (!quiet)
             printf("section %u: %u chunks, flags %04X\n", s, chdoc_chunks(d, s), info->wFlags);
+        if (info->wFlags & CHSF_CUT) {
+            fprintf(stderr,
+                    "kvxchunks: section %u stops at its %u chunks, the most a section holds; the "
+                    "file was read to byte %lu of it\n",
+                    s, chdoc_chunks(d, s), (unsigned long)info->dwCutAt);
+            status = 4;
+        }
     }
     if (quiet) printf("%u sections, %lu chunks\n", chdoc_sections(d), total);
     chdoc_close(d);
     FADEINIT();
-    return 0;
+    return status;
 }

@@ -140,7 +140,7 @@ bool fill_entry(const FindSearch& s, const FindEntry& e, DOSFINDDATA* f) {
     w16_dos_datetime(st.st_mtime, &date, &time);
     f->wr_date = date;
     f->wr_time = time;
-    f->size = dir ? 0 : st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : (DWORD)st.st_size;
+    f->size = dir ? 0 : st.st_size > (off_t)W16_FILE_MAX ? W16_FILE_MAX : (DWORD)st.st_size;
     memset(f->name, 0, sizeof f->name);
     memcpy(f->name, e.dos_name.data(), e.dos_name.size());
     return true;

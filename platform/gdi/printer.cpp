@@ -299,6 +299,10 @@ W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di) {
             j->pdf = nullptr;
             return SP_ERROR;
         }
+        // The document's name is the PDF's title, as a spooler would list the job.
+        if (di && di->lpszDocName && *di->lpszDocName)
+            cairo_pdf_surface_set_metadata(j->pdf, CAIRO_PDF_METADATA_TITLE,
+                                           w16_ansi_to_utf8(di->lpszDocName).c_str());
     }
     j->in_doc = true;
     return 1;

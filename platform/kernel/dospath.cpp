@@ -2,8 +2,11 @@
 // root, others by W16_DRIVE_x settings), paths are normalised against the current drive and
 // directory, ".." never climbs above a drive's root, and look-ups ignore case.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -302,10 +305,19 @@ W16API bool w16_dos_readonly(const std::string& full, const std::string& host) {
     return false;
 }
 
+W16API bool w16_file_held_exclusive(const std::string& host) {
+    int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
 W16API bool w16_file_in_use(const std::string& host) {
     char buf[PATH_MAX];
     std::string real = realpath(host.c_str(), buf) ? std::string(buf) : host;
-    return w16_module_file_loaded(real) || w16_task_program_running(real);
+    return w16_module_file_loaded(real) || w16_task_program_running(real) ||
+           w16_file_held_exclusive(real);
 }
 
 // Current drive and directory, as DOS keeps them per drive.

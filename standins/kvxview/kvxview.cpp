@@ -11,22 +11,29 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <w16/w16.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
+#include <kvchunk.h>
 #include <kvview.h>
 #include "kvhostio.h"
+#include "kvxcopy.h"
 #include "kvxhost.h"
+#include "kvxprint.h"
 #include "toolcli.h"
 
 namespace {
 
-// Session time the file may take to be read ahead: far beyond any file's need (a table of a
-// million records takes some 20 minutes of ticks), so that only a read-ahead that never ends
+// Real time the file may take to be read as far as the options need: far beyond any file's need
+// (the largest section is read ahead in seconds), so that only a read-ahead that never ends
 // reaches it.
-constexpr DWORD k_read_bound_ms = 3600000;
+constexpr DWORD k_read_bound_ms = 600000;
+// Session time read ahead before a picture of the first screen, as the viewer has a second after
+// the file is opened (a dozen idle steps): a file's second section, found by then, has its tab.
+constexpr DWORD k_first_screen_ms = 1000;
 
 // The largest window side: the session's screen is made as large as the window, and a screen of
 // 4096 x 4096 holds 64 MB of pixels.
@@ -41,6 +48,11 @@ struct Options {
     int width = 640;
     int height = 480;
     std::vector<std::string> keys;
+    KvxCopyOptions out;
+    std::string print;
+    int page = 0;
+    int from = 0, to = 0;
+    int dpi = 96;
 };
 
 const char k_usage[] =
@@ -54,7 +66,9 @@ const char k_usage[] =
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
     "  --help          show this text\n"
-    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
+    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 nothing there\n"
+    "to copy, or --info found a section cut at the most chunks a section holds, 5 the view window\n"
+    "refused (its answer on standard error), 1 other failure.\n";
 
 struct KeyName {
     const char* name;
@@ -101,8 +115,9 @@ bool parse_size(const std::string& v, Options* o) {
 int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        bool valued =
-            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key";
+        bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
+                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" || a == "--pages" ||
+                      kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -111,7 +126,19 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         };
         long n = 0;
         std::vector<UINT> held;
-        if (a == "--help" || a == "-h") {
+        if (int taken = kvxcopy_parse(a, v, &o->out); taken >= 0) {
+            if (taken) return taken;
+        } else if (int printed = kvxprint_parse(a, v, &o->print); printed >= 0) {
+            if (printed) return printed;
+        } else if (a == "--pages") {
+            if (int bad_pages = kvxprint_pages(v, &o->from, &o->to)) return bad_pages;
+        } else if (a == "--page") {
+            if (!tool_number(v.c_str(), 1, 0xFFFF, &n)) return bad("a page number from 1");
+            o->page = (int)n;
+        } else if (a == "--dpi") {
+            if (!tool_number(v.c_str(), 24, 600, &n)) return bad("a resolution from 24 to 600");
+            o->dpi = (int)n;
+        } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
         } else if (a == "--info") {
@@ -140,6 +167,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             o->file = a;
         }
     }
+    if (o->page && o->png.empty()) return tool_bad_usage("kvxview", "--page needs --png OUT");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -160,8 +188,20 @@ const char* display_type_name(DWORD t) {
     return t < 10 ? k_names[t] : "?";
 }
 
+// The size line of the file information: the host file's size, and for a file larger than any
+// file the viewer reads, the part of it that is shown.
+std::string size_line(const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return "unknown";
+    std::string line = std::to_string((long long)st.st_size) + " bytes";
+    if (st.st_size > (off_t)W16_FILE_MAX)
+        line += ", of which the first " + std::to_string(W16_FILE_MAX) +
+                " are shown (the most a file can show)";
+    return line;
+}
+
 // Prints the file information and display information records, their names as UTF-8.
-void print_info(HWND view) {
+void print_info(HWND view, const std::string& file) {
     VWFILEINFO fi;
     memset(&fi, 0, sizeof fi);
     fi.size = sizeof fi;
@@ -171,6 +211,7 @@ void print_info(HWND view) {
     printf("  file-type id:   %u\n", (unsigned)fi.type_id);
     printf("  file-type name: %s\n", tool_user_text(fi.type_name).c_str());
     printf("  full path:      %s\n", tool_user_text(fi.path).c_str());
+    printf("  size:           %s\n", size_line(file).c_str());
     VWDISPLAYINFO di;
     memset(&di, 0, sizeof di);
     di.size = sizeof di;
@@ -184,14 +225,16 @@ void print_info(HWND view) {
     printf("  popup menu:     %s\n", di.popup ? "yes" : "no");
 }
 
-// Prints the sections of a filtered file as the view window found them.
-void print_sections(KvxHost* h) {
+// Prints the sections of a filtered file as the view window found them; true when a section
+// stopped at the most chunks a section holds.
+bool print_sections(KvxHost* h) {
     VWTOOLDOC d = kvxhost_doc(h);
-    if (!h->section_info || !h->doc_info) return;
+    if (!h->section_info || !h->doc_info) return false;
     if (d.sections == 0) {
         printf("Sections: none (the file is not shown through a filter)\n");
-        return;
+        return false;
     }
+    bool cut = false;
     printf("Sections: %u%s\n", (unsigned)d.sections, d.read_done ? "" : " so far");
     for (WORD i = 0; i < d.sections; ++i) {
         VWTOOLSECTION s;
@@ -200,7 +243,13 @@ void print_sections(KvxHost* h) {
         printf("  %u: type %u, %u chunk%s%s, \"%s\"%s\n", (unsigned)i, (unsigned)s.type,
                (unsigned)s.chunks, s.chunks == 1 ? "" : "s", (s.flags & 1) ? "" : " (incomplete)",
                tool_user_text(s.name).c_str(), i == d.current ? " (shown)" : "");
+        cut |= (s.flags & CHSF_CUT) != 0;
+        if (s.flags & CHSF_CUT)
+            printf("     cut: the section stops at the most chunks a section holds; the file was "
+                   "read to byte %lu of it\n",
+                   (unsigned long)s.cut_at);
     }
+    return cut;
 }
 
 // The directory of this program, where the viewer's libraries lie.
@@ -238,6 +287,21 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
+// Reads the file ahead as far as the options need: to its end for the sections of --info and for
+// keys (End goes to the end of the document), for what is copied, saved, printed or drawn as a
+// page (the whole document), up to the section --section shows, and otherwise
+// the first second of reading, so that a picture of the first screen is had at once whatever the
+// file's size. False when the file was not read so far in the time allowed.
+bool read_as_needed(KvxHost* host, const Options& o) {
+    if (o.info || !o.keys.empty() || kvxcopy_wanted(o.out) || !o.print.empty() || o.page)
+        return kvxhost_read_until(host, k_read_bound_ms, nullptr);
+    if (o.section > 0)
+        return kvxhost_read_until(host, k_read_bound_ms,
+                                  [&] { return kvxhost_doc(host).sections > o.section; });
+    kvxhost_read_ahead(host, k_first_screen_ms); // a file still being read shows as it stands
+    return true;
+}
+
 // Views the file and does what the options ask; answers the exit status.
 int run(const Options& o) {
     if (w16_screen_width() < o.width || w16_screen_height() < o.height) {
@@ -263,12 +327,12 @@ int run(const Options& o) {
     LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
     if (r != 0 || !open) {
-        fprintf(stderr, "%s\n", kvxhost_result_text(r).c_str());
+        fprintf(stderr, "%s\n", kvxhost_open_failure(&host, r).c_str());
         status = 3;
     }
     if (status == 0) {
-        if (!kvxhost_read_ahead(&host, k_read_bound_ms)) {
-            fprintf(stderr, "kvxview: the file was not read to its end in %u seconds\n",
+        if (!read_as_needed(&host, o)) {
+            fprintf(stderr, "kvxview: the file was not read as far as needed in %u seconds\n",
                     (unsigned)(k_read_bound_ms / 1000));
             status = 1;
         }
@@ -287,14 +351,18 @@ int run(const Options& o) {
         fprintf(stderr, "%s\n", screen.c_str());
         status = 3;
     }
-    if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
+    if (o.page) {
+        if (status == 0) status = kvxprint_page(host.view, o.page, o.dpi, o.png);
+    } else if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
         fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
         if (status == 0) status = 1;
     }
     if (o.info) {
-        print_info(host.view);
-        print_sections(&host);
+        print_info(host.view, o.file);
+        if (print_sections(&host) && status == 0) status = 4;
     }
+    if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
+    if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);
     return status;
@@ -310,6 +378,8 @@ int main(int argc, char** argv) {
     if (int bad = parse(argc, argv, &o, &help)) return bad;
     if (help) {
         fputs(k_usage, stdout);
+        fputs(kvxcopy_usage, stdout);
+        fputs(kvxprint_usage, stdout);
         return 0;
     }
     fit_screen(o);

@@ -9,23 +9,7 @@ kvxview="$build/bin/kvxview"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Paragraphs of headings, bold and italic runs and tab stops, with a table now and then.
-python3 - "$work/big.rtf" <<'PY'
-import sys
-out = ["{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}\\f0\\fs22 "]
-size, i = 0, 0
-while size < 5 * 1024 * 1024:
-    p = ("\\pard\\sb120{\\f1\\fs28\\b Section %d}\\par\\pard\\tx1440\\tqr\\tx6000 Item %d\\tab "
-         "{\\b bold} and {\\i italic} words of an ordinary paragraph that wraps\\tab %d\\par " % (i, i, i))
-    if i % 50 == 0:
-        p += ("\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a %d\\cell b\\cell c\\cell\\row"
-              "\\pard " % i)
-    out.append(p)
-    size += len(p)
-    i += 1
-out.append("}")
-open(sys.argv[1], "w").write("".join(out))
-PY
+"$(dirname "$0")/make_rtf.py" $((5 * 1024 * 1024)) "$work/big.rtf"
 
 . "$(dirname "$0")/best.sh"
 

@@ -1,7 +1,9 @@
 // libFuzzer driver of the document engine's chunk reader: the input's chunks (see wp_input.h)
 // form a text section with one two-cell table, one embedded object and two fonts for their
 // tokens to name. The engine opens a display over it, lays out every chunk, paints, is sized
-// narrow and paints again, and closes; every global block it took must come back.
+// narrow and paints again, renders the whole section in each export format and a range of
+// positions from the input, prints two pages, and closes; every global block it took must come
+// back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,31 @@ void show(const std::vector<WpInputChunk>& chunks) {
     RECT narrow = {0, 0, 60, 200};
     wp_deproc(DEM_SIZE, 0, (LPARAM)&narrow, d.b);
     d.paint();
+    wp_deproc(DEM_SELECTALL, 0, 0, d.b);
+    for (DWORD bit = VWCF_TEXT; bit <= VWCF_LEGACY; bit <<= 1) {
+        VWCLIPREQ req = {sizeof req, bit, 0, 0, VWCLIP_NOWARNING};
+        wp_deproc(DEM_RENDERCLIP, 0, (LPARAM)&req, d.b);
+        if (req.handle) GlobalFree(req.handle);
+    }
+    // A range from the first chunk's middle into the last chunk, ends given the wrong way round.
+    BYTE range[VWRR_SIZE] = {};
+    kv_put16(range, VWRR_SIZE);
+    kv_put32(range + VWRR_FORMAT, VWCF_RTF);
+    kv_put32(range + VWRR_START, MAKELONG(0x7FF, chunks.size() - 1));
+    kv_put32(range + VWRR_END, 100);
+    wp_deproc(DEM_RENDERRANGE, 0, (LPARAM)range, d.b);
+    if (HGLOBAL h = kv_get16(range + VWRR_HANDLE)) GlobalFree(h);
+    // Two printed pages of a small print area, everything.
+    BYTE state[16] = {};
+    DEPRINTREC rec = {};
+    rec.everything = 1;
+    rec.area = DERECT32{0, 0, 150, 300};
+    rec.res = 150;
+    rec.page_state = state;
+    wp_deproc(DEM_PRINTBEGIN, 0, (LPARAM)&rec, d.b);
+    for (int page = 0; page < 2 && wp_deproc(DEM_PRINTPAGE, 0, (LPARAM)&rec, d.b) == 1; ++page) {
+    }
+    wp_deproc(DEM_PRINTEND, 0, (LPARAM)&rec, d.b);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/testapi.h>
+#include <kvdeproto.h>
 #include "kvxhost.h"
 #include "w16test.h"
 
@@ -67,6 +68,43 @@ std::vector<std::string> sweep_view_libraries() {
     return g_libraries;
 }
 
+namespace {
+
+// Renders page 0 as a host would, copies the whole view as text and as RTF, and empties the
+// clipboard again, so that what the writers took is given back before the blocks are counted.
+void sweep_view_copy() {
+    HDC screen = GetDC(0);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 204, 264);
+    ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(dc, bm);
+    VWDRAWPAGEREC page = {};
+    page.size = sizeof page;
+    page.res = 24;
+    page.width = 204;
+    page.height = 264;
+    page.target[2] = 264;
+    page.target[3] = 204;
+    page.dc = dc;
+    SendMessage(g_host.view, VWM_BEGINPAGES, 0, 0);
+    SendMessage(g_host.view, VWM_DRAWPAGE, 0, (LPARAM)&page);
+    SendMessage(g_host.view, VWM_ENDPAGES, 0, 0);
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    SendMessage(g_host.view, VWM_SELECTALL, 0, 0);
+    DWORD formats = VWCF_TEXT | VWCF_RTF;
+    VWOPTIONREC rec = {sizeof rec, 0, VWOPTID(VWOPT_CLIPFORMATS), VWOPTREC_WINDOW, &formats};
+    SendMessage(g_host.view, VWM_SETOPTION, 0, (LPARAM)&rec);
+    SendMessage(g_host.view, VWM_COPY, 0, 0);
+    if (OpenClipboard(g_host.top)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+} // namespace
+
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
                              const SweepOpenHooks* hooks) {
     KvCaseResult out;
@@ -84,6 +122,7 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
     bool ended = r != 0 || !open || kvxhost_read_ahead(&g_host, k_bound_ms);
     std::string screen = kvxhost_screen(&g_host);
     bool saved = kvxhost_save_png(&g_host, png) == 0;
+    if (ended && screen.empty() && r == 0 && open) sweep_view_copy();
     if (!ended) {
         out.what = "not read to its end in " + std::to_string(k_bound_ms / 1000) +
                    " seconds of session time";
@@ -93,9 +132,8 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
         out.end = shows_red(g_host.view) ? KVCASE_ERROR : KVCASE_FAULT;
         out.what = out.end == KVCASE_ERROR ? screen : "the error screen is not painted: " + screen;
     } else if (r != 0 || !open) {
-        out.what = kvxhost_result_text(r);
-        out.end = out.what.empty() ? KVCASE_FAULT : KVCASE_ERROR;
-        if (out.what.empty()) out.what = "no error text for result " + std::to_string(r);
+        out.what = kvxhost_open_failure(&g_host, r);
+        out.end = KVCASE_ERROR;
     } else {
         out.end = KVCASE_PICTURE;
     }

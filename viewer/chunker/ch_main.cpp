@@ -88,11 +88,29 @@ void ch_open_section(CHSTATE* st) {
     e->dwStatePos = su_commit(st);
 }
 
+// Whether a read that gave nothing moved the filter's reading on: its restart state differs from
+// the one after the read before it that gave nothing (the first such read always counts as a
+// move). A filter takes only so much input in one read call, so a long stretch of input that
+// gives nothing is such reads one after another.
+bool ch_input_moved(CHSTATE* st, bool* seen) {
+    FAFILE* fa = st->fa;
+    WORD n = st->wSaveSize;
+    BYTE* now = st->moved + n;
+    fa->rtns.StreamTell(fa->dwStream, fa->hProc);
+    fa->rtns.GetData(now, fa->hProc);
+    bool moved = !*seen || memcmp(st->moved, now, n) != 0;
+    memcpy(st->moved, now, n);
+    *seen = true;
+    return moved;
+}
+
 // Calls the filter's read until a break stopped it, the chunk closed or the section ended; a read
-// that returns without any of these is called again while it makes progress. A read that makes
-// none ends the file with the filter's error, so read-ahead never builds the same chunk forever.
+// that returns without any of these is called again while it makes progress, in what it gave or
+// in where it reads. A read that makes none ends the file with the filter's error, so read-ahead
+// never builds the same chunk forever.
 void ch_read(CHSTATE* st) {
     FAFILE* fa = st->fa;
+    bool seen = false;
     for (;;) {
         st->wMode &= (WORD)~CHM_AGAIN;
         st->bStopped = FALSE;
@@ -100,10 +118,15 @@ void ch_read(CHSTATE* st) {
         WORD used = st->wUsed, chunk = st->wChunk, sections = st->wSectionCount;
         fa->rtns.StreamRead(fa->dwStream, fa->hProc);
         if (st->wMode & CHM_AGAIN) continue;
-        if (st->bStopped || st->bClosed || st->bSectionEnded || st->sFileComplete) return;
+        if (st->bStopped || st->bClosed || st->bSectionEnded) return;
+        // The file ended while building; a rebuild, with the file long complete, reads on.
+        if (st->sFileComplete && (st->wMode & CHM_BUILD)) return;
         if (st->dwCount != count || st->wUsed != used || st->wChunk != chunk ||
-            st->wSectionCount != sections)
+            st->wSectionCount != sections) {
+            seen = false;
             continue;
+        }
+        if (ch_input_moved(st, &seen)) continue;
         if (st->wMode & CHM_BUILD) {
             st->cur->wFlags |= CHSF_COMPLETE;
             st->sFileComplete = -1;
@@ -227,6 +250,10 @@ void ch_free_all(FAFILE* fa) {
     CHSTATE* st = (CHSTATE*)GlobalLock(fa->hChState);
     if (st) {
         su_teardown(fa);
+        if (st->hMoved) {
+            if (st->moved) GlobalUnlock(st->hMoved);
+            GlobalFree(st->hMoved);
+        }
         ch_cache_free_all(st);
         if (st->building.hChunk) GlobalFree(st->building.hChunk);
         if (st->sections) {
@@ -380,9 +407,13 @@ W16EXPORT WORD _CHINIT(HGLOBAL hFile) {
         ch_hook_before(st);
         st->wSaveSize = su_setup(st);
         if (!fa->hSaveInfo) return;
+        st->hMoved = GlobalAlloc(GHND, 2 * (DWORD)st->wSaveSize + 2);
+        st->moved = st->hMoved ? (BYTE*)GlobalLock(st->hMoved) : nullptr;
+        if (!st->moved) return;
         ch_add_section(st);
         fa->rtns.SetUser((DWORD_PTR)st, (DWORD_PTR)hFile, fa->hProc);
         ch_install_always(st, fa->hUserIndex != 0);
+        ch_offer_char_run(st);
         st->wCharset = fa->wCharset;
         ch_open_section(st);
         st->building.hChunk = ch_alloc_chunk(CH_CHUNKSIZE);

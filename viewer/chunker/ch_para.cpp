@@ -1,6 +1,7 @@
 // Paragraph properties of text chunks: the inserting routines that place a property token at the
 // end of the paragraph's prologue, before its first character, whatever the order the filter sends
-// them in; their updating forms; and the paragraph's tab stops.
+// them in, and that hand a property the paragraph already has a token of to its updating form, so
+// that the routines stay installed from one paragraph to the next; and the paragraph's tab stops.
 #include <initializer_list>
 #include "ch_private.h"
 
@@ -70,13 +71,13 @@ void ch_pack_dwords(BYTE* d, std::initializer_list<LONG> values) {
 
 } // namespace
 
-// Paragraph alignment, inserted.
+// Paragraph alignment: a token inserted, or the paragraph's token updated.
 W16EXPORT WORD _SOPUTPARAALIGN(WORD a, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
+    if (st->offAlign >= 0) return _SOUPDATEPARAALIGN(a, u1, 0);
     BYTE d[2];
     kv_put16(d, a);
-    if (ch_insert_token(st, &st->offAlign, SOTOK_PARAALIGN, d, 2))
-        ch_so<SO_PUTPARAALIGN>(st, &_SOUPDATEPARAALIGN);
+    ch_insert_token(st, &st->offAlign, SOTOK_PARAALIGN, d, 2);
     return 0;
 }
 
@@ -88,13 +89,13 @@ W16EXPORT WORD _SOUPDATEPARAALIGN(WORD a, SOUSER u1, SOUSER) {
     return 0;
 }
 
-// Paragraph indents (left, right, first line), inserted.
+// Paragraph indents (left, right, first line): a token inserted, or the paragraph's updated.
 W16EXPORT WORD _SOPUTPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
+    if (st->offIndents >= 0) return _SOUPDATEPARAINDENTS(l, r, f, u1, 0);
     BYTE d[12];
     ch_pack_dwords(d, {l, r, f});
-    if (ch_insert_token(st, &st->offIndents, SOTOK_PARAINDENTS, d, 12))
-        ch_so<SO_PUTPARAINDENTS>(st, &_SOUPDATEPARAINDENTS);
+    ch_insert_token(st, &st->offIndents, SOTOK_PARAINDENTS, d, 12);
     return 0;
 }
 
@@ -106,13 +107,13 @@ W16EXPORT WORD _SOUPDATEPARAINDENTS(LONG l, LONG r, LONG f, SOUSER u1, SOUSER) {
     return 0;
 }
 
-// Page margins, inserted.
+// Page margins: a token inserted, or the paragraph's token updated.
 W16EXPORT WORD _SOPUTMARGINS(LONG l, LONG r, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
+    if (st->offMargins >= 0) return _SOUPDATEPAGEMARGINS(l, r, u1, 0);
     BYTE d[8];
     ch_pack_dwords(d, {l, r});
-    if (ch_insert_token(st, &st->offMargins, SOTOK_MARGINS, d, 8))
-        ch_so<SO_PUTMARGINS>(st, &_SOUPDATEPAGEMARGINS);
+    ch_insert_token(st, &st->offMargins, SOTOK_MARGINS, d, 8);
     return 0;
 }
 
@@ -124,13 +125,13 @@ W16EXPORT WORD _SOUPDATEPAGEMARGINS(LONG l, LONG r, SOUSER u1, SOUSER) {
     return 0;
 }
 
-// Line spacing and the space before and after, inserted.
+// Line spacing and the space before and after: a token inserted, or the paragraph's updated.
 W16EXPORT WORD _SOPUTPARASPACING(WORD m, LONG a, LONG b, LONG c, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
+    if (st->offSpacing >= 0) return _SOUPDATEPARASPACING(m, a, b, c, u1, 0);
     BYTE d[CHSPACE_SIZE];
     ch_pack_spacing(d, m, a, b, c);
-    if (ch_insert_token(st, &st->offSpacing, SOTOK_PARASPACING, d, CHSPACE_SIZE))
-        ch_so<SO_PUTPARASPACING>(st, &_SOUPDATEPARASPACING);
+    ch_insert_token(st, &st->offSpacing, SOTOK_PARASPACING, d, CHSPACE_SIZE);
     return 0;
 }
 

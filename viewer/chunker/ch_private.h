@@ -78,6 +78,7 @@ typedef struct tagCHSTATE {
     DWORD dwCount;    // characters and breaks of the text so far
     DWORD dwTarget;   // count at which a rebuilt continuation chunk stops skipping
     DWORD dwEndCount; // rebuilding: the count at which the entry's chunk ended
+    WORD wEndLength;  // rebuilding: the content length the entry's chunk ended with
     // Text positions.
     WORD wParaStart;   // offset of the current paragraph
     WORD wLastParaEnd; // offset just behind the last paragraph end, 0 for none
@@ -129,6 +130,10 @@ typedef struct tagCHSTATE {
     FARPROC slots[SO_COUNT + 1]; // what the chunker last installed for each id
     BYTE* capture;               // the save buffers, locked while the file is open
     BYTE* restore;
+    // Two save buffers more, locked while the file is open: the restart states after the last two
+    // reads that gave nothing, to tell whether the filter's reading moved on.
+    HGLOBAL hMoved;
+    BYTE* moved;
     BYTE charmap[256];
     WORD wMapCharset; // the character set charmap was built for, while bMapBuilt
     BOOL bMapBuilt;
@@ -224,12 +229,16 @@ void su_restore(CHSTATE* st, DWORD pos);
 DWORD su_save_section(CHSTATE* st);
 void su_restore_section(CHSTATE* st, DWORD pos);
 // ---- ch_tempio.cpp: the store's temporary file ----
+// The store's name, the prefix of its temporary file's name.
+#define SU_NAME "SSS"
 IOOBJ ch_tempfile_create(LPCSTR prefix);
+void ch_tempfile_sweep(LPCSTR prefix);
 W16EXPORT WORD _SUUSERSAVEDATA(LPCVOID block, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SUUSERRETRIEVEDATA(WORD index, LPVOID dst, SOUSER u1, SOUSER u2);
 
 // ---- ch_sets.cpp: routine sets, section types, breaks common to all types ----
 void ch_install_always(CHSTATE* st, bool user_blocks);
+void ch_offer_char_run(CHSTATE* st);
 void ch_text_set_on(CHSTATE* st);
 void ch_text_set_off(CHSTATE* st);
 void ch_para_routines(CHSTATE* st);
@@ -263,6 +272,7 @@ void ch_skip_check(CHSTATE* st);
 void ch_char_escape(BYTE t[4], BYTE m, WORD flags);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
 W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSPECIALCHARX(WORD type, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);

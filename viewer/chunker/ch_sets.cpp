@@ -21,18 +21,28 @@ void ch_install_always(CHSTATE* st, bool user_blocks) {
     }
 }
 
-// The paragraph routines as the paragraph stands: inserting forms for the properties it has no
-// token of yet, updating forms for those it has, nothing for the rest of a continuation chunk's
-// first paragraph.
+// Offers the filter's shell the run routine for plain characters, unless KVX.INI's
+// [KVXVIEWER89] CHARRUNS=0 says every character is to come in a call of its own. A shell without
+// the entry goes on a call a character.
+void ch_offer_char_run(CHSTATE* st) {
+    FAFILE* fa = st->fa;
+    if (!fa->rtns.SetCharRun || !GetPrivateProfileInt("KVXVIEWER89", "CHARRUNS", 1, "KVX.INI"))
+        return;
+    fa->rtns.SetCharRun(&_SOPUTCHARRUN, fa->hProc);
+}
+
+// The paragraph routines: the inserting forms, which update a property the paragraph has a token
+// of already; nothing for the rest of a continuation chunk's first paragraph. A paragraph start
+// finds them installed and changes no slot.
 void ch_para_routines(CHSTATE* st) {
     if (st->bParaNoProps) {
         ch_para_routines_off(st);
         return;
     }
-    ch_so<SO_PUTPARAALIGN>(st, st->offAlign < 0 ? &_SOPUTPARAALIGN : &_SOUPDATEPARAALIGN);
-    ch_so<SO_PUTPARAINDENTS>(st, st->offIndents < 0 ? &_SOPUTPARAINDENTS : &_SOUPDATEPARAINDENTS);
-    ch_so<SO_PUTMARGINS>(st, st->offMargins < 0 ? &_SOPUTMARGINS : &_SOUPDATEPAGEMARGINS);
-    ch_so<SO_PUTPARASPACING>(st, st->offSpacing < 0 ? &_SOPUTPARASPACING : &_SOUPDATEPARASPACING);
+    ch_so<SO_PUTPARAALIGN>(st, &_SOPUTPARAALIGN);
+    ch_so<SO_PUTPARAINDENTS>(st, &_SOPUTPARAINDENTS);
+    ch_so<SO_PUTMARGINS>(st, &_SOPUTMARGINS);
+    ch_so<SO_PUTPARASPACING>(st, &_SOPUTPARASPACING);
     ch_so<SO_STARTTABSTOPS>(st, &_SOSTARTTABSTOPS);
     ch_so<SO_PUTTABSTOP>(st, &_SOPUTTABSTOP);
 }

@@ -14,8 +14,9 @@ W16EXPORT WORD _SOPUTTABLECELLINFO(LPCVOID rec, SOUSER u1, SOUSER u2);
 
 namespace {
 
-// Growth of the section's blocks: the table index by 20 entries, the row-format block by 1,024
-// bytes or the record that does not fit, the graphic-object table by 10 records.
+// First growth of the section's blocks (later ones double): the table index by 20 entries, the
+// row-format block by 1,024 bytes or the record that does not fit, the graphic-object table by 10
+// records.
 constexpr DWORD k_index_step = 20;
 constexpr DWORD k_rowfmt_step = 1024;
 constexpr DWORD k_object_step = 10;
@@ -27,13 +28,18 @@ void rf_set_word(BYTE* b, DWORD at, WORD v) {
     kv_put16(b + at, v);
 }
 
-// Grows a section block to hold at least need bytes; bails out when it cannot.
+// Grows a section block to hold at least need bytes: by the step or what does not fit at first,
+// then by doubling, so that a block of many rows is not copied again at every few rows (the bytes
+// past the records in use stay zero and are never read). Where the doubled block cannot be had,
+// the block grows by what is needed alone; bails out when even that cannot be had.
 void ch_grow(HGLOBAL* h, DWORD need, DWORD step) {
     DWORD size = *h ? GlobalSize(*h) : 0;
     if (need <= size) return;
     DWORD want = size + (need - size > step ? need - size : step);
+    if (size > step && size < 0x80000000 && want < size * 2) want = size * 2;
     HGLOBAL n =
         *h ? GlobalReAlloc(*h, want, GMEM_MOVEABLE | GMEM_ZEROINIT) : GlobalAlloc(GHND, want);
+    if (!n && want > need && *h) n = GlobalReAlloc(*h, need, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!n) ch_bail(UTBAIL_NOMEMORY);
     *h = n;
 }

@@ -120,12 +120,37 @@ void ch_fast_limit(CHSTATE* st) {
     st->wFastMax = (st->bClosed || st->bContEnd) ? 0 : CH_CONTENTMAX;
 }
 
+// Ends the section at its last chunk, the one a section's chunk numbers have room for: the
+// chunk closes at its last paragraph end (or full, without one), as a rebuild of it ends too, the
+// section is complete and marked cut with how far the file was read, and the file is read no
+// further, so the view ends there instead of failing.
+namespace {
+void ch_text_cut(CHSTATE* st, CHCHUNKENTRY* e) {
+    CHSECTION* s = st->cur;
+    bool at_para = st->wLastParaEnd != 0;
+    WORD len = at_para ? st->wLastParaEnd : st->wUsed;
+    e->dwEndCount = at_para ? st->dwLastParaEndCount : st->dwCount;
+    ch_end_here(st, len);
+    e->wLength = len;
+    e->bFlags |= CHCE_COMPLETE;
+    ++s->wComplete;
+    DWORD pos = 0;
+    IOOBJ io = st->fa->io;
+    if (io && io->Tell(io, &pos) != IOERR_OK) pos = 0;
+    s->dwCutAt = pos;
+    s->wFlags |= CHSF_COMPLETE | CHSF_CUT;
+    st->sFileComplete = -1;
+}
+} // namespace
+
 // Closes a full chunk while building: cut at the last paragraph end (the filter is stopped and
-// reads the cut paragraph again for the next chunk), or continued when it holds none.
+// reads the cut paragraph again for the next chunk), or continued when it holds none. The last
+// chunk a section has room for ends the section instead.
 void ch_text_close_room(CHSTATE* st) {
     CHSECTION* s = st->cur;
     s->wFlags &= (WORD)~CHSF_EMPTY;
     WORD n = st->wChunk;
+    if ((DWORD)n + 1 >= CH_MAXCHUNKS) return ch_text_cut(st, ch_entry(st, n));
     ch_add_entry(st);
     CHCHUNKENTRY* e = ch_entry(st, n);
     CHCHUNKENTRY* nx = ch_entry(st, (WORD)(n + 1));
@@ -257,6 +282,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     }
     st->dwCount = e->dwParaCount;
     st->dwEndCount = e->dwEndCount;
+    st->wEndLength = e->wLength;
     st->bContEnd = FALSE;
     st->bPastEnd = FALSE;
     st->bSnap = FALSE;
@@ -288,6 +314,36 @@ W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
         return 0;
     }
     ch_text_put_mapped(st, m, 1, true);
+    return 0;
+}
+
+// A run of plain characters, each taken as the character slot takes it then: while the slot holds
+// the routine above, the characters that take its quick path go into the chunk in one loop and
+// the others through its slow path; under any other routine (the skip set, text off) each goes
+// through that routine, since a character can change the slot. The chunk bytes are those of one
+// call a character.
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2) {
+    CHSTATE* st = ch_st(u1);
+    WORD i = 0;
+    while (i < n) {
+        FARPROC f = st->slots[SO_PUTCHAR];
+        if (f == (FARPROC)&_SOPUTCHAR) {
+            const BYTE* map = st->charmap;
+            BYTE* chunk = st->chunk;
+            WORD used = st->wUsed, from = i;
+            WORD room = st->wFastMax > used ? (WORD)(st->wFastMax - used) : 0;
+            WORD stop = (WORD)(n - i < room ? n : i + room);
+            for (BYTE m; i < stop && (m = map[chars[i]]) >= 2; ++i) chunk[used++] = m;
+            if (i > from) {
+                st->wUsed = st->wLastCounted = used;
+                st->dwCount += (DWORD)(i - from);
+            }
+            if (i < n) ch_text_put_mapped(st, map[chars[i++]], 1, true);
+        } else {
+            if (f && f != (FARPROC)(intptr_t)1) ((SoProc<SO_PUTCHAR>)f)(chars[i], u1, u2);
+            ++i;
+        }
+    }
     return 0;
 }
 

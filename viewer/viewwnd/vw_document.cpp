@@ -327,6 +327,7 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
 // Closes the document; keep leaves the file object open for a reopen.
 void vw_close_file(LPVWINSTANCE vi, bool keep) {
     vw_timer_stop(vi);
+    vw_pages_end(vi);
     vw_map_free(vi);
     bool had_engine = vi->flags & VWF_ENGINEOPEN;
     vw_display_close(vi, false);
@@ -359,6 +360,7 @@ void vw_close_file(LPVWINSTANCE vi, bool keep) {
 // display while the file stays open; the next section shown clears it.
 LRESULT vw_change_section(LPVWINSTANCE vi, WORD section) {
     if (section == vi->section) return 0;
+    if (vw_printing(vi)) return VWPRINT_BUSY;
     if (section > vi->sections_known || !(vi->flags & VWF_CHUNKER)) return VWMERR_BADARG;
     vi->screen_title = VWSCREEN_NONE;
     vi->screen_text = 0;

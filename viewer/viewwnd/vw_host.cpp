@@ -148,6 +148,12 @@ void vw_selection_changed(LPVWINSTANCE vi, BOOL selected) {
 // The host messages of the view window; *handled is cleared for any other message.
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
+    // While this window prints, its file stays as it is: closing it, viewing another and the
+    // option that views it again as another type answer 2.
+    if ((msg == VWM_VIEWFILE || msg == VWM_CLOSEFILE) && vw_printing(vi)) return VWPRINT_BUSY;
+    if (msg == VWM_SETOPTION && vw_printing(vi) && vw_record_ok(lp, sizeof(VWOPTIONREC)) &&
+        LOWORD(((const VWOPTIONREC*)lp)->id) == VWOPT_UNKNOWNTYPE)
+        return VWPRINT_BUSY;
     switch (msg) {
     case VWM_VIEWFILE:
         if (!vw_record_ok(lp, sizeof(VWVIEWFILE))) return VWMERR_BADARG;
@@ -188,17 +194,13 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case VWM_DODIALOG: return vw_dialog(vi, (DWORD)lp);
     case VWM_PRINTSETUP: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_PRINTSETUP, VWDLG_CATEGORY));
     case VWM_FINDDIALOG: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_FIND, VWDLG_CATEGORY));
-    // Clipboard copy: no format is ever asked of an engine in this build.
-    case VWM_COPY:
-    case VWM_CANCOPY: return 0;
-    // Printing: no engine gives 3; printing itself is not built, so every engine answers as one
-    // without the print capability.
-    case VWM_PRINT:
-    case VWM_PRINTEX: return vi->active ? VWMERR_BADARG : 3;
-    // Page rendering: no engine gives 16; no engine keeps a page state yet.
-    case VWM_BEGINPAGES: return vi->active ? 17 : VWMERR_NOFILE;
-    case VWM_DRAWPAGE: return vi->active ? 21 : VWMERR_NOFILE;
-    case VWM_ENDPAGES: return 0;
+    case VWM_COPY: return vw_copy(vi);
+    case VWM_CANCOPY: return vw_can_copy(vi);
+    case VWM_PRINT: return vw_print(vi);
+    case VWM_PRINTEX: return vw_print_ex(vi, (const VWPRINTREC*)lp);
+    case VWM_BEGINPAGES: return vw_pages_begin(vi);
+    case VWM_DRAWPAGE: return vw_pages_draw(vi, (LPVWDRAWPAGEREC)lp);
+    case VWM_ENDPAGES: return vw_pages_end(vi);
     case VWM_ADDANNO: return vw_anno_add(vi, (WORD)wp, (LPCBYTE)lp);
     case VWM_REMOVEANNO: return vw_anno_remove(vi, (WORD)wp, (DWORD)lp);
     case VWM_GOTOANNO: return vw_anno_goto(vi, (WORD)wp, (DWORD)lp);

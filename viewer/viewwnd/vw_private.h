@@ -185,6 +185,9 @@ typedef struct tagVWINSTANCE {
     WORD style_count, style_cap;
     SHORT move_element;
     DWORD move_pos;
+    // The page cache of page rendering (vw_pages.cpp): entries, those known, room.
+    HGLOBAL pages;
+    DWORD page_count, page_cap;
 } VWINSTANCE, *LPVWINSTANCE;
 
 // An entry of the chunk-text map: the text length up to and including the chunk, and which chunk.
@@ -239,6 +242,18 @@ LRESULT vw_temp_file(LPVWINSTANCE vi, LPARAM lp);
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 void vw_apply_options(LPVWINSTANCE vi);
 void vw_selection_changed(LPVWINSTANCE vi, BOOL selected);
+// ---- vw_print.cpp ----
+BOOL vw_printing(LPVWINSTANCE vi);
+LRESULT vw_print(LPVWINSTANCE vi);
+LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r);
+// ---- vw_pages.cpp ----
+LRESULT vw_pages_begin(LPVWINSTANCE vi);
+LRESULT vw_pages_draw(LPVWINSTANCE vi, LPVWDRAWPAGEREC r);
+LRESULT vw_pages_end(LPVWINSTANCE vi);
+// ---- vw_copy.cpp ----
+UINT vw_clip_format(DWORD bit);
+LRESULT vw_copy(LPVWINSTANCE vi);
+LRESULT vw_can_copy(LPVWINSTANCE vi);
 void vw_error_screen(LPVWINSTANCE vi, int code);
 bool vw_record_ok(LPARAM lp, WORD size);
 

@@ -175,6 +175,10 @@ W16EXPORT LONG _hread(HFILE h, void* buf, LONG count);
 W16EXPORT LONG _hwrite(HFILE h, const void* buf, LONG count);
 W16EXPORT LONG _llseek(HFILE h, LONG offset, int origin);
 W16EXPORT HFILE _lclose(HFILE h);
+// Sizes and positions of files are unsigned 32-bit, as DOS keeps them; the largest is one short
+// of 4 GB, since _llseek's error answer (-1) is the position 0xFFFFFFFF. A larger host file shows
+// its first W16_FILE_MAX bytes: its size says no more, and reads and writes stop there.
+#define W16_FILE_MAX 0xFFFFFFFEu
 
 W16EXPORT BYTE GetTempDrive(char drive);
 #define TF_FORCEDRIVE 0x80

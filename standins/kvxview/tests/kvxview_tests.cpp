@@ -2,6 +2,11 @@
 // information it prints, its help, and the error text and status of a file it cannot view.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "kvgolden.h"
+#include "kvxprogram.h"
 #include "w16test.h"
 
 namespace {
@@ -79,27 +85,39 @@ TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {
     ToolRun r = kvxview("--type 4001 --info '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const char* want[] = {"display name:   info.bin", "file-type id:   4001", "engine kind:    Hex",
-                          "display type:   6 (hex)"};
+                          "display type:   6 (hex)", "size:           3 bytes\n"};
     for (const char* w : want)
         EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+}
+
+// Files past 2 GB (sparse here) are shown whole up to the largest size a file has; --info gives
+// the size, and for a larger file says which part is shown.
+TEST(Kvxview, InfoSaysHowMuchOfAHugeFileIsShown) {
+    const struct {
+        const char* name;
+        long long size;
+        const char* says;
+    } rows[] = {
+        {"three_gb", 3LL << 30, "size:           3221225472 bytes\n"},
+        {"five_gb", 5LL << 30,
+         "size:           5368709120 bytes, of which the first 4294967294 are shown"},
+    };
+    for (auto& c : rows) {
+        SCOPED_TRACE(c.name);
+        std::string file = write_file("huge.bin", "");
+        ASSERT_EQ(truncate(file.c_str(), c.size), 0);
+        ToolRun r = kvxview("--type 4001 --key End --info '" + file + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << "expected \"" << c.says << "\" in:\n"
+                                                         << r.out;
+    }
 }
 
 // A program directory of its own: kvxview and the viewer's libraries, with the hex engine and the
 // recording test engine (which serves document sections) as its only display engines.
 std::string program_dir() {
-    namespace fs = std::filesystem;
-    std::string dir = w16test_root() + "/kvxbin";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path bin = fs::path(w16test_bin("kvxview")).parent_path();
-    for (const auto& e : fs::directory_iterator(bin)) {
-        std::string name = e.path().filename().string();
-        bool dll = name.size() > 4 && name.substr(name.size() - 4) == ".DLL";
-        if ((dll && name.rfind("KD89", 0) != 0) || name == "kvxview" || name == "KD89HEX.DLL")
-            fs::copy_file(e.path(), dir + "/" + name);
-    }
-    fs::copy_file(w16test_test_bin("TESTDOC.DLL"), dir + "/KD89TDOC.DLL");
-    return dir;
+    return kvx_program_dir("kvxbin", {{false, "KD89HEX.DLL", "KD89HEX.DLL"},
+                                      {true, "TESTDOC.DLL", "KD89TDOC.DLL"}});
 }
 
 TEST(Kvxview, InfoListsTheSectionsOfATextFile) {
@@ -162,8 +180,11 @@ TEST(Kvxview, TextAndRtfFilesAreShownAsDocuments) {
     }
 }
 
+// What the view window shows for a failed open goes to standard error; a filter's refusal that
+// it shows no message for is told as that, never as a library that could not be had.
 TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     std::string file = write_file("doc.txt", "plain words");
+    std::string bad_rtf = write_file("bad.rtf", "{\\rtx1 not the signature}");
     const struct {
         const char* name;
         std::string args;
@@ -173,12 +194,15 @@ TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
          "The display engine for this format is not installed"},
         {"no_filter_for_the_id", "--type 1000 '" + file + "'",
          "The viewer for this format is not installed"},
+        {"damaged_rtf_header", "--type 1028 '" + bad_rtf + "'",
+         "The format filter refused the file"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         ToolRun r = kvxview(c.args);
         EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find(c.text), std::string::npos) << "got: " << r.err;
+        EXPECT_EQ(r.err.find("DLLs"), std::string::npos) << "got: " << r.err;
     }
 }
 
@@ -199,6 +223,41 @@ TEST(Kvxview, ErrorScreenDuringReadAheadGoesToStandardError) {
     EXPECT_TRUE(std::filesystem::exists(png)) << "the error screen is saved as well";
 }
 
+// A run removes the store files that killed runs left in the temporary directory, and only
+// those: a file another live process holds open exclusively stays, and so does a temporary file
+// of another prefix.
+TEST(Kvxview, StoreFilesOfKilledRunsAreRemoved) {
+    namespace fs = std::filesystem;
+    std::string temp = w16test_root() + "/kvxroot/TEMP";
+    fs::create_directories(temp);
+    const char* left = "~SSS1A2B.TMP";
+    const char* live = "~SSS1A2C.TMP";
+    const char* other = "~ABC1A2D.TMP";
+    for (const char* name : {left, live, other}) std::ofstream(temp + "/" + name) << "state";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = open((temp + "/" + live).c_str(), O_RDWR);
+        char c = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    ToolRun r = kvxview("'" + write_file("sweep.txt", "some words") + "'");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(temp + "/" + left)) << "the file nobody holds is removed";
+    EXPECT_TRUE(fs::exists(temp + "/" + live)) << "the file of a live store stays";
+    EXPECT_TRUE(fs::exists(temp + "/" + other)) << "another program's temporary file stays";
+}
+
 TEST(Kvxview, KeysScrollTheDump) {
     std::string file = write_file("big.bin", std::string(64 * 1024, 'x'));
     std::string top = w16test_root() + "/top.png", end = w16test_root() + "/end.png";
@@ -209,6 +268,30 @@ TEST(Kvxview, KeysScrollTheDump) {
     ASSERT_TRUE(read_png(top, &a));
     ASSERT_TRUE(read_png(end, &b));
     EXPECT_NE(a.rgb, b.rgb) << "End shows the last lines";
+}
+
+// A file longer than a few thousand chunks: the picture of its first screen is saved at once,
+// --section and --info read as far as they need (the sections to the file's end), and nothing is
+// refused for its size.
+TEST(Kvxview, LongFileReadsAsFarAsTheOptionsNeed) {
+    std::string line = "A line of words that the text view shows on its first screen\r\n";
+    std::string text;
+    while (text.size() < (36u << 20)) text += line;
+    std::string file = write_file("long.txt", text);
+    text.clear();
+    std::string png = w16test_root() + "/long.png";
+    ToolRun first = kvxview("--type 4005 --png '" + png + "' '" + file + "'");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    ToolRun info = kvxview("--type 4005 --info '" + file + "'");
+    EXPECT_EQ(info.status, 0) << info.err;
+    unsigned chunks = 0;
+    size_t at = info.out.find("  0: type 0, ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    sscanf(info.out.c_str() + at, "  0: type 0, %u chunks", &chunks);
+    EXPECT_GT(chunks, 7500u) << info.out;
+    EXPECT_EQ(info.out.find("(incomplete)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Sections: 1\n"), std::string::npos) << info.out;
 }
 
 TEST(Kvxview, HelpGoesToStandardOutput) {

@@ -42,12 +42,18 @@ typedef struct tagCHSECTION {
     WORD wLayoutWord4;
     WORD wLayoutWord6;
     DWORD dwLayoutCount; // cells per column when they run column-major
+    DWORD dwCutAt;       // with CHSF_CUT: how far the filter had read the file when it stopped
 } CHSECTION;
 
 #define CHSF_COMPLETE 0x01
 #define CHSF_FIRSTREADING 0x04
 #define CHSF_EMPTY 0x08
 #define CHSF_VECTOR 0x10
+#define CHSF_CUT 0x20 // the section reached CH_MAXCHUNKS: the file is read no further (complete)
+
+// The most chunks a section holds: a position carries its chunk in a word, and 0xFFFF names no
+// chunk.
+#define CH_MAXCHUNKS 0xFFFF
 
 // The list type _CHGETLISTITEM serves: the items of the list tags.
 #define CHLIST_TAGITEMS SOTAG_LISTITEM

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <kvchunk.h>
 #include "wp_private.h"
+#include "wp_writers.h"
 
 namespace {
 
@@ -360,15 +361,13 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     case WM_KEYDOWN: wp_key(b, wparam, LOWORD(lparam)); return 0;
     case WM_HSCROLL: wp_hscroll(b, wparam, LOWORD(lparam)); return 0;
     case WM_VSCROLL: wp_vscroll(b, wparam, LOWORD(lparam)); return 0;
-    // Printing, the clipboard and the export writers hook in here; until they exist these
-    // messages change nothing.
-    case DEM_RENDERCLIP:
-    case DEM_PRINTBEGIN:
-    case DEM_PRINTLAYOUT:
-    case DEM_PRINTPAGE:
-    case DEM_PRINTEND:
-    case DEM_SAVERTF:
-    case DEM_RENDERRANGE: return 0;
+    case DEM_RENDERCLIP: return wp_render_clip(b, (LPVWCLIPREQ)lparam);
+    case DEM_RENDERRANGE: return wp_render_range(b, (LPBYTE)lparam);
+    case DEM_SAVERTF: return wp_save_rtf(b, (LPCSTR)lparam);
+    case DEM_PRINTBEGIN: return wp_print_begin(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTLAYOUT: return wp_print_layout(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTPAGE: return wp_print_page(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTEND: return wp_print_end(b);
     default: break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) {

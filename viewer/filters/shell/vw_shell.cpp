@@ -90,6 +90,7 @@ W16EXPORT VWHPROC VWALLOCPROC(void);
 W16EXPORT void VWFREEPROC(VWHPROC hProc);
 W16EXPORT DWORD_PTR VWSETUSER(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hProc);
 W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc);
+W16EXPORT void VWSETCHARRUN(SOCHARRUNPROC rtn, VWHPROC hProc);
 W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
 }
 
@@ -205,12 +206,13 @@ W16EXPORT void VWSETSECTIONDATA(LPVOID src, VWHPROC hProc) {
 }
 
 // Attaches the file: a buffered reader over it (0 when none can be made) or the object itself;
-// every slot gets its do-nothing routine.
+// every slot gets its do-nothing routine and no run routine is announced.
 W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc) {
     BYTE* st = (BYTE*)vw_lock(hProc);
     if (st) {
         VWSOBLOCK* so = vw_so(st);
         for (WORD id = 1; id <= vw_slot_count(); ++id) so->slot[VWSOSLOT(id)] = vw_nop_of(id);
+        so->char_run = nullptr;
         vw_unlock(hProc);
     }
     if (vw_filter_def.wShell & VWSHELL_BUFFERED)
@@ -259,7 +261,16 @@ W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc) {
     vw_unlock(hProc);
 }
 
-// Fills the caller's routine table: entries 0-17, and 18 only when the table has room for it.
+// The chunker's run routine for plain characters, or null to take it back: from then on the
+// filter's runs of plain characters go to it in one call.
+W16EXPORT void VWSETCHARRUN(SOCHARRUNPROC rtn, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return;
+    vw_so(st)->char_run = rtn;
+    vw_unlock(hProc);
+}
+
+// Fills the caller's routine table: entries 0-17, and 18 and 19 only when the table has room.
 W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count) {
     bool sect = vw_filter_def.wShell & VWSHELL_SECTIONDATA;
     VWRTNS all = {
@@ -282,6 +293,7 @@ W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count) {
         .SetSectionData = sect ? VWSETSECTIONDATA : nullptr,
         .StreamReadRecord = VWSTREAMREADRECORD,
         .DoSpecial = VWDOSPECIAL,
+        .SetCharRun = VWSETCHARRUN,
     };
     WORD n = count < VWRTNS_COUNT ? count : VWRTNS_COUNT;
     if (table && n) memcpy(table, &all, n * sizeof(FARPROC));
@@ -309,5 +321,6 @@ extern "C" const W16ORDINAL vw_shell_ordinals[] = {
     {VWORD_SETSECTIONDATA, "VWSETSECTIONDATA", W16_PROC(VWSETSECTIONDATA)},
     {VWORD_STREAMREADRECORD, "VWSTREAMREADRECORD", W16_PROC(VWSTREAMREADRECORD)},
     {VWORD_DOSPECIAL, "VWDOSPECIAL", W16_PROC(VWDOSPECIAL)},
+    {VWORD_SETCHARRUN, "VWSETCHARRUN", W16_PROC(VWSETCHARRUN)},
     {0, nullptr, nullptr},
 };

@@ -174,6 +174,31 @@ typedef struct tagVWCLIPREQ {
 #pragma pack(pop)
 static_assert(sizeof(VWCLIPREQ) == 16, "VWCLIPREQ is 16 bytes");
 
+// The range request of VWM_RENDERRANGE and DEM_RENDERRANGE, a host record (size word first):
+//   offset size meaning                                       written by
+//   0      2    size of the record, VWRR_SIZE                  host
+//   2      2    0                                              host
+//   8      4    the one format bit asked for (VWCF_)           host
+//   12     4    start position (display position)             host
+//   16     4    end position                                   host
+//   20     2    handle of the rendered text, 0 for none; 0 at 22 engine
+//   24     4    bytes of text in that block                    engine
+//   28     4    localization string id of a warning, or 0      engine
+#define VWRR_FORMAT 8
+#define VWRR_START 12
+#define VWRR_END 16
+#define VWRR_HANDLE 20
+#define VWRR_BYTES 24
+#define VWRR_WARNING 28
+#define VWRR_SIZE 32
+
+// Warnings of a copy (localization table 1): no memory, graphic objects left out, tables that
+// the format cannot carry; the title of their boxes.
+#define VWCLIPWARN_TITLE 60
+#define VWCLIPWARN_MEMORY 61
+#define VWCLIPWARN_OBJECTS 62
+#define VWCLIPWARN_TABLES 63
+
 // A rectangle of the print record: four 32-bit values, top first.
 typedef struct tagDERECT32 {
     LONG top;

@@ -3,6 +3,7 @@
 // option ids and the result codes.
 #pragma once
 
+#include <cstddef>
 #include <w16/w16.h>
 
 #define VWM_DISPLAYERROR 1428 // from the display window: wParam the bail-out code
@@ -533,6 +534,119 @@ static_assert(sizeof(VWPRINTERINFO) == 430, "VWPRINTERINFO is 430 bytes");
 #define VWPI_DEVMODE 0x08
 #define VWPI_IC 0x10
 
+// VWM_PRINTEX's request. Its far pointer is native, so on a 64-bit build the fields after it lie
+// 4 bytes further and the record's size word is sizeof(VWPRINTREC):
+//   offset  size  field                                                      flag
+//   0       2     size                                                        -
+//   2       2     0                                                           -
+//   4       2     flags (VWPR_*)                                              -
+//   6       4     reserved                                                    -
+//   10      2     printer DC to print on                                      VWPR_DC
+//   12      128   device name; 140 output port; 268 driver name               VWPR_NAMES
+//   396     2     non-zero: print the selection                               VWPR_RANGE
+//   398     2     non-zero: show the Print dialog                             always
+//   400     2     non-zero: show the progress dialog                          always
+//   402     2     print a page header                                         VWPR_HEADER
+//   404     2     non-zero: the host started the spooler document on its DC   always
+//   406     40    job name                                                    VWPR_JOBNAME
+//   446     16    margins in twips: top, bottom, left, right                  VWPR_MARGINS
+//   462     32    print font face; 494 its size in half points                VWPR_FONT
+//   496     far   abort procedure instead of KVXVWPRINTABORTPROC, null: none  VWPR_ABORTPROC
+//   then    2     collate                                                     VWPR_COLLATE
+//   then    4     copies                                                      VWPR_COPIES
+//   then    2     DEVMODE global handle                                       VWPR_DEVMODE
+#pragma pack(push, 1)
+typedef struct tagVWPRINTREC {
+    WORD size;
+    WORD zero;
+    WORD flags;
+    BYTE reserved[4];
+    HDC dc;
+    char device[128];
+    char port[128];
+    char driver[128];
+    WORD selection;
+    WORD print_dialog;
+    WORD progress_dialog;
+    WORD header;
+    WORD host_document;
+    char job_name[40];
+    DWORD margins[4];
+    char font_face[32];
+    WORD font_size;
+    ABORTPROC abort_proc;
+    WORD collate;
+    DWORD copies;
+    HGLOBAL devmode;
+} VWPRINTREC, *LPVWPRINTREC;
+#pragma pack(pop)
+static_assert(offsetof(VWPRINTREC, abort_proc) == 496, "the abort procedure lies at 496");
+#define VWPR_DC 0x0001
+#define VWPR_NAMES 0x0002
+#define VWPR_RANGE 0x0004
+#define VWPR_JOBNAME 0x0008
+#define VWPR_MARGINS 0x0010
+#define VWPR_HEADER 0x0020
+#define VWPR_FONT 0x0040
+#define VWPR_ABORTPROC 0x0080
+#define VWPR_COLLATE 0x0200
+#define VWPR_COPIES 0x0400
+#define VWPR_DEVMODE 0x0800
+
+// VWM_DRAWPAGE's request (no pointers: its 66 bytes are the system's). Rectangles are four
+// dwords, top first:
+//   offset size field                                                       written by
+//   0      2    size: 66, or 64 without the palette field                   host
+//   2      2    0                                                           host
+//   4      4    page number from 0, counted across sections                 host
+//   12     2    flags: VWDP_PALETTE hands the engine's palette to the host   host
+//   16     4    resolution of the page in pixels per inch                   host
+//   20     4    page width, 24 page height, in those pixels                 host
+//   28     16   target rectangle in the target DC's device units            host
+//   44     16   area drawn, in the target's device units                    view window
+//   60     2    target DC; 62 the information context the engine measures   host
+//   64     2    the engine's palette, now the host's, or 0                  view window
+#pragma pack(push, 1)
+typedef struct tagVWDRAWPAGEREC {
+    WORD size;
+    WORD zero;
+    DWORD page;
+    BYTE reserved8[4];
+    WORD flags;
+    WORD reserved14;
+    DWORD res;
+    DWORD width, height;
+    LONG target[4];
+    LONG drawn[4];
+    HDC dc;
+    HDC ic;
+    HPALETTE palette;
+} VWDRAWPAGEREC, *LPVWDRAWPAGEREC;
+#pragma pack(pop)
+static_assert(sizeof(VWDRAWPAGEREC) == 66, "VWDRAWPAGEREC is 66 bytes");
+#define VWDRAWPAGEREC_MIN 64
+#define VWDP_PALETTE 1
+// Results of the page messages beyond 0, 13, 15 and 16.
+#define VWPAGE_NOSTATE 17
+#define VWPAGE_NOSECTION 18
+#define VWPAGE_NOTBEGUN 21
+#define VWPAGE_LAST 22
+#define VWPAGE_NOTREACHED 23
+
+// Results of VWM_PRINT and VWM_PRINTEX beyond 0 and those of every message.
+#define VWPRINT_BUSY 2
+#define VWPRINT_NOENGINE 3
+#define VWPRINT_CANCELLED 4
+#define VWPRINT_NOMEMORY 6
+#define VWPRINT_NOPAGES 8
+#define VWPRINT_SPOOLER 9
+#define VWPRINT_NODC 10
+#define VWPRINT_NOPRINTER 11
+#define VWPRINT_BADREC 12
+#define VWPRINT_NOPROGRESS 13
+#define VWPRINT_STARTDOC 14
+#define VWPRINT_CANNOTPRINT 15
+
 // The section tab strip, class "KVXSECLIST89": its messages, and the record of VWTM_ADDTAB:
 //   0 name, zero-terminated within the first 64 bytes (47 characters are kept); 64 dword value
 #define VWTM_ADDTAB 1025     // lParam the record: a tab after the last; 0
@@ -554,6 +668,10 @@ W16EXPORT LONG VWSETOPTION(LPBYTE block, DWORD id, DWORD passed, LPVOID value);
 // description has neither an information context nor a DC.
 W16EXPORT WORD VWCALCPRINTERINFO(LPVWPRINTERINFO info, LPBYTE options);
 #define VWCALCPRINTERINFO_ORDINAL 56
+// The abort procedure the view window installs on a printer DC: takes the waiting messages and
+// answers non-zero while the job goes on.
+W16EXPORT BOOL KVXVWPRINTABORTPROC(HDC hdc, int error);
+#define KVXVWPRINTABORTPROC_ORDINAL 7
 
 // Beyond the system's exports, for tools and tests: the open document's reading state and its
 // sections as the view window knows them, and the screen message it shows. A filtered file has
@@ -571,6 +689,7 @@ typedef struct tagVWTOOLSECTION {
     WORD flags;  // the chunker's section flags
     WORD chunks; // complete chunks so far
     char name[40];
+    DWORD cut_at; // with CHSF_CUT in flags: how far the file was read when the section stopped
 } VWTOOLSECTION;
 // The document of a view window: FALSE for a window that is no view window.
 W16EXPORT BOOL VWTOOLDOCINFO(HWND view, VWTOOLDOC* out);

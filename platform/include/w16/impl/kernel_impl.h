@@ -57,9 +57,13 @@ W16API std::string w16_host_to_dos(const std::string& host);
 // host: a read-only setting covers the DOS path, or covers the file host resolves to through
 // symbolic links and other drives (any alias of a listed file or directory).
 W16API bool w16_dos_readonly(const std::string& full, const std::string& host);
-// Whether the host file is a loaded module or a running task's program (it cannot be deleted or
+// Whether the host file is a loaded module, a running task's program, or held open with
+// OF_SHARE_EXCLUSIVE by a handle of this session or of another process (it cannot be deleted or
 // overwritten while it is).
 W16API bool w16_file_in_use(const std::string& host);
+// Whether a handle of this session or of another process holds the host file open with
+// OF_SHARE_EXCLUSIVE.
+W16API bool w16_file_held_exclusive(const std::string& host);
 // Opens a host file as w16 opens every file it reads or writes (open flags O_RDONLY ... O_TRUNC):
 // without waiting (a pipe with no writer, a device) and only when it is a regular file. Answers
 // the descriptor, or -1 with *err the DOS error (DOSERR_ACCESS_DENIED for anything but a regular

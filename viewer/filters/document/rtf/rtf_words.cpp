@@ -1,6 +1,6 @@
 // The RTF tokenizer and the control words: a word and its parameter read after a backslash, the
-// control symbols, and the table of the words the filter acts on, searched by halving, with the
-// action of each.
+// control symbols, and the table of the words the filter acts on, found by a hash built once, with
+// the action of each.
 #include <cstring>
 #include "rtf_private.h"
 
@@ -224,17 +224,35 @@ const RtfWord k_words[] = {
 };
 const int k_word_count = sizeof k_words / sizeof k_words[0];
 
+// The words by an open-addressing hash over their names, built once from the table: 256 slots
+// (more than twice the words, so a probe run stays short), each the word's index + 1 or 0 where
+// the slot is free. A word read from the document costs one hash and, mostly, one comparison.
+constexpr unsigned k_hash_slots = 256;
+static_assert(k_word_count * 2 <= (int)k_hash_slots, "the word hash wants room");
+
+unsigned rtf_word_hash(const char* w) {
+    unsigned h = 2166136261u;
+    for (; *w; ++w) h = (h ^ (BYTE)*w) * 16777619u;
+    return (h ^ (h >> 15)) & (k_hash_slots - 1);
+}
+
+struct RtfWordHash {
+    BYTE slot[k_hash_slots];
+    RtfWordHash() : slot() {
+        for (int i = 0; i < k_word_count; ++i) {
+            unsigned at = rtf_word_hash(k_words[i].name);
+            while (slot[at]) at = (at + 1) & (k_hash_slots - 1);
+            slot[at] = (BYTE)(i + 1);
+        }
+    }
+};
+const RtfWordHash k_word_hash;
+
 // The action of a word, or -1 when the table has none.
 int rtf_find_word(const char* w) {
-    int lo = 0, hi = k_word_count - 1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int cmp = strcmp(w, k_words[mid].name);
-        if (cmp == 0) return k_words[mid].action;
-        if (cmp < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
+    for (unsigned at = rtf_word_hash(w); k_word_hash.slot[at]; at = (at + 1) & (k_hash_slots - 1)) {
+        const RtfWord& e = k_words[k_word_hash.slot[at] - 1];
+        if (e.name[0] == w[0] && strcmp(w, e.name) == 0) return e.action;
     }
     return -1;
 }

@@ -49,6 +49,7 @@ SHORT tx_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     }
     st->position = VWIOBUFTELL(st->reader);
     st->last = 0;
+    st->chars = st->tabs = 0;
     st->id = id;
     return VWERR_OK;
 }
@@ -66,9 +67,10 @@ SHORT tx_tell(VWHFILE, void* state) {
     return 0;
 }
 
-// The reader goes back to the position of the save data.
+// The reader goes back to the position of the save data, where a stretch starts.
 SHORT tx_seek(VWHFILE, void* state) {
     TXSTATE* st = (TXSTATE*)state;
+    st->chars = st->tabs = 0;
     return st->reader ? VWIOBUFSEEK(st->reader, (LONG)st->position, IOSEEK_SET) : (SHORT)-1;
 }
 

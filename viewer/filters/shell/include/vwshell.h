@@ -12,11 +12,13 @@
 #define VWSHELL_SECTIONDATA 0x0002 // entries 15 and 16 copy the per-section block
 #define VWSHELL_64SLOT 0x0004      // the older table of 64 slots (no id 65)
 
-// The slots and user values that follow the filter state in the instance.
+// The slots and user values that follow the filter state in the instance, and the run routine
+// the chunker announced (null: plain characters go one call each through their slot).
 typedef struct tagVWSOBLOCK {
     FARPROC slot[SO_COUNT];
     SOUSER user1;
     SOUSER user2;
+    SOCHARRUNPROC char_run;
 } VWSOBLOCK;
 
 // A filter's own routines. The shell locks the instance around each call and hands the routine
@@ -85,6 +87,16 @@ template <WORD ID, class... A> struct SoCall<ID, SoArgs<A...>> {
 // form do not compile.
 template <WORD ID> inline constexpr auto so_call = &SoCall<ID>::call;
 
+// Plain characters, each as SO_PUTCHAR takes it: in one call where the chunker announced its run
+// routine, else one call of the slot each.
+inline void so_put_chars(const VWSOBLOCK* so, const BYTE* chars, WORD n) {
+    if (so->char_run) {
+        so->char_run(chars, n, so->user1, so->user2);
+        return;
+    }
+    for (WORD i = 0; i < n; ++i) so_call<SO_PUTCHAR>(so, chars[i]);
+}
+
 // ---- buffered reader and I/O routines ----
 #define VWBUF_SIZE 2048
 #define VWREC_DEPTH 8          // records within records one reader follows at once
@@ -133,6 +145,10 @@ SHORT VWATOI(LPCSTR text);
 inline int VWIOGETC(VWBUFREADER* r) {
     return --r->left >= 0 ? *r->current++ : VWIOBUFREFILL(r);
 }
+// Hands the plain characters at the front of the reader's window (bytes from 32 to top, at most
+// most of them) to the stream output in one run (so_put_chars) and moves the reader past them; the
+// routines that take them do not look at the reader. Answers how many were handed over.
+WORD VWIOPUTPLAIN(VWBUFREADER* r, const VWSOBLOCK* so, BYTE top, WORD most);
 // A little-endian word from two read steps, low byte first; meaningless at the end of the file.
 inline WORD VWIOGETWORD(VWBUFREADER* r) {
     int lo = VWIOGETC(r);
