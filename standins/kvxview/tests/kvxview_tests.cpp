@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 #include "kvgolden.h"
@@ -402,6 +403,26 @@ TEST(Kvxview, InfoPrintsNamesAsUtf8) {
     }
 }
 
+// The sample folder of the source tree.
+std::string sample_dir() {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    return src + "/standins/kvxview/sample/";
+}
+
+// Runs a sample writer into a fresh directory and holds the kept samples to what it writes.
+void expect_kept_samples(const char* writer, std::initializer_list<const char*> names) {
+    std::string fresh = w16test_root() + "/samples-" + writer;
+    std::filesystem::create_directories(fresh);
+    ASSERT_EQ(system(("'" + w16test_test_bin(writer) + "' '" + fresh + "'").c_str()), 0);
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    for (const char* name : names)
+        EXPECT_EQ(slurp(sample_dir() + name), slurp(fresh + "/" + name))
+            << name << " is not what " << writer << " writes: write it again into the sample folder";
+}
+
 } // namespace
 
 // The sample workbook and table as a new user views them: the kept files are what their writer
@@ -409,18 +430,12 @@ TEST(Kvxview, InfoPrintsNamesAsUtf8) {
 // reviewed picture, the second one with --section 1, its end with Ctrl+End, and a workbook named
 // by its file-type id.
 TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
-    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
-    std::string sample = src + "/standins/kvxview/sample/";
-    std::string fresh = w16test_root() + "/samples";
-    std::filesystem::create_directories(fresh);
-    ASSERT_EQ(system(("'" + w16test_test_bin("lumivex_sheets") + "' '" + fresh + "'").c_str()), 0);
+    std::string sample = sample_dir();
+    expect_kept_samples("lumivex_sheets", {"LUMIVEX.XLS", "LUMIVEX.DBF"});
     auto slurp = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    for (const char* name : {"LUMIVEX.XLS", "LUMIVEX.DBF"})
-        EXPECT_EQ(slurp(sample + name), slurp(fresh + "/" + name))
-            << name << " is not what lumivex_sheets writes: write it again into the sample folder";
 
     ToolRun r = kvxview("--info '" + sample + "LUMIVEX.XLS'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -460,4 +475,82 @@ TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     r = picture("--size 480x160 '" + sample + "LUMIVEX.DBF'", "table", &table);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GT(dark_pixels(table, 60, 20, 400, 140), 200) << "the records are drawn";
+}
+
+namespace {
+
+// zipinfo -T's listing of an archive in the archive engine's clipboard columns: name, date
+// (mm/dd/yy), time (12-hour with AM or PM), size with " Bytes", method, the path with '\' when
+// the member has one, and its comment (zipinfo -z does not list member comments: they are
+// given).
+std::string zipinfo_as_list(const std::string& zip,
+                            const std::map<std::string, std::string>& comments) {
+    std::string cmd = "zipinfo -T '" + zip + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char line[1024];
+    while (p && fgets(line, sizeof line, p)) {
+        char perm[32], ver[16], os[16], kind[8], method[8], stamp[32], name[512];
+        unsigned long size;
+        if (sscanf(line, "%31s %15s %15s %lu %7s %7s %31s %511s", perm, ver, os, &size, kind,
+                   method, stamp, name) != 8 ||
+            perm[0] != '-')
+            continue;
+        int y, mo, d, h, mi, s;
+        if (sscanf(stamp, "%4d%2d%2d.%2d%2d%2d", &y, &mo, &d, &h, &mi, &s) != 6) continue;
+        std::string full = name, base = full, dir;
+        size_t slash = full.rfind('/');
+        if (slash != std::string::npos) base = full.substr(slash + 1), dir = full.substr(0, slash);
+        for (char& c : dir)
+            if (c == '/') c = '\\';
+        char date[16], time[32];
+        snprintf(date, sizeof date, "%02d/%02d/%02d", mo, d, y % 100);
+        int h12 = h % 12 ? h % 12 : 12;
+        snprintf(time, sizeof time, "%02d:%02d:%02d %s", h12, mi, s, h >= 12 ? "PM" : "AM");
+        std::string m = std::string(method) == "stor"              ? "Stored (no compression)"
+                        : std::string(method).rfind("def", 0) == 0 ? "Deflated"
+                                                                   : "Unknown";
+        out += base + "\t" + date + "\t" + (h || mi || s ? time : "") + "\t" +
+               std::to_string(size) + " Bytes\t" + m + (dir.empty() ? "" : "\t" + dir) + "\t" +
+               (comments.count(full) ? comments.at(full) : "") + "\r\n";
+    }
+    if (p) pclose(p);
+    return out;
+}
+
+} // namespace
+
+// The sample archive as a new user views it: the kept file is what its writer writes and passes
+// unzip -t; --info names the archive engine; the member list against its reviewed picture; the
+// copied list is zipinfo's listing in the engine's columns; Right scrolls the columns.
+TEST(Kvxview, SampleArchiveIsShownAsTheMemberList) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    expect_kept_samples("lumivex_zip", {"LUMIVEX.ZIP"});
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    EXPECT_EQ(system(("unzip -tq '" + sample + "' >/dev/null").c_str()), 0);
+
+    ToolRun r = kvxview("--info '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1802", "engine kind:    Archive", "capabilities:   3",
+                          "  0: type 5, 1 chunk, \"Archive Section\" (shown)\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+
+    std::string list = w16test_root() + "/members.png";
+    r = kvxview("--size 640x160 --png '" + list + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(list, "standins/kvxview/tests/golden/lumivex_members.png"), "");
+
+    std::string copied = w16test_root() + "/members.txt";
+    r = kvxview("--copy '" + copied + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(copied), zipinfo_as_list(sample, {{"docs/GUIDE.TXT", "the user's guide"}}));
+
+    Image shown, right;
+    ASSERT_TRUE(read_png(list, &shown));
+    r = picture("--size 640x160 --key Right --key Right '" + sample + "'", "right", &right);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(shown.rgb, right.rgb) << "Right scrolls the columns to the left";
 }

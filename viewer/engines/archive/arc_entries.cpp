@@ -1,6 +1,5 @@
 // The archive engine's reading of members: the entry of a member found through the chunk table,
 // its fields copied out of the chunk, and the texts of the list's columns.
-#include <cstdio>
 #include "arc_private.h"
 
 namespace {
@@ -92,7 +91,7 @@ void arc_date_text(const BYTE* intl, WORD date, char* out) {
     case 2: a = year, m = month, z = day; break;
     default: break;
     }
-    snprintf(out, 9, "%02u%c%02u%c%02u", a, sep, m, sep, z);
+    wsprintf(out, "%02u%c%02u%c%02u", a, sep, m, sep, z);
 }
 
 void arc_time_text(const BYTE* intl, WORD time, char* out) {
@@ -111,13 +110,13 @@ void arc_time_text(const BYTE* intl, WORD time, char* out) {
     } else if (am[0] && hour == 0) {
         hour = 12;
     }
-    snprintf(out, 32, "%02u%c%02u%c%02u %s", hour, sep, minute, sep, second, suffix);
+    wsprintf(out, "%02u%c%02u%c%02u %s", hour, sep, minute, sep, second, suffix);
 }
 
 void arc_size_text(DWORD size, char* out) {
     char bytes[32];
     arc_local_string(ARCSTR_BYTES, bytes, sizeof bytes);
-    snprintf(out, 48, "%lu%s", (unsigned long)size, bytes);
+    wsprintf(out, "%lu%s", (unsigned long)size, bytes);
 }
 
 void arc_method_text(WORD method, char* out, WORD size) {

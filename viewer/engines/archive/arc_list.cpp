@@ -1,7 +1,6 @@
 // The archive engine's procedure: the member list as an owner-drawn list box of the display
 // window, one item per member whose item data is the member's entry number, filled as the
 // section's chunks complete; its columns, sorting, selection, scrolling, keys and clipboard text.
-#include <cstdio>
 #include <string>
 #include <vector>
 #include "arc_private.h"
@@ -380,6 +379,13 @@ void arc_resort(LPDEARCBLOCK b) {
 void arc_option_changed(LPDEARCBLOCK b, LPARAM lparam) {
     if (HIWORD(lparam) != VWOPT_CATEGORY || !(b->st.flags & ARCS_OPEN)) return;
     if (LOWORD(lparam) == VWOPT_ARCSORT) arc_resort(b);
+    if (LOWORD(lparam) != VWOPT_ARCCOMMAND || !b->hdr.get_option) return;
+    DWORD command = 0;
+    b->hdr.get_option(&b->hdr, VWOPTID(VWOPT_ARCCOMMAND), 0, &command);
+    if (command != 1 && command != 2) return;
+    arc_save(b, command == 2);
+    command = 0;
+    if (b->hdr.set_option) b->hdr.set_option(&b->hdr, VWOPTID(VWOPT_ARCCOMMAND), 0, &command);
 }
 
 // The selected list indices in list order.
@@ -487,6 +493,11 @@ LONG_PTR arc_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         if (!ci || ci->CtlID != ARC_LISTID) break;
         return arc_compare(b, (DWORD)ci->itemData1, (DWORD)ci->itemData2);
     }
+    case WM_KEYDOWN:
+        // A key the display window has (the list has not been clicked yet) works the list, as
+        // though the list had the focus.
+        if (open) SendMessage(st->list, WM_KEYDOWN, wparam, 0);
+        return 0;
     case WM_VKEYTOITEM: return open ? arc_vkey(b, wparam) : -1;
     case WM_CHARTOITEM: return -1;
     case WM_COMMAND: return arc_command(b, wparam, lparam);

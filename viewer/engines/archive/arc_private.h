@@ -62,6 +62,7 @@ typedef struct tagDEARCSTATE {
     WORD list_width;
     WORD client_width, client_height;
     char member_name[SOARC_MAXTEXT + 1];
+    char directory[256]; // the chosen directory, ending with '\'
 } DEARCSTATE;
 
 typedef struct tagDEARCBLOCK {
@@ -96,6 +97,10 @@ void arc_method_text(WORD method, char* out, WORD size);
 void arc_path_text(const char* path, char* out);
 // Sort order of two entries by the sort mode: -1, 0 or 1.
 int arc_compare(LPDEARCBLOCK b, DWORD a, DWORD c);
+
+// ---- arc_save.cpp: saving members ----
+// Saves the selected members (or all) into a directory the user chooses.
+void arc_save(LPDEARCBLOCK b, BOOL all);
 
 // ---- arc_list.cpp: the list box ----
 LONG_PTR arc_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);

@@ -53,4 +53,5 @@ const DECHUNKS de_chunker = {
     .get_chunk = de_ch_get_chunk,
     .section_info = de_ch_section_info,
     .total_chunks = de_ch_total_chunks,
+    .filter_special = _CHDOFILTERSPECIAL,
 };

@@ -8,6 +8,12 @@
 #include "arc_private.h"
 #include "detest.h"
 #include "recorder.h"
+#include "w16test.h"
+#include <w16/dos.h>
+#include <w16/impl/kernel_impl.h>
+#include <w16/impl/testapi.h>
+#include <fstream>
+#include <filesystem>
 
 namespace {
 
@@ -19,6 +25,7 @@ struct Member {
     DWORD size = 0;
     std::string flags = "FFFF";
     bool with_path = true;
+    WORD result = VWEXTRACT_DONE; // what the filter answers when asked to extract it
 };
 
 void put_field(std::vector<BYTE>& c, DWORD& at, WORD id, const void* data, WORD n) {
@@ -108,7 +115,27 @@ BOOL test_section_info(HGLOBAL, WORD section, DESECINFO* out) {
 WORD test_total_chunks(WORD, HGLOBAL) {
     return g_arc ? (WORD)g_arc->complete_count() : 0;
 }
-const DECHUNKS test_arc_chunks = {test_get_chunk, test_section_info, test_total_chunks};
+// The filter's extraction: "data of NAME" written to the request's file, the member's result.
+std::vector<SHORT> g_extracted;
+void test_filter_special(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR,
+                         HGLOBAL) {
+    WORD* result = (WORD*)a4;
+    *result = VWEXTRACT_DAMAGED;
+    VWEXTRACTREQ* req = (VWEXTRACTREQ*)GlobalLock(VWSPECIAL_REQUEST(a1));
+    if (!req) return;
+    SHORT index = req->index;
+    HFILE f = (HFILE)req->hFile;
+    GlobalUnlock(VWSPECIAL_REQUEST(a1));
+    g_extracted.push_back(index);
+    if (!g_arc || index < 0 || (size_t)index >= g_arc->members.size()) return;
+    const Member& m = g_arc->members[(size_t)index];
+    std::string data = "data of " + m.name;
+    _lwrite(f, data.data(), (UINT)data.size());
+    ((VWEXTRACTPROGRESS)a2)((void*)a3, 100);
+    *result = m.result;
+}
+const DECHUNKS test_arc_chunks = {test_get_chunk, test_section_info, test_total_chunks,
+                                  test_filter_special};
 
 // DOS date and time words.
 constexpr WORD dos_date(int y, int m, int d) {
@@ -396,6 +423,11 @@ TEST_F(ArcList, ScrollingAndKeys) {
     SendMessage(v.display, WM_VKEYTOITEM, VK_LEFT, MAKELPARAM(v.list(), 0));
     SendMessage(v.display, WM_VKEYTOITEM, VK_LEFT, MAKELPARAM(v.list(), 0));
     EXPECT_EQ(v.b->st.hoffset, 0);
+    // Keys the display window has work the list the same way.
+    v.send(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_EQ(v.b->st.hoffset, (LONG)v.b->st.max_width);
+    v.send(WM_KEYDOWN, VK_END);
+    EXPECT_EQ(SendMessage(v.list(), LB_GETCARETINDEX, 0, 0), 39);
     EXPECT_EQ(SendMessage(v.display, WM_VKEYTOITEM, 'A', MAKELPARAM(v.list(), 0)), -1);
     EXPECT_EQ(SendMessage(v.display, WM_VKEYTOITEM, VK_TAB, MAKELPARAM(v.list(), 0)), -2);
     EXPECT_EQ(GetFocus(), v.display);
@@ -446,4 +478,186 @@ TEST_F(ArcList, DamagedChunksEndCleanly) {
         // The undamaged chunk's member still reads.
         EXPECT_NE(text.find("mid.doc"), std::string::npos) << c.what;
     }
+}
+
+namespace {
+
+// A host file's bytes, or "<none>".
+std::string dos_file(const std::string& dos) {
+    std::string host;
+    w16_dos_to_host(dos.c_str(), &host);
+    std::ifstream f(host, std::ios::binary);
+    if (!f) return "<none>";
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void dos_write(const std::string& dos, const std::string& bytes) {
+    std::string host;
+    w16_dos_to_host(dos.c_str(), &host);
+    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+    std::ofstream(host, std::ios::binary) << bytes;
+}
+
+// A fresh C:\OUT and what the message boxes said, answered from a script (IDNO when it runs out).
+struct SaveRun {
+    std::vector<std::string> boxes;
+    std::vector<int> answers;
+    SaveRun() {
+        std::string host;
+        w16_dos_to_host("C:\\OUT", &host);
+        std::filesystem::remove_all(host);
+        std::filesystem::create_directories(host);
+        g_extracted.clear();
+        w16_test_on_message_box([this](const W16MSGBOXRECORD& r) {
+            boxes.push_back(r.text);
+            if (answers.empty()) return (int)IDNO;
+            int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        });
+    }
+    ~SaveRun() { w16_test_on_message_box(nullptr); }
+    // Saves all members (or the selected ones) into the directory the dialog answers.
+    void save(ArcView& v, DWORD command, const char* dir = "C:\\OUT\\ANY") {
+        w16_test_answer_save_file(dir);
+        v.opt.set32(VWOPT_ARCCOMMAND, command);
+        v.send(DEM_OPTIONCHANGED, 0, VWOPTID(VWOPT_ARCCOMMAND));
+    }
+};
+
+} // namespace
+
+// Stored paths that would lead elsewhere are cut to parts inside the chosen directory; a name
+// left empty or naming a device is refused (271) and ends the command; a file beside the
+// directory survives.
+TEST_F(ArcList, SavedPathsStayInTheChosenDirectory) {
+    struct Case {
+        const char *path, *name, *written;
+    } cases[] = {
+        {"../..", "x", "C:\\OUT\\x"},
+        {"", "..\\..\\AUTOEXEC.BAT", "C:\\OUT\\AUTOEXEC.BAT"},
+        {"/abs", "x", "C:\\OUT\\abs\\x"},
+        {"", "C:\\x", "C:\\OUT\\x"},
+        {"a/../..", "b", "C:\\OUT\\a\\b"},
+        {"docs/old", "n.txt", "C:\\OUT\\docs\\old\\n.txt"},
+        {"..", "", nullptr},
+        {"sub", "CON", nullptr},
+        {"", "lpt1.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SaveRun run;
+        dos_write("C:\\x", "sentinel");
+        dos_write("C:\\AUTOEXEC.BAT", "sentinel");
+        TestArchive a;
+        a.members = {
+            {c.name, c.path, "", SOARCM_STORED, dos_date(2001, 2, 3), dos_time(4, 5, 6), 9}};
+        ArcView v(&a);
+        v.open();
+        run.save(v, 2);
+        if (c.written) {
+            EXPECT_EQ(dos_file(c.written), std::string("data of ") + c.name) << c.name;
+            EXPECT_TRUE(run.boxes.empty()) << c.name;
+        } else {
+            EXPECT_EQ(run.boxes, (std::vector<std::string>{"This file cannot be saved."}))
+                << c.name;
+            EXPECT_TRUE(g_extracted.empty()) << c.name;
+        }
+        EXPECT_EQ(dos_file("C:\\x"), "sentinel");
+        EXPECT_EQ(dos_file("C:\\AUTOEXEC.BAT"), "sentinel");
+        EXPECT_EQ(v.b->st.busy, FALSE);
+    }
+}
+
+// Three members of which the second exists: Yes overwrites it, No skips it and the third is
+// written, Cancel ends the command before the third.
+TEST_F(ArcList, OverwriteQuestion) {
+    struct Case {
+        int answer;
+        const char *second, *third;
+    } cases[] = {
+        {IDYES, "data of two", "data of three"},
+        {IDNO, "old", "data of three"},
+        {IDCANCEL, "old", "<none>"},
+    };
+    for (const Case& c : cases) {
+        SaveRun run;
+        run.answers = {c.answer};
+        dos_write("C:\\OUT\\two", "old");
+        TestArchive a;
+        a.members = {{"one", "", "", 0, 0, 0, 1},
+                     {"two", "", "", 0, 0, 0, 1},
+                     {"three", "", "", 0, 0, 0, 1}};
+        ArcView v(&a);
+        v.open();
+        run.save(v, 2);
+        EXPECT_EQ(dos_file("C:\\OUT\\one"), "data of one");
+        EXPECT_EQ(dos_file("C:\\OUT\\two"), c.second) << c.answer;
+        EXPECT_EQ(dos_file("C:\\OUT\\three"), c.third) << c.answer;
+        ASSERT_EQ(run.boxes.size(), 1u);
+        EXPECT_EQ(run.boxes[0], "File already exists.  Do you want to overwrite this file?  two");
+    }
+}
+
+// The selected members only, each with the member's DOS date and time; members that cannot be
+// saved or whose data are damaged say so and end the command, leaving no file.
+TEST_F(ArcList, SavesSelectedMembersAndSaysWhyOthersFail) {
+    {
+        SaveRun run;
+        TestArchive a;
+        four(a);
+        ArcView v(&a);
+        v.open();
+        SendMessage(v.list(), LB_SETSEL, TRUE, 1);
+        SendMessage(v.list(), LB_SETSEL, TRUE, 3);
+        run.save(v, 1);
+        EXPECT_EQ(g_extracted, (std::vector<SHORT>{1, 3}));
+        EXPECT_EQ(dos_file("C:\\OUT\\src\\lib\\alpha.c"), "data of alpha.c");
+        EXPECT_EQ(dos_file("C:\\OUT\\docs\\mid.doc"), "data of mid.doc");
+        EXPECT_EQ(dos_file("C:\\OUT\\readme.txt"), "<none>");
+        OFSTRUCT of{};
+        HFILE f = OpenFile("C:\\OUT\\docs\\mid.doc", &of, OF_READ);
+        WORD date = 0, time = 0;
+        DosGetFileTime(f, &date, &time);
+        _lclose(f);
+        EXPECT_EQ(date, dos_date(2000, 1, 1));
+        EXPECT_EQ(time, dos_time(9, 5, 4));
+    }
+    struct Case {
+        const char* flags;
+        WORD result;
+        const char* box;
+    } cases[] = {
+        {"TFFT", 0, "This File is password encrypted."},
+        {"TTFF", 0, "An unrecognized method was used to archive this file."},
+        {"TFTF", 0,
+         "The compression method used to archive this file is not supported at this time."},
+        {"TFFF", 0, "This file cannot be saved."},
+        {"FFFF", VWEXTRACT_DAMAGED, "There was an error in the compressed data."},
+        {"FFFF", VWEXTRACT_SHORTWRITE, "The disk is full.  Cannot save the file."},
+    };
+    for (const Case& c : cases) {
+        SaveRun run;
+        TestArchive a;
+        a.members = {{"bad", "", "", 0, 0, 0, 1}, {"after", "", "", 0, 0, 0, 1}};
+        a.members[0].flags = c.flags;
+        a.members[0].result = c.result;
+        ArcView v(&a);
+        v.open();
+        run.save(v, 2);
+        EXPECT_EQ(run.boxes, (std::vector<std::string>{c.box})) << c.flags;
+        EXPECT_EQ(dos_file("C:\\OUT\\bad"), "<none>") << c.flags;
+        EXPECT_EQ(dos_file("C:\\OUT\\after"), "<none>") << c.flags;
+    }
+}
+
+// A path that would not fit the 260-byte path is refused (267) before anything is written.
+TEST_F(ArcList, PathsLongerThanTheBufferAreRefused) {
+    SaveRun run;
+    TestArchive a;
+    a.members = {{std::string(200, 'n'), std::string(120, 'p'), "", 0, 0, 0, 1}};
+    ArcView v(&a);
+    v.open();
+    run.save(v, 2);
+    EXPECT_EQ(run.boxes, (std::vector<std::string>{"File Not Created."}));
+    EXPECT_TRUE(g_extracted.empty());
 }

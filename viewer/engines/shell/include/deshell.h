@@ -44,6 +44,10 @@ typedef struct tagDECHUNKS {
     BOOL (*section_info)(HGLOBAL file, WORD section, DESECINFO* out);
     // Complete chunks of the section.
     WORD (*total_chunks)(WORD section, HGLOBAL file);
+    // The filter's special request (_CHDOFILTERSPECIAL): five values and the file; null in a
+    // chunk access without a filter behind it.
+    void (*filter_special)(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5,
+                           HGLOBAL file);
 } DECHUNKS;
 
 // The chunker's routines, in the engines that read chunks (those built with CHUNKS).
