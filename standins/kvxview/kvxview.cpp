@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -53,6 +54,9 @@ struct Options {
     int page = 0;
     int from = 0, to = 0;
     int dpi = 96;
+    long extract = 0; // member to save, from 1; -1 for all
+    std::string extract_to;
+    bool overwrite = false;
 };
 
 const char k_usage[] =
@@ -65,6 +69,9 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
+    "  --extract N|all save the N-th member of an archive as listed (from 1), or all of them\n"
+    "  --to DIR        the directory --extract saves into (made when missing)\n"
+    "  --overwrite     answer Yes when --extract asks to overwrite a file (else No)\n"
     "  --help          show this text\n"
     "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 4 nothing there\n"
     "to copy, or --info found a section cut at the most chunks a section holds, 5 the view window\n"
@@ -117,6 +124,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         std::string a = argv[i];
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
                       a == "--key" || a == "--print" || a == "--page" || a == "--dpi" || a == "--pages" ||
+                      a == "--extract" || a == "--to" ||
                       kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
@@ -138,6 +146,18 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         } else if (a == "--dpi") {
             if (!tool_number(v.c_str(), 24, 600, &n)) return bad("a resolution from 24 to 600");
             o->dpi = (int)n;
+        } else if (a == "--extract") {
+            if (v == "all")
+                o->extract = -1;
+            else if (!tool_number(v.c_str(), 1, 0x7FFF, &n))
+                return bad("a member from 1 to 32767, or all");
+            else
+                o->extract = n;
+        } else if (a == "--to") {
+            if (v.empty()) return bad("a directory");
+            o->extract_to = v;
+        } else if (a == "--overwrite") {
+            o->overwrite = true;
         } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
@@ -168,6 +188,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         }
     }
     if (o->page && o->png.empty()) return tool_bad_usage("kvxview", "--page needs --png OUT");
+    if (!o->extract != o->extract_to.empty())
+        return tool_bad_usage("kvxview", "--extract and --to go together");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -287,13 +309,45 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
+// Saves the member --extract names (selected as a user would, with Home and Down), or all of
+// them, through the archive engine's save command: the directory dialog is answered with the
+// --to directory, an overwrite question with No (Yes with --overwrite); any other message the
+// engine shows goes to standard error and makes the exit status 1.
+int extract(HWND view, const Options& o) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.extract_to, ec);
+    std::string dos = w16_host_to_dos(std::filesystem::absolute(o.extract_to).string());
+    if (dos.empty()) {
+        fprintf(stderr, "kvxview: --to %s is outside the session's drives\n", o.extract_to.c_str());
+        return 1;
+    }
+    if (o.extract > 0) {
+        press("Home");
+        for (long i = 1; i < o.extract; ++i) press("Down");
+    }
+    bool failed = false;
+    w16_test_on_message_box([&](const W16MSGBOXRECORD& r) {
+        if ((r.type & 0x0F) == MB_YESNOCANCEL) return o.overwrite ? IDYES : IDNO;
+        fprintf(stderr, "kvxview: %s\n", r.text.c_str());
+        failed = true;
+        return IDOK;
+    });
+    w16_test_answer_save_file(dos + (dos.back() == '\\' ? "" : "\\") + "MEMBERS");
+    DWORD command = o.extract > 0 ? 1 : 2;
+    VWOPTIONREC rec = {sizeof rec, 0, VWOPTID(VWOPT_ARCCOMMAND), VWOPTREC_WINDOW, &command};
+    SendMessage(view, VWM_SETOPTION, 0, (LPARAM)&rec);
+    w16_test_on_message_box(nullptr);
+    return failed ? 1 : 0;
+}
+
 // Reads the file ahead as far as the options need: to its end for the sections of --info and for
 // keys (End goes to the end of the document), for what is copied, saved, printed or drawn as a
 // page (the whole document), up to the section --section shows, and otherwise
 // the first second of reading, so that a picture of the first screen is had at once whatever the
 // file's size. False when the file was not read so far in the time allowed.
 bool read_as_needed(KvxHost* host, const Options& o) {
-    if (o.info || !o.keys.empty() || kvxcopy_wanted(o.out) || !o.print.empty() || o.page)
+    if (o.info || !o.keys.empty() || kvxcopy_wanted(o.out) || !o.print.empty() || o.page ||
+        o.extract)
         return kvxhost_read_until(host, k_read_bound_ms, nullptr);
     if (o.section > 0)
         return kvxhost_read_until(host, k_read_bound_ms,
@@ -361,6 +415,7 @@ int run(const Options& o) {
         print_info(host.view, o.file);
         if (print_sections(&host) && status == 0) status = 4;
     }
+    if (status == 0 && o.extract) status = extract(host.view, o);
     if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, false);
     if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);
     kvxhost_destroy(&host);

@@ -546,11 +546,48 @@ TEST(Kvxview, SampleArchiveIsShownAsTheMemberList) {
     std::string copied = w16test_root() + "/members.txt";
     r = kvxview("--copy '" + copied + "' '" + sample + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(slurp(copied), zipinfo_as_list(sample, {{"docs/GUIDE.TXT", "the user's guide"}}));
+    EXPECT_EQ(slurp(copied), zipinfo_as_list(sample, {{"DOCS/GUIDE.TXT", "the user's guide"}}));
 
     Image shown, right;
     ASSERT_TRUE(read_png(list, &shown));
     r = picture("--size 640x160 --key Right --key Right '" + sample + "'", "right", &right);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(shown.rgb, right.rgb) << "Right scrolls the columns to the left";
+}
+
+// --extract saves members as unzip -d does, with their dates: all of them, or the N-th as listed;
+// an existing file is kept unless --overwrite says Yes.
+TEST(Kvxview, ExtractSavesMembersAsUnzipDoes) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    std::string root = w16test_root() + "/extract";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/unzip");
+    ASSERT_EQ(system(("unzip -q -d '" + root + "/unzip' '" + sample + "'").c_str()), 0);
+    ToolRun r = kvxview("--extract all --to '" + root + "/all' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(system(("diff -r '" + root + "/unzip' '" + root + "/all'").c_str()), 0);
+    for (const char* f : {"README.TXT", "DOCS/GUIDE.TXT", "DOCS/OLD/NOTES.TXT"})
+        EXPECT_EQ(std::filesystem::last_write_time(root + "/unzip/" + f),
+                  std::filesystem::last_write_time(root + "/all/" + f))
+            << f;
+
+    r = kvxview("--extract 2 --to '" + root + "/two' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> written;
+    for (auto& e : std::filesystem::recursive_directory_iterator(root + "/two"))
+        if (e.is_regular_file()) written.push_back(e.path().lexically_relative(root + "/two"));
+    EXPECT_EQ(written, (std::vector<std::string>{"DOCS/GUIDE.TXT"}));
+
+    std::ofstream(root + "/all/README.TXT") << "changed";
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    r = kvxview("--extract 1 --to '" + root + "/all' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(root + "/all/README.TXT"), "changed");
+    r = kvxview("--overwrite --extract 1 --to '" + root + "/all' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(root + "/all/README.TXT"), slurp(root + "/unzip/README.TXT"));
+    EXPECT_EQ(kvxview("--extract 1 '" + sample + "'").status, 2);
 }
