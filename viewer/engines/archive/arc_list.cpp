@@ -182,6 +182,8 @@ void arc_open(LPDEARCBLOCK b) {
 
 void arc_close(LPDEARCBLOCK b) {
     DEARCSTATE* st = &b->st;
+    if (st->busy) st->cancel = TRUE;
+    if (st->progress) arc_progress_close(b);
     if (st->list) DestroyWindow(st->list);
     st->list = 0;
     for (HFONT* f : {&st->normal, &st->bold, &st->italic, &st->large_italic}) {

@@ -33,6 +33,12 @@
 #define ARCM_VIEWCARET 1035
 #define ARCM_CANCEL 1126
 #define ARCM_NAME 1128
+#define ARCM_PERCENT 1125 // to the progress dialog: wParam the percentage
+
+// The progress dialog and its controls.
+#define ARC_PROGRESSDLG "LXARCHID_PRCENT_DLG"
+#define ARC_PROGRESSBAR 105
+#define ARC_PROGRESSNAME 106
 
 // The localization strings the engine shows.
 #define ARCSTR_BYTES 275
@@ -53,6 +59,7 @@ typedef struct tagDEARCSTATE {
     WORD caret;
     BOOL busy;
     BOOL cancel;
+    HWND progress; // the progress dialog while members are saved
     DWORD item_count;
     WORD item_height, item_width;
     HFONT normal, bold, italic, large_italic;
@@ -101,6 +108,16 @@ int arc_compare(LPDEARCBLOCK b, DWORD a, DWORD c);
 // ---- arc_save.cpp: saving members ----
 // Saves the selected members (or all) into a directory the user chooses.
 void arc_save(LPDEARCBLOCK b, BOOL all);
+
+// ---- arc_progress.cpp: the progress dialog and the engine's further exports ----
+extern const W16DLGTEMPLATE arc_progress_template;
+BOOL LXARCHPRCENTDLGFUNC(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam);
+WORD LXARCHPERCENTFUNC(void* block, DWORD percent);
+UINT LXAHOOKCOMMONDLG(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam);
+LRESULT LXDEARCLBWNDPROC(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam);
+void arc_progress_open(LPDEARCBLOCK b);
+void arc_progress_member(LPDEARCBLOCK b, const char* name);
+void arc_progress_close(LPDEARCBLOCK b);
 
 // ---- arc_list.cpp: the list box ----
 LONG_PTR arc_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);

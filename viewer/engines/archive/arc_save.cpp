@@ -62,12 +62,6 @@ std::vector<std::string> arc_safe_parts(const char* path, const char* name) {
     return parts;
 }
 
-WORD arc_progress(void* context, DWORD percent) {
-    (void)percent;
-    LPDEARCBLOCK b = (LPDEARCBLOCK)context;
-    return b->st.cancel ? 1 : 0;
-}
-
 // Opens the output file of a member under the chosen directory, making its directories; the DOS
 // handle, or ARCSAVE_STOP / ARCSAVE_FAILED (skip: the user said No to overwriting).
 LONG arc_open_output(LPDEARCBLOCK b, const ARCENTRY& e, char* out) {
@@ -127,6 +121,7 @@ int arc_save_member(LPDEARCBLOCK b, DWORD n) {
         return ARCSAVE_STOP;
     }
     strcpy(st->member_name, e.name);
+    arc_progress_member(b, e.name);
     char path[ARC_PATHMAX] = "";
     LONG h = arc_open_output(b, e, path);
     if (h == ARCSAVE_STOP) return ARCSAVE_STOP;
@@ -140,7 +135,7 @@ int arc_save_member(LPDEARCBLOCK b, DWORD n) {
         req->index = n > 0x7FFF ? (SHORT)-1 : (SHORT)n;
         GlobalUnlock(hreq);
         if (st->ch->filter_special)
-            st->ch->filter_special((DWORD_PTR)hreq, (DWORD_PTR)&arc_progress, (DWORD_PTR)b,
+            st->ch->filter_special((DWORD_PTR)hreq, (DWORD_PTR)&LXARCHPERCENTFUNC, (DWORD_PTR)b,
                                    (DWORD_PTR)&result, 0, b->hdr.filter);
     }
     if (hreq) GlobalFree(hreq);
@@ -157,14 +152,6 @@ int arc_save_member(LPDEARCBLOCK b, DWORD n) {
         return ARCSAVE_FAILED;
     }
     return ARCSAVE_OK;
-}
-
-UINT arc_hook(HWND dlg, UINT msg, WPARAM, LPARAM) {
-    if (msg == WM_INITDIALOG) {
-        EnableWindow(GetDlgItem(dlg, 1120), FALSE);
-        EnableWindow(GetDlgItem(dlg, 1152), FALSE);
-    }
-    return 0;
 }
 
 // Asks for the directory; false when the dialog is cancelled.
@@ -184,7 +171,7 @@ bool arc_choose_directory(LPDEARCBLOCK b) {
     ofn.lpstrInitialDir = cur;
     ofn.lpstrTitle = title;
     ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_NOVALIDATE | OFN_PATHMUSTEXIST;
-    ofn.lpfnHook = arc_hook;
+    ofn.lpfnHook = LXAHOOKCOMMONDLG;
     if (!GetSaveFileName(&ofn)) return false;
     std::string dir = ofn.nFileOffset ? std::string(file, ofn.nFileOffset - 1) : std::string(cur);
     if (dir.empty() || dir.back() != '\\') dir += '\\';
@@ -210,11 +197,10 @@ void arc_save(LPDEARCBLOCK b, BOOL all) {
     }
     if (items.empty() || !arc_choose_directory(b)) return;
     st->busy = TRUE;
-    st->cancel = FALSE;
+    arc_progress_open(b);
     for (int i : items) {
         LRESULT data = SendMessage(st->list, LB_GETITEMDATA, (WPARAM)i, 0);
         if (data == LB_ERR || arc_save_member(b, (DWORD)data) < 0) break;
     }
-    st->busy = FALSE;
-    st->cancel = FALSE;
+    arc_progress_close(b);
 }

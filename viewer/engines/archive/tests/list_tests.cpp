@@ -26,6 +26,7 @@ struct Member {
     std::string flags = "FFFF";
     bool with_path = true;
     WORD result = VWEXTRACT_DONE; // what the filter answers when asked to extract it
+    bool cancel = false;          // the user presses Cancel while it is written
 };
 
 void put_field(std::vector<BYTE>& c, DWORD& at, WORD id, const void* data, WORD n) {
@@ -131,8 +132,8 @@ void test_filter_special(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4,
     const Member& m = g_arc->members[(size_t)index];
     std::string data = "data of " + m.name;
     _lwrite(f, data.data(), (UINT)data.size());
-    ((VWEXTRACTPROGRESS)a2)((void*)a3, 100);
-    *result = m.result;
+    if (m.cancel) SendMessage(((DEARCBLOCK*)a3)->hdr.display, ARCM_CANCEL, 0, 0);
+    *result = ((VWEXTRACTPROGRESS)a2)((void*)a3, 100) ? VWEXTRACT_DONE : m.result;
 }
 const DECHUNKS test_arc_chunks = {test_get_chunk, test_section_info, test_total_chunks,
                                   test_filter_special};
@@ -173,7 +174,8 @@ struct ArcView {
             case WM_VKEYTOITEM:
             case WM_CHARTOITEM:
             case WM_COMMAND:
-            case WM_HSCROLL: *r = de_deproc((WORD)msg, (WORD)wp, lp, blk); return true;
+            case WM_HSCROLL:
+            case ARCM_CANCEL: *r = de_deproc((WORD)msg, (WORD)wp, lp, blk); return true;
             default: return false;
             }
         });
@@ -660,4 +662,63 @@ TEST_F(ArcList, PathsLongerThanTheBufferAreRefused) {
     run.save(v, 2);
     EXPECT_EQ(run.boxes, (std::vector<std::string>{"File Not Created."}));
     EXPECT_TRUE(g_extracted.empty());
+}
+
+// Cancel while a member is written deletes it and ends the command.
+TEST_F(ArcList, CancelDeletesTheMemberBeingWritten) {
+    SaveRun run;
+    TestArchive a;
+    a.members = {
+        {"one", "", "", 0, 0, 0, 1}, {"two", "", "", 0, 0, 0, 1}, {"three", "", "", 0, 0, 0, 1}};
+    a.members[1].cancel = true;
+    ArcView v(&a);
+    v.open();
+    run.save(v, 2);
+    EXPECT_EQ(dos_file("C:\\OUT\\one"), "data of one");
+    EXPECT_EQ(dos_file("C:\\OUT\\two"), "<none>");
+    EXPECT_EQ(dos_file("C:\\OUT\\three"), "<none>");
+    EXPECT_TRUE(run.boxes.empty());
+    EXPECT_FALSE(v.b->st.busy);
+    EXPECT_FALSE(v.b->st.cancel);
+}
+
+// The progress dialog: the bar filled in red to the percentage, Cancel telling the display
+// window, and the progress routine answering 1 once cancelled.
+TEST_F(ArcList, ProgressDialogShowsThePercentageAndCancels) {
+    TestArchive a;
+    four(a);
+    ArcView v(&a);
+    v.open();
+    HWND dlg = CreateDialogIndirectParam(w16_self_instance(), &arc_progress_template, v.display,
+                                         LXARCHPRCENTDLGFUNC, (LPARAM)v.display);
+    ASSERT_TRUE(dlg);
+    v.b->st.progress = dlg;
+    HWND bar = GetDlgItem(dlg, ARC_PROGRESSBAR);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(GetDlgItem(dlg, ARC_PROGRESSNAME));
+    ASSERT_TRUE(GetDlgItem(dlg, IDCANCEL));
+    RECT r;
+    GetClientRect(bar, &r);
+    for (int percent : {0, 40, 81, 100}) {
+        EXPECT_EQ(LXARCHPERCENTFUNC(v.b, (DWORD)percent), 0);
+        HDC dc = GetDC(bar);
+        int edge = r.left + 1 + (r.right - r.left - 2) * percent / 100;
+        COLORREF first = GetPixel(dc, r.left + 2, r.top + 2),
+                 last = GetPixel(dc, r.right - 3, r.top + 2);
+        COLORREF before = GetPixel(dc, edge - 2, r.top + 2),
+                 after = GetPixel(dc, edge + 2, r.top + 2);
+        ReleaseDC(bar, dc);
+        EXPECT_EQ(first, percent ? RGB(255, 0, 0) : RGB(255, 255, 255)) << percent;
+        EXPECT_EQ(last, percent == 100 ? RGB(255, 0, 0) : RGB(255, 255, 255)) << percent;
+        if (percent && percent < 100) {
+            EXPECT_EQ(before, RGB(255, 0, 0)) << percent;
+            EXPECT_EQ(after, RGB(255, 255, 255)) << percent;
+        }
+    }
+    SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(v.b->st.cancel);
+    EXPECT_EQ(LXARCHPERCENTFUNC(v.b, 50), 1);
+    arc_progress_close(v.b);
+    EXPECT_FALSE(IsWindow(dlg));
+    EXPECT_FALSE(v.b->st.cancel);
 }

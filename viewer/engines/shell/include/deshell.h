@@ -106,6 +106,15 @@ extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def
     extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def;              \
     extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def
 
+// The engine's one export, DEPROC: gives a chunk-reading engine's block the chunker's routines
+// and runs the shell's dispatch. The shell's module defines it; an engine with a module of its
+// own (more exports or resources) places this in its module source.
+#define DE_DEPROC_EXPORT                                                                           \
+    W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {                \
+        de_attach_chunks(&de_engine_def, msg, block);                                              \
+        return de_deproc(msg, wparam, lparam, block);                                              \
+    }
+
 // The shell's dispatch over one definition: the queries, the load notes and the fixed answers
 // from the table, the other messages of a display block to the engine's procedure.
 LONG_PTR de_dispatch(const DEENGINEDEF* def, WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
