@@ -80,7 +80,10 @@ BOOL LXARCHPRCENTDLGFUNC(HWND dlg, UINT msg, WPARAM wparam, LPARAM lparam) {
             return TRUE;
         }
         return FALSE;
-    case ARCM_PERCENT: arc_draw_bar(GetDlgItem(dlg, ARC_PROGRESSBAR), (int)wparam); return TRUE;
+    case ARCM_PERCENT:
+        arc_draw_bar(GetDlgItem(dlg, ARC_PROGRESSBAR), (int)wparam);
+        SetWindowLong(dlg, DWL_MSGRESULT, 1);
+        return TRUE;
     case WM_DESTROY: RemoveProp(dlg, "KD89ARCDisplay"); return FALSE;
     default: return FALSE;
     }
