@@ -330,7 +330,7 @@ LONG_PTR arc_vkey(LPDEARCBLOCK b, WORD vk) {
     case VK_TAB:
         if (b->hdr.display) SetFocus(b->hdr.display);
         return -2;
-    case VK_RETURN: return -1;
+    case VK_RETURN: arc_view_caret(b); return -1;
     case VK_PRIOR:
     case VK_NEXT:
     case VK_UP:
@@ -354,7 +354,9 @@ LONG_PTR arc_command(LPDEARCBLOCK b, WORD id, LPARAM lparam) {
         de_tell(&b->hdr, VWN_SELECTIONCHANGED,
                 SendMessage(st->list, LB_GETSELCOUNT, 0, 0) > 0 ? 1 : 0, 0);
         return 0;
-    case LBN_DBLCLK: return 0;
+    case LBN_DBLCLK:
+        if (!st->busy) arc_view_caret(b);
+        return 0;
     default: return de_default(&b->hdr, WM_COMMAND, id, lparam);
     }
 }
@@ -513,6 +515,9 @@ LONG_PTR arc_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         if (wparam == WM_RBUTTONDOWN) de_tell(&b->hdr, VWN_CONTEXTMENU, 0, lparam);
         return 0;
     case ARCM_CANCEL: st->cancel = TRUE; return 0;
+    case ARCM_VIEWCARET:
+        if (open) arc_view_caret(b);
+        return 0;
     case ARCM_NAME: return (LONG_PTR)st->member_name;
     default: break;
     }

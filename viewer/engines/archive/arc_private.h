@@ -70,6 +70,7 @@ typedef struct tagDEARCSTATE {
     WORD client_width, client_height;
     char member_name[SOARC_MAXTEXT + 1];
     char directory[256]; // the chosen directory, ending with '\'
+    char temp_path[260]; // the temporary file of the member viewed
 } DEARCSTATE;
 
 typedef struct tagDEARCBLOCK {
@@ -108,6 +109,9 @@ int arc_compare(LPDEARCBLOCK b, DWORD a, DWORD c);
 // ---- arc_save.cpp: saving members ----
 // Saves the selected members (or all) into a directory the user chooses.
 void arc_save(LPDEARCBLOCK b, BOOL all);
+// Writes the member at the list's caret into a temporary file and hands it to the view window
+// (VWN_TEMPFILE), which views it or gives it to its host.
+void arc_view_caret(LPDEARCBLOCK b);
 
 // ---- arc_progress.cpp: the progress dialog and the engine's further exports ----
 extern const W16DLGTEMPLATE arc_progress_template;

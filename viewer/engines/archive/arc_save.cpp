@@ -104,28 +104,31 @@ LONG arc_open_output(LPDEARCBLOCK b, const ARCENTRY& e, char* out) {
     return (LONG)h;
 }
 
-// Saves the member of entry n into the chosen directory.
-int arc_save_member(LPDEARCBLOCK b, DWORD n) {
-    DEARCSTATE* st = &b->st;
-    ARCENTRY e;
-    if (!arc_read_entry(b, n, &e)) {
+// Reads a member and tells why it cannot be saved; false (the message shown) when it cannot.
+bool arc_saveable(LPDEARCBLOCK b, DWORD n, ARCENTRY* e) {
+    if (!arc_read_entry(b, n, e)) {
         arc_message(b, 271, nullptr, MB_ICONHAND);
-        return ARCSAVE_STOP;
+        return false;
     }
-    if (e.has_flags && e.flags[SOARCF_NOSAVE] == SOARC_FLAGSET) {
-        WORD id = e.flags[SOARCF_ENCRYPTED] == SOARC_FLAGSET      ? 268
-                  : e.flags[SOARCF_UNRECOGNIZED] == SOARC_FLAGSET ? 269
-                  : e.flags[SOARCF_UNSUPPORTED] == SOARC_FLAGSET  ? 270
-                                                                  : 271;
+    if (e->has_flags && e->flags[SOARCF_NOSAVE] == SOARC_FLAGSET) {
+        WORD id = e->flags[SOARCF_ENCRYPTED] == SOARC_FLAGSET      ? 268
+                  : e->flags[SOARCF_UNRECOGNIZED] == SOARC_FLAGSET ? 269
+                  : e->flags[SOARCF_UNSUPPORTED] == SOARC_FLAGSET  ? 270
+                                                                   : 271;
         arc_message(b, id, nullptr, MB_ICONHAND);
-        return ARCSAVE_STOP;
+        return false;
     }
-    strcpy(st->member_name, e.name);
-    arc_progress_member(b, e.name);
-    char path[ARC_PATHMAX] = "";
-    LONG h = arc_open_output(b, e, path);
-    if (h == ARCSAVE_STOP) return ARCSAVE_STOP;
-    if (h == ARCSAVE_FAILED) return ARCSAVE_OK; // skipped
+    strcpy(b->st.member_name, e->name);
+    arc_progress_member(b, e->name);
+    return true;
+}
+
+// Has the filter write member n into the open file h at path, gives the file the member's date
+// and time and closes it; a cancelled or failed member's file is deleted, a failure said (the
+// disk-full text of viewing or of saving).
+int arc_extract(LPDEARCBLOCK b, DWORD n, const ARCENTRY& e, HFILE h, const char* path,
+                bool viewing) {
+    DEARCSTATE* st = &b->st;
     HGLOBAL hreq = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(VWEXTRACTREQ));
     VWEXTRACTREQ* req = hreq ? (VWEXTRACTREQ*)GlobalLock(hreq) : nullptr;
     WORD result = VWEXTRACT_DAMAGED;
@@ -139,8 +142,8 @@ int arc_save_member(LPDEARCBLOCK b, DWORD n) {
                                    (DWORD_PTR)&result, 0, b->hdr.filter);
     }
     if (hreq) GlobalFree(hreq);
-    DosSetFileTime((HFILE)h, e.date, e.time);
-    _lclose((HFILE)h);
+    DosSetFileTime(h, e.date, e.time);
+    _lclose(h);
     OFSTRUCT of{};
     if (st->cancel) {
         OpenFile(path, &of, OF_DELETE);
@@ -148,10 +151,54 @@ int arc_save_member(LPDEARCBLOCK b, DWORD n) {
     }
     if (result != VWEXTRACT_DONE) {
         OpenFile(path, &of, OF_DELETE);
-        arc_message(b, result == VWEXTRACT_DAMAGED ? 272 : 274, nullptr, MB_ICONHAND);
+        arc_message(b,
+                    result == VWEXTRACT_DAMAGED ? 272
+                    : viewing                   ? 273
+                                                : 274,
+                    nullptr, MB_ICONHAND);
         return ARCSAVE_FAILED;
     }
     return ARCSAVE_OK;
+}
+
+// Saves the member of entry n into the chosen directory.
+int arc_save_member(LPDEARCBLOCK b, DWORD n) {
+    ARCENTRY e;
+    if (!arc_saveable(b, n, &e)) return ARCSAVE_STOP;
+    char path[ARC_PATHMAX] = "";
+    LONG h = arc_open_output(b, e, path);
+    if (h == ARCSAVE_STOP) return ARCSAVE_STOP;
+    if (h == ARCSAVE_FAILED) return ARCSAVE_OK; // skipped
+    return arc_extract(b, n, e, (HFILE)h, path, false);
+}
+
+// A temporary file for viewing a member that does not exist yet: a unique name of the
+// temporary directory with the member's extension, created empty. False when none was made.
+bool arc_temp_file(const char* member, char* path, HFILE* h) {
+    const char* dot = strrchr(member, '.');
+    std::string ext = dot && strlen(dot) <= 4 && !strpbrk(dot, "\\/:") ? dot : "";
+    // The unique names taken while looking stay taken, so that each try gets another.
+    std::vector<std::string> taken;
+    bool made = false;
+    OFSTRUCT of{};
+    for (int attempt = 0; attempt < 16 && !made; ++attempt) {
+        char tmp[ARC_PATHMAX] = "";
+        if (!GetTempFileName(GetTempDrive(0), "KVXT", 0, tmp)) break;
+        taken.push_back(tmp);
+        std::string name = tmp;
+        size_t at = name.rfind('.'), slash = name.rfind('\\');
+        if (at != std::string::npos && (slash == std::string::npos || at > slash)) name.erase(at);
+        name += ext;
+        if (name.size() >= ARC_PATHMAX) break;
+        if (name != tmp && OpenFile(name.c_str(), &of, OF_EXIST) != HFILE_ERROR) continue;
+        if (name == tmp) taken.pop_back(); // the unique file itself is the one written
+        *h = OpenFile(name.c_str(), &of, OF_CREATE | OF_WRITE);
+        if (*h == HFILE_ERROR) break;
+        strcpy(path, name.c_str());
+        made = true;
+    }
+    for (const std::string& t : taken) OpenFile(t.c_str(), &of, OF_DELETE);
+    return made;
 }
 
 // Asks for the directory; false when the dialog is cancelled.
@@ -201,6 +248,39 @@ void arc_save(LPDEARCBLOCK b, BOOL all) {
     for (int i : items) {
         LRESULT data = SendMessage(st->list, LB_GETITEMDATA, (WPARAM)i, 0);
         if (data == LB_ERR || arc_save_member(b, (DWORD)data) < 0) break;
+    }
+    arc_progress_close(b);
+}
+
+void arc_view_caret(LPDEARCBLOCK b) {
+    DEARCSTATE* st = &b->st;
+    if (st->busy || !st->list || !st->item_count) return;
+    LRESULT caret = SendMessage(st->list, LB_GETCARETINDEX, 0, 0);
+    LRESULT data = caret >= 0 ? SendMessage(st->list, LB_GETITEMDATA, (WPARAM)caret, 0) : LB_ERR;
+    if (data == LB_ERR) return;
+    st->busy = TRUE;
+    arc_progress_open(b);
+    ARCENTRY e;
+    HFILE h = HFILE_ERROR;
+    if (arc_saveable(b, (DWORD)data, &e)) {
+        if (!arc_temp_file(e.name, st->temp_path, &h))
+            arc_message(b, 267, nullptr, MB_ICONEXCLAMATION);
+        else if (arc_extract(b, (DWORD)data, e, h, st->temp_path, true) == ARCSAVE_OK) {
+            VWTEMPFILEREC rec{};
+            rec.size = sizeof rec;
+            rec.file.size = sizeof rec.file;
+            rec.file.spec_type = 2;
+            rec.file.spec = st->temp_path;
+            rec.file.has_name = 1;
+            size_t shown =
+                strlen(e.name) < sizeof rec.file.name ? strlen(e.name) : sizeof rec.file.name - 1;
+            memcpy(rec.file.name, e.name, shown);
+            rec.file.delete_on_close = 1;
+            rec.dos_time = e.time;
+            rec.dos_date = e.date;
+            rec.file_size = e.size;
+            de_tell(&b->hdr, VWN_TEMPFILE, 0, (LPARAM)&rec);
+        }
     }
     arc_progress_close(b);
 }

@@ -100,6 +100,9 @@ struct TestArchive {
 };
 
 TestArchive* g_arc = nullptr;
+// The temporary files the view window was told of, with their paths and contents then.
+std::vector<VWTEMPFILEREC> g_tempfiles;
+std::vector<std::string> g_tempfile_paths, g_tempfile_data;
 
 HGLOBAL test_get_chunk(WORD, WORD chunk, HGLOBAL) {
     return g_arc && chunk < g_arc->complete_count() ? g_arc->chunks[chunk] : 0;
@@ -166,6 +169,16 @@ struct ArcView {
         b->st.ch = &test_arc_chunks;
         DEARCBLOCK* blk = b;
         rec_hook([blk](HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
+            if (msg == VWN_TEMPFILE && h == GetParent(blk->hdr.display)) {
+                g_tempfiles.push_back(*(const VWTEMPFILEREC*)lp);
+                g_tempfile_paths.push_back((const char*)g_tempfiles.back().file.spec);
+                OFSTRUCT of{};
+                HFILE f = OpenFile(g_tempfile_paths.back().c_str(), &of, OF_READ);
+                char buf[64] = {};
+                if (f != HFILE_ERROR) _lread(f, buf, sizeof buf - 1), _lclose(f);
+                g_tempfile_data.push_back(buf);
+                return false;
+            }
             if (h != blk->hdr.display) return false;
             switch (msg) {
             case WM_MEASUREITEM:
@@ -721,4 +734,43 @@ TEST_F(ArcList, ProgressDialogShowsThePercentageAndCancels) {
     arc_progress_close(v.b);
     EXPECT_FALSE(IsWindow(dlg));
     EXPECT_FALSE(v.b->st.cancel);
+}
+
+// Viewing the member at the caret writes it to a new temporary file with the member's extension
+// and tells the view window, with the member's name, date, time and size.
+TEST_F(ArcList, ViewingAMemberHandsATemporaryFileToTheViewWindow) {
+    TestArchive a;
+    four(a);
+    ArcView v(&a);
+    v.open();
+    g_tempfiles.clear();
+    g_tempfile_paths.clear();
+    g_tempfile_data.clear();
+    SendMessage(v.list(), LB_SETCARETINDEX, 3, 0);
+    v.send(ARCM_VIEWCARET);
+    SendMessage(v.list(), LB_SETCARETINDEX, 0, 0);
+    SendMessage(v.display, WM_VKEYTOITEM, VK_RETURN, MAKELPARAM(v.list(), 0));
+    ASSERT_EQ(g_tempfiles.size(), 2u);
+    const VWTEMPFILEREC& t = g_tempfiles[0];
+    EXPECT_EQ(t.size, sizeof(VWTEMPFILEREC));
+    EXPECT_EQ(t.file.spec_type, 2u);
+    EXPECT_STREQ(t.file.name, "mid.doc");
+    EXPECT_EQ(t.file.delete_on_close, 1);
+    EXPECT_EQ(t.dos_date, dos_date(2000, 1, 1));
+    EXPECT_EQ(t.dos_time, dos_time(9, 5, 4));
+    EXPECT_EQ(t.file_size, 100u);
+    EXPECT_EQ(g_tempfile_data[0], "data of mid.doc");
+    EXPECT_EQ(g_tempfile_data[1], "data of readme.txt");
+    std::string p0 = g_tempfile_paths[0], p1 = g_tempfile_paths[1];
+    EXPECT_EQ(p0.substr(p0.size() - 4), ".doc");
+    EXPECT_EQ(p1.substr(p1.size() - 4), ".txt");
+    EXPECT_NE(p0.find("~KVX"), std::string::npos);
+    // The same member again, its first file kept: a new name, the first file untouched.
+    SendMessage(v.list(), LB_SETCARETINDEX, 3, 0);
+    v.send(ARCM_VIEWCARET);
+    ASSERT_EQ(g_tempfiles.size(), 3u);
+    EXPECT_NE(g_tempfile_paths[2], p0);
+    EXPECT_EQ(g_tempfile_paths[2].substr(g_tempfile_paths[2].size() - 4), ".doc");
+    EXPECT_EQ(g_tempfile_data[2], "data of mid.doc");
+    EXPECT_FALSE(v.b->st.busy);
 }
