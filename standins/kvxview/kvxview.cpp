@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <w16/w16.h>
+#include <w16/dos.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
@@ -40,6 +41,9 @@ constexpr DWORD k_first_screen_ms = 1000;
 // 4096 x 4096 holds 64 MB of pixels.
 constexpr long k_most_pixels = 4096;
 
+// The temporary file of a member viewed with --member, deleted when kvxview ends.
+std::string g_member_file;
+
 struct Options {
     std::string file;
     std::string png;
@@ -54,6 +58,7 @@ struct Options {
     int page = 0;
     int from = 0, to = 0;
     int dpi = 96;
+    long member = 0;  // member to view, from 1
     long extract = 0; // member to save, from 1; -1 for all
     std::string extract_to;
     bool overwrite = false;
@@ -69,6 +74,8 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
+    "  --member N      view the N-th member of an archive as listed (from 1; past the last,\n"
+    "                  the last) in its place\n"
     "  --extract N|all save the N-th member of an archive as listed (from 1), or all of them\n"
     "  --to DIR        the directory --extract saves into (made when missing)\n"
     "  --overwrite     answer Yes when --extract asks to overwrite a file (else No)\n"
@@ -124,7 +131,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         std::string a = argv[i];
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
                       a == "--key" || a == "--print" || a == "--page" || a == "--dpi" || a == "--pages" ||
-                      a == "--extract" || a == "--to" ||
+                      a == "--extract" || a == "--to" || a == "--member" ||
                       kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
@@ -153,6 +160,9 @@ int parse(int argc, char** argv, Options* o, bool* help) {
                 return bad("a member from 1 to 32767, or all");
             else
                 o->extract = n;
+        } else if (a == "--member") {
+            if (!tool_number(v.c_str(), 1, 0x7FFF, &n)) return bad("a member from 1 to 32767");
+            o->member = n;
         } else if (a == "--to") {
             if (v.empty()) return bad("a directory");
             o->extract_to = v;
@@ -309,6 +319,51 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
+// Views the member --member names in place of the archive: selected as a user would (Home and
+// Down) and opened with Enter, the archive engine writes it into a temporary file that the view
+// window hands here (VWN_TEMPFILE, kept); the view window then views that file, which is deleted
+// when kvxview ends.
+int view_member(KvxHost* host, const Options& o) {
+    std::string temp;
+    host->notify = [&](UINT msg, WPARAM, LPARAM lp) -> LRESULT {
+        if (msg != VWN_TEMPFILE || !lp) return 0;
+        temp = (const char*)((LPVWTEMPFILEREC)lp)->file.spec;
+        return VWN_PARENTHANDLES;
+    };
+    w16_test_on_message_box([&](const W16MSGBOXRECORD& r) {
+        fprintf(stderr, "kvxview: %s\n", r.text.c_str());
+        return IDOK;
+    });
+    press("Home");
+    for (long i = 1; i < o.member; ++i) press("Down");
+    w16_test_key(VK_RETURN, TRUE);
+    w16_test_key(VK_RETURN, FALSE);
+    kvxhost_pump();
+    w16_test_on_message_box(nullptr);
+    host->notify = nullptr;
+    if (temp.empty()) {
+        fprintf(stderr, "kvxview: member %ld was not viewed\n", o.member);
+        return 1;
+    }
+    g_member_file = temp;
+    bool open = false;
+    LRESULT r = kvxhost_view(host, temp, 0, &open);
+    if (!open) {
+        fprintf(stderr, "%s\n", kvxhost_open_failure(host, r).c_str());
+        return 3;
+    }
+    kvxhost_read_until(host, k_read_bound_ms, nullptr);
+    kvxhost_pump();
+    // The view window is sized again, so that the member's engine lays out for the window (the
+    // file came while the archive's engine ran).
+    RECT rc;
+    GetClientRect(host->view, &rc);
+    SendMessage(host->view, WM_SIZE, 0, MAKELONG(rc.right, rc.bottom));
+    InvalidateRect(host->view, nullptr, TRUE);
+    kvxhost_pump();
+    return 0;
+}
+
 // Saves the member --extract names (selected as a user would, with Home and Down), or all of
 // them, through the archive engine's save command: the directory dialog is answered with the
 // --to directory, an overwrite question with No (Yes with --overwrite); any other message the
@@ -347,7 +402,7 @@ int extract(HWND view, const Options& o) {
 // file's size. False when the file was not read so far in the time allowed.
 bool read_as_needed(KvxHost* host, const Options& o) {
     if (o.info || !o.keys.empty() || kvxcopy_wanted(o.out) || !o.print.empty() || o.page ||
-        o.extract)
+        o.extract || o.member)
         return kvxhost_read_until(host, k_read_bound_ms, nullptr);
     if (o.section > 0)
         return kvxhost_read_until(host, k_read_bound_ms,
@@ -397,6 +452,7 @@ int run(const Options& o) {
             kvxhost_unload(&host);
             return 2;
         }
+        if (o.member) status = view_member(&host, o);
         for (const std::string& k : o.keys) press(k);
     }
     // The error screen may come after the open: a filter that fails while the file is read.
@@ -443,6 +499,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = run(o);
+    if (!g_member_file.empty()) DosDelete(g_member_file.c_str());
     fflush(stdout);
     w16_session_end();
     return status;

@@ -591,3 +591,24 @@ TEST(Kvxview, ExtractSavesMembersAsUnzipDoes) {
     EXPECT_EQ(slurp(root + "/all/README.TXT"), slurp(root + "/unzip/README.TXT"));
     EXPECT_EQ(kvxview("--extract 1 '" + sample + "'").status, 2);
 }
+
+// --member shows a member in place of the archive: the text member looks as the file unzip
+// writes does, and no temporary file is left behind.
+TEST(Kvxview, MemberIsViewedInPlaceOfTheArchive) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    std::string root = w16test_root() + "/member";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(system(("unzip -q -d '" + root + "' '" + sample + "' DOCS/GUIDE.TXT").c_str()), 0);
+    Image member, file;
+    ToolRun r = picture("--size 480x200 --member 2 '" + sample + "'", "member", &member);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = picture("--size 480x200 '" + root + "/DOCS/GUIDE.TXT'", "guide", &file);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(member.w, 0);
+    EXPECT_EQ(member.rgb, file.rgb);
+    r = kvxview("--member 2 --info '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(".TXT"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("engine kind:    Document"), std::string::npos) << r.out;
+}
