@@ -58,7 +58,8 @@ struct Options {
     int page = 0;
     int from = 0, to = 0;
     int dpi = 96;
-    long member = 0;  // member to view, from 1
+    std::vector<std::pair<WORD, DWORD>> options; // --option ID=VALUE, set after the open
+    long member = 0;                              // member to view, from 1
     long extract = 0; // member to save, from 1; -1 for all
     std::string extract_to;
     bool overwrite = false;
@@ -74,6 +75,8 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
+    "  --option ID=V   set option ID (category 5) of this view window to the number V after the\n"
+    "                  open (repeatable), e.g. 10902=2 sorts an archive's members by name\n"
     "  --member N      view the N-th member of an archive as listed (from 1; past the last,\n"
     "                  the last) in its place\n"
     "  --extract N|all save the N-th member of an archive as listed (from 1), or all of them\n"
@@ -131,7 +134,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         std::string a = argv[i];
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
                       a == "--key" || a == "--print" || a == "--page" || a == "--dpi" || a == "--pages" ||
-                      a == "--extract" || a == "--to" || a == "--member" ||
+                      a == "--extract" || a == "--to" || a == "--member" || a == "--option" ||
                       kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
@@ -160,6 +163,13 @@ int parse(int argc, char** argv, Options* o, bool* help) {
                 return bad("a member from 1 to 32767, or all");
             else
                 o->extract = n;
+        } else if (a == "--option") {
+            size_t eq = v.find('=');
+            long id = 0, value = 0;
+            if (eq == std::string::npos || !tool_number(v.substr(0, eq).c_str(), 1, 0xFFFF, &id) ||
+                !tool_number(v.substr(eq + 1).c_str(), 0, LONG_MAX, &value))
+                return bad("ID=VALUE, an option id from 1 to 65535 and a number");
+            o->options.push_back({(WORD)id, (DWORD)value});
         } else if (a == "--member") {
             if (!tool_number(v.c_str(), 1, 0x7FFF, &n)) return bad("a member from 1 to 32767");
             o->member = n;
@@ -451,6 +461,10 @@ int run(const Options& o) {
             kvxhost_destroy(&host);
             kvxhost_unload(&host);
             return 2;
+        }
+        for (auto [id, value] : o.options) {
+            VWOPTIONREC rec = {sizeof rec, 0, VWOPTID(id), VWOPTREC_WINDOW, &value};
+            SendMessage(host.view, VWM_SETOPTION, 0, (LPARAM)&rec);
         }
         if (o.member) status = view_member(&host, o);
         for (const std::string& k : o.keys) press(k);

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -547,6 +548,23 @@ TEST(Kvxview, SampleArchiveIsShownAsTheMemberList) {
     r = kvxview("--copy '" + copied + "' '" + sample + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(copied), zipinfo_as_list(sample, {{"DOCS/GUIDE.TXT", "the user's guide"}}));
+
+    // Sorted by name (--option 10902=2), the same lines in name order.
+    std::string sorted = w16test_root() + "/sorted.txt";
+    r = kvxview("--option 10902=2 --copy '" + sorted + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines_of = [](const std::string& all) {
+        std::vector<std::string> out;
+        for (size_t at = 0, nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1)
+            out.push_back(all.substr(at, nl + 1 - at));
+        return out;
+    };
+    std::vector<std::string> lines = lines_of(slurp(sorted)), want = lines_of(slurp(copied));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(kvxview("--option 10902 '" + sample + "'").status, 2);
+    // The view window keeps the sort mode for the user: archive order again for the tests after.
+    ASSERT_EQ(kvxview("--option 10902=1 '" + sample + "'").status, 0);
 
     Image shown, right;
     ASSERT_TRUE(read_png(list, &shown));
