@@ -4,6 +4,7 @@
 #include <kvbytes.h>
 #include <w16/impl/gdi_impl.h>
 #include "vw_private.h"
+#include "recorder.h"
 #include "w16test.h"
 
 namespace {
@@ -136,4 +137,14 @@ DeFonts::DeFonts() {
 
 DeFonts::~DeFonts() {
     vw_fonts_free();
+}
+
+HWND detest_view_windows(DEDISPLAYHDR* h, int width, int height) {
+    HWND view = rec_window("view", WS_OVERLAPPED, 0, 0, 0, width + 40, height + 40);
+    h->display = rec_window("display", WS_CHILD | WS_VISIBLE, view, 0, 0, width, height);
+    h->vscroll = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_VERT, width, 0, 16, height, view, 0,
+                              0, nullptr);
+    h->hscroll = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, height, width, 16, view, 0,
+                              0, nullptr);
+    return view;
 }

@@ -52,3 +52,7 @@ struct DeFonts {
     DeFonts();
     ~DeFonts();
 };
+
+// A view window and a display window of recorder windows (named "view" and "display") with the
+// two scroll bars, wired into the header; answers the view window.
+HWND detest_view_windows(DEDISPLAYHDR* h, int width, int height);

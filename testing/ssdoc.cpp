@@ -313,13 +313,8 @@ SheetView::SheetView(TestSheet* s, int width, int height, bool windows)
     b->hdr.get_base_position = view_get_base;
     b->st.ch = &test_sheet_chunks;
     if (windows) {
-        view = rec_window("view", WS_OVERLAPPED, 0, 0, 0, width + 40, height + 40);
-        display = rec_window("display", WS_CHILD | WS_VISIBLE, view, 0, 0, width, height);
-        b->hdr.display = display;
-        b->hdr.vscroll = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_VERT, width, 0, 16, height,
-                                      view, 0, 0, nullptr);
-        b->hdr.hscroll = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, height, width, 16,
-                                      view, 0, 0, nullptr);
+        view = detest_view_windows(&b->hdr, width, height);
+        display = b->hdr.display;
     }
 }
 

@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <w16/w16.h>
+#include <w16/dos.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
@@ -41,6 +43,9 @@ constexpr DWORD k_first_screen_ms = 1000;
 // 4096 x 4096 holds 64 MB of pixels.
 constexpr long k_most_pixels = 4096;
 
+// The temporary file of a member viewed with --member, deleted when kvxview ends.
+std::string g_member_file;
+
 struct Options {
     std::string file;
     std::string png;
@@ -62,6 +67,10 @@ struct Options {
     std::string find;
     bool match_case = false, backward = false, find_all = false;
     std::string select;
+    long member = 0;  // member to view, from 1
+    long extract = 0; // member to save, from 1; -1 for all
+    std::string extract_to;
+    bool overwrite = false;
 };
 
 const char k_usage[] =
@@ -77,12 +86,18 @@ const char k_usage[] =
     "  --fit MODE      fit a picture: original, window, height or width\n"
     "  --rotate N      turn a picture by N degrees: 90, 180 or 270\n"
     "  --zoom STEP     zoom a picture (repeatable): in, out or reset\n"
-    "  --option ID=N   set view-window option ID to the number N before saving (repeatable)\n"
+    "  --option ID=N   set option ID (category 5) of this view window to the number N after the\n"
+    "                  open (repeatable), e.g. 10902=2 sorts an archive's members by name\n"
     "  --text          write the file's whole text to standard output as UTF-8\n"
     "  --find TEXT     find TEXT (any case unless --match-case): a line POSITION<tab>LINE for\n"
     "                  the first hit (--find-all: every hit), POSITION its character index in\n"
     "                  the --text output; --backward finds from the end. The hit stays selected\n"
     "  --select SPEC   select 'all' or the characters from A up to B ('A-B', as in --text)\n"
+    "  --member N      view the N-th member of an archive as listed (from 1; past the last,\n"
+    "                  the last) in its place\n"
+    "  --extract N|all save the N-th member of an archive as listed (from 1), or all of them\n"
+    "  --to DIR        the directory --extract saves into (made when missing)\n"
+    "  --overwrite     answer Yes when --extract asks to overwrite a file (else No)\n"
     "  --help          show this text\n"
     "Exit status: 0 done, 1 other failure, 2 bad arguments, 3 the view window showed an error,\n"
     "4 nothing found (no text, no hit, nothing to copy, no such page) or --info found a section\n"
@@ -166,7 +181,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
                       a == "--key" || a == "--print" || a == "--page" || a == "--dpi" ||
                       a == "--pages" || a == "--fit" || a == "--rotate" || a == "--zoom" ||
-                      a == "--option" || a == "--find" || a == "--select" || kvxcopy_valued(a);
+                      a == "--option" || a == "--find" || a == "--select" || a == "--extract" ||
+                      a == "--to" || a == "--member" || kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -189,6 +205,21 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         } else if (a == "--dpi") {
             if (!tool_number(v.c_str(), 24, 600, &n)) return bad("a resolution from 24 to 600");
             o->dpi = (int)n;
+        } else if (a == "--extract") {
+            if (v == "all")
+                o->extract = -1;
+            else if (!tool_number(v.c_str(), 1, 0x7FFF, &n))
+                return bad("a member from 1 to 32767, or all");
+            else
+                o->extract = n;
+        } else if (a == "--member") {
+            if (!tool_number(v.c_str(), 1, 0x7FFF, &n)) return bad("a member from 1 to 32767");
+            o->member = n;
+        } else if (a == "--to") {
+            if (v.empty()) return bad("a directory");
+            o->extract_to = v;
+        } else if (a == "--overwrite") {
+            o->overwrite = true;
         } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
@@ -250,6 +281,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
     if (o->page && o->png.empty()) return tool_bad_usage("kvxview", "--page needs --png OUT");
     if ((o->match_case || o->backward || o->find_all) && o->find.empty())
         return tool_bad_usage("kvxview", "--match-case, --backward and --find-all need --find");
+    if (!o->extract != o->extract_to.empty())
+        return tool_bad_usage("kvxview", "--extract and --to go together");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -369,15 +402,92 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
+// Views the member --member names in place of the archive: selected as a user would (Home and
+// Down) and opened with Enter, the archive engine writes it into a temporary file that the view
+// window hands here (VWN_TEMPFILE, kept); the view window then views that file, which is deleted
+// when kvxview ends.
+int view_member(KvxHost* host, const Options& o) {
+    std::string temp;
+    host->notify = [&](UINT msg, WPARAM, LPARAM lp) -> LRESULT {
+        if (msg != VWN_TEMPFILE || !lp) return 0;
+        temp = (const char*)((LPVWTEMPFILEREC)lp)->file.spec;
+        return VWN_PARENTHANDLES;
+    };
+    w16_test_on_message_box([&](const W16MSGBOXRECORD& r) {
+        fprintf(stderr, "kvxview: %s\n", r.text.c_str());
+        return IDOK;
+    });
+    press("Home");
+    for (long i = 1; i < o.member; ++i) press("Down");
+    w16_test_key(VK_RETURN, TRUE);
+    w16_test_key(VK_RETURN, FALSE);
+    kvxhost_pump();
+    w16_test_on_message_box(nullptr);
+    host->notify = nullptr;
+    if (temp.empty()) {
+        fprintf(stderr, "kvxview: member %ld was not viewed\n", o.member);
+        return 1;
+    }
+    g_member_file = temp;
+    bool open = false;
+    LRESULT r = kvxhost_view(host, temp, 0, &open);
+    if (!open) {
+        fprintf(stderr, "%s\n", kvxhost_open_failure(host, r).c_str());
+        return 3;
+    }
+    kvxhost_read_until(host, k_read_bound_ms, nullptr);
+    kvxhost_pump();
+    // The view window is sized again, so that the member's engine lays out for the window (the
+    // file came while the archive's engine ran).
+    RECT rc;
+    GetClientRect(host->view, &rc);
+    SendMessage(host->view, WM_SIZE, 0, MAKELONG(rc.right, rc.bottom));
+    InvalidateRect(host->view, nullptr, TRUE);
+    kvxhost_pump();
+    return 0;
+}
+
+// Saves the member --extract names (selected as a user would, with Home and Down), or all of
+// them, through the archive engine's save command: the directory dialog is answered with the
+// --to directory, an overwrite question with No (Yes with --overwrite); any other message the
+// engine shows goes to standard error and makes the exit status 1.
+int extract(HWND view, const Options& o) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.extract_to, ec);
+    std::string dos = w16_host_to_dos(std::filesystem::absolute(o.extract_to).string());
+    if (dos.empty()) {
+        fprintf(stderr, "kvxview: --to %s is outside the session's drives\n", o.extract_to.c_str());
+        return 1;
+    }
+    if (o.extract > 0) {
+        press("Home");
+        for (long i = 1; i < o.extract; ++i) press("Down");
+    }
+    bool failed = false;
+    w16_test_on_message_box([&](const W16MSGBOXRECORD& r) {
+        if ((r.type & 0x0F) == MB_YESNOCANCEL) return o.overwrite ? IDYES : IDNO;
+        fprintf(stderr, "kvxview: %s\n", r.text.c_str());
+        failed = true;
+        return IDOK;
+    });
+    w16_test_answer_save_file(dos + (dos.back() == '\\' ? "" : "\\") + "MEMBERS");
+    DWORD command = o.extract > 0 ? 1 : 2;
+    VWOPTIONREC rec = {sizeof rec, 0, VWOPTID(VWOPT_ARCCOMMAND), VWOPTREC_WINDOW, &command};
+    SendMessage(view, VWM_SETOPTION, 0, (LPARAM)&rec);
+    w16_test_on_message_box(nullptr);
+    return failed ? 1 : 0;
+}
+
 // Reads the file ahead as far as the options need: to its end for the sections of --info and for
 // keys (End goes to the end of the document), for the text of --text and for what is copied,
-// saved, printed or drawn as a page (the whole document), up to the section --section shows, and
+// saved, printed or drawn as a page (the whole document) and for the members of --extract and
+// --member, up to the section --section shows, and
 // otherwise the first second of reading, so that a picture of the first screen is had at once
 // whatever the file's size (a search reads on only as far as it looks). False when the file was
 // not read so far in the time allowed.
 bool read_as_needed(KvxHost* host, const Options& o) {
     if (o.info || !o.keys.empty() || o.text || kvxcopy_wanted(o.out) || !o.print.empty() ||
-        o.page)
+        o.page || o.extract || o.member)
         return kvxhost_read_until(host, k_read_bound_ms, nullptr);
     if (o.section > 0)
         return kvxhost_read_until(host, k_read_bound_ms,
@@ -459,6 +569,7 @@ int run(const Options& o) {
             if (!set_option(host.view, id, value))
                 fprintf(stderr, "kvxview: the view window refused option %u = %u\n", (unsigned)id,
                         (unsigned)value);
+        if (o.member) status = view_member(&host, o);
         for (const std::string& k : o.keys) press(k);
         if (!o.select.empty()) {
             int s = kvxsearch_select(&host, o.select);
@@ -487,7 +598,9 @@ int run(const Options& o) {
         print_info(host.view, o.file);
         if (print_sections(&host) && status == 0) status = 4;
     }
-    if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, !o.select.empty());
+    if (status == 0 && o.extract) status = extract(host.view, o);
+    if (status == 0 && kvxcopy_wanted(o.out))
+        status = kvxcopy_run(host.view, host.top, o.out, !o.select.empty());
     if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);
@@ -514,6 +627,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = run(o);
+    if (!g_member_file.empty()) DosDelete(g_member_file.c_str());
     fflush(stdout);
     w16_session_end();
     return status;

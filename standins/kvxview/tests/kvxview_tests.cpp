@@ -7,11 +7,13 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 #include "kvgolden.h"
@@ -352,6 +354,26 @@ TEST(Kvxview, InfoPrintsNamesAsUtf8) {
     }
 }
 
+// The sample folder of the source tree.
+std::string sample_dir() {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    return src + "/standins/kvxview/sample/";
+}
+
+// Runs a sample writer into a fresh directory and holds the kept samples to what it writes.
+void expect_kept_samples(const char* writer, std::initializer_list<const char*> names) {
+    std::string fresh = w16test_root() + "/samples-" + writer;
+    std::filesystem::create_directories(fresh);
+    ASSERT_EQ(system(("'" + w16test_test_bin(writer) + "' '" + fresh + "'").c_str()), 0);
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    for (const char* name : names)
+        EXPECT_EQ(slurp(sample_dir() + name), slurp(fresh + "/" + name))
+            << name << " is not what " << writer << " writes: write it again into the sample folder";
+}
+
 } // namespace
 
 namespace {
@@ -520,18 +542,12 @@ TEST(Kvxview, BitmapOptionsNameTheirValues) {
 // reviewed picture, the second one with --section 1, its end with Ctrl+End, and a workbook named
 // by its file-type id.
 TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
-    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
-    std::string sample = src + "/standins/kvxview/sample/";
-    std::string fresh = w16test_root() + "/samples";
-    std::filesystem::create_directories(fresh);
-    ASSERT_EQ(system(("'" + w16test_test_bin("lumivex_sheets") + "' '" + fresh + "'").c_str()), 0);
+    std::string sample = sample_dir();
+    expect_kept_samples("lumivex_sheets", {"LUMIVEX.XLS", "LUMIVEX.DBF", "LUMIVEX.WK1"});
     auto slurp = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    for (const char* name : {"LUMIVEX.XLS", "LUMIVEX.DBF", "LUMIVEX.WK1"})
-        EXPECT_EQ(slurp(sample + name), slurp(fresh + "/" + name))
-            << name << " is not what lumivex_sheets writes: write it again into the sample folder";
 
     ToolRun r = kvxview("--info '" + sample + "LUMIVEX.XLS'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -581,4 +597,157 @@ TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     r = kvxview("--size 800x300 --png '" + wk1 + "' '" + sample + "LUMIVEX.WK1'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(kvgolden_compare(wk1, "standins/kvxview/tests/golden/lumivex_wk1.png"), "");
+}
+
+namespace {
+
+// zipinfo -T's listing of an archive in the archive engine's clipboard columns: name, date
+// (mm/dd/yy), time (12-hour with AM or PM), size with " Bytes", method, the path with '\' when
+// the member has one, and its comment (zipinfo -z does not list member comments: they are
+// given).
+std::string zipinfo_as_list(const std::string& zip,
+                            const std::map<std::string, std::string>& comments) {
+    std::string cmd = "zipinfo -T '" + zip + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char line[1024];
+    while (p && fgets(line, sizeof line, p)) {
+        char perm[32], ver[16], os[16], kind[8], method[8], stamp[32], name[512];
+        unsigned long size;
+        if (sscanf(line, "%31s %15s %15s %lu %7s %7s %31s %511s", perm, ver, os, &size, kind,
+                   method, stamp, name) != 8 ||
+            perm[0] != '-')
+            continue;
+        int y, mo, d, h, mi, s;
+        if (sscanf(stamp, "%4d%2d%2d.%2d%2d%2d", &y, &mo, &d, &h, &mi, &s) != 6) continue;
+        std::string full = name, base = full, dir;
+        size_t slash = full.rfind('/');
+        if (slash != std::string::npos) base = full.substr(slash + 1), dir = full.substr(0, slash);
+        for (char& c : dir)
+            if (c == '/') c = '\\';
+        char date[16], time[32];
+        snprintf(date, sizeof date, "%02d/%02d/%02d", mo, d, y % 100);
+        int h12 = h % 12 ? h % 12 : 12;
+        snprintf(time, sizeof time, "%02d:%02d:%02d %s", h12, mi, s, h >= 12 ? "PM" : "AM");
+        std::string m = std::string(method) == "stor"              ? "Stored (no compression)"
+                        : std::string(method).rfind("def", 0) == 0 ? "Deflated"
+                                                                   : "Unknown";
+        out += base + "\t" + date + "\t" + (h || mi || s ? time : "") + "\t" +
+               std::to_string(size) + " Bytes\t" + m + (dir.empty() ? "" : "\t" + dir) + "\t" +
+               (comments.count(full) ? comments.at(full) : "") + "\r\n";
+    }
+    if (p) pclose(p);
+    return out;
+}
+
+} // namespace
+
+// The sample archive as a new user views it: the kept file is what its writer writes and passes
+// unzip -t; --info names the archive engine; the member list against its reviewed picture; the
+// copied list is zipinfo's listing in the engine's columns; Right scrolls the columns.
+TEST(Kvxview, SampleArchiveIsShownAsTheMemberList) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    expect_kept_samples("lumivex_zip", {"LUMIVEX.ZIP"});
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    EXPECT_EQ(system(("unzip -tq '" + sample + "' >/dev/null").c_str()), 0);
+
+    ToolRun r = kvxview("--info '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1802", "engine kind:    Archive", "capabilities:   3",
+                          "  0: type 5, 1 chunk, \"Archive Section\" (shown)\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+
+    std::string list = w16test_root() + "/members.png";
+    r = kvxview("--size 640x160 --png '" + list + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(list, "standins/kvxview/tests/golden/lumivex_members.png"), "");
+
+    std::string copied = w16test_root() + "/members.txt";
+    r = kvxview("--copy '" + copied + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(copied), zipinfo_as_list(sample, {{"DOCS/GUIDE.TXT", "the user's guide"}}));
+
+    // Sorted by name (--option 10902=2), the same lines in name order.
+    std::string sorted = w16test_root() + "/sorted.txt";
+    r = kvxview("--option 10902=2 --copy '" + sorted + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines_of = [](const std::string& all) {
+        std::vector<std::string> out;
+        for (size_t at = 0, nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1)
+            out.push_back(all.substr(at, nl + 1 - at));
+        return out;
+    };
+    std::vector<std::string> lines = lines_of(slurp(sorted)), want = lines_of(slurp(copied));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(lines, want);
+    EXPECT_EQ(kvxview("--option 10902 '" + sample + "'").status, 2);
+    // The view window keeps the sort mode for the user: archive order again for the tests after.
+    ASSERT_EQ(kvxview("--option 10902=1 '" + sample + "'").status, 0);
+
+    Image shown, right;
+    ASSERT_TRUE(read_png(list, &shown));
+    r = picture("--size 640x160 --key Right --key Right '" + sample + "'", "right", &right);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(shown.rgb, right.rgb) << "Right scrolls the columns to the left";
+}
+
+// --extract saves members as unzip -d does, with their dates: all of them, or the N-th as listed;
+// an existing file is kept unless --overwrite says Yes.
+TEST(Kvxview, ExtractSavesMembersAsUnzipDoes) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    std::string root = w16test_root() + "/extract";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/unzip");
+    ASSERT_EQ(system(("unzip -q -d '" + root + "/unzip' '" + sample + "'").c_str()), 0);
+    ToolRun r = kvxview("--extract all --to '" + root + "/all' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(system(("diff -r '" + root + "/unzip' '" + root + "/all'").c_str()), 0);
+    for (const char* f : {"README.TXT", "DOCS/GUIDE.TXT", "DOCS/OLD/NOTES.TXT"})
+        EXPECT_EQ(std::filesystem::last_write_time(root + "/unzip/" + f),
+                  std::filesystem::last_write_time(root + "/all/" + f))
+            << f;
+
+    r = kvxview("--extract 2 --to '" + root + "/two' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> written;
+    for (auto& e : std::filesystem::recursive_directory_iterator(root + "/two"))
+        if (e.is_regular_file()) written.push_back(e.path().lexically_relative(root + "/two"));
+    EXPECT_EQ(written, (std::vector<std::string>{"DOCS/GUIDE.TXT"}));
+
+    std::ofstream(root + "/all/README.TXT") << "changed";
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    r = kvxview("--extract 1 --to '" + root + "/all' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(root + "/all/README.TXT"), "changed");
+    r = kvxview("--overwrite --extract 1 --to '" + root + "/all' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(root + "/all/README.TXT"), slurp(root + "/unzip/README.TXT"));
+    EXPECT_EQ(kvxview("--extract 1 '" + sample + "'").status, 2);
+}
+
+// --member shows a member in place of the archive: the text member looks as the file unzip
+// writes does, and no temporary file is left behind.
+TEST(Kvxview, MemberIsViewedInPlaceOfTheArchive) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    std::string root = w16test_root() + "/member";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    ASSERT_EQ(system(("unzip -q -d '" + root + "' '" + sample + "' DOCS/GUIDE.TXT").c_str()), 0);
+    Image member, file;
+    ToolRun r = picture("--size 480x200 --member 2 '" + sample + "'", "member", &member);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = picture("--size 480x200 '" + root + "/DOCS/GUIDE.TXT'", "guide", &file);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(member.w, 0);
+    EXPECT_EQ(member.rgb, file.rgb);
+    r = kvxview("--member 2 --info '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(".TXT"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("engine kind:    Document"), std::string::npos) << r.out;
 }

@@ -64,4 +64,5 @@ const DECHUNKS de_chunker = {
     .section_info = de_ch_section_info,
     .total_chunks = de_ch_total_chunks,
     .take_chunk = de_ch_take_chunk,
+    .filter_special = _CHDOFILTERSPECIAL,
 };

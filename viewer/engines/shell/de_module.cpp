@@ -5,10 +5,7 @@
 #include <deshell.h>
 
 // The one entry of the engine.
-W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
-    de_attach_chunks(&de_engine_def, msg, block);
-    return de_deproc(msg, wparam, lparam, block);
-}
+DE_DEPROC_EXPORT
 
 namespace {
 

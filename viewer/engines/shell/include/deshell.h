@@ -54,6 +54,10 @@ typedef struct tagDECHUNKS {
     // A chunk whose block passes to the caller, who frees it; the chunker builds it again when
     // it is asked for later. 0 for none.
     HGLOBAL (*take_chunk)(WORD section, WORD chunk, HGLOBAL file);
+    // The filter's special request (_CHDOFILTERSPECIAL): five values and the file; null in a
+    // chunk access without a filter behind it.
+    void (*filter_special)(DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR a5,
+                           HGLOBAL file);
 } DECHUNKS;
 
 // The chunker's routines, in the engines that read chunks (those built with CHUNKS).
@@ -114,6 +118,15 @@ extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def
 #define DE_ENGINE_DEF                                                                              \
     extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def;              \
     extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def
+
+// The engine's one export, DEPROC: gives a chunk-reading engine's block the chunker's routines
+// and runs the shell's dispatch. The shell's module defines it; an engine with a module of its
+// own (more exports or resources) places this in its module source.
+#define DE_DEPROC_EXPORT                                                                           \
+    W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {                \
+        de_attach_chunks(&de_engine_def, msg, block);                                              \
+        return de_deproc(msg, wparam, lparam, block);                                              \
+    }
 
 // The shell's dispatch over one definition: the queries, the load notes and the fixed answers
 // from the table, the other messages of a display block to the engine's procedure.
