@@ -63,14 +63,18 @@ struct Output {
     }
 };
 
-// Appends the decoded text of a chunk, read in place from its cache buffer.
-void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e) {
+// Appends the decoded text or items of a chunk, read in place from its cache buffer.
+void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e,
+                 WORD type) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return;
     const BYTE* p = (const BYTE*)GlobalLock(h);
     size_t n = (size_t)e.wLength + 2;
     if (n > GlobalSize(h)) n = GlobalSize(h);
-    if (p) chdecode_text_append(out.text, p, n);
+    if (p && type == SOSECT_VECTOR)
+        chdecode_vector_append(out.text, p, n);
+    else if (p)
+        chdecode_text_append(out.text, p, n);
     GlobalUnlock(h);
 }
 
@@ -143,12 +147,13 @@ int main(int argc, char** argv) {
                 shown[s] = chdoc_chunks(d, s);
                 continue;
             }
-            bool text = _CHLOCKSECTIONINFO(d.hFile, s)->wType == SOSECT_TEXT;
+            WORD type = _CHLOCKSECTIONINFO(d.hFile, s)->wType;
             for (; shown[s] < chdoc_chunks(d, s); ++shown[s]) {
                 CHCHUNKENTRY e = chdoc_entry(d, s, shown[s]);
                 out.printf("-- chunk %u (%u bytes%s)\n", shown[s], e.wLength,
                            (e.bFlags2 & CHCE2_CONTINUATION) ? ", continuation" : "");
-                if (text) print_chunk(out, d, s, shown[s], e);
+                if (type == SOSECT_TEXT || type == SOSECT_VECTOR)
+                    print_chunk(out, d, s, shown[s], e, type);
                 out.text.append("\n", 1);
                 out.flush_full();
             }

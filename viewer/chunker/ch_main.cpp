@@ -67,6 +67,7 @@ void ch_open_section(CHSTATE* st) {
     ch_section_reset(s);
     s->wType = 0xFFFF;
     ch_build_charmap(st);
+    ch_vector_moved(st);
     SHORT r = fa->rtns.StreamSection(fa->dwStream, fa->hProc);
     s = st->cur;
     if (r != 0 || s->wType == 0xFFFF) {
@@ -121,8 +122,11 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
     ch_build_charmap(st);
     ch_tag_routines(st);
     WORD first = (st->cur->wFlags & CHSF_FIRSTREADING) ? 1 : 0;
-    if (st->cur->wType == SOSECT_TEXT)
+    WORD type = st->cur->wType;
+    if (type == SOSECT_TEXT)
         ch_text_start(st, e);
+    else if (type == SOSECT_VECTOR)
+        ch_vector_start(st, e);
     else
         ch_break_routine(st);
     return first;
@@ -173,7 +177,7 @@ void ch_read_ahead(CHSTATE* st, LPWORD section, LPWORD first) {
         throw;
     }
     ch_write_done(st);
-    bool has_chunks = st->cur->wType == SOSECT_TEXT;
+    bool has_chunks = ch_type_has_chunks(st->cur->wType);
     if (!has_chunks) {
         GlobalFree(st->building.hChunk);
         st->building.hChunk = 0;
@@ -247,7 +251,7 @@ void ch_free_all(FAFILE* fa) {
 bool ch_chunk_exists(CHSTATE* st, WORD section, WORD chunk) {
     if (section >= st->wSectionCount) return false;
     const CHSECTION* s = &st->sections[section];
-    if (s->wType != SOSECT_TEXT || !s->hChunks) return false;
+    if (!ch_type_has_chunks(s->wType) || !s->hChunks) return false;
     return chunk < s->wNextChunk || (chunk == s->wNextChunk && (s->wFlags & CHSF_COMPLETE)) ||
            (st->building.hChunk && st->building.wSection == section &&
             st->building.wChunk == chunk);

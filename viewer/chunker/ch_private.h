@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <kvchunk.h>
+#include <kvchvector.h>
 #include <kvlocal.h>
 #include <kvutil.h>
 
@@ -25,6 +26,16 @@ typedef struct tagCHTABLEPOS {
     BOOL bInTable;
     BOOL bRowStored;
 } CHTABLEPOS;
+
+// Where the vector chunk being written stands, and where the filter stopped last.
+typedef struct tagCHVECSTATE {
+    DWORD dwCapacity; // bytes of the chunk's block
+    WORD wPass;       // replaying: the chunk whose items the filter is passing
+    WORD wWanted;     // replaying: the chunk to write
+    BOOL bAt;         // the filter stopped where a chunk of wAtSection starts
+    WORD wAtSection;
+    DWORD dwAtCount; // the item count there
+} CHVECSTATE;
 
 // Mode flags.
 #define CHM_BUILD 0x01
@@ -115,6 +126,7 @@ typedef struct tagCHSTATE {
     // What the quick path of a plain character may fill up to: the content limit while the chunk
     // is open and no rebuilt chunk's end is watched for, else 0; ch_fast_limit keeps it.
     WORD wFastMax;
+    CHVECSTATE vec; // vector chunks
     // The tag list.
     DWORD dwListCount;
     DWORD dwListCapacity;
@@ -261,6 +273,20 @@ void ch_table_clear(CHSTATE* st);
 void ch_table_routines(CHSTATE* st);
 void ch_table_count_row(CHSTATE* st);
 W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
+
+// ---- ch_vector.cpp: vector chunks ----
+// Whether chunks of the section type are built and kept (those of other types keep only their
+// section and file ends).
+inline bool ch_type_has_chunks(WORD type) {
+    return type == SOSECT_TEXT || type == SOSECT_VECTOR;
+}
+void ch_vector_section_on(CHSTATE* st);
+void ch_vector_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_vector_break(CHSTATE* st, WORD kind);
+// The filter no longer stands where a vector chunk starts: its state was restored or moved.
+inline void ch_vector_moved(CHSTATE* st) {
+    st->vec.bAt = FALSE;
+}
 
 // ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
 void ch_build_charmap(CHSTATE* st);

@@ -1,7 +1,7 @@
 // The stream-output routine sets the chunker installs into the filter, and when: the routines that
 // are always there, the section announcement that installs a type's routines, the text set on and
 // off, the paragraph routines, the skip set of a rebuilt continuation chunk; and the break routine
-// of sections whose chunk format this library does not build.
+// by section type, with that of sections whose chunk format this library does not build.
 #include "ch_private.h"
 
 W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER u2);
@@ -129,6 +129,7 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
         st->bParaNoProps = FALSE;
         ch_text_set_on(st);
     } else {
+        if (type == SOSECT_VECTOR) ch_vector_section_on(st);
         ch_break_routine(st);
     }
     ch_default_name(st, type);
@@ -173,5 +174,7 @@ WORD ch_none_break(CHSTATE* st, WORD kind) {
 // The break routine: by the section type.
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    return st->cur->wType == SOSECT_TEXT ? ch_text_break(st, kind) : ch_none_break(st, kind);
+    WORD type = st->cur->wType;
+    if (type == SOSECT_TEXT) return ch_text_break(st, kind);
+    return type == SOSECT_VECTOR ? ch_vector_break(st, kind) : ch_none_break(st, kind);
 }

@@ -184,7 +184,8 @@ void ch_default_name(CHSTATE* st, WORD type) {
 
 // Frees a section's side blocks.
 void ch_side_free(CHSECTION* s) {
-    HGLOBAL* hs[] = {&s->hHdrInfo, &s->hFonts, &s->hRowFormats, &s->hTableIndex, &s->hObjects};
+    HGLOBAL* hs[] = {&s->hHdrInfo,    &s->hFonts,   &s->hRowFormats,
+                     &s->hTableIndex, &s->hObjects, &s->hPalette};
     for (HGLOBAL* h : hs) {
         if (*h) GlobalFree(*h);
         *h = 0;
