@@ -182,10 +182,10 @@ WORD ch_vector_break(CHSTATE* st, WORD kind) {
 // room).
 W16EXPORT WORD _SOPUTVECTORHEADER(LPCVOID header, SOUSER u1, SOUSER) {
     CHSECTION* s = ch_st(u1)->cur;
-    memset(s->abHeader, 0, sizeof s->abHeader);
+    memset(s->vecHeader, 0, sizeof s->vecHeader);
     if (!header) return 0;
     WORD size = kv_get16((const BYTE*)header);
-    memcpy(s->abHeader, header, size < CH_SECHEADER ? size : CH_SECHEADER);
+    memcpy(s->vecHeader, header, size < SOVECTORHEADER_SIZE ? size : SOVECTORHEADER_SIZE);
     return 0;
 }
 

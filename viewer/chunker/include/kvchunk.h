@@ -4,12 +4,11 @@
 
 #include <w16/w16.h>
 #include <kvfa.h>
+#include <so_vector.h>
 
 #define CH_CHUNKSIZE 4096
 #define CH_CONTENTMAX 4094
 #define CH_CACHESIZE 50
-// Bytes of a bitmap or vector section's header the section record keeps.
-#define CH_SECHEADER 20
 
 // The entry of a section's chunk table, one per chunk, as it lies in the table's block.
 //   offset size meaning
@@ -78,8 +77,8 @@ typedef struct tagCHSECTION {
     DWORD dwObjects;
     DWORD dwObjectsUsed; // bytes of the graphic-object table in use
     DWORD dwSectionPos;  // store position of the filter's section data
-    // Bitmap and vector sections: the header the filter sent, and the palette (4-byte entries).
-    BYTE abHeader[CH_SECHEADER];
+    // Vector: the filter's header as it came (so_vector.h); the palette of 4-byte entries.
+    BYTE vecHeader[SOVECTORHEADER_SIZE];
     HGLOBAL hPalette;
     WORD wPaletteCount;
 } CHSECTION;

@@ -51,7 +51,7 @@ TEST(ChVector, HeaderPaletteAndItemsAsTheFilterSentThem) {
     EXPECT_STREQ(s->szName, "Image 1");
     BYTE want_header[20] = {20,   0, 0xFB, 0xFF, 10, 0, 0x2C, 1, 0x38, 0xFF,
                             0xA0, 5, 0xD0, 2,    13, 0, 0xFF, 0, 0,    2};
-    EXPECT_EQ(std::vector<BYTE>(s->abHeader, s->abHeader + 20),
+    EXPECT_EQ(std::vector<BYTE>(s->vecHeader, s->vecHeader + 20),
               std::vector<BYTE>(want_header, want_header + 20));
     ASSERT_EQ(s->wPaletteCount, 2);
     const BYTE* pal = (const BYTE*)GlobalLock(s->hPalette);
