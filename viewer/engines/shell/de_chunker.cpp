@@ -1,5 +1,5 @@
 // The chunk access of the engines that read chunks, over the chunker KV89CH that holds the file:
-// chunks, the section record and chunk counts through its exports.
+// chunks, the section record, chunk counts and read-ahead through its exports.
 #include <cstring>
 #include <kvchunk.h>
 #include <deshell.h>
@@ -31,6 +31,10 @@ BOOL de_ch_section_info(HGLOBAL file, WORD section, DESECINFO* out) {
         out->row_formats_used = s->dwRowFormatsUsed;
         out->objects = s->hObjects;
         out->object_count = s->dwObjects;
+        static_assert(sizeof out->header == sizeof s->vecHeader, "the header is copied whole");
+        memcpy(out->header, s->vecHeader, sizeof out->header);
+        out->palette = s->hPalette;
+        out->palette_count = s->wPaletteCount;
     }
     _CHUNLOCKSECTIONINFO(file, section);
     return ok;
@@ -41,10 +45,17 @@ WORD de_ch_total_chunks(WORD section, HGLOBAL file) {
     return _CHTOTALCHUNKS(section, file);
 }
 
+// Builds the next chunk of the file.
+WORD de_ch_read_ahead(HGLOBAL file, LPWORD section) {
+    WORD first = 0;
+    return _CHREADAHEAD(file, section, &first);
+}
+
 } // namespace
 
 const DECHUNKS de_chunker = {
     .get_chunk = de_ch_get_chunk,
     .section_info = de_ch_section_info,
     .total_chunks = de_ch_total_chunks,
+    .read_ahead = de_ch_read_ahead,
 };

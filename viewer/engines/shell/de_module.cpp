@@ -1,4 +1,5 @@
-// The module of a display engine: its one export, DEPROC at ordinal 100, which gives a
+// The module of a display engine: its export DEPROC at ordinal 100 (with those of an engine that
+// has more), which gives a
 // chunk-reading engine's block the chunker's routines and runs the shell's dispatch, and the
 // module definition under the engine's name (DE_MODULE_NAME, set by de_engine).
 #include <deshell.h>
@@ -9,10 +10,19 @@ W16EXPORT LONG_PTR DEPROC(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     return de_deproc(msg, wparam, lparam, block);
 }
 
+// An engine with exports beside DEPROC names them in a header of its own (DE_EXPORTS_HEADER,
+// set by de_engine), which defines DE_ENGINE_EXPORTS as their rows.
+#ifdef DE_EXPORTS_HEADER
+#include DE_EXPORTS_HEADER
+#endif
+#ifndef DE_ENGINE_EXPORTS
+#define DE_ENGINE_EXPORTS
+#endif
+
 namespace {
 const W16ORDINAL k_ordinals[] = {
     {DEPROC_ORDINAL, "DEPROC", W16_PROC(DEPROC)},
-    {0, nullptr, nullptr},
+    DE_ENGINE_EXPORTS{0, nullptr, nullptr},
 };
 } // namespace
 
