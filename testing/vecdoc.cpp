@@ -279,8 +279,7 @@ VecDisplay::VecDisplay(VecDoc* doc, int width, int height, WORD type_id) : w(wid
     hd->draw = &draw;
     b->ch = &vec_chunks;
     g_displays[hd] = this;
-    DWORD mode = 1;
-    options[VWOPT_DRWSIZEMODE].assign((BYTE*)&mode, (BYTE*)&mode + 4);
+    preset(VWOPT_DRWSIZEMODE, 1);
 }
 
 VecDisplay::~VecDisplay() {
@@ -318,16 +317,30 @@ void VecDisplay::set_option(WORD id, DWORD value) {
     vec_set_option(&b->hdr, VWOPTID(id), 0, &value);
 }
 
+void VecDisplay::preset(WORD id, DWORD value) {
+    options[id].assign((const BYTE*)&value, (const BYTE*)&value + 4);
+}
+
 DWORD VecDisplay::option(WORD id) {
     DWORD v = 0;
     vec_get_option(&b->hdr, VWOPTID(id), 0, &v);
     return v;
 }
 
+COLORREF VecDisplay::pixel(int x, int y) {
+    int saved = SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrg(dc, 0, 0);
+    SetViewportOrg(dc, 0, 0);
+    COLORREF c = GetPixel(dc, x, y);
+    RestoreDC(dc, saved);
+    return c;
+}
+
 int VecDisplay::count(COLORREF c, int l, int t, int r, int bt) {
     int n = 0;
     for (int y = t; y < bt; ++y)
-        for (int x = l; x < r; ++x) n += (GetPixel(dc, x, y) & 0xFFFFFF) == (c & 0xFFFFFF);
+        for (int x = l; x < r; ++x) n += (pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF);
     return n;
 }
 

@@ -77,8 +77,11 @@ struct VecDisplay {
     // Paints the whole client area (no window: at once on the draw record's DC).
     void paint();
     void set_option(WORD id, DWORD value);
+    // An option's value before the display opens: the engine is not told.
+    void preset(WORD id, DWORD value);
     DWORD option(WORD id);
-    COLORREF pixel(int x, int y) { return GetPixel(dc, x, y); }
+    // A pixel of the DC in device units, whatever mapping the engine left on it.
+    COLORREF pixel(int x, int y);
     // Pixels of a colour in a rectangle.
     int count(COLORREF c, int l, int t, int r, int bt);
     std::string save_png(const char* name);

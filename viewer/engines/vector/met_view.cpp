@@ -19,6 +19,10 @@ void met_limit(DWORD* w, DWORD* h) {
 void met_size_mode(const DEVECBLOCK* b, DWORD* w, DWORD* h) {
     DWORD cw = (DWORD)b->client_w, ch = (DWORD)b->client_h;
     DWORD ex = (DWORD)b->ext_x, ey = (DWORD)b->ext_y;
+    if (!ex || !ey) {
+        *w = *h = 1;
+        return;
+    }
     switch (b->size_mode) {
     case 2:
         if (ch * ex > cw * ey)
@@ -102,6 +106,8 @@ void met_compute_zoom(DEVECBLOCK* b) {
         if (!(b->flags & METF_ZOOMED)) {
             met_size_mode(b, &w, &h);
             met_limit(&w, &h);
+            if (!w) w = 1;
+            if (!h) h = 1;
             b->base_x = (LONG)w, b->base_y = (LONG)h;
         }
         if (b->zoom_cmd == MET_ZOOMIN) {
