@@ -11,6 +11,7 @@
 #define VWSHELL_BUFFERED 0x0001    // VWLOCALUP wraps the object in a buffered reader
 #define VWSHELL_SECTIONDATA 0x0002 // entries 15 and 16 copy the per-section block
 #define VWSHELL_64SLOT 0x0004      // the older table of 64 slots (no id 65)
+#define VWSHELL_CLOSEBLOCK 0x0008  // the close frees the one global block the state holds
 
 // The slots and user values that follow the filter state in the instance.
 typedef struct tagVWSOBLOCK {
@@ -29,7 +30,8 @@ typedef SHORT (*VWSPECIALRTN)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_P
                               DWORD_PTR a5, void* state);
 
 // What a filter gives the shell: its sizes, its id table, its build stamp and its own routines.
-// A null Tell or Seek means the generic pair of the buffered shell; a null Close, ReadRecord or
+// A null Tell or Seek means the generic pair of the buffered shell; a null Close the shell's
+// closing of the state's block (VWSHELL_CLOSEBLOCK) or the empty routine; a null ReadRecord or
 // DoSpecial the empty routine. Filters fill it with designated initializers.
 typedef struct tagVWFILTERDEF {
     WORD wShell = 0;
@@ -38,6 +40,7 @@ typedef struct tagVWFILTERDEF {
     WORD wDynamicSize = 0;
     WORD wUserSaveSize = 0;
     WORD wSectionSaveSize = 0;
+    WORD wCloseBlock = 0; // VWSHELL_CLOSEBLOCK: offset in the state of the block's handle
     const VWIDENTRY* pIds = nullptr;
     WORD wIdCount = 0;
     LPCSTR pBuildDate = "";
