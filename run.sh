@@ -59,6 +59,9 @@ case "${1:-}" in
     build/bin/kvxview --size 800x600 --png demo.png standins/kvxview/sample/LUMIVEX.RTF
     echo "wrote demo.png"
     build/bin/kvxview --info standins/kvxview/sample/LUMIVEX.RTF
+    # The project's metafile sample (shapes, texts, polygons, arcs, a palette) as a drawing.
+    build/bin/kvxview --size 800x600 --png drawing.png standins/kvxview/sample/LUMIVEX.WMF
+    echo "wrote drawing.png"
     ;;
   test)
     install_missing

@@ -40,7 +40,27 @@ struct Options {
     int width = 640;
     int height = 480;
     std::vector<std::string> keys;
+    std::vector<std::pair<DWORD, DWORD>> options; // option id and value, set before viewing
+    std::vector<DWORD> zooms;                     // drawing zoom commands, given after reading
 };
+
+// The drawing size modes of --fit and the zoom commands of --zoom, by name.
+struct NamedValue {
+    const char* name;
+    DWORD value;
+};
+const NamedValue k_fits[] = {
+    {"original", 1}, {"window", 2}, {"height", 3}, {"width", 4}, {"stretch", 5}};
+const NamedValue k_zooms[] = {{"in", 1}, {"out", 2}, {"reset", 4}};
+
+bool named_value(const NamedValue* table, size_t n, const std::string& v, DWORD* out) {
+    for (size_t i = 0; i < n; ++i)
+        if (v == table[i].name) {
+            *out = table[i].value;
+            return true;
+        }
+    return false;
+}
 
 const char k_usage[] =
     "usage: kvxview [options] FILE\n"
@@ -52,6 +72,10 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
+    "  --fit MODE      drawings: original, window, height, width or stretch\n"
+    "  --zoom CMD      drawings: in, out or reset, after the file is read (repeatable)\n"
+    "  --option ID=V   set view option ID (10100 to 10999) to the number V before viewing\n"
+    "                  (repeatable)\n"
     "  --help          show this text\n"
     "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
 
@@ -101,7 +125,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool valued =
-            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key";
+            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key" ||
+            a == "--fit" || a == "--zoom" || a == "--option";
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -131,6 +156,22 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         } else if (a == "--key") {
             if (!key_of(v, &held)) return bad("a key name (see --help)");
             o->keys.push_back(v);
+        } else if (a == "--fit") {
+            DWORD mode = 0;
+            if (!named_value(k_fits, std::size(k_fits), v, &mode))
+                return bad("original, window, height, width or stretch");
+            o->options.push_back({VWOPT_DRWSIZEMODE, mode});
+        } else if (a == "--zoom") {
+            DWORD cmd = 0;
+            if (!named_value(k_zooms, std::size(k_zooms), v, &cmd)) return bad("in, out or reset");
+            o->zooms.push_back(cmd);
+        } else if (a == "--option") {
+            size_t eq = v.find('=');
+            long id = 0, value = 0;
+            if (eq == std::string::npos || !tool_number(v.substr(0, eq).c_str(), 10100, 10999, &id) ||
+                !tool_number(v.substr(eq + 1).c_str(), 0, 0x7FFFFFFF, &value))
+                return bad("ID=VALUE, ID from 10100 to 10999 and VALUE a number from 0");
+            o->options.push_back({(DWORD)id, (DWORD)value});
         } else if (a.size() > 1 && a[0] == '-') {
             return tool_bad_usage("kvxview", "unknown option " + a);
         } else if (!o->file.empty()) {
@@ -237,6 +278,13 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
+// Sets a view option of this window only (the shared defaults, which later runs read, stay as
+// they are); false when the view window does not know it.
+bool set_option(KvxHost* host, DWORD id, DWORD value) {
+    VWOPTIONREC rec = {sizeof rec, 0, VWOPTID((WORD)id), VWOPTREC_WINDOW, &value};
+    return SendMessage(host->view, VWM_SETOPTION, 0, (LPARAM)&rec) == 0;
+}
+
 // Views the file and does what the options ask; answers the exit status.
 int run(const Options& o) {
     if (w16_screen_width() < o.width || w16_screen_height() < o.height) {
@@ -258,6 +306,18 @@ int run(const Options& o) {
         kvxhost_unload(&host);
         return 1;
     }
+    // Options of the command line hold for this run: the window does not hand them on to the
+    // shared defaults when it closes.
+    if (!o.options.empty() || !o.zooms.empty())
+        set_option(&host, VWOPT_VIEWFLAGS, VWVIEW_KEEPOPTIONS);
+    for (auto [id, value] : o.options)
+        if (!set_option(&host, id, value)) {
+            tool_bad_usage("kvxview", "--option " + std::to_string(id) + ": no such view option");
+            io->Close(io);
+            kvxhost_destroy(&host);
+            kvxhost_unload(&host);
+            return 2;
+        }
     bool open = false;
     LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
@@ -277,6 +337,12 @@ int run(const Options& o) {
             kvxhost_destroy(&host);
             kvxhost_unload(&host);
             return 2;
+        }
+        // A zoom command is followed when its option changes: each goes through 0 first.
+        for (DWORD z : o.zooms) {
+            set_option(&host, VWOPT_DRWZOOM, 0);
+            set_option(&host, VWOPT_DRWZOOM, z);
+            kvxhost_pump();
         }
         for (const std::string& k : o.keys) press(k);
     }
