@@ -30,6 +30,8 @@ namespace {
 #define MET_SETWINDOWORG 0x020B
 #define MET_SETWINDOWEXT 0x020C
 
+const BYTE k_key[4] = {0xD7, 0xCD, 0xC6, 0x9A};
+
 // The filter record's hooks around the engine's own reads of the file.
 struct FileAccess {
     HGLOBAL h;
@@ -105,9 +107,12 @@ BOOL met_whole_load(DEVECBLOCK* b) {
     if (b->mf) return TRUE;
     IOOBJ io = (IOOBJ)b->hdr.file;
     if (!io) return FALSE;
-    DWORD start = b->hdr.type_id == 1508 ? MET_PLACEABLE : b->hdr.type_id == 5006 ? 8 : 0;
-    if (b->hdr.type_id == 1508 && met_read_at(io, 0, b->placeable, MET_PLACEABLE) != MET_PLACEABLE)
-        return FALSE;
+    // A placeable header is known by its key: stand-alone metafiles have it, and Word metafile
+    // pictures may (the filter then takes them as stand-alone ones too).
+    BOOL placeable = b->hdr.type_id != 5006 &&
+                     met_read_at(io, 0, b->placeable, MET_PLACEABLE) == MET_PLACEABLE &&
+                     memcmp(b->placeable, k_key, sizeof k_key) == 0;
+    DWORD start = placeable ? MET_PLACEABLE : b->hdr.type_id == 5006 ? 8 : 0;
     if (met_read_at(io, start, b->mf_header, MET_MFHEADER) != MET_MFHEADER) return FALSE;
     DWORD want = kv_get32(b->mf_header + MET_MH_SIZE);
     DWORD length = met_file_length(io);
@@ -128,7 +133,7 @@ BOOL met_whole_load(DEVECBLOCK* b) {
     }
     LONG box[4];
     WORD upi = MET_DEFAULT_UPI;
-    if (b->hdr.type_id == 1508) {
+    if (placeable) {
         for (int i = 0; i < 4; ++i) box[i] = (SHORT)kv_get16(b->placeable + MET_PL_BOX + 2 * i);
         upi = kv_get16(b->placeable + MET_PL_UPI);
         if (!upi) upi = MET_DEFAULT_UPI;
