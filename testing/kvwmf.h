@@ -29,6 +29,7 @@ struct KvWmf {
     KvWmf& pen(WORD style, SHORT width, DWORD colour);
     KvWmf& brush(WORD style, DWORD colour, WORD hatch = 0);
     KvWmf& font(SHORT height, const char* face, SHORT weight = 400, SHORT escapement = 0);
+    // Object indexes are the 0-based slots of the handle table, as players take them.
     KvWmf& select(WORD index) { return rec(0x012D, {index}); }
     // A polygon (0x0324) or polyline (0x0325) of points {x, y}.
     KvWmf& poly(WORD function, const std::vector<std::pair<int, int>>& pts);

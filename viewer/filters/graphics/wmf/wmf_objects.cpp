@@ -97,7 +97,9 @@ BOOL wmf_take_out(WMFSTATE* st, BYTE kind) {
     return FALSE;
 }
 
-// Puts a window record in force as A, the one of the other kind moving to B.
+// Puts a window record in force as A, the one of the other kind moving to B. The engine applies
+// the records in their order and the window maps a point by its origin before its extent, so
+// with both in force the offset record goes first whichever came last.
 void wmf_put_in(WMFSTATE* st, const SOVTRANSFORM& t, BYTE kind) {
     WMFSAVE* s = &st->save;
     if (wmf_in_force(s->a) && !(s->a.bFlags & kind)) {
@@ -105,6 +107,9 @@ void wmf_put_in(WMFSTATE* st, const SOVTRANSFORM& t, BYTE kind) {
         s->transforms = 2;
     }
     s->a = t;
+    if (s->transforms == 2 && (s->a.bFlags & WMFX_SCALE) && wmf_in_force(s->b) &&
+        (s->b.bFlags & WMFX_OFFSET))
+        std::swap(s->a, s->b);
     wmf_send_transforms(st);
 }
 
@@ -194,6 +199,9 @@ void wmf_window_extent(WMFSTATE* st, SHORT x, SHORT y) {
     if (!x || !y) return;
     SOVTRANSFORM t{};
     t.bFlags = WMFX_SCALE;
+    // About the box's top-left, where the base window's origin lies.
+    t.px = st->header.left;
+    t.py = st->header.top;
     t.xxDen = (SHORT)abs(x);
     t.xxNum = (SHORT)(x < 0 ? -st->base_x : st->base_x);
     t.yyDen = (SHORT)abs(y);

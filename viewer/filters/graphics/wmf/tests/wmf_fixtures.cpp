@@ -38,20 +38,20 @@ KvWmf wmf_feature_drawing() {
     m.rec(0x020C, {1500, 2000});
     palette(m, 6);
     m.rec(0x0102, {1});
-    m.pen(0, 8, 0x000000FF);        // 1: red pen
-    m.brush(0, 0x0000FF00);         // 2: green brush
-    m.font(-120, "Arial", 700);     // 3
-    m.select(1).select(2).select(3);
+    m.pen(0, 8, 0x000000FF);        // 0: red pen
+    m.brush(0, 0x0000FF00);         // 1: green brush
+    m.font(-120, "Arial", 700);     // 2
+    m.select(0).select(1).select(2);
     m.rec(0x041B, {400, 600, 100, 100});             // rectangle
     m.rec(0x0418, {400, 1200, 100, 700});            // ellipse
     m.rec(0x061C, {60, 80, 400, 1900, 100, 1300});   // rounded rectangle
-    m.brush(2, 0x00FF0000, 3);                       // 4: hatched blue
-    m.select(4);
+    m.brush(2, 0x00FF0000, 3);                       // 3: hatched blue
+    m.select(3);
     m.poly(0x0324, star(300, 650, 180, 10));         // polygon
     std::vector<std::pair<int, int>> line;
     for (int i = 0; i < 300; ++i) line.push_back({700 + i * 4, 500 + (i % 20) * 15});
-    m.pen(2, 1, 0x00000000);                         // 5: dotted black
-    m.select(5);
+    m.pen(2, 1, 0x00000000);                         // 4: dotted black
+    m.select(4);
     m.poly(0x0325, line);                            // polyline of 300 points
     std::vector<WORD> pp = {3, 4, 4, 3};
     for (auto [x, y] : std::vector<std::pair<int, int>>{{100, 900}, {400, 900}, {400, 1100},
@@ -61,10 +61,10 @@ KvWmf wmf_feature_drawing() {
         pp.push_back((WORD)x);
         pp.push_back((WORD)y);
     }
-    m.select(2);
+    m.select(1);
     m.rec(0x0106, {1});
     m.rec(0x0538, pp);                               // poly-polygon
-    m.select(1);
+    m.select(0);
     m.rec(0x0817, {900, 800, 900, 1100, 1200, 1100, 900, 800});   // arc
     m.rec(0x081A, {900, 1200, 1050, 1400, 1200, 1400, 900, 1200}); // pie
     m.rec(0x0830, {1050, 1600, 1050, 1900, 1200, 1900, 900, 1600}); // chord
@@ -92,7 +92,7 @@ KvWmf wmf_feature_drawing() {
     m.rec(0x0214, {1450, 100}).rec(0x0213, {1450, 1900}); // move to, line to
     m.rec(0x041F, {0x00FF, 0x0000, 1460, 1000});     // set pixel
     m.rec(0x061D, {0x0021, 0x00F0, 20, 100, 20, 1850}); // pattern blit
-    m.rec(0x01F0, {4});
+    m.rec(0x01F0, {3});
     return m;
 }
 
@@ -105,7 +105,7 @@ KvWmf wmf_long_drawing(int n) {
         if (i % 50 == 0) {
             m.pen((WORD)(i / 50 % 3), (SHORT)(1 + i % 4), (DWORD)(i * 997) & 0xFFFFFF);
             m.brush(0, (DWORD)(i * 7919) & 0xFFFFFF);
-            m.select((WORD)(2 * (i / 50) + 1)).select((WORD)(2 * (i / 50) + 2));
+            m.select((WORD)(2 * (i / 50))).select((WORD)(2 * (i / 50) + 1));
         }
         if (i % 300 == 150) m.rec(0x020B, {(WORD)(i % 200), (WORD)(i % 300)});
         if (i % 300 == 0) m.rec(0x020B, {0, 0});
@@ -127,7 +127,7 @@ KvWmf wmf_mapping_drawing(WORD mode) {
     m.rec(0x020C, {up ? -1000 : 1000, 1000});
     m.pen(0, 4, 0);
     m.brush(0, 0x000000FF);
-    m.select(1).select(2);
+    m.select(0).select(1);
     m.rec(0x041B, {up ? 200 : 800, 800, up ? 800 : 200, 200});
     m.text_out(300, up ? 900 : 100, "mode");
     return m;

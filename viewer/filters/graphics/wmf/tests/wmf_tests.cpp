@@ -214,6 +214,17 @@ TEST(WmfItems, WindowChangesBecomeTransforms) {
     Converted v(m.bytes());
     EXPECT_EQ(v.count("SOVA_OBJECTTRANSFORM 1"), 3) << v.items;
     EXPECT_EQ(v.count("SOVA_OBJECTTRANSFORM 2"), 1) << v.items;
+    // With both in force the offset goes first, whichever came last: the window maps a point by
+    // its origin before its extent.
+    const char* both = "SOVA_OBJECTTRANSFORM 2 [0C 0 0 20 10 0 0 0 0 0 0 0 0 0] "
+                       "[30 0 0 0 0 400 200 200 100 0 0 0 0 0]";
+    EXPECT_EQ(v.count(both), 1) << v.items;
+    KvWmf r;
+    r.rec(0x0103, {8}).rec(0x020B, {0, 0}).rec(0x020C, {100, 200});
+    for (int i = 0; i < 50; ++i) r.rec(0x0626, {0}); // past the records the header is made of
+    r.rec(0x020C, {200, 400}).rec(0x020B, {-10, -20});
+    Converted vr(r.bytes());
+    EXPECT_EQ(vr.count(both), 1) << vr.items;
 }
 
 TEST(WmfChunks, RestartCheckOverEveryFixture) {
