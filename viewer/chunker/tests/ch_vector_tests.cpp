@@ -103,8 +103,10 @@ TEST(ChVector, LargeItemsGrowTheChunkAndStayWhole) {
         chdoc_read_all(d);
         ASSERT_EQ(chdoc_chunks(d, 0), 1);
         CHCHUNKENTRY e = chdoc_entry(d, 0, 0);
-        EXPECT_EQ(e.dwSize, k.size) << "expected a chunk of " << k.size << ", got " << e.dwSize;
-        EXPECT_EQ(e.wLength, 12 + 4 + k.len);
+        DWORD size = e.dwSize;
+        WORD len = e.wLength;
+        EXPECT_EQ(size, k.size) << "expected a chunk of " << k.size << ", got " << size;
+        EXPECT_EQ(len, 12 + 4 + k.len);
         auto got = chunk_items(chdoc_chunk(d, 0, 0));
         std::vector<std::pair<WORD, WORD>> want = {{771, 8}, {787, (WORD)k.len}, {CHVEC_END, 0}};
         EXPECT_EQ(got, want);
@@ -123,15 +125,19 @@ TEST(ChVector, ChunksCloseAtTheFirstItemBreakPastTheirUsableBytes) {
     DWORD before = 0;
     for (WORD c = 0; c < 3; ++c) {
         SCOPED_TRACE("chunk " + std::to_string(c));
+        // The entry's packed fields are read by value.
         CHCHUNKENTRY e = chdoc_entry(d, 0, c);
-        EXPECT_EQ(e.dwStartCount, before) << "expected the items before the chunk";
+        DWORD start = e.dwStartCount, state = e.dwStatePos;
+        DWORD first_state = chdoc_entry(d, 0, 0).dwStatePos;
+        WORD flags = e.bFlags2, len = e.wLength;
+        EXPECT_EQ(start, before) << "expected the items before the chunk";
         WORD want_flags = c ? CHCE2_CONTINUATION | CHCE2_NORESTORE : 0;
-        EXPECT_EQ(e.bFlags2, want_flags);
-        EXPECT_EQ(e.dwStatePos, chdoc_entry(d, 0, 0).dwStatePos)
+        EXPECT_EQ(flags, want_flags);
+        EXPECT_EQ(state, first_state)
             << "every chunk of the chain keeps its first chunk's restart state";
         size_t n = chunk_items(chdoc_chunk(d, 0, c)).size() - 1;
         WORD want_len = (WORD)(n * 100);
-        EXPECT_EQ(e.wLength, want_len);
+        EXPECT_EQ(len, want_len);
         if (c < 2) {
             EXPECT_EQ(n, 41u) << "expected 41 items, got " << n;
         }
