@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <kvchunk.h>
 #include <kvmemio.h>
 #include <w16/impl/gdi_impl.h>
@@ -164,30 +165,44 @@ KvPicture snapshot(VecDisplay& d, const char* name) {
     return p;
 }
 
-// A file's converted chunks drawn by the player, fitted to the window.
-KvPicture converted(const std::vector<BYTE>& bytes, const char* name, WORD id = WMF_ID_WORD) {
+// A file's converted section as the chunker holds it.
+void converted_doc(const std::vector<BYTE>& bytes, WORD id, VecDoc* doc) {
     ChDoc d = chdoc_open(chdoc_bin_path("KS89WMF.DLL"), bytes, id);
     EXPECT_TRUE(d.chunker);
     chdoc_read_all(d);
-    VecDoc doc;
     CHSECTION* s = _CHLOCKSECTIONINFO(d.hFile, 0);
     if (s) {
-        memcpy(&doc.header, s->vecHeader, sizeof doc.header);
+        memcpy(&doc->header, s->vecHeader, sizeof doc->header);
         if (s->hPalette) {
             const BYTE* p = (const BYTE*)GlobalLock(s->hPalette);
             for (WORD i = 0; i < s->wPaletteCount; ++i)
-                doc.palette.push_back({p[4 * i + 2], p[4 * i + 1], p[4 * i]});
+                doc->palette.push_back({p[4 * i + 2], p[4 * i + 1], p[4 * i]});
             GlobalUnlock(s->hPalette);
         }
         _CHUNLOCKSECTIONINFO(d.hFile, 0);
     }
-    for (WORD c = 0; c < chdoc_chunks(d, 0); ++c) doc.chunks.push_back(chdoc_chunk(d, 0, c));
+    for (WORD c = 0; c < chdoc_chunks(d, 0); ++c) doc->chunks.push_back(chdoc_chunk(d, 0, c));
     chdoc_close(d);
-    VecDisplay v(&doc, k_w, k_h);
-    v.preset(VWOPT_DRWSIZEMODE, 2);
-    v.open();
-    v.paint();
-    return snapshot(v, name);
+}
+
+// A file's converted chunks shown by the player, fitted to the window: the section, the display
+// and its picture.
+struct ConvertedView {
+    VecDoc doc;
+    std::unique_ptr<VecDisplay> v;
+    KvPicture screen;
+    ConvertedView(const std::vector<BYTE>& bytes, const char* name, WORD id = WMF_ID_WORD) {
+        converted_doc(bytes, id, &doc);
+        v = std::make_unique<VecDisplay>(&doc, k_w, k_h);
+        v->preset(VWOPT_DRWSIZEMODE, 2);
+        v->open();
+        v->paint();
+        screen = snapshot(*v, name);
+    }
+};
+
+KvPicture converted(const std::vector<BYTE>& bytes, const char* name, WORD id = WMF_ID_WORD) {
+    return ConvertedView(bytes, name, id).screen;
 }
 
 // The same file played whole by the engine, fitted to the window.
@@ -218,6 +233,16 @@ std::string write(const std::string& name, const std::vector<BYTE>& b) {
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// libwmf's picture of a file, fitted to the window's size (empty when wmf2gd fails).
+KvPicture libwmf_picture(const std::string& file) {
+    std::string png = file + ".gd.png";
+    KvPicture gd;
+    if (run("wmf2gd -t png --maxwidth=" + std::to_string(k_w) + " --maxheight=" +
+            std::to_string(k_h) + " --maxpect -o '" + png + "' '" + file + "'") == 0)
+        kvgolden_read(png, &gd);
+    return gd;
 }
 
 TEST(WmfPicture, ConvertedChunksDrawAsTheFilePlayedWhole) {
@@ -316,17 +341,73 @@ TEST(WmfPicture, LibwmfReadsTheRecordedElementsAndDrawsThemAlike) {
 
     mf = record(plain_shapes);
     file = write("plain.wmf", kvwmf_placeable(mf, 0, 0, 2000, 1500, 1000));
-    std::string png = w16test_root() + "/plain_gd.png";
-    ASSERT_EQ(run("wmf2gd -t png --maxwidth=" + std::to_string(k_w) + " --maxheight=" +
-                  std::to_string(k_h) + " --maxpect -o '" + png + "' '" + file + "'"),
-              0);
-    KvPicture gd;
-    ASSERT_TRUE(kvgolden_read(png, &gd));
+    KvPicture gd = libwmf_picture(file);
+    ASSERT_EQ(gd.w, k_w);
     KvPicture ours = whole(kvwmf_placeable(mf, 0, 0, 2000, 1500, 1000), "plain_ours.png",
                            WMF_ID_WMF);
     EXPECT_EQ(kvgolden_diff_near(ours, gd, 96, 0.1), "");
     // The converted records draw alike too.
     EXPECT_EQ(kvgolden_diff_near(converted(mf, "plain_converted.png"), gd, 96, 0.1), "");
+}
+
+TEST(WmfPicture, CopiedMetafilePictureDrawsInLibwmfAsOnScreen) {
+    ConvertedView shown(record(plain_shapes), "copy_screen.png");
+    VecDisplay& v = *shown.v;
+    v.send(DEM_SELECTALL);
+    VWCLIPREQ req = {16, VWCF_METAFILE, 0, 0, VWCLIP_NOWARNING};
+    ASSERT_EQ(v.send(DEM_RENDERCLIP, 0, (LPARAM)&req), 1);
+    METAFILEPICT* mp = (METAFILEPICT*)GlobalLock(req.handle);
+    size_t n = 0;
+    const uint8_t* p = w16_metafile_bytes(mp->hMF, &n);
+    std::vector<BYTE> copied(p, p + n);
+    // The copy keeps the drawing's window: the placeable header gives its box.
+    const SOVECTORHEADER& h = shown.doc.header;
+    std::string file = write("copied.wmf", kvwmf_placeable(copied, h.left, h.top, h.right,
+                                                           h.bottom, h.wUnitsX));
+    DeleteMetaFile(mp->hMF);
+    GlobalUnlock(req.handle);
+    GlobalFree(req.handle);
+    KvPicture gd = libwmf_picture(file);
+    ASSERT_EQ(gd.w, k_w);
+    EXPECT_EQ(kvgolden_diff_near(shown.screen, gd, 96, 0.1), "");
+}
+
+TEST(WmfPicture, PrintedPageMatchesTheScreenAtItsScale) {
+    ConvertedView shown(record(plain_shapes), "print_screen.png");
+    VecDisplay& v = *shown.v;
+    HDC pdc = CreateDC("W16PRN", "Page Printer", "C:\\WMFPAGE.PDF", nullptr);
+    ASSERT_NE(pdc, (HDC)0);
+    DOCINFO di{};
+    di.cbSize = sizeof di;
+    di.lpszDocName = "drawing";
+    ASSERT_GT(StartDoc(pdc, &di), 0);
+    StartPage(pdc);
+    DEPRINTREC rec{};
+    rec.everything = 1;
+    ASSERT_EQ(v.send(DEM_PRINTLAYOUT, 0, (LPARAM)&rec), 1);
+    // The drawing's box on a body of 1000 x 750 device pixels at (100, 100) of the printable
+    // area: at 300 dots to the inch, 2.5 times the screen's 400 x 300.
+    POINT offset = {0, 0};
+    Escape(pdc, GETPRINTINGOFFSET, 0, nullptr, &offset);
+    SetMapMode(pdc, MM_ANISOTROPIC);
+    SetWindowOrg(pdc, rec.logical.left, rec.logical.top);
+    SetWindowExt(pdc, rec.logical.right - rec.logical.left, rec.logical.bottom - rec.logical.top);
+    SetViewportOrg(pdc, 100, 100);
+    SetViewportExt(pdc, 1000, 750);
+    v.use_dc(pdc, VWOUT_DEVICE);
+    v.send(DEM_PRINTPAGE, 0, (LPARAM)&rec);
+    EndPage(pdc);
+    EndDoc(pdc);
+    DeleteDC(pdc);
+    std::string pdf = w16test_root() + "/WMFPAGE.PDF", png = w16test_root() + "/page";
+    std::string at = " -x " + std::to_string((offset.x + 100) * 2 / 5) + " -y " +
+                     std::to_string((offset.y + 100) * 2 / 5);
+    ASSERT_EQ(run("pdftoppm -r 120" + at + " -W 400 -H 300 -aa no -aaVector no -singlefile -png '" +
+                  pdf + "' '" + png + "'"),
+              0);
+    KvPicture page;
+    ASSERT_TRUE(kvgolden_read(png + ".png", &page));
+    EXPECT_EQ(kvgolden_diff_near(page, shown.screen, 96, 0.1), "");
 }
 
 TEST(WmfPicture, MetafileLibreOfficeWritesIsShown) {
