@@ -79,5 +79,18 @@ int main(int argc, char** argv) {
     bad.item(SOVA_OBJECTTRANSFORM, {9, 0, 1}).item(SOVO_TEXT, {0, 0, 0, 0, 0xFF, 0x7F, 'a'});
     bad.words(SOVO_BEGINPOLY, {SOVPOLY_BEZIER, 7}).item(SOVO_BEGINGROUP, {12, 0});
     save("short_and_unbalanced", {bad}, h);
+
+    // Inputs the fuzz driver found, as hex, each with what it broke.
+    // A pen 27,000 units wide on a small window: every ring of its width was peeled off the
+    // shape one pixel at a time, for minutes.
+    kvfixture_save(dir, "crasher_wide_pen",
+                   kvfixture_hex("140000000000e803e803e80361030000ffffff0001010a004172696100ff0000"
+                                 "00020108000000ff000000000903080a000a0090012c01030308f4010a008403"
+                                 "2c0110030c0a089001ffffffffffe803e8fffeffffffffffffffffffffffffff"
+                                 "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+                                 "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+                                 "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+                                 "ffffffff900158023300320000000000e803e803e803e8030000ffffff00ff00"
+                                 "0000"));
     return 0;
 }

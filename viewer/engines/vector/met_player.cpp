@@ -2,6 +2,7 @@
 // everything at once), and the execution of each record, rewritten under transforms or inside a
 // path first, with groups outside the area skipped.
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <kvchunk.h>
@@ -43,11 +44,28 @@ void met_gdi_arc(HDC dc, int kind, const RECT& r, POINT s, POINT e) {
         Arc(dc, r.left, r.top, r.right, r.bottom, s.x, s.y, e.x, e.y);
 }
 
+// A pen's width held to twice the larger side of what the DC shows: a wider pen covers all of it
+// just the same, and drawing a ring thousands of pixels wide would take minutes.
+void met_pen_width(HDC dc, BYTE* pen) {
+    LONG w = (SHORT)kv_get16(pen + SOVLP_WIDTH);
+    if (w <= 0) return;
+    RECT box;
+    if (GetClipBox(dc, &box) == ERROR) return;
+    POINT p[4] = {{0, 0}, {(int)w, (int)w}, {(int)box.left, (int)box.top},
+                  {(int)box.right, (int)box.bottom}};
+    LPtoDP(dc, p, 4);
+    LONG dx = abs(p[1].x - p[0].x), dy = abs(p[1].y - p[0].y);
+    LONG sx = abs(p[3].x - p[2].x), sy = abs(p[3].y - p[2].y);
+    LONG dev = std::max(dx, dy), most = 2 * std::max(std::max(sx, sy), (LONG)16);
+    if (dev > most) kv_put16(pen + SOVLP_WIDTH, (WORD)std::max(w * most / dev, (LONG)1));
+}
+
 // Selects a pen or brush of a record, its colour gathered for palette animation.
 void met_select_coloured(DEVECBLOCK* b, HDC dc, METCACHE* c, const BYTE* d, int colour_at) {
     BYTE e[SOVLOGPEN_SIZE];
     memcpy(e, d, c->elem_size);
     kv_put32(e + colour_at, met_anim_colour(b, kv_get32(e + colour_at)));
+    if (c == &b->pl.pens) met_pen_width(dc, e);
     met_cache_select(c, dc, e);
 }
 

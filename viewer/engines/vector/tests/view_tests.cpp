@@ -179,6 +179,18 @@ TEST(VecView, PaintDrawsThePictureAtItsScale) {
     EXPECT_NEAR(red, 99 * 99, 200) << "the quarter of a 200-pixel picture, a null pen's edge less";
 }
 
+TEST(VecView, PenWiderThanTheWindowCoversItAsOneAsWideWould) {
+    // A pen 30,000 units wide on an ellipse in the middle: held to twice the window's side, it
+    // still covers the whole window (and draws in a moment rather than minutes).
+    VecDoc doc;
+    doc.add(VecItems().pen(PS_SOLID, 30000, RGB(0, 0, 255)).words(SOVO_ELLIPSE, {450, 450, 550, 550}));
+    VecDisplay d(&doc, 100, 100);
+    d.preset(VWOPT_DRWSIZEMODE, 2);
+    d.open();
+    d.paint();
+    EXPECT_EQ(d.count(RGB(0, 0, 255), 0, 0, 100, 100), 100 * 100);
+}
+
 TEST(VecView, ClipboardRendersTheSelection) {
     VecDoc doc = red_quarter(1000, 1000);
     VecDisplay d(&doc, 200, 200);

@@ -309,6 +309,7 @@ typedef struct tagSOVLOGPEN {
     DWORD colour;
 } SOVLOGPEN;
 #define SOVLOGPEN_SIZE 10
+#define SOVLP_WIDTH 2
 #define SOVLP_COLOUR 6
 static_assert(sizeof(SOVLOGPEN) == SOVLOGPEN_SIZE, "the item pen is 10 bytes");
 
