@@ -2,6 +2,7 @@
 // pixel sets in the bounding box (right and bottom excluded, ellipses exact in integers on pixel
 // centres) whose boundary the pen draws; arcs run counter-clockwise from start to end radial;
 // polygons fill pixels whose centres are inside (ALTERNATE or WINDING), the pen on the outline.
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
@@ -17,6 +18,9 @@ struct Shape {
     double a0 = 0, a1 = 0; // sweep of pies, chords and arcs, radians counter-clockwise
     bool full = true;      // the sweep is the whole turn
     int rw = 0, rh = 0;    // corner ellipse of a round rectangle
+    // The surface pixels worth working out: a shape is drawn clipped to what the DC shows, so
+    // rows and columns beyond it (and beyond the pen's reach into it) are left out.
+    RECT limit{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
 };
 
 // [x0, x1) of the ellipse inscribed in the w x h box at row i, as offsets in the box; empty when
@@ -62,8 +66,11 @@ W16REGION shape_region(const Shape& s) {
     int w = s.box.right - s.box.left, h = s.box.bottom - s.box.top;
     W16ROWS rows;
     if (w <= 0 || h <= 0) return W16REGION();
-    rows.top = s.box.top;
-    rows.rows.resize((size_t)h);
+    int i0 = std::max(0, s.limit.top - s.box.top), i1 = std::min(h, s.limit.bottom - s.box.top);
+    int xlo = std::max(0, s.limit.left - s.box.left), xhi = std::min(w, s.limit.right - s.box.left);
+    if (i0 >= i1 || xlo >= xhi) return W16REGION();
+    rows.top = s.box.top + i0;
+    rows.rows.resize((size_t)(i1 - i0));
     double cx = (s.box.left + s.box.right) / 2.0, cy = (s.box.top + s.box.bottom) / 2.0;
     // The chord's line joins the ellipse's points on the two radials; the chord keeps the side
     // of it where the middle of the sweep lies.
@@ -84,7 +91,7 @@ W16REGION shape_region(const Shape& s) {
         return (ex1 - ex0) * (y - ey0) - (ey1 - ey0) * (x - ex0);
     };
     double mside = side(mx, my);
-    for (int i = 0; i < h; ++i) {
+    for (int i = i0; i < i1; ++i) {
         int x0, x1;
         if (s.kind == SH_ROUNDRECT) {
             int rw = s.rw > w ? w : s.rw, rh = s.rh > h ? h : s.rh;
@@ -105,8 +112,10 @@ W16REGION shape_region(const Shape& s) {
         } else {
             ellipse_row(w, h, i, &x0, &x1);
         }
+        x0 = std::max(x0, xlo);
+        x1 = std::min(x1, xhi);
         if (x0 >= x1) continue;
-        std::vector<int>& row = rows.rows[(size_t)i];
+        std::vector<int>& row = rows.rows[(size_t)(i - i0)];
         if (s.kind == SH_ELLIPSE || s.kind == SH_ROUNDRECT || s.full) {
             row = {s.box.left + x0, s.box.left + x1};
             continue;
@@ -179,6 +188,12 @@ BOOL draw_shape(HDC hdc, Shape s, int l, int t, int r, int b, bool arc_only, con
     W16RBRUSH br;
     gdi_realise_brush(dc, dc->st.brush, &br);
     int rop2 = dc->st.rop2;
+    // Only what lies within the pen's width (and two pixels) of what the DC shows can reach it:
+    // peeling the pen's ring off a shape cut there leaves the shown pixels as they are.
+    RECT shown;
+    rgn_box(dc->vis, &shown);
+    int reach = (pen.null ? 0 : pen.width) + 2;
+    s.limit = RECT{shown.left - reach, shown.top - reach, shown.right + reach, shown.bottom + reach};
     if (pen.null) {
         if (arc_only) return TRUE;
         s.box.right -= 1;
