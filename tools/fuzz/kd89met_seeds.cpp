@@ -92,5 +92,10 @@ int main(int argc, char** argv) {
                                  "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
                                  "ffffffff900158023300320000000000e803e803e803e8030000ffffff00ff00"
                                  "0000"));
+    // A pie at the current point whose box, in device pixels, was 42,000 x 51,000: every pixel
+    // of it was tested against the sweep, though the window shows 160 x 120.
+    kvfixture_save(dir, "crasher_huge_pie",
+                   kvfixture_hex("14fffffff7ff17fc1703e803e8030000ffffff00170304640064001e036f2d53"
+                                 "426400640020035802c201000084030000000000001d0306f401f4010807"));
     return 0;
 }
