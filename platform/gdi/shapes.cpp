@@ -25,19 +25,21 @@ struct Shape {
 
 // [x0, x1) of the ellipse inscribed in the w x h box at row i, as offsets in the box; empty when
 // x0 >= x1. Pixel centres are tested in doubled coordinates, so the test is exact.
+// The products are taken in 128 bits: a box of 60,000 pixels squares past 64.
 void ellipse_row(int w, int h, int i, int* x0, int* x1) {
-    int64_t W = w, H = h, dy = 2 * i + 1 - H;
-    int64_t lim = W * W * H * H - dy * dy * W * W;
+    typedef __int128 Wide;
+    Wide W = w, H = h, dy = 2 * (Wide)i + 1 - H;
+    Wide lim = W * W * H * H - dy * dy * W * W;
     *x0 = *x1 = 0;
     if (w <= 0 || h <= 0 || lim < 0) return;
     // The widest doubled offset m from the centre with m^2 * H^2 <= lim.
-    int64_t m = (int64_t)std::sqrt((double)lim / (double)(H * H));
+    Wide m = (Wide)std::sqrt((double)lim / (double)(H * H));
     while (m > 0 && m * m * H * H > lim) --m;
     while ((m + 1) * (m + 1) * H * H <= lim) ++m;
     // Pixel j has doubled offset 2j + 1 - W from the centre: inside when |2j + 1 - W| <= m.
-    int64_t lo = W - 1 - m, hi = W - 1 + m;
-    int64_t jlo = lo >= 0 ? (lo + 1) / 2 : -((-lo) / 2);
-    int64_t jhi = hi >= 0 ? hi / 2 : -((-hi + 1) / 2);
+    Wide lo = W - 1 - m, hi = W - 1 + m;
+    Wide jlo = lo >= 0 ? (lo + 1) / 2 : -((-lo) / 2);
+    Wide jhi = hi >= 0 ? hi / 2 : -((-hi + 1) / 2);
     if (jlo < 0) jlo = 0;
     if (jhi > W - 1) jhi = W - 1;
     if (jlo > jhi) return;

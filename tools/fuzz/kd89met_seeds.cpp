@@ -97,5 +97,11 @@ int main(int argc, char** argv) {
     kvfixture_save(dir, "crasher_huge_pie",
                    kvfixture_hex("14fffffff7ff17fc1703e803e8030000ffffff00170304640064001e036f2d53"
                                  "426400640020035802c201000084030000000000001d0306f401f4010807"));
+    // An ellipse whose box, in device pixels, was wide enough that the square of its sides
+    // overflowed 64 bits.
+    kvfixture_save(dir, "crasher_wide_ellipse",
+                   kvfixture_hex("140000000000e803e803e803e8030000ffffff00170304640064001e036b6572"
+                                 "6e696e670c0a00f401f4010a00de03f4012b030c0a000a007017581b28236400"
+                                 "2c031464002001c29e58020064000084830014000000001d0306f401f4010807"));
     return 0;
 }

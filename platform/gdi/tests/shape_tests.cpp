@@ -64,6 +64,10 @@ TEST(Shapes, ShapesPastTheSurfaceShowWhatALargerSurfaceShows) {
     SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
     Pie(m.dc, -40000, -40000, 40000, 40000, 0, 40000, 40000, 0);
     EXPECT_EQ(m.count(RGB(0, 0, 0)), 20 * 20) << "the bitmap lies inside the pie's last quarter";
+    // An ellipse of 60,000 pixels: its row arithmetic squares past 64 bits.
+    PatBlt(m.dc, 0, 0, 20, 20, WHITENESS);
+    Ellipse(m.dc, -30000, -30000, 30000, 30000);
+    EXPECT_EQ(m.count(RGB(0, 0, 0)), 20 * 20) << "the bitmap lies inside the ellipse";
 }
 
 // An ellipse stays in its box (right and bottom excluded), touches all four sides, is symmetric,
