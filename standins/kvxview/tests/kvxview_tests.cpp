@@ -208,6 +208,9 @@ TEST(Kvxview, MetafileSampleIsShownAsADrawingFittedZoomedAndInEightBits) {
         << "two zooms in magnify";
     EXPECT_EQ(differing(fit, in_out), 0) << "a reset brings the fitted picture back";
     EXPECT_NE(differing(fit, original), 0) << "the natural size (4 x 3 inches) is not the window's";
+    Image scrolled;
+    ASSERT_EQ(picture("--size 400x300 --fit original --key End " + file, "wmf_end", &scrolled).status, 0);
+    EXPECT_NE(differing(original, scrolled), 0) << "End scrolls the natural size to its far corner";
     EXPECT_LT(differing(fit, eight), 400 * 300 / 50)
         << "the 8-bit screen draws the palette's colours undithered";
 }
