@@ -7,6 +7,9 @@
 #   ./run.sh fuzz [SECONDS]
 #                    every libFuzzer driver of tools/fuzz for SECONDS each (default 15)
 #   ./run.sh bench   install what is missing, build, and run every benchmark (tools/bench/run)
+#   ./run.sh setup-demo
+#                    install what is missing, build, then install Orvanel 3 from its distribution
+#                    disks into a fresh drive C: and remove it again (tools/setup/demo.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -44,7 +47,7 @@ build_sanitize() {
 fuzz() {
   local seconds=${1:-15}
   build_sanitize
-  export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp
+  export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp:print_suppressions=0
   local drivers
   mapfile -t drivers < <(find build-sanitize/tools/fuzz -maxdepth 1 -name '*_fuzz' -type f -executable | sort)
   tools/fuzz/fuzz_all.sh "$seconds" build-sanitize/corpus build-sanitize "${drivers[@]}"
@@ -62,6 +65,12 @@ case "${1:-}" in
     # The project's metafile sample (shapes, texts, polygons, arcs, a palette) as a drawing.
     build/bin/kvxview --size 800x600 --png drawing.png standins/kvxview/sample/LUMIVEX.WMF
     echo "wrote drawing.png"
+    # The bitmap sample, fitted to the window, and at 1:1 turned a quarter; the TIFF sample on a
+    # 256-colour screen.
+    build/bin/kvxview --png pic.png standins/kvxview/sample/LUMIVEX.BMP
+    build/bin/kvxview --fit original --rotate 90 --png turned.png standins/kvxview/sample/LUMIVEX.BMP
+    W16_SCREEN_BITS=8 build/bin/kvxview --png cube.png standins/kvxview/sample/LUMIVEX.TIF
+    echo "wrote pic.png, turned.png and cube.png (a TIFF on a 256-colour screen)"
     ;;
   test)
     install_missing
@@ -69,7 +78,7 @@ case "${1:-}" in
       build_sanitize
       export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
       export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-      export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp
+      export LSAN_OPTIONS=suppressions=$PWD/tools/sanitize/lsan.supp:print_suppressions=0
       ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
     else
       build
@@ -85,8 +94,13 @@ case "${1:-}" in
     build
     tools/bench/run build
     ;;
+  setup-demo)
+    install_missing
+    build
+    tools/setup/demo.sh build
+    ;;
   *)
-    echo "usage: $0 demo|test [--sanitize]|fuzz [SECONDS]|bench" >&2
+    echo "usage: $0 demo|test [--sanitize]|fuzz [SECONDS]|bench|setup-demo" >&2
     exit 2
     ;;
 esac

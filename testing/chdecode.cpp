@@ -8,35 +8,6 @@
 
 namespace {
 
-// Bytes after the token code, by code; -1 for an unknown code, -2 for the tab-stop token.
-int token_size(BYTE code) {
-    switch (code) {
-    case SOTOK_CHARATTR:
-    case SOTOK_SPECIALCHAR:
-    case SOTOK_CHARHEIGHT:
-    case SOTOK_PARAALIGN:
-    case SOTOK_CHARX: return 2;
-    case SOTOK_BREAK: return 1;
-    case SOTOK_PARAINDENTS: return 12;
-    case SOTOK_TABSTOPS: return -2;
-    case SOTOK_MARGINS: return 8;
-    case SOTOK_TAGBEGIN:
-    case SOTOK_FONTID:
-    case SOTOK_TABLEBEGIN:
-    case SOTOK_GRAPHICOBJECT:
-    case SOTOK_LOCALSTRING: return 4;
-    case SOTOK_TAGEND:
-    case SOTOK_TABLEEND:
-    case SOTOK_ENDCHUNK: return 0;
-    case SOTOK_PARASPACING: return 14;
-    case SOTOK_GOTOPOSITION: return 12;
-    case SOTOK_DRAWLINE: return 26;
-    case SOTOK_BEGINTAG:
-    case SOTOK_ENDTAG: return 8;
-    default: return -1;
-    }
-}
-
 // Appends a formatted token.
 void fmt(ChText& out, const char* f, long a = 0, long b = 0, long c = 0) {
     constexpr size_t k_most = 96;
@@ -46,41 +17,48 @@ void fmt(ChText& out, const char* f, long a = 0, long b = 0, long c = 0) {
 
 // Appends the readable form of a token.
 void token_text(ChText& out, BYTE code, const BYTE* d) {
+    // The flags and value of the special and flagged characters, read for those only.
+    auto flags = [&] { return d[CHCHAR_FLAGS]; };
+    auto value = [&] { return d[CHCHAR_VALUE]; };
     switch (code) {
-    case SOTOK_CHARATTR: return fmt(out, "{attr %ld %ld}", d[0], d[1]);
+    case SOTOK_CHARATTR: return fmt(out, "{attr %ld %ld}", d[CHATTR_CODE], d[CHATTR_ON]);
     case SOTOK_SPECIALCHAR:
-        if (d[1] == 1 && d[0] == 1) return (void)out.append("{tab}");
-        if (d[1] == 4 && d[0] == 1) return (void)out.append("{page}");
-        if (d[1] == 2 && d[0] == 1) return (void)out.append("{noansi}");
-        return fmt(out, "{sp %ld/%ld}", d[1], d[0]);
+        if (flags() == SOCF_COUNT && value() == SOCHAR_TAB) return (void)out.append("{tab}");
+        if (flags() == SOCF_COUNT && value() == SOCHAR_PAGEBREAK) return (void)out.append("{page}");
+        if (flags() == SOCF_COUNT && value() == SOCHAR_NOANSI) return (void)out.append("{noansi}");
+        return fmt(out, "{sp %ld/%ld}", value(), flags());
     case SOTOK_CHARHEIGHT: return fmt(out, "{h %ld}", kv_get16(d));
     case SOTOK_BREAK:
-        if (d[0] == 1) return (void)out.append("{p}\n");
-        if (d[0] == 2) return (void)out.append("{eof}");
-        if (d[0] == 0x13) return (void)out.append("{row}\n");
-        if (d[0] == 0x14) return (void)out.append("{cell}");
+        if (d[0] == SOBRK_PARA) return (void)out.append("{p}\n");
+        if (d[0] == SOBRK_EOF) return (void)out.append("{eof}");
+        if (d[0] == SOBRK_TABLEROW) return (void)out.append("{row}\n");
+        if (d[0] == SOBRK_TABLECELL) return (void)out.append("{cell}");
         return fmt(out, "{break %ld}", d[0]);
     case SOTOK_PARAALIGN: return fmt(out, "{align %ld}", kv_get16(d));
     case SOTOK_PARAINDENTS:
-        return fmt(out, "{ind %ld %ld %ld}", (LONG)kv_get32(d), (LONG)kv_get32(d + 4),
-                   (LONG)kv_get32(d + 8));
-    case SOTOK_MARGINS: return fmt(out, "{marg %ld %ld}", (LONG)kv_get32(d), (LONG)kv_get32(d + 4));
-    case SOTOK_CHARX: return fmt(out, "{x %02lX/%ld}", d[1], d[0]);
+        return fmt(out, "{ind %ld %ld %ld}", (LONG)kv_get32(d + CHINDENT_LEFT),
+                   (LONG)kv_get32(d + CHINDENT_RIGHT), (LONG)kv_get32(d + CHINDENT_FIRST));
+    case SOTOK_MARGINS:
+        return fmt(out, "{marg %ld %ld}", (LONG)kv_get32(d + CHMARGIN_LEFT),
+                   (LONG)kv_get32(d + CHMARGIN_RIGHT));
+    case SOTOK_CHARX: return fmt(out, "{x %02lX/%ld}", value(), flags());
     case SOTOK_TAGBEGIN: return fmt(out, "{tb %ld}", kv_get32(d));
     case SOTOK_TAGEND: return (void)out.append("{te}");
     case SOTOK_PARASPACING:
-        return fmt(out, "{spc %ld %ld %ld}", kv_get16(d), (LONG)kv_get32(d + 2),
-                   (LONG)kv_get32(d + 6));
+        return fmt(out, "{spc %ld %ld %ld}", kv_get16(d + CHSPACE_RULE),
+                   (LONG)kv_get32(d + CHSPACE_VALUE), (LONG)kv_get32(d + CHSPACE_BEFORE));
     case SOTOK_FONTID: return fmt(out, "{font %ld}", kv_get32(d));
     case SOTOK_TABLEBEGIN: return fmt(out, "{table %ld}", kv_get32(d));
     case SOTOK_TABLEEND: return (void)out.append("{endtable}");
     case SOTOK_GRAPHICOBJECT: return fmt(out, "{obj %ld}", kv_get32(d));
     case SOTOK_GOTOPOSITION:
-        return fmt(out, "{goto %ld %ld %ld}", kv_get16(d), kv_get32(d + 4), kv_get32(d + 8));
     case SOTOK_DRAWLINE:
-        return fmt(out, "{line %ld %ld %ld}", kv_get16(d), kv_get32(d + 4), kv_get32(d + 8));
-    case SOTOK_BEGINTAG: return fmt(out, "{tag %ld %ld}", kv_get32(d), kv_get32(d + 4));
-    case SOTOK_ENDTAG: return fmt(out, "{endtag %ld %ld}", kv_get32(d), kv_get32(d + 4));
+        return fmt(out, code == SOTOK_GOTOPOSITION ? "{goto %ld %ld %ld}" : "{line %ld %ld %ld}",
+                   kv_get16(d + SOPOSREC_KIND), kv_get32(d + SOPOSREC_X), kv_get32(d + SOPOSREC_Y));
+    case SOTOK_BEGINTAG:
+    case SOTOK_ENDTAG:
+        return fmt(out, code == SOTOK_BEGINTAG ? "{tag %ld %ld}" : "{endtag %ld %ld}",
+                   kv_get32(d + CHTAG_TYPE), kv_get32(d + CHTAG_ID));
     case SOTOK_LOCALSTRING: return fmt(out, "{loc %ld}", kv_get32(d));
     case SOTOK_ENDCHUNK: return (void)out.append("{end}");
     }
@@ -91,15 +69,16 @@ void token_text(ChText& out, BYTE code, const BYTE* d) {
 void tabs_text(ChText& out, const BYTE* d, WORD count) {
     fmt(out, "{tabs %ld", count);
     bool all_empty = true;
-    for (WORD i = 0; i < count; ++i) all_empty = all_empty && kv_get16(d + i * 10) == 5;
+    for (WORD i = 0; i < count; ++i)
+        all_empty = all_empty && so_get_tabstop(d + i * SOTABSTOP_SIZE).kind == SOTAB_EMPTY;
     if (all_empty) return (void)out.append(" empty}");
     for (WORD i = 0; i < count; ++i) {
-        const BYTE* r = d + i * 10;
-        if (kv_get16(r) == 5) {
+        SOTABSTOP t = so_get_tabstop(d + i * SOTABSTOP_SIZE);
+        if (t.kind == SOTAB_EMPTY) {
             out.append(" -");
             continue;
         }
-        fmt(out, " %ld@%ld", kv_get16(r), (LONG)kv_get32(r + 6));
+        fmt(out, " %ld@%ld", t.kind, t.pos);
     }
     out.append("}");
 }
@@ -153,14 +132,15 @@ void chdecode_text_append(ChText& out, const BYTE* b, size_t size) {
         }
         if (i + 1 >= size) return (void)out.append("{truncated}");
         BYTE code = b[i + 1];
-        int n = token_size(code);
-        if (n == -1) return fmt(out, "{unknown %02lX}", code);
-        if (n == -2) {
-            if (i + 4 > size) return (void)out.append("{truncated}");
-            WORD count = kv_get16(b + i + 2);
-            if (i + 4 + count * 10u > size) return (void)out.append("{truncated}");
-            tabs_text(out, b + i + 4, count);
-            i += 4 + count * 10u;
+        int n = ch_token_data(code);
+        if (n == CHTOK_UNKNOWN || code == SOTOK_RESERVED08 || code == SOTOK_RESERVED09)
+            return fmt(out, "{unknown %02lX}", code);
+        if (n == CHTOK_TABS) {
+            if (i + ch_tabs_token_size(0) > size) return (void)out.append("{truncated}");
+            WORD count = kv_get16(b + i + CHTABS_COUNT);
+            if (i + ch_tabs_token_size(count) > size) return (void)out.append("{truncated}");
+            tabs_text(out, b + i + ch_tabs_token_size(0), count);
+            i += ch_tabs_token_size(count);
             continue;
         }
         if (i + 2 + n > size) return (void)out.append("{truncated}");

@@ -1,5 +1,6 @@
 // Test and tool helper: text chunks in readable form, one token in braces, paragraph ends as line
-// ends, so that tests and kvxchunks can show what a chunk holds.
+// ends, and archive chunks an entry a line, so that tests and kvxchunks can show what a chunk
+// holds.
 #pragma once
 
 #include <cstring>
@@ -32,6 +33,10 @@ struct ChText {
 std::string chdecode_text(const BYTE* bytes, size_t size);
 // The same appended to out, for a caller that collects many chunks in one buffer.
 void chdecode_text_append(ChText& out, const BYTE* bytes, size_t size);
+// The readable form of an archive chunk (its whole block) holding count entries numbered from
+// first: a line an entry, "entry N:" and each field as " ID=value".
+void chdecode_archive_append(ChText& out, const BYTE* chunk, size_t size, WORD first, WORD count);
+std::string chdecode_archive(const BYTE* chunk, size_t size, WORD first, WORD count);
 inline std::string chdecode_text(const std::vector<BYTE>& b) {
     return chdecode_text(b.data(), b.size());
 }
@@ -42,4 +47,25 @@ std::string chdecode_vector(const BYTE* bytes, size_t size);
 void chdecode_vector_append(ChText& out, const BYTE* bytes, size_t size);
 inline std::string chdecode_vector(const std::vector<BYTE>& b) {
     return chdecode_vector(b.data(), b.size());
+}
+
+// What the decoder of a cell or field chunk needs of its section and chunk-table entry.
+struct ChCellView {
+    WORD type = 0;      // SOSECT_SPREADSHEET or SOSECT_DATABASE
+    DWORD first = 0;    // number of the chunk's first cell, or its first record
+    DWORD count = 0;    // cells or records of the chunk
+    DWORD per_line = 1; // cells per row (per column when column-major), fields per record
+    bool column_major = false;
+    std::vector<std::pair<WORD, WORD>> fields; // storage kind and text length of each field
+};
+// The view of a chunk of an open file; type 0 for a chunk that is no cell or field chunk.
+ChCellView chdecode_cell_view(HGLOBAL file, WORD section, WORD chunk);
+// The readable form of a cell or field chunk: a line a cell ("r1 c2 text a1 b0 "x"", "r1 c3
+// empty", "r1 c4 data kind 4 disp 0 ... = 1.5") or field ("rec 3 f0 ..."); a record or index word
+// that lies outside the chunk is shown as {bad ...} and ends the decoding.
+void chdecode_cells_append(ChText& out, const BYTE* chunk, size_t size, const ChCellView& v);
+inline std::string chdecode_cells(const std::vector<BYTE>& chunk, const ChCellView& v) {
+    ChText t;
+    chdecode_cells_append(t, chunk.data(), chunk.size(), v);
+    return std::string(t.data.get() ? t.data.get() : "", t.size);
 }

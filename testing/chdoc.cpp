@@ -1,5 +1,6 @@
 // Test and tool helpers around the chunker: documents, chunk copies, and the restart check.
 #include "chdoc.h"
+#include <kvchbitmap.h>
 #include <cstdio>
 #include <w16/impl/kernel_impl.h>
 #include "kvmemio.h"
@@ -45,8 +46,17 @@ std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return {};
     CHCHUNKENTRY e = chdoc_entry(d, section, chunk);
+    const CHSECTION* sec = _CHLOCKSECTIONINFO(d.hFile, section);
+    bool bitmap = sec && sec->wType == SOSECT_BITMAP;
+    bool text = sec && (sec->wType == SOSECT_TEXT || sec->wType == SOSECT_VECTOR);
+    _CHUNLOCKSECTIONINFO(d.hFile, section);
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = (size_t)e.wLength + 2;
+    // A text chunk up to its end token, a vector chunk up to its end word; a bitmap chunk its
+    // tile's rows; any other chunk whole (cell and field chunks keep their index words at their
+    // end).
+    size_t n = bitmap ? ch_bmp_tile_bytes(ch_bmp_tile(&e))
+               : text ? (size_t)e.wLength + 2
+                      : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
     std::vector<BYTE> out(p, p + n);
     GlobalUnlock(h);

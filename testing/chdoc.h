@@ -30,7 +30,8 @@ void chdoc_close(ChDoc& d);
 
 // Runs read-ahead until the file is complete (at most limit calls); answers the calls that built.
 int chdoc_read_all(ChDoc& d, int limit = 1000000);
-// The bytes of a chunk up to and including its FF FE, empty when it cannot be had.
+// The bytes of a chunk: a text chunk's up to and including its FF FE, a bitmap chunk's rows, any
+// other chunk's whole block; empty when it cannot be had.
 std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk);
 // Sections and complete chunks of a section.
 WORD chdoc_sections(ChDoc& d);

@@ -19,7 +19,8 @@ struct KvCaseResult {
 };
 
 // Runs one file through the filter at a DOS path (or the filter that claims the id, when the
-// path is empty), opened with a file-type id.
+// path is empty), opened with a file-type id; an archive document then has every member it lists
+// extracted, each of which must end in a result of the three.
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
                                    WORD id);
 // Makes the case a fault, saying so in its text, when the session's global blocks now differ
@@ -27,3 +28,13 @@ KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<
 void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after);
 // The DOS path of a module given by its host path.
 std::string kvharness_dos_path(const std::string& host);
+
+// Every fixture through kvharness_filter_case: how many ended in a picture and on the error
+// screen, and the faults, one line each ("name: what").
+struct KvFixture;
+struct KvFixtureEnds {
+    int pictures = 0, errors = 0;
+    std::string faults;
+};
+KvFixtureEnds kvharness_fixture_ends(const std::string& filter,
+                                     const std::vector<KvFixture>& fixtures);

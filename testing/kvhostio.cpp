@@ -38,11 +38,14 @@ IOERR h_close(IOOBJ io) {
 
 // Reads at the object's own position, so that a seek costs nothing until the next read: from the
 // buffer where it holds the bytes, else straight into the caller's memory for a large read, else
-// through a refill of the buffer at the position.
+// through a refill of the buffer at the position. Nothing is read past the largest position a
+// file has, so a larger file reads as its first W16_FILE_MAX bytes.
 IOERR h_read(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done) {
     KvHostIo* h = host(io);
     BYTE* to = (BYTE*)buf;
     *done = 0;
+    off_t room = h->pos < (off_t)W16_FILE_MAX ? (off_t)W16_FILE_MAX - h->pos : 0;
+    if ((off_t)count > room) count = (DWORD)room;
     while (count) {
         if (h->pos >= h->buf_at && h->pos < h->buf_at + (off_t)h->buf_len) {
             size_t at = (size_t)(h->pos - h->buf_at);
@@ -75,15 +78,17 @@ IOERR h_write(IOOBJ, LPCVOID, DWORD, LPDWORD done) {
     return IOERR_IO;
 }
 
+// Seeks as w16's files do: from the start by an unsigned offset, from the position or the end
+// (a larger file ending at the largest size) by a signed one, never past the largest position.
 IOERR h_seek(IOOBJ io, WORD origin, LONG offset) {
     struct stat sb {};
     off_t base = origin == 1 ? host(io)->pos : 0;
     if (origin == 2) {
         if (fstat(host(io)->fd, &sb) != 0) return IOERR_IO;
-        base = sb.st_size;
+        base = sb.st_size < (off_t)W16_FILE_MAX ? sb.st_size : (off_t)W16_FILE_MAX;
     }
     off_t to = origin == 0 ? (off_t)(DWORD)offset : base + offset;
-    if (to < 0 || origin > 2) return IOERR_IO;
+    if (to < 0 || to > (off_t)W16_FILE_MAX || origin > 2) return IOERR_IO;
     host(io)->pos = to;
     return 0;
 }

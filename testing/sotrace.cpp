@@ -1,181 +1,153 @@
-// Test and tool helper: the stream-output trace sink.
+// Test and tool helper: the stream-output trace sink, its recording routines made from the id
+// list, and the printed form of its records.
 #include "sotrace.h"
+#include <so_bitmap.h>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <so_cell.h>
+#include <so_text.h>
 
 namespace {
 
-const char* const k_names[SO_COUNT + 1] = {"",
-                                           "_SOPUTCHAR",
-                                           "_SOPUTCHARX",
-                                           "_SOPUTSPECIALCHARX",
-                                           "_SOPUTCHARATTR",
-                                           "_SOPUTCHARHEIGHT",
-                                           "_SOPUTPARAALIGN",
-                                           "_SOPUTPARAINDENTS",
-                                           "_SOSTARTTABSTOPS",
-                                           "_SOENDTABSTOPS",
-                                           "_SOPUTTABSTOP",
-                                           "_SOPUTMARGINS",
-                                           "SORESERVED12",
-                                           "_SOPUTBREAK",
-                                           "_SOPUTDATACELL",
-                                           "_SOPUTTEXTCELL",
-                                           "_SOPUTMORETEXT",
-                                           "_SOPUTFIELD",
-                                           "_SOPUTVARFIELD",
-                                           "_SOPUTMOREVARFIELD",
-                                           "_SOSTARTCELLINFO",
-                                           "_SOSTARTFIELDINFO",
-                                           "_SOPUTCOLUMNINFO",
-                                           "_SOPUTFIELDINFO",
-                                           "SOENDCOLUMNINFO",
-                                           "SOENDFIELDINFO",
-                                           "_SOPUTSECTIONTYPE",
-                                           "_SOPUTSECTIONNAME",
-                                           "_SOSETDATEBASE",
-                                           "_SOBAILOUT",
-                                           "_SOTAGBEGIN",
-                                           "_SOTAGEND",
-                                           "_SOGETINFO",
-                                           "_SOPUTSTRING",
-                                           "_SUUSERSAVEDATA",
-                                           "_SUUSERRETRIEVEDATA",
-                                           "_SOPUTBITMAPHEADER",
-                                           "_SOSTARTPALETTE",
-                                           "_SOPUTPALETTEENTRY",
-                                           "_SOENDPALETTE",
-                                           "_SOPUTSCANLINEDATA",
-                                           "_SOSTARTFONTTABLE",
-                                           "_SOPUTFONTTABLEENTRY",
-                                           "_SOENDFONTTABLE",
-                                           "_SOPUTCHARFONTBYID",
-                                           "_SOPUTCHARFONTBYNAME",
-                                           "_SOPUTPARASPACING",
-                                           "_SOPUTARCHIVEFIELD",
-                                           "_SOSTARTHDRINFO",
-                                           "_SOENDHDRINFO",
-                                           "_SOPUTHDRENTRY",
-                                           "_SOPUTVECTORHEADER",
-                                           "_SOVECTOROBJECT",
-                                           "_SOVECTORATTR",
-                                           "_SOBEGINTABLE",
-                                           "_SOENDTABLE",
-                                           "_SOPUTTABLEROWFORMAT",
-                                           "_SOPUTTABLECELLINFO",
-                                           "_SOPUTGRAPHICOBJECT",
-                                           "_SOGOTOPOSITION",
-                                           "_SODRAWLINE",
-                                           "_SOCELLLAYOUTINFO",
-                                           "_SOBEGINTAG",
-                                           "_SOENDTAG",
-                                           "SORESERVED64",
-                                           "_SOPUTLOCALSTRING"};
+// The names of the ids, in id order from the list.
+#define SO_NAME(n, id, name, ...) name,
+const char* const k_names[] = {"", SO_LIST(SO_NAME)};
+#undef SO_NAME
+static_assert(sizeof k_names / sizeof k_names[0] == SO_COUNT + 1, "a name for every id");
 
-// Bytes of a record argument shown in hex, by id (0: shown as a pointer).
-size_t record_size(WORD id) {
+// Bytes of a record argument kept and shown, by id (0: shown as a pointer). The graphic object
+// is kept as long as its first word says, as the chunker keeps it, and shown by its head.
+size_t record_size(WORD id, const BYTE* p) {
     switch (id) {
-    case SO_PUTTABSTOP: return 10;
-    case SO_PUTDATACELL: return 26;
-    case SO_PUTTABLECELLINFO: return 38;
+    case SO_PUTTABSTOP: return SOTABSTOP_SIZE;
+    case SO_PUTDATACELL: return SODATACELL_SIZE;
+    case SO_PUTTEXTCELL: return SOTEXTATTR_SIZE;
+    case SO_PUTCOLUMNINFO: return SOCOLUMN_SIZE;
+    case SO_PUTFIELDINFO: return SOFIELD_SIZE;
+    case SO_CELLLAYOUTINFO: return SOLAYOUT_SIZE;
+    case SO_PUTVECTORHEADER: {
+        WORD size = kv_get16(p);
+        return size < 2 ? 2 : size > 64 ? 64 : size;
+    }
+    case SO_PUTTABLECELLINFO: return SOCELL_SIZE;
     case SO_GOTOPOSITION:
-    case SO_DRAWLINE: return 12;
-    case SO_PUTGRAPHICOBJECT: return 8;
+    case SO_DRAWLINE: return SOPOSREC_SIZE;
+    case SO_PUTGRAPHICOBJECT: {
+        WORD size = kv_get16(p + SOOBJ_RECSIZE);
+        return size < 8 ? 8 : size > SOOBJ_SIZE ? SOOBJ_SIZE : size;
+    }
     case SO_BEGINTAG: return 4;
+    case SO_PUTBITMAPHEADER: return SOBITMAPHEADER_SIZE;
     default: return 0;
     }
 }
+size_t record_shown(WORD id, size_t size) {
+    return id == SO_PUTGRAPHICOBJECT ? 8 : size;
+}
 
+// Whether text argument i of an id ends with a zero; counted texts take their count from the
+// argument named by text_count.
 bool is_string_arg(WORD id, size_t i) {
     return (id == SO_PUTSECTIONNAME && i == 0) || (id == SO_PUTFONTTABLEENTRY && i == 2) ||
            (id == SO_PUTCHARFONTBYNAME && i == 1) || (id == SO_PUTHDRENTRY && i < 2);
 }
+int text_count(WORD id, size_t i) {
+    if (id == SO_PUTSTRING && i == 0) return 1;
+    if (id == SO_PUTTEXTCELL && i == 2) return 1;
+    if (id == SO_PUTMORETEXT && i == 1) return 0;
+    return -1;
+}
+
+// An argument as its routine's form takes it.
+SoArg capture(WORD v) {
+    return {'W', v};
+}
+SoArg capture(DWORD v) {
+    return {'D', v};
+}
+SoArg capture(LONG v) {
+    return {'L', v};
+}
+SoArg capture(const void* p, char form) {
+    SoArg a;
+    a.form = form;
+    a.null = p == nullptr;
+    a.num = p != nullptr;
+    return a;
+}
+SoArg capture(LPCSTR p) {
+    return capture((const void*)p, 'S');
+}
+SoArg capture(LPCVOID p) {
+    return capture(p, 'P');
+}
+SoArg capture(LPVOID p) {
+    return capture((const void*)p, 'P');
+}
+
+// Fills in what the pointer arguments point at: texts, counted texts and known records.
+void capture_pointers(SoCall& c, const std::vector<const void*>& ptrs) {
+    for (size_t i = 0; i < c.args.size(); ++i) {
+        SoArg& a = c.args[i];
+        const BYTE* p = (const BYTE*)ptrs[i];
+        if (!p || (a.form != 'S' && a.form != 'P')) continue;
+        int count = text_count(c.id, i);
+        if (is_string_arg(c.id, i))
+            a.bytes = (const char*)p;
+        else if (count >= 0)
+            a.bytes.assign((const char*)p, (size_t)(WORD)c.args[(size_t)count].num);
+        else if (size_t rs = record_size(c.id, p))
+            a.bytes.assign((const char*)p, rs);
+    }
+}
 
 // Records one call and answers as the chunker would.
-WORD record(WORD id, const char* form, const uintptr_t* v, size_t n) {
-    SoTrace* t = (SoTrace*)v[n - 2];
-    std::string line = std::to_string(id) + " " + k_names[id];
-    for (size_t i = 0; i + 2 < n; ++i) {
-        char buf[64];
-        char f = form[i];
-        if (f == 'P' || f == 'S') {
-            const BYTE* p = (const BYTE*)v[i];
-            if (!p) {
-                line += " null";
-            } else if (is_string_arg(id, i)) {
-                line += " \"" + std::string((const char*)p) + "\"";
-            } else if (id == SO_PUTSTRING) {
-                line += " \"" + std::string((const char*)p, (size_t)(WORD)v[i + 1]) + "\"";
-            } else if (size_t rs = record_size(id)) {
-                line += " [";
-                for (size_t k = 0; k < rs; ++k) {
-                    snprintf(buf, sizeof buf, "%s%02X", k ? " " : "", p[k]);
-                    line += buf;
-                }
-                line += "]";
-            } else {
-                line += " ptr";
-            }
-            continue;
-        }
-        if (f == 'L')
-            snprintf(buf, sizeof buf, " %ld", (long)(LONG)v[i]);
-        else if (f == 'D')
-            snprintf(buf, sizeof buf, " %lu", (unsigned long)(DWORD)v[i]);
-        else
-            snprintf(buf, sizeof buf, " %u", (unsigned)(WORD)v[i]);
-        line += buf;
-    }
+WORD record(SoTrace* t, SoCall c, const std::vector<const void*>& ptrs) {
+    capture_pointers(c, ptrs);
     WORD answer = 0;
-    if (id == SO_PUTBREAK) {
-        WORD kind = (WORD)v[0];
+    if (c.id == SO_PUTBREAK) {
+        WORD kind = (WORD)c.num(0);
         answer = t->on_break ? t->on_break(kind) : (kind == SOBRK_EOF || kind == SOBRK_SECTION);
         if (kind == SOBRK_EOF) t->ended = true;
         if (kind == SOBRK_SECTION) t->section_end = true;
-    } else if (id == SO_GETINFO) {
-        answer = (WORD)((WORD)v[0] - 1);
+    } else if (c.id == SO_GETINFO) {
+        answer = (WORD)((WORD)c.num(0) - 1);
     }
-    t->calls.push_back(line + " -> " + std::to_string(answer));
+    c.answer = answer;
+    WORD id = c.id;
+    t->calls.push_back(std::move(c));
     if (id == SO_PUTBREAK && answer == 1 && t->print_save) {
-        BYTE save[4096];
+        SoCall s;
+        s.mark = SOMARK_SAVE;
         WORD size = 0;
         t->r.GetInfo(&size, VWINFO_SAVESIZE, t->proc);
-        if (size > sizeof save) size = sizeof save;
+        s.save.resize(size);
         t->r.StreamTell(t->local, t->proc);
-        t->r.GetData(save, t->proc);
-        std::string s = "save";
-        for (WORD k = 0; k < size; ++k) {
-            char buf[8];
-            snprintf(buf, sizeof buf, " %02X", save[k]);
-            s += buf;
-        }
-        t->calls.push_back(s);
+        if (size) t->r.GetData(s.save.data(), t->proc);
+        t->calls.push_back(std::move(s));
     }
     if (id == SO_BAILOUT) throw std::runtime_error("filter bailed out");
     return answer;
 }
 
-// A recording routine of one id and form: every argument, the user values last.
-template <class T> constexpr char form_letter() {
-    if constexpr (std::is_same_v<T, WORD>)
-        return 'W';
-    else if constexpr (std::is_same_v<T, DWORD>)
-        return 'D';
-    else if constexpr (std::is_same_v<T, LONG>)
-        return 'L';
-    else if constexpr (std::is_same_v<T, LPCSTR>)
-        return 'S';
+// The pointer behind an argument, or null for a number.
+template <class T> const void* pointer_of(T v) {
+    if constexpr (std::is_pointer_v<T>)
+        return (const void*)v;
     else
-        return 'P';
+        return nullptr;
 }
+
+// A recording routine of one id, of that id's own form: every argument, the user values last.
 template <WORD ID, class Args = typename SoForm<ID>::Args> struct SoRec;
 template <WORD ID, class... A> struct SoRec<ID, SoArgs<A...>> {
-    static WORD run(A... a, SOUSER u1, SOUSER u2) {
-        static const char form[] = {form_letter<A>()..., 0};
-        uintptr_t v[] = {(uintptr_t)a..., (uintptr_t)u1, (uintptr_t)u2};
-        return record(ID, form, v, sizeof...(A) + 2);
+    static WORD run(A... a, SOUSER u1, SOUSER) {
+        SoCall c;
+        c.id = ID;
+        c.args = {capture(a)...};
+        return record((SoTrace*)u1, std::move(c), {pointer_of(a)...});
     }
 };
 
@@ -189,10 +161,61 @@ FARPROC recorder(WORD id) {
     }
 }
 
+// Appends bytes as blank-separated hex pairs.
+void hex_bytes(std::string& out, const BYTE* p, size_t n, const char* first) {
+    char buf[8];
+    for (size_t k = 0; k < n; ++k) {
+        snprintf(buf, sizeof buf, "%s%02X", k ? " " : first, p[k]);
+        out += buf;
+    }
+}
+
 } // namespace
 
 const char* sotrace_name(WORD id) {
     return id <= SO_COUNT ? k_names[id] : "?";
+}
+
+std::string sotrace_line(const SoCall& c) {
+    if (c.mark == SOMARK_SECTION) return "section";
+    if (c.mark == SOMARK_READ) return "read";
+    if (c.mark == SOMARK_SAVE) {
+        std::string s = "save";
+        hex_bytes(s, c.save.data(), c.save.size(), " ");
+        return s;
+    }
+    return std::to_string(c.id) + " " + sotrace_name(c.id) + sotrace_args(c) + " -> " +
+           std::to_string(c.answer);
+}
+
+std::string sotrace_args(const SoCall& c) {
+    std::string line;
+    for (size_t i = 0; i < c.args.size(); ++i) {
+        const SoArg& a = c.args[i];
+        char buf[64];
+        if (a.form == 'S' || a.form == 'P') {
+            const BYTE* p = (const BYTE*)a.bytes.data();
+            if (a.null)
+                line += " null";
+            else if (is_string_arg(c.id, i) || c.id == SO_PUTSTRING)
+                line += " \"" + a.bytes + "\"";
+            else if (!a.bytes.empty() && text_count(c.id, i) < 0) {
+                line += " [";
+                hex_bytes(line, p, record_shown(c.id, a.bytes.size()), "");
+                line += "]";
+            } else
+                line += " ptr";
+            continue;
+        }
+        if (a.form == 'L')
+            snprintf(buf, sizeof buf, " %ld", (long)a.num);
+        else if (a.form == 'D')
+            snprintf(buf, sizeof buf, " %lu", (unsigned long)a.num);
+        else
+            snprintf(buf, sizeof buf, " %u", (unsigned)a.num);
+        line += buf;
+    }
+    return line;
 }
 
 bool sotrace_open(SoTrace& t, const std::string& filter, IOOBJ io, WORD id, bool with_info) {
@@ -215,7 +238,9 @@ bool sotrace_open(SoTrace& t, const std::string& filter, IOOBJ io, WORD id, bool
 }
 
 void sotrace_section(SoTrace& t) {
-    t.calls.push_back("section");
+    SoCall s;
+    s.mark = SOMARK_SECTION;
+    t.calls.push_back(s);
     t.section_end = false;
     t.r.StreamSection(t.local, t.proc);
 }

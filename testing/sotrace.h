@@ -1,13 +1,44 @@
 // Test and tool helper: a stream-output trace sink. It plays the filter-access library and the
 // chunker against any filter: it loads the filter, opens the stream, installs a recording routine
-// for every stream-output id, announces sections and reads until the file ends, and keeps one line
-// per call ("13 _SOPUTBREAK 1 0 -> 0"), with the save data at every stop.
+// for every stream-output id (made from the id list, so each records its own argument types),
+// announces sections and reads until the file ends. Each call is kept as a record {id, typed
+// arguments, answer}, with the save data at every stop; sotrace_line prints a record as the
+// kvxsotrace tool shows it ("13 _SOPUTBREAK 1 0 -> 0"), and sotrace_nesting checks that what the
+// calls open they close.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 #include <vwfilter.h>
+#include "kvharness.h"
+
+// One argument of a recorded call: a number, or what a pointer argument pointed at.
+struct SoArg {
+    char form = 'W';   // W word, D dword, L signed dword, S text, P record or buffer
+    long long num = 0; // the number; for S and P 1 when the pointer is not null
+    bool null = false; // a null pointer
+    std::string bytes; // S: the text; P: the record's bytes, where its size is known
+};
+
+// What an entry of the trace is: a call, or a step of the sink's own.
+enum SoMark {
+    SOMARK_CALL,    // a stream-output call
+    SOMARK_SECTION, // the sink announced a section
+    SOMARK_READ,    // the sink read once (kvxsotrace marks its reads)
+    SOMARK_SAVE,    // the save data the filter gave at a stop
+};
+
+struct SoCall {
+    SoMark mark = SOMARK_CALL;
+    WORD id = 0;
+    std::vector<SoArg> args;
+    WORD answer = 0;
+    std::vector<BYTE> save; // SOMARK_SAVE: the save data
+    // Argument i as a number, or its bytes; 0 and empty past the last.
+    long long num(size_t i) const { return i < args.size() ? args[i].num : 0; }
+    std::string bytes(size_t i) const { return i < args.size() ? args[i].bytes : std::string(); }
+};
 
 struct SoTrace {
     HINSTANCE lib = 0;
@@ -17,7 +48,7 @@ struct SoTrace {
     IOOBJ io = nullptr;
     VWFILTERINFO info{};
     SHORT open_result = 0;
-    std::vector<std::string> calls;
+    std::vector<SoCall> calls;
     // The answer of the break routine; by default stop at section and file ends only.
     std::function<WORD(WORD kind)> on_break;
     bool ended = false;       // the file-end break came
@@ -35,3 +66,21 @@ void sotrace_run(SoTrace& t, int limit = 100000);
 void sotrace_close(SoTrace& t);
 // The name of a stream-output id ("_SOPUTCHAR").
 const char* sotrace_name(WORD id);
+// An entry as the trace tool prints it: "13 _SOPUTBREAK 1 0 -> 0", "section", "read",
+// "save 00 01 ...".
+std::string sotrace_line(const SoCall& c);
+// The arguments of a call as sotrace_line prints them, each after a blank (" 1 0").
+std::string sotrace_args(const SoCall& c);
+
+// Checks that the calls open and close in pairs, properly nested: font table, tab stops, header
+// information, column and field information, palette, table, tags and typed tags, sub-documents;
+// that entries come inside their list (font-table entries, tab stops, header entries, column and
+// field records, palette entries, row formats and cell records inside a table, as many cell
+// records as the row format has cells) and row and cell ends inside a table; and that nothing is
+// open at a section end or the file end. Answers "" or what is wrong, at which call.
+std::string sotrace_nesting(const std::vector<SoCall>& calls);
+// The harness's trace case: the file through the filter at a DOS path under the trace sink, read
+// to its end once straight through and once with a stop at every third paragraph end; a fault
+// when the nesting check finds fault with either, an error when the filter refuses the file or
+// bails out.
+KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id);

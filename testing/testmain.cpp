@@ -35,6 +35,12 @@ std::string w16test_test_bin(const char* file) {
     return build_dir("W16_TEST_BIN", "test-bin") + "/" + file;
 }
 
+void w16test_set_up_printer(const char* port) {
+    const std::string device = "W16 Page Printer";
+    WriteProfileString("windows", "device", (device + ",W16PRN," + port).c_str());
+    WriteProfileString("devices", device.c_str(), (std::string("W16PRN,") + port).c_str());
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     char tmpl[] = "/tmp/w16test-XXXXXX";

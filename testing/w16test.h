@@ -9,3 +9,6 @@ const std::string& w16test_root();
 // Host path of a deliverable in build/bin, and of a test module in build/test-bin.
 std::string w16test_bin(const char* file);
 std::string w16test_test_bin(const char* file);
+// Makes w16's page printer, under the device name "W16 Page Printer" and writing to the DOS path
+// port (a .PNG or .PDF file), the default printer of WIN.INI.
+void w16test_set_up_printer(const char* port);

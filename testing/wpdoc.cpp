@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <w16/impl/gdi_impl.h>
 #include "vw_private.h"
 #include "w16test.h"
@@ -94,35 +96,35 @@ ChunkText& ChunkText::w32(DWORD v) {
     return *this;
 }
 ChunkText& ChunkText::height(WORD hp) {
-    return tok(WPTOK_CHARHEIGHT).w16(hp);
+    return tok(SOTOK_CHARHEIGHT).w16(hp);
 }
 ChunkText& ChunkText::align(WORD a) {
-    return tok(WPTOK_PARAALIGN).w16(a);
+    return tok(SOTOK_PARAALIGN).w16(a);
 }
 ChunkText& ChunkText::indents(LONG left, LONG right, LONG first) {
-    return tok(WPTOK_PARAINDENTS).w32((DWORD)left).w32((DWORD)right).w32((DWORD)first);
+    return tok(SOTOK_PARAINDENTS).w32((DWORD)left).w32((DWORD)right).w32((DWORD)first);
 }
 ChunkText& ChunkText::spacing(WORD rule, LONG value, LONG before, LONG after) {
-    return tok(WPTOK_PARASPACING).w16(rule).w32((DWORD)value).w32((DWORD)before).w32((DWORD)after);
+    return tok(SOTOK_PARASPACING).w16(rule).w32((DWORD)value).w32((DWORD)before).w32((DWORD)after);
 }
 ChunkText& ChunkText::font(DWORD id) {
-    return tok(WPTOK_FONTID).w32(id);
+    return tok(SOTOK_FONTID).w32(id);
 }
 ChunkText& ChunkText::tabs(const std::vector<std::array<LONG, 4>>& stops) {
-    tok(WPTOK_TABSTOPS).w16((WORD)stops.size());
+    tok(SOTOK_TABSTOPS).w16((WORD)stops.size());
     for (auto& s : stops) w16((WORD)s[0]).w16((WORD)s[1]).w16((WORD)s[3]).w32((DWORD)s[2]);
     return *this;
 }
 ChunkText& ChunkText::default_tabs() {
-    tok(WPTOK_TABSTOPS).w16(20);
-    for (int i = 0; i < 20; ++i) w16(5).w16(0).w16(0).w32(0);
+    tok(SOTOK_TABSTOPS).w16(CH_DEFAULTTABS);
+    for (int i = 0; i < CH_DEFAULTTABS; ++i) w16(SOTAB_EMPTY).w16(0).w16(0).w32(0);
     return *this;
 }
 ChunkText& ChunkText::table_begin(DWORD index) {
-    return tok(WPTOK_TABLEBEGIN).w32(index);
+    return tok(SOTOK_TABLEBEGIN).w32(index);
 }
 ChunkText& ChunkText::object(DWORD index) {
-    return tok(WPTOK_GRAPHICOBJECT).w32(index);
+    return tok(SOTOK_GRAPHICOBJECT).w32(index);
 }
 
 void TestDoc::add(const ChunkText& c, BYTE flags2, DWORD table) {
@@ -135,12 +137,17 @@ void TestDoc::build() {
     free();
     g_doc = this;
     std::vector<BYTE> table;
+    // Chunks of the same bytes share one block: a long document of repeated chunks would take
+    // more handles than the session has.
+    std::map<std::vector<BYTE>, HGLOBAL> made;
     for (size_t i = 0; i < chunks.size(); ++i) {
-        h_chunk.push_back(block_of(chunks[i], WP_CHUNKMAX));
-        std::vector<BYTE> e(WPCE_SIZE, 0);
-        e[WPCE_FLAGS] = WPCE_COMPLETE | WPCE_STALE;
-        e[WPCE_FLAGS2] = entry_flags2[i];
-        kv_put32(&e[WPCE_TABLE], entry_table[i]);
+        HGLOBAL& h = made[chunks[i]];
+        if (!h) h = block_of(chunks[i], CH_CHUNKSIZE);
+        h_chunk.push_back(h);
+        std::vector<BYTE> e(sizeof(CHCHUNKENTRY), 0);
+        e[CHCEOFF_FLAGS] = CHCE_COMPLETE | CHCE_UNCOUNTED;
+        e[CHCEOFF_FLAGS2] = entry_flags2[i];
+        kv_put32(&e[CHCEOFF_TABLE], entry_table[i]);
         table.insert(table.end(), e.begin(), e.end());
     }
     h_table = block_of(table, (DWORD)table.size());
@@ -173,7 +180,7 @@ void TestDoc::build() {
                 rec.push_back(r + 1 == t.size() ? 1 : 0);
                 rec.push_back(r + 1 == t.size() ? 0 : 1);
                 put32(rec, 0);
-                put16(rec, (WORD)(64 + WPRF_CELL * d.cells.size()));
+                put16(rec, (WORD)ch_rowformat_size((DWORD)d.cells.size()));
                 put16(rec, (WORD)d.cells.size());
                 for (auto& c : d.cells) {
                     put16(rec, c.width);
@@ -186,7 +193,7 @@ void TestDoc::build() {
                         rec.push_back(0);
                     }
                 }
-                rec.resize(64 + WPRF_CELL * d.cells.size(), 0);
+                rec.resize(ch_rowformat_size((DWORD)d.cells.size()), 0);
                 rows.insert(rows.end(), rec.begin(), rec.end());
             }
         }
@@ -202,7 +209,7 @@ void TestDoc::build() {
 }
 
 void TestDoc::free() {
-    for (HGLOBAL h : h_chunk) GlobalFree(h);
+    for (HGLOBAL h : std::set<HGLOBAL>(h_chunk.begin(), h_chunk.end())) GlobalFree(h);
     h_chunk.clear();
     for (HGLOBAL* h : {&h_table, &h_fonts, &h_index, &h_rows, &h_objects})
         if (*h) {
@@ -217,17 +224,18 @@ LPBYTE TestDoc::row_format(DWORD table, WORD index) {
     LPBYTE p = (LPBYTE)GlobalLock(h_rows);
     GlobalUnlock(h_rows);
     DWORD off = table_offsets[table];
-    for (WORD i = 0; i < index; ++i) off += kv_get16(p + off + WPRF_RECSIZE);
+    for (WORD i = 0; i < index; ++i) off += kv_get16(p + off + CHRF_RECSIZE);
     return p + off;
 }
 
 std::vector<BYTE> object_record(DWORD width, DWORD height, WORD border) {
-    std::vector<BYTE> r(WPOBJ_SIZE, 0);
-    kv_put16(&r[0], WPOBJ_SIZE);
-    kv_put32(&r[WPOBJ_HEIGHT], height);
-    kv_put32(&r[WPOBJ_WIDTH], width);
-    for (int i = 0; i < 4; ++i) kv_put16(&r[WPOBJ_BORDERS + 8 * i], border);
-    kv_put16(&r[WPOBJ_FLAGS], 3);
+    std::vector<BYTE> r(SOOBJ_SIZE, 0);
+    SOGRAPHICOBJ o{};
+    o.height = height;
+    o.width = width;
+    for (SOBORDERREC& b : o.borders) b.width = border;
+    o.flags = SOOBJF_PLACEHOLDER;
+    so_put_object(r.data(), o);
     return r;
 }
 
@@ -332,11 +340,11 @@ std::string Display::line_text(WORD chunk, WORD line) {
     DEWPLAYOUT* s = layout(chunk);
     if (line >= s->line_count) return "";
     WORD from = s->lines[line].start;
-    WORD to = line + 1 < s->line_count ? s->lines[line + 1].start : (WORD)WP_CHUNKMAX;
+    WORD to = line + 1 < s->line_count ? s->lines[line + 1].start : (WORD)CH_CHUNKSIZE;
     HGLOBAL h = b->st.ch->get_chunk(b->hdr.section, chunk, b->hdr.filter);
     if (!h) return "";
     LPCBYTE t = (LPCBYTE)GlobalLock(h);
-    WORD len = (WORD)(GlobalSize(h) < WP_CHUNKMAX ? GlobalSize(h) : WP_CHUNKMAX);
+    WORD len = (WORD)(GlobalSize(h) < CH_CHUNKSIZE ? GlobalSize(h) : CH_CHUNKSIZE);
     std::string out;
     for (WORD at = from; at < to && at < len;) {
         if (t[at] != 0xFF) {
@@ -345,7 +353,8 @@ std::string Display::line_text(WORD chunk, WORD line) {
         }
         WORD n = wp_token_length(t, len, at);
         if (n == 0) break;
-        if (t[at + 1] == WPTOK_SPECIALCHAR && (t[at + 3] == WPSPEC_TAB || t[at + 3] == WPSPEC_TAB2))
+        if (t[at + 1] == SOTOK_SPECIALCHAR &&
+            (t[at + 3] == SOCHAR_TAB || t[at + 3] == SOCHAR_CELLTAB))
             out += '\t';
         at = (WORD)(at + n);
     }

@@ -17,10 +17,10 @@ struct ChunkText {
     ChunkText& tok(BYTE type, std::initializer_list<BYTE> args = {});
     ChunkText& w16(WORD v);
     ChunkText& w32(DWORD v);
-    ChunkText& attr(BYTE code, BYTE on) { return tok(WPTOK_CHARATTR, {code, on}); }
+    ChunkText& attr(BYTE code, BYTE on) { return tok(SOTOK_CHARATTR, {code, on}); }
     ChunkText& height(WORD hp);
-    ChunkText& brk(BYTE kind) { return tok(WPTOK_BREAK, {kind}); }
-    ChunkText& para() { return brk(WPBRK_PARA); }
+    ChunkText& brk(BYTE kind) { return tok(SOTOK_BREAK, {kind}); }
+    ChunkText& para() { return brk(SOBRK_PARA); }
     ChunkText& align(WORD a);
     ChunkText& indents(LONG left, LONG right, LONG first);
     ChunkText& spacing(WORD rule, LONG value, LONG before, LONG after);
@@ -28,12 +28,12 @@ struct ChunkText {
     // Tab stops: {kind, decimal character, position, leader character (0 when left out)}.
     ChunkText& tabs(const std::vector<std::array<LONG, 4>>& stops);
     ChunkText& default_tabs();
-    ChunkText& tab() { return tok(WPTOK_SPECIALCHAR, {1, WPSPEC_TAB}); }
-    ChunkText& special(BYTE type) { return tok(WPTOK_SPECIALCHAR, {1, type}); }
+    ChunkText& tab() { return tok(SOTOK_SPECIALCHAR, {SOCF_COUNT, SOCHAR_TAB}); }
+    ChunkText& special(BYTE type) { return tok(SOTOK_SPECIALCHAR, {SOCF_COUNT, type}); }
     ChunkText& table_begin(DWORD index);
-    ChunkText& table_end() { return tok(WPTOK_TABLEEND); }
+    ChunkText& table_end() { return tok(SOTOK_TABLEEND); }
     ChunkText& object(DWORD index);
-    ChunkText& end() { return tok(WPTOK_ENDCHUNK); }
+    ChunkText& end() { return tok(SOTOK_ENDCHUNK); }
 };
 
 // A border of a cell: width in twips, colour, style flags.

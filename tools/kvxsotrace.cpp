@@ -69,12 +69,14 @@ int main(int argc, char** argv) {
     size_t shown = 0;
     sotrace_section(t);
     for (int reads = 0; !t.ended && reads < 1000000; ++reads) {
-        t.calls.push_back("read");
+        SoCall read;
+        read.mark = SOMARK_READ;
+        t.calls.push_back(read);
         sotrace_read(t);
-        for (; shown < t.calls.size(); ++shown) puts(t.calls[shown].c_str());
+        for (; shown < t.calls.size(); ++shown) puts(sotrace_line(t.calls[shown]).c_str());
         if (t.section_end) sotrace_section(t);
     }
-    for (; shown < t.calls.size(); ++shown) puts(t.calls[shown].c_str());
+    for (; shown < t.calls.size(); ++shown) puts(sotrace_line(t.calls[shown]).c_str());
     sotrace_close(t);
     io->Close(io);
     return 0;

@@ -3,6 +3,10 @@
 // DeleteItem and DeleteGroup against the active group. Groups live in the Windows directory:
 // PROGMAN.INI [Groups] names one group file each, an INI text of our own:
 //   [Group] Name=, Items=     [ItemN] Name=, Command=, IconPath=, IconIndex=, Directory=
+// WinExec("PROGMAN") starts it, WM_CLOSE ends it. The setting W16_PROGMAN lists test switches,
+// separated by commas: noanswer (no initiate is answered), nack (every command is refused),
+// second (a second server answers every initiate too), noterminate (a terminate gets no reply),
+// refuseclose (WM_CLOSE is ignored).
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@ struct PmState {
     std::vector<PmGroup> groups;
     int active = -1;
     HWND hwnd = 0;
+    bool noanswer = false, nack = false, second = false, noterminate = false, refuseclose = false;
 };
 
 PmState& pm() {
@@ -69,6 +74,8 @@ void load_groups() {
         }
         s.groups.push_back(g);
     }
+    // The group listed last is the one in front, the active group, as the user left it.
+    s.active = s.groups.empty() ? -1 : (int)s.groups.size() - 1;
 }
 
 // Deletes a group file as any program would, so that the rules on read-only paths hold for it.
@@ -77,21 +84,22 @@ void remove_file(const std::string& dos) {
     OpenFile(dos.c_str(), &of, OF_DELETE);
 }
 
+// Writes the group file whole, in one go, as any program would, so that the rules on read-only
+// paths hold for it.
 void write_group(const PmGroup& g) {
-    remove_file(g.file);
-    const char* f = g.file.c_str();
-    WritePrivateProfileString("Group", "Name", g.name.c_str(), f);
-    WritePrivateProfileString("Group", "Items", std::to_string(g.items.size()).c_str(), f);
+    std::string text =
+        "[Group]\r\nName=" + g.name + "\r\nItems=" + std::to_string(g.items.size()) + "\r\n";
     for (size_t i = 0; i < g.items.size(); ++i) {
-        std::string sec = "Item" + std::to_string(i + 1);
         const PmItem& it = g.items[i];
-        WritePrivateProfileString(sec.c_str(), "Name", it.name.c_str(), f);
-        WritePrivateProfileString(sec.c_str(), "Command", it.command.c_str(), f);
-        WritePrivateProfileString(sec.c_str(), "IconPath", it.icon_path.c_str(), f);
-        WritePrivateProfileString(sec.c_str(), "IconIndex", std::to_string(it.icon_index).c_str(),
-                                  f);
-        WritePrivateProfileString(sec.c_str(), "Directory", it.directory.c_str(), f);
+        text += "\r\n[Item" + std::to_string(i + 1) + "]\r\nName=" + it.name +
+                "\r\nCommand=" + it.command + "\r\nIconPath=" + it.icon_path +
+                "\r\nIconIndex=" + std::to_string(it.icon_index) + "\r\nDirectory=" + it.directory +
+                "\r\n";
     }
+    HFILE f = _lcreat(g.file.c_str(), 0);
+    if (f == HFILE_ERROR) return;
+    _lwrite(f, text.data(), (UINT)text.size());
+    _lclose(f);
 }
 
 void write_index() {
@@ -130,6 +138,14 @@ std::string group_file_for(const std::string& name) {
     return std::string(dir) + "\\GROUP.GRP";
 }
 
+// A group file named without a directory lies in the Windows directory.
+std::string in_windows_dir(const std::string& file) {
+    if (file.find_first_of("\\:") != std::string::npos) return file;
+    char dir[144];
+    GetWindowsDirectory(dir, sizeof dir);
+    return std::string(dir) + "\\" + file;
+}
+
 // Splits "a,"b,c",d" into its arguments, quotes removed.
 std::vector<std::string> split_args(const std::string& s) {
     std::vector<std::string> out;
@@ -165,7 +181,8 @@ bool run_command(const std::string& cmd, const std::vector<std::string>& args) {
         if (g < 0) {
             PmGroup ng;
             ng.name = args[0];
-            ng.file = args.size() > 1 && !args[1].empty() ? args[1] : group_file_for(args[0]);
+            ng.file = args.size() > 1 && !args[1].empty() ? in_windows_dir(args[1])
+                                                          : group_file_for(args[0]);
             s.groups.push_back(ng);
             g = (int)s.groups.size() - 1;
             write_group(s.groups[(size_t)g]);
@@ -233,15 +250,73 @@ bool execute(const char* text, size_t size) {
     return any;
 }
 
+// Reads the test switches of W16_PROGMAN.
+void read_switches() {
+    PmState& s = pm();
+    std::string v = "," + w16_setting("W16_PROGMAN", "") + ",";
+    for (char& c : v)
+        if (c == ' ') c = ',';
+    AnsiLowerBuff(&v[0], (UINT)v.size());
+    auto has = [&](const char* name) {
+        return v.find("," + std::string(name) + ",") != std::string::npos;
+    };
+    s.noanswer = has("noanswer");
+    s.nack = has("nack");
+    s.second = has("second");
+    s.noterminate = has("noterminate");
+    s.refuseclose = has("refuseclose");
+}
+
+// Whether an initiate names PROGMAN|PROGMAN (or leaves either open), from another window.
+bool initiate_for_us(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    char app[64] = "", topic[64] = "";
+    if (LOWORD(lParam)) GlobalGetAtomName(LOWORD(lParam), app, sizeof app);
+    if (HIWORD(lParam)) GlobalGetAtomName(HIWORD(lParam), topic, sizeof topic);
+    bool app_ok = !LOWORD(lParam) || lstrcmpi(app, "PROGMAN") == 0;
+    bool topic_ok = !HIWORD(lParam) || lstrcmpi(topic, "PROGMAN") == 0;
+    return app_ok && topic_ok && (HWND)wParam != hwnd;
+}
+
+// The second server of the "second" switch: it answers initiates, refuses every command, and
+// reports each terminate it is sent.
+LRESULT second_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_DDE_INITIATE:
+        if (initiate_for_us(hwnd, wParam, lParam))
+            SendMessage((HWND)wParam, WM_DDE_ACK, hwnd,
+                        MAKELPARAM(GlobalAddAtom("PROGMAN"), GlobalAddAtom("PROGMAN")));
+        return 0;
+    case WM_DDE_EXECUTE:
+        w16_event("dde", "second server: execute -> NACK");
+        if (!PostMessage((HWND)wParam, WM_DDE_ACK, hwnd, MAKELPARAM(0, HIWORD(lParam))))
+            GlobalFree(HIWORD(lParam));
+        return 0;
+    case WM_DDE_TERMINATE:
+        w16_event("dde", "second server: terminate");
+        PostMessage((HWND)wParam, WM_DDE_TERMINATE, hwnd, 0);
+        return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
 LRESULT progman_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+    case WM_CLOSE:
+        if (pm().refuseclose) return 0;
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_DESTROY:
+        if (hwnd == pm().hwnd) {
+            w16_event("progman", "closed");
+            pm().hwnd = 0;
+            PostQuitMessage(0);
+        }
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED) w16_event("progman", "minimized");
+        if (wParam == SIZE_RESTORED && hwnd == pm().hwnd) w16_event("progman", "restored");
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_DDE_INITIATE: {
-        char app[64] = "", topic[64] = "";
-        if (LOWORD(lParam)) GlobalGetAtomName(LOWORD(lParam), app, sizeof app);
-        if (HIWORD(lParam)) GlobalGetAtomName(HIWORD(lParam), topic, sizeof topic);
-        bool app_ok = !LOWORD(lParam) || lstrcmpi(app, "PROGMAN") == 0;
-        bool topic_ok = !HIWORD(lParam) || lstrcmpi(topic, "PROGMAN") == 0;
-        if (!app_ok || !topic_ok || (HWND)wParam == hwnd) return 0;
+        if (pm().noanswer || !initiate_for_us(hwnd, wParam, lParam)) return 0;
         SendMessage((HWND)wParam, WM_DDE_ACK, hwnd,
                     MAKELPARAM(GlobalAddAtom("PROGMAN"), GlobalAddAtom("PROGMAN")));
         return 0;
@@ -252,13 +327,16 @@ LRESULT progman_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         DWORD size = GlobalSize(cmds);
         size_t len = 0;
         while (text && len < size && text[len]) ++len;
-        bool ok = text && execute(text, len);
+        bool ok = text && !pm().nack && execute(text, len);
+        w16_event("dde", std::string(text ? text : "", len) + (ok ? " -> ACK" : " -> NACK"));
         GlobalUnlock(cmds);
         if (!PostMessage((HWND)wParam, WM_DDE_ACK, hwnd, MAKELPARAM(ok ? DDE_FACK : 0, cmds)))
             GlobalFree(cmds);
         return 0;
     }
-    case WM_DDE_TERMINATE: PostMessage((HWND)wParam, WM_DDE_TERMINATE, hwnd, 0); return 0;
+    case WM_DDE_TERMINATE:
+        if (!pm().noterminate) PostMessage((HWND)wParam, WM_DDE_TERMINATE, hwnd, 0);
+        return 0;
     case WM_DDE_REQUEST:
     case WM_DDE_ADVISE:
     case WM_DDE_POKE:
@@ -269,7 +347,11 @@ LRESULT progman_proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-int progman_main(HINSTANCE, HINSTANCE, LPSTR, int) {
+// Runs one Program Manager: its window shown as the starter asked, the second server beside it
+// when the switch asks for one, until WM_CLOSE ends it.
+int progman_main(HINSTANCE, HINSTANCE, LPSTR, int show) {
+    if (FindWindow("Progman", nullptr)) return 0;
+    read_switches();
     WNDCLASS wc{};
     wc.style = CS_GLOBALCLASS;
     wc.lpfnWndProc = progman_proc;
@@ -277,21 +359,39 @@ int progman_main(HINSTANCE, HINSTANCE, LPSTR, int) {
     wc.hbrBackground = (HBRUSH)(COLOR_APPWORKSPACE + 1);
     RegisterClass(&wc);
     load_groups();
+    // The second server lies below the Program Manager, which thus answers a broadcast first.
+    HWND second = 0;
+    if (pm().second) {
+        WNDCLASS sc{};
+        sc.lpfnWndProc = second_proc;
+        sc.lpszClassName = "ProgmanSecond";
+        RegisterClass(&sc);
+        second = CreateWindow("ProgmanSecond", "", WS_POPUP, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    }
     pm().hwnd = CreateWindow("Progman", "Program Manager", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
                              CW_USEDEFAULT, 0, 0, 0, 0, nullptr);
+    if (!pm().hwnd) {
+        if (second) DestroyWindow(second);
+        return 0;
+    }
+    w16_event("progman", show == SW_HIDE ? "started hidden" : "started");
+    ShowWindow(pm().hwnd, show);
     MSG m;
     while (GetMessage(&m, 0, 0, 0)) {
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
+    if (second) DestroyWindow(second);
     return 0;
 }
 
 } // namespace
 
 // Starts the shell of SYSTEM.INI [boot] shell= when it is the Program Manager, and runs it until
-// it waits for its first message, so DDE clients find its window at once.
+// it waits for its first message, so DDE clients find its window at once. WinExec("PROGMAN")
+// starts it later in any session.
 W16API void w16_shell_start(void) {
+    w16_task_builtin("PROGMAN.EXE", progman_main);
     char shell[64];
     GetPrivateProfileString("boot", "shell", "progman.exe", shell, sizeof shell, "SYSTEM.INI");
     if (lstrcmpi(shell, "progman.exe") != 0 && lstrcmpi(shell, "progman") != 0) return;

@@ -140,7 +140,7 @@ bool fill_entry(const FindSearch& s, const FindEntry& e, DOSFINDDATA* f) {
     w16_dos_datetime(st.st_mtime, &date, &time);
     f->wr_date = date;
     f->wr_time = time;
-    f->size = dir ? 0 : st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : (DWORD)st.st_size;
+    f->size = dir ? 0 : st.st_size > (off_t)W16_FILE_MAX ? W16_FILE_MAX : (DWORD)st.st_size;
     memset(f->name, 0, sizeof f->name);
     memcpy(f->name, e.dos_name.data(), e.dos_name.size());
     return true;
@@ -212,8 +212,15 @@ W16EXPORT int DosFindFirst(LPCSTR pattern, UINT attrib, DOSFINDDATA* f) {
     if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DOSERR_PATH_NOT_FOUND;
     char tpl[11];
     if (!pattern_to_template(name, tpl)) return DOSERR_FILE_NOT_FOUND;
-    // A search for the volume label alone finds none: w16's drives carry no label.
-    if (attrib == DOSATTR_VOLUME) return DOSERR_NO_MORE_FILES;
+    // A search for the volume label alone finds the drive's label, and nothing after it.
+    if (attrib == DOSATTR_VOLUME) {
+        std::string label;
+        if (!w16_drive_label(full[0] - 'A', &label)) return DOSERR_NO_MORE_FILES;
+        f->reserved[R_DRIVE] = (BYTE)(full[0] - 'A' + 1);
+        f->attrib = DOSATTR_VOLUME;
+        memcpy(f->name, label.data(), label.size());
+        return 0;
+    }
 
     FindState& s = fst();
     int slot = s.next_slot;

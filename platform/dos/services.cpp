@@ -11,6 +11,7 @@
 #include <cstring>
 #include <w16/dos.h>
 #include "../kernel/kernel_private.h"
+#include "dos_private.h"
 
 namespace {
 
@@ -188,6 +189,15 @@ W16EXPORT int DosGetDiskFree(int drive, DWORD* clusters_avail, DWORD* clusters_t
     unsigned long long cluster = 512 * sectors;
     unsigned long long free_bytes = (unsigned long long)sv.f_bavail * block;
     unsigned long long total_bytes = (unsigned long long)sv.f_blocks * block;
+    unsigned long long capacity;
+    if (w16_disk_capacity(d, &capacity)) {
+        // A drive with a capacity of its own: 512-byte clusters, free what its files leave.
+        unsigned long long used = w16_disk_used(d);
+        sectors = 1;
+        cluster = 512;
+        total_bytes = capacity;
+        free_bytes = used < capacity ? capacity - used : 0;
+    }
     free_override(d, &free_bytes);
     // No more than 2 GB, so that clusters * sectors * bytes still fits a signed 32-bit value.
     unsigned long long limit = 0x7FFF8000ULL / cluster;

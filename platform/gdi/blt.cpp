@@ -166,6 +166,23 @@ bool gdi_blt(W16DC* dst, int dx, int dy, int dw, int dh, const W16SURFACE* src, 
     return true;
 }
 
+namespace {
+
+// The source a blit reads under the destination's background mode: with NEWTRANSPARENT a copy
+// of the source whose pixels of the destination's background colour are holes, which the blit
+// passes over; otherwise the source itself.
+const W16SURFACE* blt_source(const W16DC* dst, const W16SURFACE* src, W16SURFACE* copy) {
+    if (dst->st.bkmode != NEWTRANSPARENT) return src;
+    *copy = *src;
+    uint32_t key = gdi_rgb_of(dst->st.bk & 0xFFFFFF);
+    copy->hole.resize(copy->px.size(), 0);
+    for (size_t i = 0; i < copy->px.size(); ++i)
+        if ((copy->px[i] & 0xFFFFFF) == key) copy->hole[i] = 1;
+    return copy;
+}
+
+} // namespace
+
 W16EXPORT BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws,
                           int hs, DWORD rop) {
     W16DC* dst = gdi_dc(hdst);
@@ -187,7 +204,9 @@ W16EXPORT BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs
     s1.x += src->origin.x;
     s1.y += src->origin.y;
     // A screen DC reads what the screen shows there, windows above included, as in Windows.
-    return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, src->surf, s0.x, s0.y, s1.x - s0.x,
+    W16SURFACE copy;
+    const W16SURFACE* from = blt_source(dst, src->surf, &copy);
+    return gdi_blt(dst, d0.x, d0.y, d1.x - d0.x, d1.y - d0.y, from, s0.x, s0.y, s1.x - s0.x,
                    s1.y - s0.y, gdi_dc_value(src, src->st.bk), rop, dst->st.stretch);
 }
 
@@ -208,6 +227,8 @@ W16EXPORT BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, in
     if (!src || !src->surf) return FALSE;
     POINT s0 = gdi_lp_to_dp(src, POINT{xs, ys});
     int dw = d1.x - d0.x, dh = d1.y - d0.y;
-    return gdi_blt(dst, d0.x, d0.y, dw, dh, src->surf, s0.x + src->origin.x, s0.y + src->origin.y,
-                   dw, dh, gdi_dc_value(src, src->st.bk), rop, COLORONCOLOR);
+    W16SURFACE copy;
+    const W16SURFACE* from = blt_source(dst, src->surf, &copy);
+    return gdi_blt(dst, d0.x, d0.y, dw, dh, from, s0.x + src->origin.x, s0.y + src->origin.y, dw,
+                   dh, gdi_dc_value(src, src->st.bk), rop, COLORONCOLOR);
 }

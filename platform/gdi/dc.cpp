@@ -4,6 +4,7 @@
 // draws through, and the DC's drawing attributes (colours, modes, brush origin, text spacing).
 #include <cstring>
 #include "gdi_private.h"
+#include <w16/impl/kernel_impl.h>
 
 namespace {
 
@@ -421,6 +422,7 @@ W16EXPORT int GetDeviceCaps(HDC hdc, int index) {
     case SIZEPALETTE: return bits == 8 ? 256 : 0;
     case NUMRESERVED: return bits == 8 ? 20 : 0;
     case COLORRES: return bits == 8 ? 18 : bits == 24 ? 24 : 0;
+    case CAPS1: return w16_setting("W16_CAPS1_TRANSPARENT", "") == "1" ? C1_TRANSPARENT : 0;
     default: return 0;
     }
 }
@@ -462,7 +464,7 @@ W16EXPORT COLORREF GetBkColor(HDC hdc) {
 }
 
 W16EXPORT int SetBkMode(HDC hdc, int mode) {
-    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE && mode != NEWTRANSPARENT) return 0;
     GDI_MF(hdc, META_SETBKMODE, mode);
     return swap_attr(hdc, &W16DCSTATE::bkmode, mode, 0);
 }

@@ -2,6 +2,7 @@
 // CreateDIBPatternBrush. Source rows of a bottom-up DIB are counted from the bottom, as Windows
 // counts them; a DIB whose header or sizes do not fit its data draws nothing and answers 0.
 #include <cstring>
+#include <unordered_map>
 #include "gdi_private.h"
 
 namespace {
@@ -61,6 +62,7 @@ W16EXPORT int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xs, int ys,
                    bmi, bits, usage, 0);
         return hs < 0 ? -hs : hs;
     }
+    if (gdi_printer_fail_stretch(dc)) return 0;
     W16SURFACE src;
     if (!gdi_dib_decode(di, bits, gdi_avail(bits), di.h, &src)) return 0;
     POINT d0 = gdi_lp_to_dp(dc, POINT{x, y}), d1 = gdi_lp_to_dp(dc, POINT{x + w, y + h});
@@ -107,6 +109,17 @@ W16EXPORT int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void*
     W16SURFACE src;
     if (!o || !decode_band(dc, bmi, usage, start, &lines, bits, &di, &src)) return 0;
     W16SURFACE* s = o->surf;
+    // Colours are matched once each: against the DC's realized palette on a palette screen's
+    // bitmap, as Windows matches a DIB, else against the surface's own colours.
+    std::unordered_map<uint32_t, uint32_t> values;
+    auto value = [&](uint32_t rgb) {
+        auto it = values.find(rgb);
+        if (it != values.end()) return it->second;
+        uint32_t v;
+        if (!gdi_dib_palette_value(dc, s, rgb, &v)) v = on_surface(s, rgb);
+        values.emplace(rgb, v);
+        return v;
+    };
     for (UINT i = 0; i < lines; ++i) {
         int r = (int)(start + i);
         int brow = di.topdown ? r : s->h - 1 - r;
@@ -114,8 +127,7 @@ W16EXPORT int SetDIBits(HDC hdc, HBITMAP bm, UINT start, UINT lines, const void*
         if (brow < 0 || brow >= s->h) continue;
         for (int x = 0; x < s->w && x < src.w; ++x) {
             size_t k = (size_t)srow * src.w + x;
-            if (src.hole.empty() || !src.hole[k])
-                s->put((size_t)brow * s->w + x, on_surface(s, src.px[k]));
+            if (src.hole.empty() || !src.hole[k]) s->put((size_t)brow * s->w + x, value(src.px[k]));
         }
     }
     return (int)lines;

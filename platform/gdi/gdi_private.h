@@ -185,6 +185,8 @@ struct W16DC {
 };
 
 W16DC* gdi_dc(HDC h);
+// Whether the StretchDIBits asked of a printer DC is the one its job is to fail (printer.cpp).
+bool gdi_printer_fail_stretch(W16DC* dc);
 // Copies a field of the DC's state out, for the Get...Ex calls.
 template <class T> BOOL gdi_get_ex(HDC hdc, T W16DCSTATE::*field, T* out) {
     W16DC* dc = gdi_dc(hdc);
@@ -281,6 +283,11 @@ uint32_t gdi_dc_value(W16DC* dc, COLORREF c);
 // The system palette index a realised logical palette entry stands for on an indexed surface.
 bool gdi_palette_index_value(W16DC* dc, int index, uint32_t* v);
 bool gdi_palette_rgb_value(W16DC* dc, COLORREF c, uint32_t* v);
+// The value a DIB's colour takes on a bitmap compatible with an 8-bit screen, as the DC's
+// realized logical palette gives it: the nearest of that palette's system entries and the static
+// colours, so that DIB_PAL_COLORS and palette images keep their colours; false when the DC has no
+// realized palette or the surface is not the screen's kind.
+bool gdi_dib_palette_value(W16DC* dc, const W16SURFACE* s, uint32_t rgb, uint32_t* v);
 // Makes an ordered dither for a solid colour the palette surface does not hold.
 bool gdi_dither_brush(W16DC* dc, COLORREF c, W16RBRUSH* out);
 // Fills spans: rows[i] holds [x0, x1) pairs of row top + i, surface coordinates.

@@ -59,6 +59,30 @@ bool gdi_palette_rgb_value(W16DC* dc, COLORREF c, uint32_t* v) {
     return gdi_palette_index_value(dc, i, v);
 }
 
+bool gdi_dib_palette_value(W16DC* dc, const W16SURFACE* s, uint32_t rgb, uint32_t* v) {
+    if (!dc || !s || !s->indexed() || s->npal != 256 || s->pal != gdi_system_palette())
+        return false;
+    W16GDIOBJ* pal = gdi_obj(dc->st.palette, GK_PALETTE);
+    if (!pal || pal->palmap.empty()) return false;
+    const bool* statics = gdi_system_palette_static();
+    int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    long best_d = -1;
+    uint32_t best = 0;
+    auto consider = [&](int k) {
+        uint32_t c = s->pal[k];
+        int dr = r - (int)((c >> 16) & 0xFF), dg = g - (int)((c >> 8) & 0xFF),
+            db = b - (int)(c & 0xFF);
+        long d = (long)dr * dr + (long)dg * dg + (long)db * db;
+        if (best_d < 0 || d < best_d) best_d = d, best = (uint32_t)k;
+    };
+    for (int k : pal->palmap)
+        if (k >= 0 && k < 256 && best_d != 0) consider(k);
+    for (int k = 0; k < 256 && best_d != 0; ++k)
+        if (statics[k]) consider(k);
+    *v = best;
+    return true;
+}
+
 // A solid colour that is not one of the surface's colours becomes an ordered dither of them.
 bool gdi_dither_brush(W16DC* dc, COLORREF c, W16RBRUSH* out) {
     W16SURFACE* s = dc->surf;

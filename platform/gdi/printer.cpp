@@ -1,7 +1,9 @@
 // Printer DCs: w16's page printer, named in WIN.INI ([windows] device=name,W16PRN,port and
 // [devices] name=W16PRN,port). Each page is drawn by the raster core at the printer's resolution
 // (300 dpi US Letter by default, with a margin) and written to the port's file: one PDF through
-// cairo for a .PDF port, numbered PNG pages for a .PNG port. The printing calls and Escape codes.
+// cairo for a .PDF port, numbered PNG pages for a .PNG port. The printing calls and Escape codes;
+// banding by settings (W16_PRINTER_BANDS bands a page, W16_PRINTER_NOBANDING), a printer without
+// DRAWPATTERNRECT (W16_PRINTER_PATTERNRECT=0), and failures a test can inject (W16_PRINTER_FAIL).
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <sys/stat.h>
@@ -27,7 +29,21 @@ struct Job {
     std::string host; // host path of the output
     bool png = false;
     ABORTPROC abort = nullptr;
+    int bands = 1;           // bands NEXTBAND divides a page into
+    bool no_banding = false; // QUERYESCSUPPORT denies NEXTBAND, as a printer without banding
+    int band = 0;            // bands of the current page given out so far
+    RECT last_band{};
+    // Injected failures: STARTDOC, NEWFRAME (every page end) and ENDDOC fail, and the n-th
+    // StretchDIBits of the job answers 0 (0: none).
+    bool fail_startdoc = false, fail_newframe = false, fail_enddoc = false;
+    int fail_stretch = 0, stretches = 0;
 };
+
+// The bands NEXTBAND gave out since the last StartDoc of any job, for the tests.
+std::vector<RECT>& band_log() {
+    static auto* v = new std::vector<RECT>;
+    return *v;
+}
 
 int setting_int(const char* name, int def, int lo, int hi) {
     std::string v = w16_setting(name, "");
@@ -76,6 +92,7 @@ void begin_page(W16DC* dc, Job* j, bool implicit) {
     j->in_page = true;
     j->implicit_page = implicit;
     j->banded = false;
+    j->band = 0;
     dc->surf = &j->page;
     gdi_dc_clip_changed(dc);
 }
@@ -151,6 +168,20 @@ void set_page(Job* j, const DEVMODE* dm) {
     j->margin = margin_hundredths * j->dpi / 100;
 }
 
+// The banding and failure settings of a new job: W16_PRINTER_FAIL lists STARTDOC, NEWFRAME,
+// ENDDOC and STRETCHDIB=n, separated by commas.
+void set_faults(Job* j) {
+    j->bands = setting_int("W16_PRINTER_BANDS", 1, 1, 1000);
+    j->no_banding = w16_setting("W16_PRINTER_NOBANDING", "") == "1";
+    std::string fail = w16_setting("W16_PRINTER_FAIL", "");
+    for (const std::string& f : fields(fail.c_str())) {
+        if (!strcasecmp(f.c_str(), "STARTDOC")) j->fail_startdoc = true;
+        if (!strcasecmp(f.c_str(), "NEWFRAME")) j->fail_newframe = true;
+        if (!strcasecmp(f.c_str(), "ENDDOC")) j->fail_enddoc = true;
+        if (!strncasecmp(f.c_str(), "STRETCHDIB=", 11)) j->fail_stretch = atoi(f.c_str() + 11);
+    }
+}
+
 // The DC's resolution and printable area from its job.
 void place(W16DC* dc, const Job* j) {
     dc->dpi_x = dc->dpi_y = j->dpi;
@@ -184,6 +215,7 @@ HDC gdi_create_printer_dc(LPCSTR driver, LPCSTR device, LPCSTR output, const voi
     j->port = port;
     j->info = info;
     set_page(j, (const DEVMODE*)init);
+    set_faults(j);
     HDC hdc = gdi_new_dc(DC_PRINTER);
     W16DC* dc = gdi_dc(hdc);
     if (!dc) {
@@ -245,7 +277,8 @@ int gdi_printer_caps(W16DC* dc, int index, bool* known) {
 // Opens the job's output; answers a job number (> 0) or SP_ERROR.
 W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di) {
     Job* j = job_of(hdc);
-    if (!j || j->info || j->in_doc) return SP_ERROR;
+    if (!j || j->info || j->in_doc || j->fail_startdoc) return SP_ERROR;
+    band_log().clear();
     std::string port = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput : j->port;
     std::string full;
     if (w16_dos_fullpath(port.c_str(), &full) != 0 ||
@@ -266,6 +299,10 @@ W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di) {
             j->pdf = nullptr;
             return SP_ERROR;
         }
+        // The document's name is the PDF's title, as a spooler would list the job.
+        if (di && di->lpszDocName && *di->lpszDocName)
+            cairo_pdf_surface_set_metadata(j->pdf, CAIRO_PDF_METADATA_TITLE,
+                                           w16_ansi_to_utf8(di->lpszDocName).c_str());
     }
     j->in_doc = true;
     return 1;
@@ -287,13 +324,14 @@ W16EXPORT int EndPage(HDC hdc) {
         AbortDoc(hdc);
         return SP_APPABORT;
     }
+    if (j->fail_newframe) return SP_ERROR;
     return end_page(gdi_dc(hdc), j);
 }
 
 // Ends the job; a page begun by NEWFRAME on which nothing was drawn is left out.
 W16EXPORT int EndDoc(HDC hdc) {
     Job* j = job_of(hdc);
-    if (!j || !j->in_doc) return SP_ERROR;
+    if (!j || !j->in_doc || j->fail_enddoc) return SP_ERROR;
     int rc = 1;
     if (j->in_page) {
         if (j->implicit_page && page_blank(j) && j->pages > 0) {
@@ -329,16 +367,21 @@ W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out) {
     if (!dc) return SP_ERROR;
     Job* j = job_of(hdc);
     static const int k_supported[] = {
-        NEWFRAME, ABORTDOC,        NEXTBAND,          QUERYESCSUPPORT,  SETABORTPROC,   STARTDOC,
-        ENDDOC,   GETPHYSPAGESIZE, GETPRINTINGOFFSET, GETSCALINGFACTOR, DRAWPATTERNRECT};
+        NEWFRAME, ABORTDOC,        NEXTBAND,          QUERYESCSUPPORT,  SETABORTPROC,    STARTDOC,
+        ENDDOC,   GETPHYSPAGESIZE, GETPRINTINGOFFSET, GETSCALINGFACTOR, DRAWPATTERNRECT, BANDINFO};
+    // The setting W16_PRINTER_PATTERNRECT=0 makes a printer without DRAWPATTERNRECT, as many
+    // drivers of Windows 3.1 were.
+    bool patterns = setting_int("W16_PRINTER_PATTERNRECT", 1, 0, 1) != 0;
     if (code == QUERYESCSUPPORT) {
         if (!j || !in || count < 2) return 0;
         int asked = (uint8_t)in[0] | (uint8_t)in[1] << 8;
+        if (j->no_banding && (asked == NEXTBAND || asked == BANDINFO)) return 0;
+        if (asked == DRAWPATTERNRECT && !patterns) return 0;
         for (int c : k_supported)
             if (c == asked) return 1;
         return 0;
     }
-    if (!j) return 0;
+    if (!j || (code == DRAWPATTERNRECT && !patterns)) return 0;
     switch (code) {
     case STARTDOC: {
         std::string name = in && count > 0 ? std::string(in, strnlen(in, (size_t)count)) : "";
@@ -354,17 +397,30 @@ W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out) {
     }
     case NEXTBAND: {
         RECT* r = (RECT*)out;
-        if (!r || !j->in_page) return SP_ERROR;
-        if (!j->banded) {
-            // One band: the whole printable page, then an empty band that ends the page.
+        if (!r || !j->in_page || j->no_banding) return SP_ERROR;
+        if (j->band < j->bands) {
+            // Strips of the printable page from the top, then an empty band that ends the page.
             j->banded = true;
-            *r = RECT{0, 0, j->page_w - 2 * j->margin, j->page_h - 2 * j->margin};
+            int pw = j->page_w - 2 * j->margin, ph = j->page_h - 2 * j->margin;
+            *r = RECT{0, ph * j->band / j->bands, pw, ph * (j->band + 1) / j->bands};
+            ++j->band;
+            j->last_band = *r;
+            band_log().push_back(*r);
             return 1;
         }
         SetRectEmpty(r);
         int rc = EndPage(hdc);
         if (rc > 0) begin_page(dc, j, true);
         return rc;
+    }
+    case BANDINFO: {
+        // The band holds whatever the page holds: graphics and text over the whole band.
+        if (!out || j->no_banding) return out ? SP_ERROR : 0;
+        BANDINFOSTRUCT* b = (BANDINFOSTRUCT*)out;
+        b->fGraphics = TRUE;
+        b->fText = TRUE;
+        b->rcGraphics = j->last_band;
+        return 1;
     }
     case ENDDOC: return EndDoc(hdc);
     case ABORTDOC: return AbortDoc(hdc);
@@ -397,6 +453,16 @@ W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out) {
     }
     default: return 0;
     }
+}
+
+// Whether the StretchDIBits now asked of the printer DC is the one its job is to fail.
+bool gdi_printer_fail_stretch(W16DC* dc) {
+    Job* j = dc->kind == DC_PRINTER ? (Job*)dc->ext : nullptr;
+    return j && j->fail_stretch && ++j->stretches == j->fail_stretch;
+}
+
+W16API std::vector<RECT> w16_gdi_printer_bands() {
+    return band_log();
 }
 
 W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int size, DEVMODE* dm) {

@@ -2,8 +2,11 @@
 // root, others by W16_DRIVE_x settings), paths are normalised against the current drive and
 // directory, ".." never climbs above a drive's root, and look-ups ignore case.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +91,21 @@ Match match_entry(const std::string& dir, const std::string& ansi, std::string* 
     return found == 0 ? MATCH_NONE : found == 1 ? MATCH_FOUND : MATCH_AMBIGUOUS;
 }
 
+// Takes the current drive and directories a session that ran this DOS program handed over
+// (w16_paths_settings), when it did.
+void paths_take_current() {
+    PathState& s = ps();
+    std::string drive = w16_setting("W16_CURDRIVE", "");
+    if (drive.size() != 1 || drive[0] < 'A' || drive[0] > 'Z' || s.roots[drive[0] - 'A'].empty())
+        return;
+    s.drive = drive[0] - 'A';
+    for (int i = 0; i < 26; ++i) {
+        char name[] = "W16_CURDIR_A";
+        name[11] = (char)('A' + i);
+        s.cwd[i] = s.roots[i].empty() ? "" : w16_setting(name, "");
+    }
+}
+
 } // namespace
 
 // Sets up the drive map from the settings; root is the host directory of C:.
@@ -136,6 +154,32 @@ void w16_paths_init(const std::string& root) {
         s.drive = dos[0] - 'A';
         s.cwd[s.drive] = dos.size() > 3 ? dos.substr(3) : "";
     }
+    paths_take_current();
+}
+
+// The settings that hand a DOS program the session's drive map and current directories:
+// W16_DRIVE_<letter> for every drive (empty for one that is not mapped), W16_CURDIR_<letter> for
+// each drive's current directory and W16_CURDRIVE for the current drive.
+W16API std::vector<std::pair<std::string, std::string>> w16_paths_settings() {
+    PathState& s = ps();
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int i = 0; i < 26; ++i) {
+        std::string letter(1, (char)('A' + i));
+        out.emplace_back("W16_DRIVE_" + letter, s.roots[i]);
+        out.emplace_back("W16_CURDIR_" + letter, s.roots[i].empty() ? "" : s.cwd[i]);
+    }
+    out.emplace_back("W16_CURDRIVE", std::string(1, (char)('A' + s.drive)));
+    return out;
+}
+
+// Puts another disk into a drive: the drive stands for the host directory from now on, its
+// current directory back at its root.
+W16API bool w16_drive_swap(char letter, const std::string& host) {
+    letter = (char)w16_ansi_upper((unsigned char)letter);
+    if (letter < 'A' || letter > 'Y' || host.empty()) return false;
+    ps().roots[letter - 'A'] = real_or_same(host);
+    ps().cwd[letter - 'A'].clear();
+    return true;
 }
 
 W16API std::string w16_drive_root(char letter) {
@@ -261,10 +305,19 @@ W16API bool w16_dos_readonly(const std::string& full, const std::string& host) {
     return false;
 }
 
+W16API bool w16_file_held_exclusive(const std::string& host) {
+    int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
 W16API bool w16_file_in_use(const std::string& host) {
     char buf[PATH_MAX];
     std::string real = realpath(host.c_str(), buf) ? std::string(buf) : host;
-    return w16_module_file_loaded(real) || w16_task_program_running(real);
+    return w16_module_file_loaded(real) || w16_task_program_running(real) ||
+           w16_file_held_exclusive(real);
 }
 
 // Current drive and directory, as DOS keeps them per drive.

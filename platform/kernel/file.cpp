@@ -2,6 +2,7 @@
 // search order, _lopen ... _lclose, temporary file names and drive types. The helpers that the
 // DOS services share (path resolution, the refusal rules, DOS dates) live here too.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -18,6 +19,8 @@ namespace {
 const size_t k_max_path = OFS_MAXPATHNAME - 1;
 // DOS's "invalid access code", for an open mode whose access bits are 3.
 const int k_invalid_access = 12;
+// The share-mode bits of an open mode.
+const UINT k_share_bits = 0x70;
 
 struct DosFile {
     int fd;
@@ -96,10 +99,12 @@ std::vector<std::string> w16_search_dirs() {
 namespace {
 
 // Opens the file at full/host as DOS would: refuses directories, devices, pipes and sockets,
-// missing files and changes that the read-only rules forbid; create truncates or makes the file.
-// Answers the handle or HFILE_ERROR with *err set.
+// missing files, changes that the read-only rules forbid and a file another handle holds
+// exclusively; create truncates or makes the file. An exclusive open holds the file so until it
+// is closed, against the handles of this session and of other processes alike. Answers the
+// handle or HFILE_ERROR with *err set.
 HFILE open_handle(const std::string& full, const std::string& host, int access, bool create,
-                  int* err) {
+                  bool exclusive, int* err) {
     struct stat st;
     bool exists = stat(host.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
@@ -127,6 +132,13 @@ HFILE open_handle(const std::string& full, const std::string& host, int access, 
         flags |= access == READ ? O_RDONLY : access == WRITE ? O_WRONLY : O_RDWR;
     int fd = w16_host_open(host, flags, err);
     if (fd < 0) return HFILE_ERROR;
+    bool free = exclusive ? flock(fd, LOCK_EX | LOCK_NB) == 0
+                          : flock(fd, LOCK_SH | LOCK_NB) == 0 && flock(fd, LOCK_UN) == 0;
+    if (!free) {
+        close(fd);
+        *err = DOSERR_SHARING_VIOLATION;
+        return HFILE_ERROR;
+    }
     auto* f = new DosFile{fd, create ? READ_WRITE : access, full, host};
     HFILE h = (HFILE)s.table.add(f);
     *err = 0;
@@ -137,8 +149,20 @@ DosFile* file_of(HFILE h) {
     return h > 0 ? fs().table.get((uint32_t)h) : nullptr;
 }
 
-// Reads up to count bytes, retrying short reads; answers the bytes read or -1.
+// What of count bytes fits between the descriptor's position and the largest position a file
+// has; a position the system cannot tell leaves the count as it is.
+LONG within_max(int fd, LONG count) {
+    off_t pos = lseek(fd, 0, SEEK_CUR);
+    if (pos < 0 || count <= 0) return count;
+    if (pos >= (off_t)W16_FILE_MAX) return 0;
+    off_t room = (off_t)W16_FILE_MAX - pos;
+    return room < count ? (LONG)room : count;
+}
+
+// Reads up to count bytes, retrying short reads, never past the largest position; answers the
+// bytes read or -1.
 LONG read_all(int fd, void* buf, LONG count) {
+    count = within_max(fd, count);
     LONG done = 0;
     while (done < count) {
         ssize_t n = read(fd, (char*)buf + done, (size_t)(count - done));
@@ -150,8 +174,8 @@ LONG read_all(int fd, void* buf, LONG count) {
     return done;
 }
 
-// Writes count bytes; a count of 0 truncates the file at the current position, as DOS's write
-// function does. Answers the bytes written or -1.
+// Writes count bytes, never past the largest position; a count of 0 truncates the file at the
+// current position, as DOS's write function does. Answers the bytes written or -1.
 LONG write_all(HFILE h, const void* buf, LONG count) {
     DosFile* f = file_of(h);
     if (!f || f->access == READ || count < 0 || (count && !buf)) return -1;
@@ -159,6 +183,9 @@ LONG write_all(HFILE h, const void* buf, LONG count) {
         off_t pos = lseek(f->fd, 0, SEEK_CUR);
         return pos >= 0 && ftruncate(f->fd, pos) == 0 ? 0 : -1;
     }
+    count = within_max(f->fd, count);
+    LONG fits = w16_disk_fit(f->full, f->fd, count);
+    if (fits < count) count = fits;
     LONG done = 0;
     while (done < count) {
         ssize_t n = write(f->fd, (const char*)buf + done, (size_t)(count - done));
@@ -362,8 +389,8 @@ W16API void w16_files_close_all() {
 
 // Opens, creates, tests, deletes or only names a file by the OF_ mode. OF_EXIST answers the
 // handle it used, already closed; OF_DELETE answers 1; OF_PARSE answers 0. OF_PROMPT and
-// OF_CANCEL show nothing (the session has no DOS prompt), OF_VERIFY is not checked, and share
-// modes are accepted but not enforced between handles.
+// OF_CANCEL show nothing (the session has no DOS prompt) and OF_VERIFY is not checked. Of the
+// share modes only OF_SHARE_EXCLUSIVE is enforced, the others are accepted.
 W16EXPORT HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT mode) {
     if (!of) return HFILE_ERROR;
     std::string given;
@@ -391,20 +418,22 @@ W16EXPORT HFILE OpenFile(LPCSTR name, OFSTRUCT* of, UINT mode) {
     if (access == 3)
         err = k_invalid_access;
     else
-        h = open_handle(full, host, access, (mode & OF_CREATE) != 0, &err);
+        h = open_handle(full, host, access, (mode & OF_CREATE) != 0,
+                        (mode & k_share_bits) == OF_SHARE_EXCLUSIVE, &err);
     fill_ofstruct(of, full, host, err);
     if (h != HFILE_ERROR && (mode & OF_EXIST)) _lclose(h);
     return h;
 }
 
-// Opens an existing file by path (no search) for READ, WRITE or READ_WRITE; share bits are
-// accepted.
+// Opens an existing file by path (no search) for READ, WRITE or READ_WRITE; of the share bits
+// OF_SHARE_EXCLUSIVE holds the file, the others are accepted.
 W16EXPORT HFILE _lopen(LPCSTR name, int mode) {
     std::string full, host;
     int access = mode & 3;
     if (access == 3 || w16_file_resolve(name, &full, &host) != 0) return HFILE_ERROR;
     int err;
-    return open_handle(full, host, access, false, &err);
+    return open_handle(full, host, access, false, (mode & k_share_bits) == OF_SHARE_EXCLUSIVE,
+                       &err);
 }
 
 // Creates or truncates a file open for reading and writing; attribute bit 0 makes it read-only
@@ -413,7 +442,7 @@ W16EXPORT HFILE _lcreat(LPCSTR name, int attr) {
     std::string full, host;
     if (w16_file_resolve(name, &full, &host) != 0) return HFILE_ERROR;
     int err;
-    HFILE h = open_handle(full, host, READ_WRITE, true, &err);
+    HFILE h = open_handle(full, host, READ_WRITE, true, false, &err);
     if (h == HFILE_ERROR) return h;
     struct stat st;
     DosFile* f = file_of(h);
@@ -447,14 +476,28 @@ W16EXPORT LONG _hwrite(HFILE h, const void* buf, LONG count) {
     return write_all(h, buf, count);
 }
 
-// Moves the file position from the start (0), the current position (1) or the end (2); answers
-// the new position, or -1 for a bad handle, origin or a position before the start.
+// Moves the file position from the start (0), the current position (1) or the end (2). From the
+// start the offset is unsigned, as DOS takes it, so that positions past 2 GB are reached; from
+// the others it is signed. The end of a file larger than the largest size is taken at that size.
+// Answers the new position as its 32 bits, or -1 for a bad handle or origin, or a position before
+// the start or past the largest.
 W16EXPORT LONG _llseek(HFILE h, LONG offset, int origin) {
     DosFile* f = file_of(h);
     if (!f || origin < 0 || origin > 2) return HFILE_ERROR;
-    static const int k_whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    off_t pos = lseek(f->fd, offset, k_whence[origin]);
-    return pos < 0 || pos > 0x7FFFFFFF ? HFILE_ERROR : (LONG)pos;
+    off_t base = 0;
+    if (origin == 1) {
+        base = lseek(f->fd, 0, SEEK_CUR);
+    } else if (origin == 2) {
+        struct stat st;
+        base = fstat(f->fd, &st) != 0             ? -1
+               : st.st_size > (off_t)W16_FILE_MAX ? (off_t)W16_FILE_MAX
+                                                  : st.st_size;
+    }
+    if (base < 0) return HFILE_ERROR;
+    off_t target = base + (origin == 0 ? (off_t)(DWORD)offset : (off_t)offset);
+    if (target < 0 || target > (off_t)W16_FILE_MAX) return HFILE_ERROR;
+    if (lseek(f->fd, target, SEEK_SET) != target) return HFILE_ERROR;
+    return (LONG)(DWORD)target;
 }
 
 W16EXPORT HFILE _lclose(HFILE h) {
@@ -509,12 +552,4 @@ W16EXPORT int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR out)
     }
     out[0] = 0;
     return 0;
-}
-
-// 0 = A: ... 25 = Z:. A: and B: are floppy drives, Z: (the host root) a network drive, other
-// mapped drives hard disks; an unmapped drive answers 0.
-W16EXPORT UINT GetDriveType(int drive) {
-    if (drive < 0 || drive > 25 || w16_drive_root((char)('A' + drive)).empty()) return 0;
-    if (drive < 2) return DRIVE_REMOVABLE;
-    return drive == 25 ? DRIVE_REMOTE : DRIVE_FIXED;
 }

@@ -150,6 +150,7 @@ W16EXPORT HGLOBAL GlobalFree(HGLOBAL h) {
     if (!b) return h;
     if (b->locks && (b->flags & GMEM_MOVEABLE)) return h;
     s.table.remove(h);
+    w16_local_segment_gone(h);
     if (!b->borrowed) {
         s.by_address.erase(b->data);
         s.bytes -= b->size;

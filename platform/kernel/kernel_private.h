@@ -8,6 +8,10 @@
 
 W16API W16LOCALHEAP* w16_local_heap_new(UINT limit);
 W16API void w16_local_heap_delete(W16LOCALHEAP* heap);
+// A global block that held a heap of LocalInit's is gone: its heap goes with it (localseg.cpp).
+W16API void w16_local_segment_gone(HGLOBAL block);
+// The local heap of a module by its instance handle, nullptr for anything else (module.cpp).
+W16API W16LOCALHEAP* w16_module_heap_of(HINSTANCE h);
 // Counts one call that allocates global or local memory; true when the test API's failure
 // injection makes it fail.
 W16API bool w16_alloc_fails();
@@ -47,6 +51,7 @@ W16API void w16_tasks_stop();
 W16API void w16_tasks_end();
 W16API void w16_task_run_hooks_clock(DWORD now);
 W16API bool w16_task_run_hooks_idle();
+W16API void w16_task_run_hooks_module_freed(HINSTANCE module);
 // Runs the session from the host until stop(arg) holds or every task waits (impl/task.h).
 W16API int w16_tasks_run(DWORD timeout_ms, bool auto_clock, bool (*stop)(HTASK), HTASK arg);
 // Session end (session.cpp): whether an end was asked for, and carrying it out from the host.
@@ -71,6 +76,9 @@ W16API int w16_file_change_check(const std::string& full, const std::string& hos
 W16API bool w16_mode_readonly(unsigned mode);
 // Deletes a file as DOS does (never a directory or a read-only file); answers 0 or a DOS error.
 W16API int w16_file_delete_at(const std::string& full, const std::string& host);
+// How many of count bytes a write at the descriptor's position may put into the file at the full
+// DOS path before its drive is full (W16_DISKSIZE_<letter>, platform/dos/disksize.cpp).
+W16API long w16_disk_fit(const std::string& full, int fd, long count);
 // The host descriptor behind a DOS file handle, its full DOS path and its host path; -1 for a
 // dead handle.
 W16API int w16_file_fd(HFILE h, std::string* full, std::string* host = nullptr);
@@ -80,3 +88,7 @@ W16API void w16_dos_datetime(time_t t, WORD* date, WORD* time);
 W16API bool w16_dos_to_time(WORD date, WORD time, time_t* out);
 // The directories searched for a plain file or module name, in Windows order (file.cpp).
 W16API std::vector<std::string> w16_search_dirs();
+
+// The drive table (platform/dos/drives.cpp): the volume label of a drive (0 = A:) as find-first
+// reports it; false when it has none.
+W16API bool w16_drive_label(int drive, std::string* out);

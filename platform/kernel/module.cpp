@@ -19,6 +19,7 @@ struct W16MODULE {
     std::string name; // upper-case module name
     std::string file; // upper-case file name ("KV89UT.DLL")
     std::string host; // host path, resolved
+    std::string dos;  // DOS path it was loaded by in this session ("" until then)
     const void* base; // load address, to tell which module a symbol lies in
     int usage = 0;
     bool initialised = false;
@@ -171,6 +172,11 @@ W16EXPORT W16LOCALHEAP* w16_module_heap(W16MODULE* m) {
     return m ? m->heap : nullptr;
 }
 
+W16LOCALHEAP* w16_module_heap_of(HINSTANCE h) {
+    W16MODULE* m = ms().table.get(h);
+    return m ? m->heap : nullptr;
+}
+
 W16EXPORT const W16MODULEDEF* w16_module_def_of(HINSTANCE h) {
     W16MODULE* m = ms().table.get(h);
     return m ? m->def : nullptr;
@@ -188,8 +194,10 @@ W16EXPORT void w16_module_init_pending(void) {
 void w16_modules_restart() {
     ModuleState& s = ms();
     s.exiting = false;
-    for (W16MODULE* m : s.order)
+    for (W16MODULE* m : s.order) {
         if (m->wep_done && m->usage > 0) m->initialised = false;
+        m->dos.clear();
+    }
 }
 
 // Ends the session's modules: WEP of every live module, last loaded first.
@@ -225,7 +233,8 @@ W16API std::string w16_module_host_path(HINSTANCE h) {
 
 std::string w16_module_dos_path(HINSTANCE h) {
     W16MODULE* m = ms().table.get(h);
-    return m ? w16_host_to_dos(m->host) : std::string();
+    if (!m) return std::string();
+    return m->dos.empty() ? w16_host_to_dos(m->host) : m->dos;
 }
 
 // Loads a module and answers its instance handle, or an error code of 32 or below: 2 file not
@@ -261,6 +270,7 @@ W16EXPORT HINSTANCE LoadLibrary(LPCSTR name) {
         return 11;
     }
     m->refs.push_back(handle);
+    if (m->dos.empty()) m->dos = w16_host_to_dos(host);
     w16_task_note_library(m->hinst, true);
     bool first = !m->initialised || m->wep_done;
     m->usage = first ? 1 : m->usage + 1;
@@ -285,7 +295,10 @@ W16EXPORT void FreeLibrary(HINSTANCE h) {
         handle = m->refs.back();
         m->refs.pop_back();
     }
-    if (m->usage == 0) call_wep(m, WEP_FREE_DLL);
+    if (m->usage == 0) {
+        call_wep(m, WEP_FREE_DLL);
+        w16_task_run_hooks_module_freed(h);
+    }
     // The loader may unmap the module here, which unregisters it: m is not touched afterwards.
     if (handle) dlclose(handle);
 }
@@ -313,11 +326,13 @@ W16EXPORT HMODULE GetModuleHandle(LPCSTR name) {
     return 0;
 }
 
+// The DOS path the module was loaded by in this session, which a disk put into its drive since
+// does not change; a module loaded before the session (or in an earlier one) gets its path made
+// afresh, as the drive map may change between sessions.
 W16EXPORT int GetModuleFileName(HINSTANCE h, LPSTR out, int size) {
     W16MODULE* m = ms().table.get(h);
     if (!m || !out || size <= 0) return 0;
-    // The drive map may change between sessions, so the DOS path is made afresh.
-    std::string dos = w16_host_to_dos(m->host);
+    std::string dos = m->dos.empty() ? w16_host_to_dos(m->host) : m->dos;
     int n = (int)dos.size();
     if (n > size - 1) n = size - 1;
     memcpy(out, dos.data(), (size_t)n);

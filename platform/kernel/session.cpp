@@ -3,6 +3,7 @@
 // session with the DOS program ExitWindowsExec runs before the next one.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -25,6 +26,8 @@ struct SessionState {
     std::string root; // host directory of C:, kept for the next session
     bool end_pending = false, restart = false;
     std::string exec, exec_args;
+    int exec_status = -1;  // exit code of the last DOS program ExitWindowsExec ran
+    std::string exec_name; // its file name
 };
 
 SessionState& ss() {
@@ -104,9 +107,12 @@ void start_programs(const char* key, UINT show) {
     }
 }
 
-// Runs a native program with its DOS command-line arguments and waits for it; it sees drive C:
-// through the W16_ROOT setting.
-void run_native(const std::string& host, const std::string& args, const std::string& root) {
+// Runs a native program with its DOS command-line arguments and waits for it; it sees the
+// session's drives and current directories through the settings that hand them over. A program
+// file without an execute bit (DOS has none: an installer copied it) runs from a copy in memory.
+// Answers its exit code, or -1 when it could not run or did not end by itself.
+int run_native(const std::string& host, const std::string& args,
+               const std::vector<std::pair<std::string, std::string>>& settings) {
     std::vector<std::string> parts{host};
     std::string word;
     for (size_t i = 0; i <= args.size(); ++i) {
@@ -124,15 +130,27 @@ void run_native(const std::string& host, const std::string& args, const std::str
     fflush(stderr);
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("W16_ROOT", root.c_str(), 1);
-        execv(host.c_str(), argv.data());
+        for (const auto& kv : settings) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        if (access(host.c_str(), X_OK) == 0) execv(host.c_str(), argv.data());
+        int mem = memfd_create("w16-dos-program", MFD_CLOEXEC);
+        FILE* in = fopen(host.c_str(), "rb");
+        if (mem >= 0 && in) {
+            char buf[65536];
+            size_t n;
+            bool ok = true;
+            while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0)
+                ok = write(mem, buf, n) == (ssize_t)n;
+            fclose(in);
+            if (ok) fexecve(mem, argv.data(), environ);
+        }
         _exit(127);
     }
-    if (pid > 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+    if (pid < 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
     }
+    return WIFEXITED(status) && WEXITSTATUS(status) != 127 ? WEXITSTATUS(status) : -1;
 }
 
 // Copies a host file whole; false when it cannot be read or written.
@@ -263,6 +281,11 @@ W16API void w16_session_request_end(const char* exec, const char* args, bool res
         w16_session_finish_end();
 }
 
+W16API int w16_test_exec_status(std::string* program) {
+    if (program) *program = ss().exec_name;
+    return ss().exec_status;
+}
+
 bool w16_session_end_pending() {
     return ss().end_pending;
 }
@@ -276,9 +299,15 @@ void w16_session_finish_end() {
     bool restart = s.restart;
     std::string host;
     bool found = !exec.empty() && w16_module_search(exec, &host);
+    std::vector<std::pair<std::string, std::string>> settings = w16_paths_settings();
+    settings.emplace_back("W16_ROOT", root);
     w16_session_end();
     s.end_pending = false;
-    if (found) run_native(host, args, root);
+    if (!exec.empty()) {
+        size_t slash = exec.find_last_of("\\/:");
+        s.exec_name = w16_dos_upper(slash == std::string::npos ? exec : exec.substr(slash + 1));
+        s.exec_status = found ? run_native(host, args, settings) : -1;
+    }
     if (restart) {
         W16SESSIONOPTS opts{root.c_str(), 0};
         w16_session_begin(&opts);
@@ -289,10 +318,19 @@ W16EXPORT DWORD GetCurrentTime(void) {
     return GetTickCount();
 }
 
-// Windows 3.10 on DOS 6.00: the low word holds Windows' major and minor version, the high word
-// DOS's.
+// Windows 3.10 on DOS 6.00, or the Windows version the setting W16_WINVER names ("3.0", "3.10",
+// "3.95": major, a dot, minor as its decimal number): the low word holds Windows' major and minor
+// version, the high word DOS's.
 W16EXPORT DWORD GetVersion(void) {
-    return 0x06000A03;
+    std::string v = w16_setting("W16_WINVER", "3.10");
+    unsigned major = 3, minor = 10;
+    char dot = 0;
+    if (sscanf(v.c_str(), "%u%c%u", &major, &dot, &minor) != 3 || dot != '.' || major > 255 ||
+        minor > 255) {
+        major = 3;
+        minor = 10;
+    }
+    return 0x06000000 | minor << 8 | major;
 }
 
 W16EXPORT DWORD GetWinFlags(void) {

@@ -44,7 +44,8 @@ struct TaskState {
     bool stopping = false; // the session is ending its tasks
     std::vector<W16TASKHOOKS> hooks;
     std::map<HTASK, int> exit_codes;
-    uint64_t deadline = 0; // wall-clock end of the current run, 0 for none
+    std::map<std::string, W16WINMAIN> builtins; // upper-case file name -> stand-in program
+    uint64_t deadline = 0;                      // wall-clock end of the current run, 0 for none
     std::string run_error;
     bool timed_out = false;
 };
@@ -238,6 +239,11 @@ W16API void w16_task_add_hooks(const W16TASKHOOKS* hooks) {
 W16API void w16_task_run_hooks_clock(DWORD now) {
     for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))
         if (h.clock_moved) h.clock_moved(now);
+}
+
+W16API void w16_task_run_hooks_module_freed(HINSTANCE module) {
+    for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(ts().hooks))
+        if (h.module_freed) h.module_freed(module);
 }
 
 W16API bool w16_task_run_hooks_idle() {
@@ -455,6 +461,8 @@ int w16_tasks_run(DWORD timeout_ms, bool auto_clock, bool (*stop)(HTASK), HTASK 
                 result = W16RUN_TIMEOUT;
                 break;
             }
+            for (W16TASKHOOKS h : std::vector<W16TASKHOOKS>(s.hooks))
+                if (h.host_turn) h.host_turn();
             continue;
         }
         if (w16_task_run_hooks_idle()) continue;
@@ -507,14 +515,37 @@ W16EXPORT void Yield(void) {
     w16_task_yield();
 }
 
-// Starts the program as a new task of the session and returns once it first gives way. Answers
-// the program's instance handle, or 2 (not found), 11 (not a program), 8 (no room for a task).
-W16EXPORT HINSTANCE WinExec(LPCSTR cmdline, UINT show) {
+W16API void w16_task_builtin(const char* file, W16WINMAIN entry) {
+    ts().builtins[w16_dos_upper(file)] = entry;
+}
+
+namespace {
+
+// Starts the built-in stand-in a program name without a file of its own names; answers its task
+// handle as the instance WinExec reports (a stand-in has no module), or 2 when there is none.
+HINSTANCE exec_builtin(const std::string& program, const std::string& args, UINT show) {
+    size_t slash = program.find_last_of("\\/:");
+    std::string file =
+        w16_dos_upper(slash == std::string::npos ? program : program.substr(slash + 1));
+    auto it = ts().builtins.find(file);
+    if (it == ts().builtins.end()) return 2;
+    HTASK task = w16_task_create_proc(it->second, file.substr(0, file.rfind('.')).c_str(),
+                                      args.c_str(), true);
+    W16TASK* t = ts().table.get(task);
+    if (!t) return 8;
+    t->show = (int)show;
+    w16_task_run_first(task);
+    return (HINSTANCE)task;
+}
+
+// WinExec's work; see there.
+HINSTANCE exec_program(LPCSTR cmdline, UINT show) {
     if (!cmdline || !ts().host) return 2;
     std::string program, args;
     split_command(cmdline, &program, &args);
     if (program.empty()) return 2;
     HINSTANCE h = LoadLibrary(program.c_str());
+    if (h == 2) return exec_builtin(program, args, show);
     if (h <= 32) return h;
     w16_task_note_library(h, false);
     const W16MODULEDEF* def = w16_module_def_of(h);
@@ -528,6 +559,18 @@ W16EXPORT HINSTANCE WinExec(LPCSTR cmdline, UINT show) {
         return 8;
     }
     w16_task_run_first(task);
+    return h;
+}
+
+} // namespace
+
+// Starts the program as a new task of the session and returns once it first gives way. Answers
+// the program's instance handle, or 2 (not found), 11 (not a program), 8 (no room for a task). A
+// name no file answers to may be a built-in stand-in (the Program Manager), which then runs.
+W16EXPORT HINSTANCE WinExec(LPCSTR cmdline, UINT show) {
+    std::string line = cmdline ? cmdline : "";
+    HINSTANCE h = exec_program(cmdline, show);
+    w16_event("winexec", line + " -> " + std::to_string(h));
     return h;
 }
 

@@ -50,7 +50,7 @@ void forget_task(HTASK task) {
     interrupt_callbacks().erase(task);
 }
 
-const W16TASKHOOKS k_hooks = {nullptr, nullptr, forget_task, nullptr, nullptr};
+const W16TASKHOOKS k_hooks = {nullptr, nullptr, forget_task, nullptr, nullptr, nullptr, nullptr};
 
 struct Registrar {
     Registrar() { w16_task_add_hooks(&k_hooks); }

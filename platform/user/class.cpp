@@ -86,6 +86,15 @@ void user_classes_session_end() {
     cs().classes.clear();
 }
 
+// A module's last use is gone: the classes it registered go with it, as its window procedures
+// do, unless a window of one still exists.
+void user_classes_module_freed(HINSTANCE module) {
+    std::vector<std::string> names;
+    for (UCLASS* c : cs().classes)
+        if (!c->system && c->wc.hInstance == module) names.push_back(c->name);
+    for (const std::string& n : names) UnregisterClass(n.c_str(), module);
+}
+
 // Registers an application class; refused when the instance (or, for a global class, anyone)
 // has registered the name already.
 W16EXPORT ATOM RegisterClass(const WNDCLASS* wc) {

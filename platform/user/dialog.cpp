@@ -4,7 +4,9 @@
 #include <map>
 #include "user_private.h"
 #include <w16/gdi.h>
+#include <w16/impl/kernel_impl.h>
 #include <w16/impl/task.h>
+#include <w16/impl/testapi.h>
 
 namespace {
 
@@ -15,7 +17,8 @@ struct UDLG {
     bool ended = false;
     int result = 0;
     HWND saved_focus = 0;
-    UINT defid = IDOK; // the template's BS_DEFPUSHBUTTON control, or DM_SETDEFID's
+    UINT defid = IDOK;    // the template's BS_DEFPUSHBUTTON control, or DM_SETDEFID's
+    UINT template_id = 0; // the resource id of its template, for the test API
 };
 
 std::map<HWND, UDLG>& dialogs() {
@@ -34,6 +37,15 @@ const W16DLGTEMPLATE* find_template(HINSTANCE inst, LPCSTR name) {
     GlobalUnlock(g);
     FreeResource(g);
     return t;
+}
+
+// Records which dialog resource of the module the template is, when it is one with an id.
+void note_template(HWND h, HINSTANCE inst, const W16DLGTEMPLATE* t) {
+    const W16MODULEDEF* def = w16_module_def_of(inst);
+    if (!h || !dialogs().count(h) || !def || !def->resources) return;
+    for (const W16RESOURCE* r = def->resources; r->type; ++r)
+        if (r->type == RT_DIALOG && r->data == t && IS_INTRESOURCE(r->name))
+            dialogs()[h].template_id = LOWORD((uintptr_t)r->name);
 }
 
 bool template_ok(const W16DLGTEMPLATE* t) {
@@ -145,6 +157,7 @@ int run_modal(HWND h, HWND owner) {
                 PostQuitMessage((int)m.wParam);
                 break;
             }
+            if (CallMsgFilter(&m, MSGF_DIALOGBOX)) continue;
             if (!IsDialogMessage(h, &m)) {
                 TranslateMessage(&m);
                 DispatchMessage(&m);
@@ -173,6 +186,11 @@ UINT user_dialog_defid(HWND hdlg) {
     return IDOK;
 }
 
+W16API UINT w16_test_dialog_id(HWND hdlg) {
+    auto it = dialogs().find(hdlg);
+    return it == dialogs().end() ? 0 : it->second.template_id;
+}
+
 bool user_is_dialog(HWND hwnd) {
     return dialogs().count(hwnd) != 0;
 }
@@ -195,7 +213,9 @@ void user_dialogs_register() {
 
 W16EXPORT HWND CreateDialogIndirectParam(HINSTANCE inst, const void* tmpl, HWND owner, DLGPROC proc,
                                          LPARAM init) {
-    return create_dialog(inst, (const W16DLGTEMPLATE*)tmpl, owner, proc, init);
+    HWND h = create_dialog(inst, (const W16DLGTEMPLATE*)tmpl, owner, proc, init);
+    note_template(h, inst, (const W16DLGTEMPLATE*)tmpl);
+    return h;
 }
 
 W16EXPORT HWND CreateDialogIndirect(HINSTANCE inst, const void* tmpl, HWND owner, DLGPROC proc) {
@@ -204,7 +224,7 @@ W16EXPORT HWND CreateDialogIndirect(HINSTANCE inst, const void* tmpl, HWND owner
 
 W16EXPORT HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc,
                                  LPARAM init) {
-    return create_dialog(inst, find_template(inst, name), owner, proc, init);
+    return CreateDialogIndirectParam(inst, find_template(inst, name), owner, proc, init);
 }
 
 W16EXPORT HWND CreateDialog(HINSTANCE inst, LPCSTR name, HWND owner, DLGPROC proc) {
@@ -218,7 +238,9 @@ W16EXPORT int DialogBoxIndirectParam(HINSTANCE inst, const void* tmpl, HWND owne
     if (!template_ok(t)) return -1;
     W16DLGTEMPLATE hidden = *t;
     hidden.style &= ~WS_VISIBLE;
-    return run_modal(create_dialog(inst, &hidden, owner, proc, init), owner);
+    HWND h = create_dialog(inst, &hidden, owner, proc, init);
+    note_template(h, inst, t);
+    return run_modal(h, owner);
 }
 
 W16EXPORT int DialogBoxIndirect(HINSTANCE inst, const void* tmpl, HWND owner, DLGPROC proc) {

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <deque>
 #include <cstdlib>
+#include <cstring>
 #include "user_private.h"
+#include <w16/gdi.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
 
@@ -18,7 +20,8 @@ struct InputState {
     HWND caret_owner = 0;
     int caret_cx = 0, caret_cy = 0;
     POINT caret_pos{0, 0};
-    int caret_hidden = 1; // ShowCaret must be called once after CreateCaret
+    int caret_hidden = 1;          // ShowCaret must be called once after CreateCaret
+    std::vector<BYTE> caret_image; // a bitmap caret: a 24-bit DIB copy of its bitmap
     UINT blink = 500;
     std::vector<std::string> help;
     std::vector<UINT> beeps;
@@ -317,13 +320,47 @@ W16EXPORT BOOL WinHelp(HWND, LPCSTR file, UINT cmd, DWORD_PTR data) {
 }
 
 // ---- the caret: one per session, owned by one window ----
-W16EXPORT void CreateCaret(HWND hwnd, HBITMAP, int cx, int cy) {
+namespace {
+
+// Copies the caret's bitmap as a 24-bit DIB (header, then rows), so the caret still draws and
+// undraws itself exactly after its owner deleted the bitmap; false for no bitmap.
+bool copy_caret_image(HBITMAP bitmap, std::vector<BYTE>* out, int* cx, int* cy) {
+    BITMAP bm;
+    if (bitmap <= 1 || GetObject(bitmap, sizeof bm, &bm) != (int)sizeof bm || bm.bmWidth <= 0 ||
+        bm.bmHeight <= 0)
+        return false;
+    size_t row = ((size_t)bm.bmWidth * 3 + 3) & ~(size_t)3;
+    out->assign(sizeof(BITMAPINFOHEADER) + row * (size_t)bm.bmHeight, 0);
+    BITMAPINFOHEADER bih{
+        sizeof(BITMAPINFOHEADER), bm.bmWidth, bm.bmHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    memcpy(out->data(), &bih, sizeof bih);
+    HDC screen = GetDC(0);
+    int got = GetDIBits(screen, bitmap, 0, (UINT)bm.bmHeight, out->data() + sizeof bih,
+                        (BITMAPINFO*)out->data(), DIB_RGB_COLORS);
+    ReleaseDC(0, screen);
+    if (got != bm.bmHeight) return false;
+    *cx = bm.bmWidth;
+    *cy = bm.bmHeight;
+    return true;
+}
+
+void draw_caret(const InputState& s) {
+    user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy,
+                    s.caret_image.empty() ? nullptr : s.caret_image.data());
+}
+
+} // namespace
+
+// A bitmap caret has the bitmap's size and is XORed onto the window; without one (0, or 1 for
+// Windows' grey caret, drawn here as the solid one) the caret inverts a cx x cy block.
+W16EXPORT void CreateCaret(HWND hwnd, HBITMAP bitmap, int cx, int cy) {
     InputState& s = is();
     if (!user_wnd(hwnd)) return;
     DestroyCaret();
     s.caret_owner = hwnd;
     s.caret_cx = cx > 0 ? cx : GetSystemMetrics(SM_CXBORDER);
     s.caret_cy = cy > 0 ? cy : GetSystemMetrics(SM_CYBORDER);
+    if (!copy_caret_image(bitmap, &s.caret_image, &s.caret_cx, &s.caret_cy)) s.caret_image.clear();
     s.caret_pos = POINT{0, 0};
     s.caret_hidden = 1;
 }
@@ -331,7 +368,7 @@ W16EXPORT void CreateCaret(HWND hwnd, HBITMAP, int cx, int cy) {
 W16EXPORT void DestroyCaret(void) {
     InputState& s = is();
     if (!s.caret_owner) return;
-    if (s.caret_hidden == 0) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+    if (s.caret_hidden == 0) draw_caret(s);
     s.caret_owner = 0;
     s.caret_hidden = 1;
 }
@@ -339,22 +376,22 @@ W16EXPORT void DestroyCaret(void) {
 W16EXPORT void ShowCaret(HWND hwnd) {
     InputState& s = is();
     if (!s.caret_owner || (hwnd && hwnd != s.caret_owner) || s.caret_hidden == 0) return;
-    if (--s.caret_hidden == 0) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+    if (--s.caret_hidden == 0) draw_caret(s);
 }
 
 W16EXPORT void HideCaret(HWND hwnd) {
     InputState& s = is();
     if (!s.caret_owner || (hwnd && hwnd != s.caret_owner)) return;
-    if (s.caret_hidden++ == 0) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+    if (s.caret_hidden++ == 0) draw_caret(s);
 }
 
 W16EXPORT void SetCaretPos(int x, int y) {
     InputState& s = is();
     if (!s.caret_owner) return;
     bool shown = s.caret_hidden == 0;
-    if (shown) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+    if (shown) draw_caret(s);
     s.caret_pos = POINT{x, y};
-    if (shown) user_caret_draw(s.caret_owner, s.caret_pos, s.caret_cx, s.caret_cy);
+    if (shown) draw_caret(s);
 }
 
 W16EXPORT void GetCaretPos(LPPOINT pt) {

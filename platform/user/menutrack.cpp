@@ -539,6 +539,7 @@ void run(TRACK* t) {
                 PostQuitMessage((int)m.wParam);
                 break;
             }
+            if (CallMsgFilter(&m, MSGF_MENU)) continue;
             if (is_key(m.message))
                 on_key(t, (UINT)m.wParam);
             else if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST)

@@ -191,11 +191,15 @@ LRESULT user_default_ctlcolor(HDC hdc, UINT type) {
 
 // The caret and ScrollWindow draw through a DC of their own, never the one a window keeps, whose
 // mapping mode and clipping belong to the program.
-void user_caret_draw(HWND owner, POINT pos, int cx, int cy) {
+void user_caret_draw(HWND owner, POINT pos, int cx, int cy, const BYTE* image) {
     UWND* w = user_wnd(owner);
     HDC hdc = w ? w16_gdi_window_dc(owner, TRUE, clips_children(w), nullptr, 0) : 0;
     if (!hdc) return;
-    PatBlt(hdc, pos.x, pos.y, cx, cy, DSTINVERT);
+    if (image)
+        StretchDIBits(hdc, pos.x, pos.y, cx, cy, 0, 0, cx, cy, image + sizeof(BITMAPINFOHEADER),
+                      (const BITMAPINFO*)image, DIB_RGB_COLORS, SRCINVERT);
+    else
+        PatBlt(hdc, pos.x, pos.y, cx, cy, DSTINVERT);
     w16_gdi_release_window_dc(hdc);
 }
 

@@ -13,6 +13,7 @@ struct TestState {
     std::deque<std::function<void(HWND)>> scripts;
     std::deque<int> box_answers;
     std::vector<W16MSGBOXRECORD> boxes;
+    std::function<int(const W16MSGBOXRECORD&)> box_handler;
 };
 
 TestState& ts() {
@@ -89,6 +90,10 @@ W16API HWND w16_test_modal_window(void) {
     return v.empty() ? 0 : v.back();
 }
 
+W16API bool w16_test_swap_disk(char drive, const char* host_dir) {
+    return host_dir && w16_drive_swap(drive, host_dir);
+}
+
 W16API void w16_test_answer_message_box(int result) {
     ts().box_answers.push_back(result);
 }
@@ -99,18 +104,46 @@ W16API std::vector<W16MSGBOXRECORD> w16_test_message_boxes(void) {
 
 // Headless: no box is shown. The answer is the test API's next one, else the W16_MSGBOX setting
 // (a button id), else the default button of the type.
-W16EXPORT int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+W16API void w16_test_on_message_box(std::function<int(const W16MSGBOXRECORD&)> handler) {
+    ts().box_handler = std::move(handler);
+}
+
+namespace {
+
+// The answer of a headless box: the handler's, the test API's next one, the setting's or the
+// default button.
+int box_answer(const W16MSGBOXRECORD& box) {
     TestState& s = ts();
-    s.boxes.push_back(W16MSGBOXRECORD{owner, text ? text : "", caption ? caption : "Error", type});
+    if (s.box_handler) {
+        int r = s.box_handler(box);
+        if (r) return r;
+    }
     if (!s.box_answers.empty()) {
         int r = s.box_answers.front();
         s.box_answers.pop_front();
         return r;
     }
-    std::vector<int> buttons = box_buttons(type);
+    std::vector<int> buttons = box_buttons(box.type);
     int setting = atoi(w16_setting("W16_MSGBOX", "0").c_str());
     for (int b : buttons)
         if (b == setting) return b;
-    size_t def = (type & MB_DEFMASK) >> 8;
+    size_t def = (box.type & MB_DEFMASK) >> 8;
     return buttons[def < buttons.size() ? def : 0];
+}
+
+const char* button_name(int id) {
+    static const char* const k_names[] = {"",      "OK",     "Cancel", "Abort",
+                                          "Retry", "Ignore", "Yes",    "No"};
+    return id >= 0 && id <= 7 ? k_names[id] : "?";
+}
+
+} // namespace
+
+W16EXPORT int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    TestState& s = ts();
+    W16MSGBOXRECORD box{owner, text ? text : "", caption ? caption : "Error", type};
+    s.boxes.push_back(box);
+    int r = box_answer(box);
+    w16_event("box", box.text + " -> " + button_name(r));
+    return r;
 }

@@ -40,7 +40,8 @@ void clock_moved(DWORD now) {
         if (t.due <= now) w16_task_wake(t.task);
 }
 
-const W16TASKHOOKS k_timer_hooks = {nullptr, nullptr, nullptr, clock_moved, nullptr};
+const W16TASKHOOKS k_timer_hooks = {nullptr, nullptr, nullptr, clock_moved,
+                                    nullptr, nullptr, nullptr};
 
 struct Registrar {
     Registrar() { w16_task_add_hooks(&k_timer_hooks); }

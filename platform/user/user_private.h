@@ -81,6 +81,7 @@ std::vector<HWND> user_top_windows();
 bool user_class_owns_dc(HDC hdc);
 UCLASS* user_find_class(LPCSTR name, HINSTANCE inst);
 void user_classes_session_begin();
+void user_classes_module_freed(HINSTANCE module);
 void user_classes_session_end();
 // Registers a class of the session (the controls, dialogs, MDI client): never unregistered.
 ATOM user_register_system_class(const WNDCLASS* wc);
@@ -226,7 +227,9 @@ void user_rects_clip(std::vector<RECT>* list, const RECT& clip);
 RECT user_rects_bounds(const std::vector<RECT>& list);
 
 // Inverts the caret's rectangle in the owner's client area (drawing it or taking it away).
-void user_caret_draw(HWND owner, POINT pos, int cx, int cy);
+// Draws or undraws the caret: inverts the block, or XORs the caret's image (a packed 24-bit DIB)
+// onto it.
+void user_caret_draw(HWND owner, POINT pos, int cx, int cy, const BYTE* image);
 
 // ---- input and the test API's records (input.cpp) ----
 void user_caret_window_gone(HWND hwnd);

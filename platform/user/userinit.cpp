@@ -35,7 +35,9 @@ void session_end() {
     user_paint_session_end();
 }
 
-const W16TASKHOOKS k_user_hooks = {session_begin, session_end, task_end, nullptr, user_test_idle};
+const W16TASKHOOKS k_user_hooks = {session_begin, session_end,    task_end,
+                                   nullptr,       user_test_idle, user_classes_module_freed,
+                                   nullptr};
 
 struct Registrar {
     Registrar() { w16_task_add_hooks(&k_user_hooks); }

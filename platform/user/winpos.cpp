@@ -128,14 +128,22 @@ UWND* user_window_at(UWND* parent, POINT pt, bool skip_disabled, bool ask) {
 
 // The visible part of a window (or of its client area), for GDI's window DCs: its rectangle,
 // clipped to every ancestor's client area, less the windows above it (siblings of it or of an
-// ancestor that clip siblings) and, when asked, less its own visible children.
+// ancestor that clip siblings) and, when asked, less its own visible children. The client area
+// of a child of a CS_PARENTDC class has its parent's clipping: what it draws outside its own
+// client area shows on the parent.
 BOOL user_window_area(HWND hwnd, BOOL client, BOOL clip_children, W16WINDOWAREA* area) {
     UWND* w = hwnd ? user_wnd(hwnd) : user_desktop();
     if (!w || !area) return FALSE;
     RECT bounds = client ? w->client : w->win;
+    UWND* clipped = w;
+    if (client && w->cls && (w->cls->wc.style & CS_PARENTDC) && (w->style & WS_CHILD) &&
+        w->parent && w->parent != user_desktop()) {
+        clipped = w->parent;
+        clip_children = FALSE;
+    }
     g_visible.clear();
-    if (user_really_visible(w)) g_visible.push_back(bounds);
-    for (UWND* level = w; level->parent; level = level->parent) {
+    if (user_really_visible(w)) g_visible.push_back(clipped == w ? bounds : clipped->client);
+    for (UWND* level = clipped; level->parent; level = level->parent) {
         user_rects_clip(&g_visible, level->parent->client);
         bool top = level->parent == user_desktop();
         if (!top && !(level->style & WS_CLIPSIBLINGS)) continue;
@@ -148,7 +156,7 @@ BOOL user_window_area(HWND hwnd, BOOL client, BOOL clip_children, W16WINDOWAREA*
         for (UWND* c : w->children)
             if (c->style & WS_VISIBLE) user_rects_subtract(&g_visible, c->win);
     area->origin = POINT{bounds.left, bounds.top};
-    area->bounds = bounds;
+    area->bounds = clipped == w ? bounds : clipped->client;
     area->visible = g_visible.data();
     area->nvisible = (int)g_visible.size();
     return TRUE;

@@ -2,6 +2,7 @@
 // library, the top-level window and its view window, viewing a file, the idle timer run on the
 // session clock, the screen message shown and the picture saved.
 #include "kvxhost.h"
+#include <chrono>
 #include <cstring>
 #include <w16/dos.h>
 #include <w16/impl/gdi_impl.h>
@@ -16,21 +17,20 @@ const char k_host_class[] = "KVXVIEWHOST";
 // The period of the view window's shared idle timer.
 constexpr DWORD k_tick_ms = 80;
 
-// The error text (string of table 1) of a view-file result.
-struct ResultText {
-    LRESULT result;
-    WORD text;
-};
 // The view-file result of a file whose I/O object could not be opened: the only failure that
 // leaves a caller-supplied object with its caller.
 constexpr LRESULT k_result_noobject = 7;
+// The view-file result of a filter that refused the file with a code of its own, for which the
+// view window shows no message.
+constexpr LRESULT k_result_filter = 2;
 
-const ResultText k_results[] = {{2, 35},  {3, 32},  {4, 42},  {6, 32},  {7, 34},  {8, 39}, {9, 36},
-                                {10, 40}, {11, 37}, {12, 38}, {13, 32}, {14, 47}, {19, 49}};
-
-// The parent of the view window answers every notification with 0.
+// The parent of the view window hands its notifications to the host's hook (window word 0 holds
+// the host), answering 0 without one.
 LRESULT host_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg >= VWN_SELECTIONCHANGED && msg <= VWN_KEYDOWN) return 0;
+    if (msg >= VWN_SELECTIONCHANGED && msg <= VWN_KEYDOWN) {
+        KvxHost* h = (KvxHost*)GetWindowLong(hwnd, 0);
+        return h && h->notify ? h->notify(msg, wp, lp) : 0;
+    }
     return DefWindowProc(hwnd, msg, wp, lp);
 }
 
@@ -85,6 +85,7 @@ bool kvxhost_load(KvxHost* h, HINSTANCE self, const std::string& dir, std::strin
     WNDCLASS wc;
     memset(&wc, 0, sizeof wc);
     wc.lpfnWndProc = host_proc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = self;
     wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     wc.lpszClassName = k_host_class;
@@ -95,6 +96,7 @@ bool kvxhost_load(KvxHost* h, HINSTANCE self, const std::string& dir, std::strin
 bool kvxhost_create(KvxHost* h, int width, int height) {
     h->top = CreateWindow(k_host_class, "kvxview", WS_POPUP | WS_VISIBLE, 0, 0, width, height, 0, 0,
                           h->self, nullptr);
+    if (h->top) SetWindowLong(h->top, 0, (LONG_PTR)h);
     h->view = h->top ? CreateWindow("KVXVIEWER89", "", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
                                     h->top, (HMENU)1, h->self, nullptr)
                      : 0;
@@ -126,6 +128,16 @@ bool kvxhost_read_ahead(KvxHost* h, DWORD bound_ms) {
     return false;
 }
 
+bool kvxhost_read_until(KvxHost* h, DWORD wall_ms, const std::function<bool()>& enough) {
+    auto start = std::chrono::steady_clock::now();
+    do {
+        w16_test_advance(k_tick_ms);
+        kvxhost_pump();
+        if (!IsWindow(h->view) || read_done(h) || (enough && enough())) return true;
+    } while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(wall_ms));
+    return false;
+}
+
 VWTOOLDOC kvxhost_doc(KvxHost* h) {
     VWTOOLDOC d;
     memset(&d, 0, sizeof d);
@@ -141,11 +153,13 @@ std::string kvxhost_screen(KvxHost* h) {
     return s;
 }
 
-std::string kvxhost_result_text(LRESULT result) {
-    WORD text = 50;
-    for (const ResultText& t : k_results)
-        if (t.result == result) text = t.text;
-    return text_of(LOSTRING(LOTABLE_OWN, text));
+std::string kvxhost_open_failure(KvxHost* h, LRESULT result) {
+    std::string screen = kvxhost_screen(h);
+    if (!screen.empty()) return screen;
+    if (result == k_result_filter)
+        return "The format filter refused the file (the view window shows no message)";
+    return "The file was not viewed (result " + std::to_string((long)result) +
+           "; the view window shows no message)";
 }
 
 int kvxhost_save_png(KvxHost* h, const std::string& path) {

@@ -3,6 +3,7 @@
 // ahead on the session clock up to a bound, the screen message it shows, and its picture saved.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <w16/w16.h>
 #include <kvio.h>
@@ -18,6 +19,9 @@ struct KvxHost {
     KVXSECTIONINFOFN section_info = nullptr;
     HWND top = 0;
     HWND view = 0;
+    // The parent's answer to a notification of the view window (VWN_*, wParam the view window);
+    // without one every notification is answered 0.
+    std::function<LRESULT(UINT msg, WPARAM wp, LPARAM lp)> notify;
 };
 
 // Loads KV89VW.DLL from a DOS directory (without a trailing backslash) and registers the
@@ -38,12 +42,16 @@ LRESULT kvxhost_view_object(KvxHost* h, IOOBJ io, WORD type, bool* open);
 // bound_ms of session time have passed; true when reading ended. One step runs even for a file
 // that has nothing to read, as its engine's idle call.
 bool kvxhost_read_ahead(KvxHost* h, DWORD bound_ms);
+// The same, as far as the caller needs: until the file is read to its end or enough() (when
+// given) says so after a step, or until wall_ms of real time have passed (false then).
+bool kvxhost_read_until(KvxHost* h, DWORD wall_ms, const std::function<bool()>& enough);
 // The document state of the view window (all zero when it cannot be had).
 VWTOOLDOC kvxhost_doc(KvxHost* h);
 // The localized screen message the view window shows, "" when it shows none.
 std::string kvxhost_screen(KvxHost* h);
-// The localized error text of a VWM_VIEWFILE result, as the view window's error screen words it.
-std::string kvxhost_result_text(LRESULT result);
+// Why a VWM_VIEWFILE that answered result did not view the file: the screen message the view
+// window shows for it, or, where it shows none, the failure in the host's own words.
+std::string kvxhost_open_failure(KvxHost* h, LRESULT result);
 // Saves the view window's client area as PNG at a host path, as it stands without the keyboard
 // focus (the focus goes to the top-level window, and no caret is drawn) once what is pending is
 // painted; answers 0, or -1 when it cannot be written.

@@ -1,9 +1,10 @@
 // kvxview: a command-line host of the view window, in place of the product's main program. It
 // starts a w16 session with a screen that holds the window, makes a top-level window with a view
 // window child, has it view a host file (handed over as an I/O object, so any host name works),
-// runs idle until the file is read, and then saves the view as PNG, prints the file and display
-// information, or both. When the view window shows an error screen the localized text goes to
-// standard error and the exit status is 3.
+// runs idle until the file is read, and then writes its text, finds or selects text, presses
+// keys, saves the view as PNG and prints the file and display information, as asked. When the
+// view window shows an error screen the localized text goes to standard error and the exit
+// status is 3.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -11,21 +12,30 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <w16/w16.h>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/screen.h>
 #include <w16/impl/testapi.h>
+#include <kvchunk.h>
 #include <kvview.h>
 #include "kvhostio.h"
+#include "kvxcopy.h"
 #include "kvxhost.h"
+#include "kvxprint.h"
+#include "kvxsearch.h"
 #include "toolcli.h"
 
 namespace {
 
-// Session time the file may take to be read ahead: far beyond any file's need, so that only a
-// read-ahead that never ends reaches it.
+// Real time the file may take to be read as far as the options need: far beyond any file's need
+// (the largest section is read ahead in seconds), so that only a read-ahead that never ends
+// reaches it.
 constexpr DWORD k_read_bound_ms = 600000;
+// Session time read ahead before a picture of the first screen, as the viewer has a second after
+// the file is opened (a dozen idle steps): a file's second section, found by then, has its tab.
+constexpr DWORD k_first_screen_ms = 1000;
 
 // The largest window side: the session's screen is made as large as the window, and a screen of
 // 4096 x 4096 holds 64 MB of pixels.
@@ -40,27 +50,21 @@ struct Options {
     int width = 640;
     int height = 480;
     std::vector<std::string> keys;
-    std::vector<std::pair<DWORD, DWORD>> options; // option id and value, set before viewing
-    std::vector<DWORD> zooms;                     // drawing zoom commands, given after reading
+    KvxCopyOptions out;
+    std::string print;
+    int page = 0;
+    int from = 0, to = 0;
+    int dpi = 96;
+    // Options sent to the view window after the file is read and before the keys are pressed, in
+    // the order given: the size mode and the turn of --fit and --rotate, each --zoom, each
+    // --option. --fit and --zoom are held as the bitmap options and sent as the drawing ones when
+    // the file is shown as a drawing.
+    std::vector<std::pair<DWORD, DWORD>> settings;
+    bool text = false;
+    std::string find;
+    bool match_case = false, backward = false, find_all = false;
+    std::string select;
 };
-
-// The drawing size modes of --fit and the zoom commands of --zoom, by name.
-struct NamedValue {
-    const char* name;
-    DWORD value;
-};
-const NamedValue k_fits[] = {
-    {"original", 1}, {"window", 2}, {"height", 3}, {"width", 4}, {"stretch", 5}};
-const NamedValue k_zooms[] = {{"in", 1}, {"out", 2}, {"reset", 4}};
-
-bool named_value(const NamedValue* table, size_t n, const std::string& v, DWORD* out) {
-    for (size_t i = 0; i < n; ++i)
-        if (v == table[i].name) {
-            *out = table[i].value;
-            return true;
-        }
-    return false;
-}
 
 const char k_usage[] =
     "usage: kvxview [options] FILE\n"
@@ -72,12 +76,20 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
-    "  --fit MODE      drawings: original, window, height, width or stretch\n"
-    "  --zoom CMD      drawings: in, out or reset, after the file is read (repeatable)\n"
-    "  --option ID=V   set view option ID (10100 to 10999) to the number V before viewing\n"
-    "                  (repeatable)\n"
+    "  --fit MODE      fit a picture or drawing: original, window, height or width, and for\n"
+    "                  drawings stretch\n"
+    "  --rotate N      turn a picture by N degrees: 90, 180 or 270\n"
+    "  --zoom STEP     zoom a picture or drawing (repeatable): in, out or reset\n"
+    "  --option ID=N   set view-window option ID to the number N before saving (repeatable)\n"
+    "  --text          write the file's whole text to standard output as UTF-8\n"
+    "  --find TEXT     find TEXT (any case unless --match-case): a line POSITION<tab>LINE for\n"
+    "                  the first hit (--find-all: every hit), POSITION its character index in\n"
+    "                  the --text output; --backward finds from the end. The hit stays selected\n"
+    "  --select SPEC   select 'all' or the characters from A up to B ('A-B', as in --text)\n"
     "  --help          show this text\n"
-    "Exit status: 0 viewed, 2 bad arguments, 3 the view window showed an error, 1 other failure.\n";
+    "Exit status: 0 done, 1 other failure, 2 bad arguments, 3 the view window showed an error,\n"
+    "4 nothing found (no text, no hit, nothing to copy, no such page) or --info found a section\n"
+    "cut at the most chunks a section holds, 5 the view window refused (its answer on stderr).\n";
 
 struct KeyName {
     const char* name;
@@ -119,14 +131,47 @@ bool parse_size(const std::string& v, Options* o) {
     return true;
 }
 
+// A word of a list, as its value; false when the word is not in it.
+struct NamedValue {
+    const char* name;
+    DWORD value;
+};
+template <size_t N> bool named_value(const NamedValue (&list)[N], const std::string& v, DWORD* out) {
+    for (const NamedValue& e : list)
+        if (v == e.name) {
+            *out = e.value;
+            return true;
+        }
+    return false;
+}
+
+// The values of --fit (the size modes; stretch for drawings), --rotate and --zoom (the zoom
+// commands).
+const NamedValue k_fits[] = {
+    {"original", 1}, {"window", 2}, {"height", 3}, {"width", 4}, {"stretch", 5}};
+const NamedValue k_turns[] = {{"90", 90}, {"180", 180}, {"270", 270}};
+const NamedValue k_zooms[] = {{"in", 1}, {"out", 2}, {"reset", 4}};
+
+// Reads ID=N: an option id from 1 and a number that fits 32 bits.
+bool parse_option(const std::string& v, std::pair<DWORD, DWORD>* out) {
+    size_t eq = v.find('=');
+    long id = 0, n = 0;
+    if (eq == std::string::npos || !tool_number(v.substr(0, eq).c_str(), 1, LONG_MAX, &id) ||
+        !tool_number(v.substr(eq + 1).c_str(), 0, 0xFFFFFFFFL, &n))
+        return false;
+    *out = {(DWORD)id, (DWORD)n};
+    return true;
+}
+
 // Parses the command line; answers 0, or the exit status after naming what is wrong (2) or
 // for the help (0, with *help set).
 int parse(int argc, char** argv, Options* o, bool* help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        bool valued =
-            a == "--png" || a == "--type" || a == "--section" || a == "--size" || a == "--key" ||
-            a == "--fit" || a == "--zoom" || a == "--option";
+        bool valued = a == "--png" || a == "--type" || a == "--section" || a == "--size" ||
+                      a == "--key" || a == "--print" || a == "--page" || a == "--dpi" ||
+                      a == "--pages" || a == "--fit" || a == "--rotate" || a == "--zoom" ||
+                      a == "--option" || a == "--find" || a == "--select" || kvxcopy_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -134,8 +179,22 @@ int parse(int argc, char** argv, Options* o, bool* help) {
                                   a + " needs " + needs + (v.empty() ? "" : ", not '" + v + "'"));
         };
         long n = 0;
+        DWORD named = 0;
+        std::pair<DWORD, DWORD> setting;
         std::vector<UINT> held;
-        if (a == "--help" || a == "-h") {
+        if (int taken = kvxcopy_parse(a, v, &o->out); taken >= 0) {
+            if (taken) return taken;
+        } else if (int printed = kvxprint_parse(a, v, &o->print); printed >= 0) {
+            if (printed) return printed;
+        } else if (a == "--pages") {
+            if (int bad_pages = kvxprint_pages(v, &o->from, &o->to)) return bad_pages;
+        } else if (a == "--page") {
+            if (!tool_number(v.c_str(), 1, 0xFFFF, &n)) return bad("a page number from 1");
+            o->page = (int)n;
+        } else if (a == "--dpi") {
+            if (!tool_number(v.c_str(), 24, 600, &n)) return bad("a resolution from 24 to 600");
+            o->dpi = (int)n;
+        } else if (a == "--help" || a == "-h") {
             *help = true;
             return 0;
         } else if (a == "--info") {
@@ -157,21 +216,34 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             if (!key_of(v, &held)) return bad("a key name (see --help)");
             o->keys.push_back(v);
         } else if (a == "--fit") {
-            DWORD mode = 0;
-            if (!named_value(k_fits, std::size(k_fits), v, &mode))
+            if (!named_value(k_fits, v, &named))
                 return bad("original, window, height, width or stretch");
-            o->options.push_back({VWOPT_DRWSIZEMODE, mode});
+            o->settings.push_back({VWOPT_BMPSIZEMODE, named});
+        } else if (a == "--rotate") {
+            if (!named_value(k_turns, v, &named)) return bad("90, 180 or 270");
+            o->settings.push_back({VWOPT_BMPROTATION, named});
         } else if (a == "--zoom") {
-            DWORD cmd = 0;
-            if (!named_value(k_zooms, std::size(k_zooms), v, &cmd)) return bad("in, out or reset");
-            o->zooms.push_back(cmd);
+            if (!named_value(k_zooms, v, &named)) return bad("in, out or reset");
+            o->settings.push_back({VWOPT_BMPZOOM, named});
         } else if (a == "--option") {
-            size_t eq = v.find('=');
-            long id = 0, value = 0;
-            if (eq == std::string::npos || !tool_number(v.substr(0, eq).c_str(), 10100, 10999, &id) ||
-                !tool_number(v.substr(eq + 1).c_str(), 0, 0x7FFFFFFF, &value))
-                return bad("ID=VALUE, ID from 10100 to 10999 and VALUE a number from 0");
-            o->options.push_back({(DWORD)id, (DWORD)value});
+            if (!parse_option(v, &setting)) return bad("ID=N, both numbers");
+            o->settings.push_back(setting);
+        } else if (a == "--text") {
+            o->text = true;
+        } else if (a == "--find") {
+            std::string ansi;
+            if (v.empty() || !w16_utf8_to_ansi(v, &ansi) || ansi.size() > 80)
+                return bad("a text of 1 to 80 characters of the Windows ANSI set");
+            o->find = v;
+        } else if (a == "--match-case") {
+            o->match_case = true;
+        } else if (a == "--backward") {
+            o->backward = true;
+        } else if (a == "--find-all") {
+            o->find_all = true;
+        } else if (a == "--select") {
+            if (!kvxsearch_select_ok(v)) return bad("'all' or A-B with A not above B");
+            o->select = v;
         } else if (a.size() > 1 && a[0] == '-') {
             return tool_bad_usage("kvxview", "unknown option " + a);
         } else if (!o->file.empty()) {
@@ -180,6 +252,9 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             o->file = a;
         }
     }
+    if (o->page && o->png.empty()) return tool_bad_usage("kvxview", "--page needs --png OUT");
+    if ((o->match_case || o->backward || o->find_all) && o->find.empty())
+        return tool_bad_usage("kvxview", "--match-case, --backward and --find-all need --find");
     return o->file.empty() ? tool_bad_usage("kvxview", "no file given") : 0;
 }
 
@@ -200,8 +275,20 @@ const char* display_type_name(DWORD t) {
     return t < 10 ? k_names[t] : "?";
 }
 
+// The size line of the file information: the host file's size, and for a file larger than any
+// file the viewer reads, the part of it that is shown.
+std::string size_line(const std::string& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return "unknown";
+    std::string line = std::to_string((long long)st.st_size) + " bytes";
+    if (st.st_size > (off_t)W16_FILE_MAX)
+        line += ", of which the first " + std::to_string(W16_FILE_MAX) +
+                " are shown (the most a file can show)";
+    return line;
+}
+
 // Prints the file information and display information records, their names as UTF-8.
-void print_info(HWND view) {
+void print_info(HWND view, const std::string& file) {
     VWFILEINFO fi;
     memset(&fi, 0, sizeof fi);
     fi.size = sizeof fi;
@@ -211,6 +298,7 @@ void print_info(HWND view) {
     printf("  file-type id:   %u\n", (unsigned)fi.type_id);
     printf("  file-type name: %s\n", tool_user_text(fi.type_name).c_str());
     printf("  full path:      %s\n", tool_user_text(fi.path).c_str());
+    printf("  size:           %s\n", size_line(file).c_str());
     VWDISPLAYINFO di;
     memset(&di, 0, sizeof di);
     di.size = sizeof di;
@@ -224,14 +312,16 @@ void print_info(HWND view) {
     printf("  popup menu:     %s\n", di.popup ? "yes" : "no");
 }
 
-// Prints the sections of a filtered file as the view window found them.
-void print_sections(KvxHost* h) {
+// Prints the sections of a filtered file as the view window found them; true when a section
+// stopped at the most chunks a section holds.
+bool print_sections(KvxHost* h) {
     VWTOOLDOC d = kvxhost_doc(h);
-    if (!h->section_info || !h->doc_info) return;
+    if (!h->section_info || !h->doc_info) return false;
     if (d.sections == 0) {
         printf("Sections: none (the file is not shown through a filter)\n");
-        return;
+        return false;
     }
+    bool cut = false;
     printf("Sections: %u%s\n", (unsigned)d.sections, d.read_done ? "" : " so far");
     for (WORD i = 0; i < d.sections; ++i) {
         VWTOOLSECTION s;
@@ -240,7 +330,13 @@ void print_sections(KvxHost* h) {
         printf("  %u: type %u, %u chunk%s%s, \"%s\"%s\n", (unsigned)i, (unsigned)s.type,
                (unsigned)s.chunks, s.chunks == 1 ? "" : "s", (s.flags & 1) ? "" : " (incomplete)",
                tool_user_text(s.name).c_str(), i == d.current ? " (shown)" : "");
+        cut |= (s.flags & CHSF_CUT) != 0;
+        if (s.flags & CHSF_CUT)
+            printf("     cut: the section stops at the most chunks a section holds; the file was "
+                   "read to byte %lu of it\n",
+                   (unsigned long)s.cut_at);
     }
+    return cut;
 }
 
 // The directory of this program, where the viewer's libraries lie.
@@ -278,11 +374,38 @@ bool show_section(KvxHost* host, int section) {
     return true;
 }
 
-// Sets a view option of this window only (the shared defaults, which later runs read, stay as
-// they are); false when the view window does not know it.
-bool set_option(KvxHost* host, DWORD id, DWORD value) {
-    VWOPTIONREC rec = {sizeof rec, 0, VWOPTID((WORD)id), VWOPTREC_WINDOW, &value};
-    return SendMessage(host->view, VWM_SETOPTION, 0, (LPARAM)&rec) == 0;
+// Reads the file ahead as far as the options need: to its end for the sections of --info and for
+// keys (End goes to the end of the document), for the text of --text and for what is copied,
+// saved, printed or drawn as a page (the whole document), up to the section --section shows, and
+// otherwise the first second of reading, so that a picture of the first screen is had at once
+// whatever the file's size (a search reads on only as far as it looks). False when the file was
+// not read so far in the time allowed.
+bool read_as_needed(KvxHost* host, const Options& o) {
+    if (o.info || !o.keys.empty() || o.text || kvxcopy_wanted(o.out) || !o.print.empty() ||
+        o.page)
+        return kvxhost_read_until(host, k_read_bound_ms, nullptr);
+    if (o.section > 0)
+        return kvxhost_read_until(host, k_read_bound_ms,
+                                  [&] { return kvxhost_doc(host).sections > o.section; });
+    kvxhost_read_ahead(host, k_first_screen_ms); // a file still being read shows as it stands
+    return true;
+}
+
+// Sets one option of the view window as a host does; false when the window refuses it. The
+// window answers an error for a value the option already holds, which is no refusal. A zoom
+// command is a value the engine acts on when it changes: the option goes to 0 (no command) first,
+// so that the same command given twice zooms twice.
+bool set_option(HWND view, DWORD id, DWORD value) {
+    auto send = [view](UINT msg, DWORD id, DWORD* value) {
+        VWOPTIONREC rec{sizeof(VWOPTIONREC), 0, VWOPTID(id), VWOPTREC_WINDOW, value};
+        LRESULT r = SendMessage(view, msg, 0, (LPARAM)&rec);
+        kvxhost_pump();
+        return r;
+    };
+    DWORD none = 0, held = 0;
+    if (id == VWOPT_BMPZOOM || id == VWOPT_DRWZOOM) send(VWM_SETOPTION, id, &none);
+    if (send(VWM_SETOPTION, id, &value) == 0) return true;
+    return send(VWM_GETOPTION, id, &held) == 0 && held == value;
 }
 
 // Views the file and does what the options ask; answers the exit status.
@@ -307,30 +430,37 @@ int run(const Options& o) {
         return 1;
     }
     // Options of the command line hold for this run: the window does not hand them on to the
-    // shared defaults when it closes.
-    if (!o.options.empty() || !o.zooms.empty())
-        set_option(&host, VWOPT_VIEWFLAGS, VWVIEW_KEEPOPTIONS);
-    for (auto [id, value] : o.options)
-        if (!set_option(&host, id, value)) {
-            tool_bad_usage("kvxview", "--option " + std::to_string(id) + ": no such view option");
-            io->Close(io);
-            kvxhost_destroy(&host);
-            kvxhost_unload(&host);
-            return 2;
-        }
+    // shared defaults when it closes (unless --text asks for the window's text, which takes the
+    // same option).
+    if (!o.settings.empty() && !o.text) {
+        DWORD keep = VWVIEW_KEEPOPTIONS;
+        VWOPTIONREC rec{sizeof(VWOPTIONREC), 0, VWOPTID(VWOPT_VIEWFLAGS), VWOPTREC_WINDOW, &keep};
+        SendMessage(host.view, VWM_SETOPTION, 0, (LPARAM)&rec);
+    }
+    KvxTextOut text;
+    text.out = stdout;
+    if (o.text && !kvxtext_begin(&host, &text)) {
+        fprintf(stderr, "kvxview: the view window refused to hand over its text\n");
+        io->Close(io);
+        kvxhost_destroy(&host);
+        kvxhost_unload(&host);
+        return 1;
+    }
     bool open = false;
     LRESULT r = kvxhost_view_object(&host, io, (WORD)o.type, &open);
     int status = 0;
     if (r != 0 || !open) {
-        fprintf(stderr, "%s\n", kvxhost_result_text(r).c_str());
+        fprintf(stderr, "%s\n", kvxhost_open_failure(&host, r).c_str());
         status = 3;
     }
     if (status == 0) {
-        if (!kvxhost_read_ahead(&host, k_read_bound_ms)) {
-            fprintf(stderr, "kvxview: the file was not read to its end in %u seconds\n",
+        if (!read_as_needed(&host, o)) {
+            fprintf(stderr, "kvxview: the file was not read as far as needed in %u seconds\n",
                     (unsigned)(k_read_bound_ms / 1000));
             status = 1;
         }
+        fflush(stdout);
+        if (status == 0 && o.text && text.chars == 0) status = 4;
         SetFocus(host.view);
         kvxhost_pump();
         if (!show_section(&host, o.section)) {
@@ -338,13 +468,30 @@ int run(const Options& o) {
             kvxhost_unload(&host);
             return 2;
         }
-        // A zoom command is followed when its option changes: each goes through 0 first.
-        for (DWORD z : o.zooms) {
-            set_option(&host, VWOPT_DRWZOOM, 0);
-            set_option(&host, VWOPT_DRWZOOM, z);
-            kvxhost_pump();
+        // A drawing takes the size mode and zoom of --fit and --zoom as its own options.
+        VWDISPLAYINFO di;
+        memset(&di, 0, sizeof di);
+        di.size = sizeof di;
+        SendMessage(host.view, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
+        bool drawing = di.display_type == VWDT_DRAWING;
+        for (auto [id, value] : o.settings) {
+            if (drawing && id == VWOPT_BMPSIZEMODE) id = VWOPT_DRWSIZEMODE;
+            if (drawing && id == VWOPT_BMPZOOM) id = VWOPT_DRWZOOM;
+            if (!set_option(host.view, id, value))
+                fprintf(stderr, "kvxview: the view window refused option %u = %u\n", (unsigned)id,
+                        (unsigned)value);
         }
         for (const std::string& k : o.keys) press(k);
+        if (!o.select.empty()) {
+            int s = kvxsearch_select(&host, o.select);
+            if (s && status == 0) status = s;
+            kvxhost_pump();
+        }
+        if (!o.find.empty()) {
+            int s = kvxsearch_find(&host, o.find, o.match_case, o.backward, o.find_all);
+            if (s && status == 0) status = s;
+            kvxhost_pump();
+        }
     }
     // The error screen may come after the open: a filter that fails while the file is read.
     std::string screen = status == 0 ? kvxhost_screen(&host) : std::string();
@@ -352,14 +499,18 @@ int run(const Options& o) {
         fprintf(stderr, "%s\n", screen.c_str());
         status = 3;
     }
-    if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
+    if (o.page) {
+        if (status == 0) status = kvxprint_page(host.view, o.page, o.dpi, o.png);
+    } else if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
         fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
         if (status == 0) status = 1;
     }
     if (o.info) {
-        print_info(host.view);
-        print_sections(&host);
+        print_info(host.view, o.file);
+        if (print_sections(&host) && status == 0) status = 4;
     }
+    if (status == 0 && kvxcopy_wanted(o.out)) status = kvxcopy_run(host.view, host.top, o.out, !o.select.empty());
+    if (status == 0 && !o.print.empty()) status = kvxprint_run(host.view, o.print, o.from, o.to);
     kvxhost_destroy(&host);
     kvxhost_unload(&host);
     return status;
@@ -375,6 +526,8 @@ int main(int argc, char** argv) {
     if (int bad = parse(argc, argv, &o, &help)) return bad;
     if (help) {
         fputs(k_usage, stdout);
+        fputs(kvxcopy_usage, stdout);
+        fputs(kvxprint_usage, stdout);
         return 0;
     }
     fit_screen(o);

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Benchmark of the chunker with the plain-text filter: kvxchunks over a 100 MB text file in MB/s
-# beside iconv -f CP437 -t UTF-8 over the same file, and the peak memory of kvxchunks on 100 MB
-# beside 1 MB (the chunker keeps 50 chunks whatever the size). Prints "figure<TAB>ours<TAB>peer".
+# Throughput of the chunker with its filters, every figure from `kvxchunks --quiet` (the chunks
+# made, nothing printed): a 100 MB text file beside iconv -f CP437 -t UTF-8 over the same file; a
+# generated RTF document of 10 MB and of 100 MB, seconds per MB each, so that the pair shows
+# whether the time grows with the size or faster; 100 MB of RTF beside unrtf --text of the 10 MB
+# file (unrtf's time grows faster than its file, so it is given the smaller one); peak memory of
+# 100 MB beside 1 MB; and memcpy's MiB/s on this machine beside the chunker's, for scale.
+# Prints "figure<TAB>ours<TAB>peer" lines; times are the best of three runs.
 #   tools/bench/chunks_bench.sh [BUILD_DIRECTORY]
 set -euo pipefail
 build="${1:-build}"
@@ -21,9 +25,13 @@ make_text() {
         }
     }' > "$2"
 }
-make_text $((100 * 1024 * 1024)) "$dir/big.txt"
-make_text $((1024 * 1024)) "$dir/small.txt"
-bytes=$(stat -c %s "$dir/big.txt")
+
+mb=$((1024 * 1024))
+make_text $((100 * mb)) "$dir/big.txt"
+make_text $((1 * mb)) "$dir/small.txt"
+"$(dirname "$0")/make_rtf.py" $((10 * mb)) "$dir/ten.rtf"
+"$(dirname "$0")/make_rtf.py" $((100 * mb)) "$dir/big.rtf"
+size() { stat -c %s "$1"; }
 
 seconds() { # the best of three runs of a command, output discarded
     local best=""
@@ -34,13 +42,31 @@ seconds() { # the best of three runs of a command, output discarded
     done
     echo "$best"
 }
-ours=$(seconds "$tool" --type 4004 "$dir/big.txt")
-peer=$(seconds iconv -f CP437 -t UTF-8 "$dir/big.txt")
-awk -v n="$bytes" -v o="$ours" -v p="$peer" \
-    'BEGIN { printf "kvxchunks 100 MB text, MB/s\t%.1f\t%.1f\n", n / 1048576 / o, n / 1048576 / p }'
+text=$(seconds "$tool" --type 4004 --quiet "$dir/big.txt")
+iconv_t=$(seconds iconv -f CP437 -t UTF-8 "$dir/big.txt")
+printf 'kvxchunks --quiet 100 MB text vs iconv, seconds\t%s\t%s\n' "$text" "$iconv_t"
+rtf10=$(seconds "$tool" --quiet "$dir/ten.rtf")
+rtf100=$(seconds "$tool" --quiet "$dir/big.rtf")
+awk -v a="$rtf100" -v na="$(size "$dir/big.rtf")" -v b="$rtf10" -v nb="$(size "$dir/ten.rtf")" \
+    -v m="$mb" 'BEGIN { printf "kvxchunks --quiet RTF s/MB, 100 MB vs 10 MB\t%.4f\t%.4f\n", a / (na / m), b / (nb / m) }'
+unrtf_t="-"
+if command -v unrtf >/dev/null; then unrtf_t=$(seconds unrtf --text "$dir/ten.rtf"); fi
+printf 'kvxchunks --quiet 100 MB RTF vs unrtf --text 10 MB, seconds\t%s\t%s\n' "$rtf100" "$unrtf_t"
+
+# memcpy's speed from one 64 MB block into another, both touched first, for scale beside the chunker's.
+memcpy_mib=$(python3 -c '
+import time
+b = bytearray(64 << 20); d = bytearray(64 << 20); d[:] = b; best = 0
+for _ in range(10):
+    t = time.perf_counter(); d[:] = b; best = max(best, 64 / (time.perf_counter() - t))
+print("%.0f" % best)')
+awk -v n="$(size "$dir/big.txt")" -v t="$text" -v m="$memcpy_mib" -v mb="$mb" \
+    'BEGIN { printf "kvxchunks --quiet 100 MB text MiB/s vs memcpy\t%.1f\t%s\n", n / mb / t, m }'
+awk -v n="$(size "$dir/big.rtf")" -v t="$rtf100" -v m="$memcpy_mib" -v mb="$mb" \
+    'BEGIN { printf "kvxchunks --quiet 100 MB RTF MiB/s vs memcpy\t%.1f\t%s\n", n / mb / t, m }'
 
 rss() { /usr/bin/time -f %M "$@" 2>&1 > /dev/null | tail -1; }
 big=$(rss "$tool" --type 4004 --quiet "$dir/big.txt")
 small=$(rss "$tool" --type 4004 --quiet "$dir/small.txt")
 awk -v b="$big" -v s="$small" \
-    'BEGIN { printf "kvxchunks peak memory 100 MB vs 1 MB, MB\t%.1f\t%.1f\n", b / 1024, s / 1024 }'
+    'BEGIN { printf "kvxchunks peak memory 100 MB vs 1 MB text, MB\t%.1f\t%.1f\n", b / 1024, s / 1024 }'

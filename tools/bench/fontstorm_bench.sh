@@ -6,10 +6,7 @@
 # is the bound each must keep (1 second, 64 MB), and a figure past its bound fails the benchmark.
 #   tools/bench/fontstorm_bench.sh [BUILD_DIRECTORY]
 set -euo pipefail
-build="${1:-build}"
-kvxview="$build/bin/kvxview"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/bounds.sh"
 bound_s=1
 bound_mb=64
 
@@ -37,20 +34,9 @@ PY
 
 status=0
 for name in falling packed styles fonts words; do
-    best_t="" best_m=""
-    for _ in 1 2 3; do
-        W16_ROOT="$work/root" /usr/bin/time -f '%e %M' -o "$work/time" \
-            "$kvxview" --png "$work/$name.png" "$work/$name.rtf" >/dev/null
-        read -r t m < "$work/time"
-        if [ -z "$best_t" ] || awk "BEGIN{exit !($t < $best_t)}"; then best_t="$t"; fi
-        if [ -z "$best_m" ] || [ "$m" -gt "$best_m" ]; then best_m="$m"; fi
-    done
-    best_m=$((best_m / 1024))
-    printf 'font storm %s (4 KB RTF): seconds to first screen\t%s\t%s\n' "$name" "$best_t" "$bound_s"
-    printf 'font storm %s (4 KB RTF): peak MB\t%s\t%s\n' "$name" "$best_m" "$bound_mb"
-    if awk "BEGIN{exit !($best_t > $bound_s)}" || [ "$best_m" -gt "$bound_mb" ]; then
-        echo "fontstorm_bench: $name took $best_t s and $best_m MB, past its bound" >&2
-        status=1
-    fi
+    read -r t m < <(measure_three env W16_ROOT="$work/root" "$kvxview" --png "$work/$name.png" \
+        "$work/$name.rtf")
+    report_bounded "font storm $name (4 KB RTF)" "first screen" "$t" "$m" "$bound_s" \
+        "$bound_mb" || status=1
 done
 exit $status

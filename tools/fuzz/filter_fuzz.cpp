@@ -1,10 +1,11 @@
 // libFuzzer driver of a filter, built once for every filter enrolled in the harness (the
 // filter's host path in W16_FILTER_PATH). The input's first two bytes are the file-type id, low
 // byte first, the rest is the file: it goes through the filter-access library and the chunker,
-// and every chunk is rebuilt from its saved state. A case that neither makes a document nor
-// ends in a refused open stops the run, so that libFuzzer keeps the input. The driver keeps the
-// filter loaded for the whole run: libFuzzer's coverage counters of a library must stay mapped,
-// and the filter-access library would otherwise unload the filter after every input.
+// every chunk is rebuilt from its saved state, and every member an archive lists is extracted
+// into a scratch file. A case that neither makes a document nor ends in a refused open stops the
+// run, so that libFuzzer keeps the input. The driver keeps the filter loaded for the whole run:
+// libFuzzer's coverage counters of a library must stay mapped, and the filter-access library
+// would otherwise unload the filter after every input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,8 @@
 // The damaged-file sweep of a filter, built once for every filter enrolled in the harness: every
 // fixture of the filter's tests, cut short and with bytes flipped, is pushed at two levels: the
 // chunk level (the filter-access library and the chunker, every chunk rebuilt from its saved
-// state) and the view-window level (a view window of this session views it, reads it ahead and
+// state, and the filter's calls under the trace sink, whose pairs must close) and the view-window
+// level (a view window of this session views it, reads it ahead and
 // saves its picture). Each case must end in a document or picture, or a refused open (the error
 // screen), with every global block given back, within the time bound; a watchdog ends a case
 // that hangs, naming it, and under the sanitizer the case at fault is named before the report.
@@ -20,6 +21,7 @@
 #include <w16/w16.h>
 #include "fuzz_session.h"
 #include "kvharness.h"
+#include "sotrace.h"
 #include "sweep_allocfail.h"
 #include "sweep_cases.h"
 #include "sweep_view.h"
@@ -110,6 +112,15 @@ void count(Tally* t, const std::string& name, const KvCaseResult& r) {
     }
 }
 
+// The chunk level: the file through the chunker, every chunk rebuilt, then its stream-output
+// calls through the trace sink, whose pairs must all close.
+KvCaseResult chunk_case(const std::string& filter, const std::vector<BYTE>& bytes, WORD id) {
+    KvCaseResult r = kvharness_filter_case(filter, bytes, id);
+    if (r.end == KVCASE_FAULT) return r;
+    KvCaseResult t = sotrace_case(filter, bytes, id);
+    return t.end == KVCASE_FAULT ? t : r;
+}
+
 // Runs one case of a level under the watchdog.
 template <typename Run> void run_case(Tally* t, const std::string& name, Run run) {
     g_started = now_seconds();
@@ -174,9 +185,7 @@ int main(int argc, char** argv) {
         for (const SweepCase& c : sweep_cases(f)) {
             if (only && c.name.find(only) == std::string::npos) continue;
             ++cases;
-            if (chunks)
-                run_case(&chunk, c.name,
-                         [&] { return kvharness_filter_case(filter, c.bytes, f.id); });
+            if (chunks) run_case(&chunk, c.name, [&] { return chunk_case(filter, c.bytes, f.id); });
             if (views)
                 run_case(&view, c.name + " (view window)",
                          [&] { return sweep_view_case(c.bytes, f.id, png); });

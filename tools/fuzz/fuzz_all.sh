@@ -4,8 +4,8 @@
 # its whole report (the fuzzer's progress lines left out). A driver fails by a finding (a crash, a
 # sanitizer report, a broken promise, one input running past 30 seconds) or by running GRACE
 # seconds past its time, when it is killed. Each driver runs with a temporary directory of its
-# own, removed when the driver ends however it ended. After the last driver the run exits 1 when
-# any failed, naming them.
+# own, removed when the driver ends however it ended; a driver that passed has its runs and final
+# coverage printed. After the last driver the run exits 1 when any failed, naming them.
 #   tools/fuzz/fuzz_all.sh SECONDS CORPUS_DIR ARTIFACT_DIR DRIVER...
 # CORPUS_DIR/NAME keeps each driver's corpus, ARTIFACT_DIR/crash-NAME-* the inputs of findings;
 # FUZZ_GRACE (default 300) is the time a driver may run past SECONDS.
@@ -47,7 +47,7 @@ for driver in "$@"; do
     status=$?
     if [ "$status" -eq 0 ]; then
         echo "fuzz $name: passed"
-        grep -E '^(stat::|Done )' "$log"
+        grep -E '^(stat::|Done )|^#[0-9]+[[:space:]]+DONE' "$log"
     else
         if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
             echo "fuzz $name: FAILED: still running $grace seconds past its time, killed"

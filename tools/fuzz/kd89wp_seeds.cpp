@@ -76,15 +76,15 @@ int main(int argc, char** argv) {
     ChunkText table;
     table.default_tabs().text("before").para().table_begin(0);
     for (int r = 0; r < 2; ++r)
-        table.text("one").brk(WPBRK_TABLECELL).text("two").brk(WPBRK_TABLECELL).brk(WPBRK_TABLEROW);
+        table.text("one").brk(SOBRK_TABLECELL).text("two").brk(SOBRK_TABLECELL).brk(SOBRK_TABLEROW);
     table.table_end().text("after").para().end();
     ChunkText inside;
     inside.default_tabs()
         .text("cell")
-        .brk(WPBRK_TABLECELL)
+        .brk(SOBRK_TABLECELL)
         .text("cell")
-        .brk(WPBRK_TABLECELL)
-        .brk(WPBRK_TABLEROW)
+        .brk(SOBRK_TABLECELL)
+        .brk(SOBRK_TABLEROW)
         .table_end()
         .text("after")
         .para()
@@ -95,12 +95,12 @@ int main(int argc, char** argv) {
     save("specials", {chunk(ChunkText()
                                 .default_tabs()
                                 .text("x")
-                                .special(WPSPEC_LINEBREAK)
-                                .special(WPSPEC_HARDSPACE)
-                                .special(WPSPEC_HARDHYPHEN)
-                                .special(WPSPEC_PAGEBREAK)
+                                .special(SOCHAR_LINEBREAK)
+                                .special(SOCHAR_HARDSPACE)
+                                .special(SOCHAR_HARDHYPHEN)
+                                .special(SOCHAR_PAGEBREAK)
                                 .text("y")
-                                .brk(WPBRK_EOF)
+                                .brk(SOBRK_EOF)
                                 .end())});
     std::vector<WpInputChunk> many;
     for (int i = 0; i < 8; ++i)

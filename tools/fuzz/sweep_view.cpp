@@ -1,12 +1,15 @@
 // The view-window level of the damaged-file sweep: a library directory of the sweep's own, and
 // one case viewed in a fresh top-level window and view window, read ahead on the idle timer up to
-// the bound, saved as PNG, its end told from the view window's tool record, and the global blocks
-// counted around it.
+// the bound, then selected all, searched and taken as text, saved as PNG, its end told from the
+// view window's tool record, and the global blocks counted around it.
 #include "sweep_view.h"
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <w16/impl/kernel_impl.h>
 #include <w16/impl/testapi.h>
+#include <kvdeproto.h>
+#include <kvview.h>
 #include "kvxhost.h"
 #include "w16test.h"
 
@@ -42,6 +45,44 @@ bool shows_red(HWND view) {
     return false;
 }
 
+// A search of the view for a text, forward from the top, then on in each direction.
+void search(HWND view, const char* text, WORD mode) {
+    VWFINDREC f;
+    memset(&f, 0, sizeof f);
+    f.size = sizeof f;
+    f.length = (WORD)strlen(text);
+    memcpy(f.text, text, f.length);
+    f.case_mode = mode;
+    f.from_top = VWFIND_FROMTOP;
+    f.direction = VWFIND_FORWARD;
+    SendMessage(view, VWM_FIND, 0, (LPARAM)&f);
+    for (WPARAM dir : {1, 2, 0}) SendMessage(view, VWM_FINDNEXT, dir, 0);
+}
+
+// What a user does with a document once it is read: selects it all, searches it, and takes its
+// text chunk by chunk, each chunk's first character turned into a display position and back.
+void text_work(HWND view) {
+    SendMessage(view, VWM_SELECTALL, 0, 0);
+    search(view, "e", 1);
+    search(view, "The ", VWFIND_ANYCASE);
+    DWORD pos = 0;
+    for (DWORD guard = 0; guard < 0x10000; ++guard) {
+        VWGETTEXTREC g = {};
+        g.pos = pos;
+        if (SendMessage(view, VWM_GETTEXT, 0, (LPARAM)&g) != 0) break;
+        if (g.text) GlobalFree(g.text);
+        VWCONVERTREC c = {};
+        c.direction = VWCONV_TODISPLAY;
+        c.text = g.first;
+        if (SendMessage(view, VWM_CONVERTPOSITION, 0, (LPARAM)&c) == 0) {
+            c.direction = VWCONV_TOTEXT;
+            SendMessage(view, VWM_CONVERTPOSITION, 0, (LPARAM)&c);
+        }
+        pos = g.first + (g.count ? g.count : 1);
+    }
+    kvxhost_pump();
+}
+
 } // namespace
 
 bool sweep_view_begin(const std::string& viewer, const std::string& filter, HINSTANCE self,
@@ -67,6 +108,43 @@ std::vector<std::string> sweep_view_libraries() {
     return g_libraries;
 }
 
+namespace {
+
+// Renders page 0 as a host would, copies the whole view as text and as RTF, and empties the
+// clipboard again, so that what the writers took is given back before the blocks are counted.
+void sweep_view_copy() {
+    HDC screen = GetDC(0);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 204, 264);
+    ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(dc, bm);
+    VWDRAWPAGEREC page = {};
+    page.size = sizeof page;
+    page.res = 24;
+    page.width = 204;
+    page.height = 264;
+    page.target[2] = 264;
+    page.target[3] = 204;
+    page.dc = dc;
+    SendMessage(g_host.view, VWM_BEGINPAGES, 0, 0);
+    SendMessage(g_host.view, VWM_DRAWPAGE, 0, (LPARAM)&page);
+    SendMessage(g_host.view, VWM_ENDPAGES, 0, 0);
+    SelectObject(dc, old);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    SendMessage(g_host.view, VWM_SELECTALL, 0, 0);
+    DWORD formats = VWCF_TEXT | VWCF_RTF;
+    VWOPTIONREC rec = {sizeof rec, 0, VWOPTID(VWOPT_CLIPFORMATS), VWOPTREC_WINDOW, &formats};
+    SendMessage(g_host.view, VWM_SETOPTION, 0, (LPARAM)&rec);
+    SendMessage(g_host.view, VWM_COPY, 0, 0);
+    if (OpenClipboard(g_host.top)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+} // namespace
+
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
                              const SweepOpenHooks* hooks) {
     KvCaseResult out;
@@ -82,8 +160,10 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
     LRESULT r = kvxhost_view(&g_host, g_file_dos, id, &open);
     if (hooks) hooks->after();
     bool ended = r != 0 || !open || kvxhost_read_ahead(&g_host, k_bound_ms);
+    if (ended && r == 0 && open && kvxhost_screen(&g_host).empty()) text_work(g_host.view);
     std::string screen = kvxhost_screen(&g_host);
     bool saved = kvxhost_save_png(&g_host, png) == 0;
+    if (ended && screen.empty() && r == 0 && open) sweep_view_copy();
     if (!ended) {
         out.what = "not read to its end in " + std::to_string(k_bound_ms / 1000) +
                    " seconds of session time";
@@ -93,9 +173,8 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
         out.end = shows_red(g_host.view) ? KVCASE_ERROR : KVCASE_FAULT;
         out.what = out.end == KVCASE_ERROR ? screen : "the error screen is not painted: " + screen;
     } else if (r != 0 || !open) {
-        out.what = kvxhost_result_text(r);
-        out.end = out.what.empty() ? KVCASE_FAULT : KVCASE_ERROR;
-        if (out.what.empty()) out.what = "no error text for result " + std::to_string(r);
+        out.what = kvxhost_open_failure(&g_host, r);
+        out.end = KVCASE_ERROR;
     } else {
         out.end = KVCASE_PICTURE;
     }

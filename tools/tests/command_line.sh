@@ -51,6 +51,21 @@ check kvxsotrace_type_not_a_number 2 err "TYPEID abc is not a file-type id" -- \
 check kvxchunks_type_not_a_number 2 err "--type needs a file-type id" -- \
     "$bin/kvxchunks" --type 40x2 plain.txt
 
+# A member saved from an archive Info-ZIP wrote; one past the list is not saved.
+seq 1 20000 > numbers.txt
+zip -q members.zip plain.txt numbers.txt
+check kvxchunks_extract_needs_to 2 err "--extract and --to go together" -- \
+    "$bin/kvxchunks" --extract 2 members.zip
+check kvxchunks_extract_missing 4 err "member 3 not saved" -- \
+    "$bin/kvxchunks" --extract 3 --to three.txt members.zip
+"$bin/kvxchunks" --extract 2 --to saved.txt members.zip
+if cmp -s saved.txt numbers.txt && [ ! -e three.txt ]; then
+    echo "ok   kvxchunks_extract"
+else
+    echo "FAIL kvxchunks_extract: the member saved differs from the file archived"
+    failures=$((failures + 1))
+fi
+
 # What is not a readable regular file. As root a file without permissions is still readable, so
 # that row runs without the capabilities that let root past them.
 mkdir folder

@@ -37,12 +37,20 @@ void ch_entry_done(CHSTATE* st) {
     }
 }
 
+// True when a rebuilt chunk has reached the break its build ended at. A row end adds nothing to
+// the count, so the paragraph end before it has the same count: the chunk's length tells them
+// apart.
+bool ch_rebuilt_end(const CHSTATE* st) {
+    return !(st->wMode & CHM_BUILD) && !st->bContEnd && st->dwCount == st->dwEndCount &&
+           st->wUsed >= st->wEndLength;
+}
+
 WORD ch_break_para(CHSTATE* st) {
     if (!ch_room(st, 3)) return ch_stop(st);
     ch_put_break(st, SOBRK_PARA);
     ch_counted(st);
     if (st->bClosed) return ch_stop(st);
-    if (!(st->wMode & CHM_BUILD) && !st->bContEnd && st->dwCount == st->dwEndCount) {
+    if (ch_rebuilt_end(st)) {
         ch_end_here(st, st->wUsed);
         return ch_stop(st);
     }
@@ -96,7 +104,7 @@ WORD ch_break_row(CHSTATE* st) {
         ch_mark_cut(st);
         return 0;
     }
-    if (!st->bContEnd && st->dwCount == st->dwEndCount) {
+    if (ch_rebuilt_end(st)) {
         ch_end_here(st, st->wUsed);
         return ch_stop(st);
     }
@@ -122,7 +130,7 @@ WORD ch_text_break(CHSTATE* st, WORD kind) {
     case SOBRK_SECTION: return ch_break_section(st);
     case SOBRK_SUBDOCBEGIN:
         ch_text_set_off(st);
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SOSUBDOCPUTBREAK);
+        ch_so<SO_PUTBREAK>(st, &_SOSUBDOCPUTBREAK);
         ++st->wSubdocDepth;
         return 0;
     case SOBRK_TABLEROW: return ch_break_row(st);
@@ -160,7 +168,7 @@ W16EXPORT WORD _SOPUTDELETEDBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     case SOBRK_SUBDOCBEGIN:
         ch_text_set_off(st);
         ++st->wSubdocDepth;
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SOSUBDOCPUTBREAK);
+        ch_so<SO_PUTBREAK>(st, &_SOSUBDOCPUTBREAK);
         return 0;
     case SOBRK_PARA:
     case SOBRK_TABLECELL:

@@ -76,24 +76,47 @@ void ch_open_section(CHSTATE* st) {
         st->sFileComplete = -1;
         ch_bail(UTBAIL_FILTER);
     }
-    HGLOBAL h = GlobalAlloc(GHND, k_table_step * sizeof(CHCHUNKENTRY));
-    if (!h) ch_bail(UTBAIL_NOMEMORY);
-    s->hChunks = h;
-    s->wCapacity = k_table_step;
-    st->table = (CHCHUNKENTRY*)GlobalLock(h);
+    if (s->wType == SOSECT_BITMAP) {
+        _CHSETUPBITMAPCHUNKTABLE(st);
+    } else {
+        HGLOBAL h = GlobalAlloc(GHND, k_table_step * sizeof(CHCHUNKENTRY));
+        if (!h) ch_bail(UTBAIL_NOMEMORY);
+        s->hChunks = h;
+        s->wCapacity = k_table_step;
+        st->table = (CHCHUNKENTRY*)GlobalLock(h);
+        CHCHUNKENTRY* e = ch_entry(st, 0);
+        memset(e, 0, sizeof *e);
+        e->dwSize = CH_CHUNKSIZE;
+    }
     if (fa->wSectionSize) s->dwSectionPos = su_save_section(st);
     CHCHUNKENTRY* e = ch_entry(st, 0);
-    memset(e, 0, sizeof *e);
-    e->dwSize = CH_CHUNKSIZE;
     su_capture(st);
     e->dwStatePos = su_commit(st);
 }
 
+// Whether a read that gave nothing moved the filter's reading on: its restart state differs from
+// the one after the read before it that gave nothing (the first such read always counts as a
+// move). A filter takes only so much input in one read call, so a long stretch of input that
+// gives nothing is such reads one after another.
+bool ch_input_moved(CHSTATE* st, bool* seen) {
+    FAFILE* fa = st->fa;
+    WORD n = st->wSaveSize;
+    BYTE* now = st->moved + n;
+    fa->rtns.StreamTell(fa->dwStream, fa->hProc);
+    fa->rtns.GetData(now, fa->hProc);
+    bool moved = !*seen || memcmp(st->moved, now, n) != 0;
+    memcpy(st->moved, now, n);
+    *seen = true;
+    return moved;
+}
+
 // Calls the filter's read until a break stopped it, the chunk closed or the section ended; a read
-// that returns without any of these is called again while it makes progress. A read that makes
-// none ends the file with the filter's error, so read-ahead never builds the same chunk forever.
+// that returns without any of these is called again while it makes progress, in what it gave or
+// in where it reads. A read that makes none ends the file with the filter's error, so read-ahead
+// never builds the same chunk forever.
 void ch_read(CHSTATE* st) {
     FAFILE* fa = st->fa;
+    bool seen = false;
     for (;;) {
         st->wMode &= (WORD)~CHM_AGAIN;
         st->bStopped = FALSE;
@@ -101,10 +124,15 @@ void ch_read(CHSTATE* st) {
         WORD used = st->wUsed, chunk = st->wChunk, sections = st->wSectionCount;
         fa->rtns.StreamRead(fa->dwStream, fa->hProc);
         if (st->wMode & CHM_AGAIN) continue;
-        if (st->bStopped || st->bClosed || st->bSectionEnded || st->sFileComplete) return;
+        if (st->bStopped || st->bClosed || st->bSectionEnded) return;
+        // The file ended while building; a rebuild, with the file long complete, reads on.
+        if (st->sFileComplete && (st->wMode & CHM_BUILD)) return;
         if (st->dwCount != count || st->wUsed != used || st->wChunk != chunk ||
-            st->wSectionCount != sections)
+            st->wSectionCount != sections) {
+            seen = false;
             continue;
+        }
+        if (ch_input_moved(st, &seen)) continue;
         if (st->wMode & CHM_BUILD) {
             st->cur->wFlags |= CHSF_COMPLETE;
             st->sFileComplete = -1;
@@ -125,27 +153,17 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
     WORD type = st->cur->wType;
     if (type == SOSECT_TEXT)
         ch_text_start(st, e);
+    else if (ch_is_cell_type(type))
+        ch_cell_start(st, e);
+    else if (st->cur->wType == SOSECT_ARCHIVE)
+        ch_arc_start(st, e);
+    else if (type == SOSECT_BITMAP)
+        ch_bitmap_start(st, e);
     else if (type == SOSECT_VECTOR)
         ch_vector_start(st, e);
     else
         ch_break_routine(st);
     return first;
-}
-
-// Locks a chunk buffer for writing.
-void ch_write_into(CHSTATE* st, HGLOBAL h) {
-    st->hChunk = h;
-    st->chunk = h ? (BYTE*)GlobalLock(h) : nullptr;
-    st->wUsed = 0;
-    st->wFastMax = 0;
-}
-
-// Gives the chunk buffer being written back.
-void ch_write_done(CHSTATE* st) {
-    if (st->hChunk && st->chunk) GlobalUnlock(st->hChunk);
-    st->hChunk = 0;
-    st->chunk = nullptr;
-    st->wFastMax = 0;
 }
 
 // One more chunk of the last section, built from its saved restart state. A bail-out on the way
@@ -155,6 +173,13 @@ void ch_read_ahead(CHSTATE* st, LPWORD section, LPWORD first) {
     ch_hook_before(st);
     CHSECTION* s = st->cur;
     WORD n = s->wNextChunk;
+    if (s->wType == SOSECT_BITMAP && n >= s->wCapacity) {
+        // Every chunk is built but the filter never ended the section: the file ends here.
+        ch_bitmap_overrun(st);
+        st->wMode &= (WORD)~CHM_BUILD;
+        ch_hook_after(st);
+        return;
+    }
     CHCHUNKENTRY* e = ch_entry(st, n);
     if (st->building.hChunk) GlobalFree(st->building.hChunk);
     st->building.hChunk = 0;
@@ -226,6 +251,10 @@ void ch_free_all(FAFILE* fa) {
     CHSTATE* st = (CHSTATE*)GlobalLock(fa->hChState);
     if (st) {
         su_teardown(fa);
+        if (st->hMoved) {
+            if (st->moved) GlobalUnlock(st->hMoved);
+            GlobalFree(st->hMoved);
+        }
         ch_cache_free_all(st);
         if (st->building.hChunk) GlobalFree(st->building.hChunk);
         if (st->sections) {
@@ -252,6 +281,9 @@ bool ch_chunk_exists(CHSTATE* st, WORD section, WORD chunk) {
     if (section >= st->wSectionCount) return false;
     const CHSECTION* s = &st->sections[section];
     if (!ch_type_has_chunks(s->wType) || !s->hChunks) return false;
+    if (s->wType == SOSECT_BITMAP)
+        return chunk < s->wNextChunk || (st->building.hChunk && st->building.wSection == section &&
+                                         st->building.wChunk == chunk);
     return chunk < s->wNextChunk || (chunk == s->wNextChunk && (s->wFlags & CHSF_COMPLETE)) ||
            (st->building.hChunk && st->building.wSection == section &&
             st->building.wChunk == chunk);
@@ -272,6 +304,22 @@ HGLOBAL ch_fetch(CHSTATE* st, WORD section, WORD chunk) {
 void ch_bail(SHORT code) {
     _UTBAILOUT(code);
     Throw(nullptr, code);
+}
+
+// Locks a chunk buffer for writing.
+void ch_write_into(CHSTATE* st, HGLOBAL h) {
+    st->hChunk = h;
+    st->chunk = h ? (BYTE*)GlobalLock(h) : nullptr;
+    st->wUsed = 0;
+    st->wFastMax = 0;
+}
+
+// Gives the chunk buffer being written back.
+void ch_write_done(CHSTATE* st) {
+    if (st->hChunk && st->chunk) GlobalUnlock(st->hChunk);
+    st->hChunk = 0;
+    st->chunk = nullptr;
+    st->wFastMax = 0;
 }
 
 // Installs a routine into the filter's slot for an id and remembers it.
@@ -379,9 +427,13 @@ W16EXPORT WORD _CHINIT(HGLOBAL hFile) {
         ch_hook_before(st);
         st->wSaveSize = su_setup(st);
         if (!fa->hSaveInfo) return;
+        st->hMoved = GlobalAlloc(GHND, 2 * (DWORD)st->wSaveSize + 2);
+        st->moved = st->hMoved ? (BYTE*)GlobalLock(st->hMoved) : nullptr;
+        if (!st->moved) return;
         ch_add_section(st);
         fa->rtns.SetUser((DWORD_PTR)st, (DWORD_PTR)hFile, fa->hProc);
         ch_install_always(st, fa->hUserIndex != 0);
+        ch_offer_char_run(st);
         st->wCharset = fa->wCharset;
         ch_open_section(st);
         st->building.hChunk = ch_alloc_chunk(CH_CHUNKSIZE);
@@ -460,11 +512,13 @@ W16EXPORT WORD _CHTOTALCHUNKS(WORD section, HGLOBAL hFile) {
     return e.st->sections[section].wComplete;
 }
 
-// The section's table index (text).
+// The section's data: the table index of a text section, the column or field table of a cell
+// or database section.
 W16EXPORT HGLOBAL _CHGETSECDATA(HGLOBAL hFile, WORD section) {
     ChEnter e(hFile);
     if (!e.st || section >= e.st->wSectionCount) return 0;
-    return e.st->sections[section].hTableIndex;
+    const CHSECTION* s = &e.st->sections[section];
+    return ch_is_cell_type(s->wType) ? s->hCellInfo : s->hTableIndex;
 }
 
 // The section's record, read in place.
@@ -503,12 +557,14 @@ W16EXPORT WORD CHSECTIONCOUNT(HGLOBAL hFile) {
     return e.st ? e.st->wSectionCount : 0;
 }
 
-// A copy of a chunk-table entry; FALSE when the section has no such entry.
+// A copy of a chunk-table entry; FALSE when the section has no such entry (a bitmap section's
+// table holds every entry from its start).
 W16EXPORT BOOL CHGETCHUNKENTRY(HGLOBAL hFile, WORD section, WORD chunk, CHCHUNKENTRY* out) {
     ChEnter e(hFile);
     if (!e.st || section >= e.st->wSectionCount) return FALSE;
     CHSECTION* s = &e.st->sections[section];
-    if (!s->hChunks || chunk > s->wNextChunk) return FALSE;
+    bool fixed = s->wType == SOSECT_BITMAP;
+    if (!s->hChunks || (fixed ? chunk >= s->wCapacity : chunk > s->wNextChunk)) return FALSE;
     CHCHUNKENTRY* t = (CHCHUNKENTRY*)GlobalLock(s->hChunks);
     if (!t) return FALSE;
     *out = t[chunk];

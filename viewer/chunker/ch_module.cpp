@@ -1,9 +1,19 @@
 // The module definition of KV89CH: the chunk-access exports by ordinal; the stream-output
-// routines are exported by name only, since the chunker installs them by address.
+// routines are exported by name only, since the chunker installs them by address. Its first load
+// in a session removes the store files that killed runs left behind.
 #include "ch_private.h"
 
 namespace {
+
+int ch_libmain(HINSTANCE, WORD, WORD, LPSTR) {
+    ch_tempfile_sweep(SU_NAME);
+    return 1;
+}
+
 const W16ORDINAL k_ordinals[] = {
+    {13, "_CHINITBITMAPPALINFO", W16_PROC(_CHINITBITMAPPALINFO)},
+    {37, "_CHINITBITMAPSECTION", W16_PROC(_CHINITBITMAPSECTION)},
+    {39, "_CHSETUPBITMAPCHUNKTABLE", W16_PROC(_CHSETUPBITMAPCHUNKTABLE)},
     {100, "_CHGETCHUNK", W16_PROC(_CHGETCHUNK)},
     {101, "_CHREADAHEAD", W16_PROC(_CHREADAHEAD)},
     {102, "_CHINIT", W16_PROC(_CHINIT)},
@@ -20,4 +30,4 @@ const W16ORDINAL k_ordinals[] = {
 };
 } // namespace
 
-W16_MODULE_DEF = {"KV89CH", k_ordinals, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {"KV89CH", k_ordinals, nullptr, nullptr, ch_libmain, nullptr, nullptr, 0};

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstring>
+#include <kvchbitmap.h>
+#include <kvchcell.h>
 #include <kvchunk.h>
 #include <kvchvector.h>
 #include <kvlocal.h>
@@ -37,6 +39,26 @@ typedef struct tagCHVECSTATE {
     DWORD dwAtCount; // the item count there
 } CHVECSTATE;
 
+// Where the cells or fields of the chunk being written stand: the next index word, the position
+// of the next cell (or record) in the section, and what of the chunk is complete.
+typedef struct tagCHCELLSTATE {
+    LONG lIndex;        // offset of the next index word, below 0 once none fits
+    WORD wUsedAtBreak;  // the write position behind the last complete cell or record
+    LONG lIndexAtBreak; // the next index word there
+    DWORD dwNumber;     // cell number (or record number) of the next cell or record
+    DWORD dwRow;        // its row
+    DWORD dwCol;        // its column
+    DWORD dwPerLine;    // cells per row (per column when column-major), fields per record
+    BOOL bColumnMajor;
+    WORD wField;    // the next field of the record
+    DWORD dwDone;   // cells or records complete in the chunk
+    DWORD dwLast;   // rebuilding: the number of the chunk's last cell or record
+    BOOL bHasIndex; // the current cell or field has its index word
+    BOOL bMore;     // the current text cell or variable field waits for more pieces
+    WORD wItem;     // offset of that cell's or field's record
+    BOOL bCut;      // it was cut short: its further pieces are dropped
+} CHCELLSTATE;
+
 // Mode flags.
 #define CHM_BUILD 0x01
 #define CHM_SKIP 0x04
@@ -68,6 +90,7 @@ typedef struct tagCHSTATE {
     DWORD dwCount;    // characters and breaks of the text so far
     DWORD dwTarget;   // count at which a rebuilt continuation chunk stops skipping
     DWORD dwEndCount; // rebuilding: the count at which the entry's chunk ended
+    WORD wEndLength;  // rebuilding: the content length the entry's chunk ended with
     // Text positions.
     WORD wParaStart;   // offset of the current paragraph
     WORD wLastParaEnd; // offset just behind the last paragraph end, 0 for none
@@ -119,6 +142,10 @@ typedef struct tagCHSTATE {
     FARPROC slots[SO_COUNT + 1]; // what the chunker last installed for each id
     BYTE* capture;               // the save buffers, locked while the file is open
     BYTE* restore;
+    // Two save buffers more, locked while the file is open: the restart states after the last two
+    // reads that gave nothing, to tell whether the filter's reading moved on.
+    HGLOBAL hMoved;
+    BYTE* moved;
     BYTE charmap[256];
     WORD wMapCharset; // the character set charmap was built for, while bMapBuilt
     BOOL bMapBuilt;
@@ -126,12 +153,26 @@ typedef struct tagCHSTATE {
     // What the quick path of a plain character may fill up to: the content limit while the chunk
     // is open and no rebuilt chunk's end is watched for, else 0; ch_fast_limit keeps it.
     WORD wFastMax;
+    // Bitmap: the chunk being written.
+    BOOL bBmpBottomUp; // rows come bottom row first: the chunk fills from its start
+    BOOL bBmpReversed; // 24-bit rows come red first
+    WORD wBmpRows;     // rows of the chunk received so far
+    WORD wBmpLines;    // rows the chunk holds
+    WORD wBmpStored;   // bytes of a stored row of its column
+    WORD wBmpRowBytes; // bytes of a row of its column
+    WORD wBmpSkip;     // rows a rebuilt continuation passes before its own first row
+    CHCELLSTATE cell; // cell and field chunks
     CHVECSTATE vec; // vector chunks
     // The tag list.
     DWORD dwListCount;
     DWORD dwListCapacity;
     DWORD dwListElem;
     HGLOBAL hList;
+    // The archive chunk being written: where its current index word lies, the number the next
+    // finished entry gets, and whether the filter's state was captured at an entry end in it.
+    WORD wArcIndex;
+    WORD wArcEntry;
+    BOOL bArcCaptured;
 } CHSTATE;
 
 // The saved-state store.
@@ -170,11 +211,18 @@ inline CHSTATE* ch_st(SOUSER user1) {
 
 // ---- ch_main.cpp: production ----
 [[noreturn]] void ch_bail(SHORT code);
+void ch_write_into(CHSTATE* st, HGLOBAL h);
+void ch_write_done(CHSTATE* st);
 void ch_install_slot(CHSTATE* st, WORD id, FARPROC rtn);
 // Installs a routine into the filter's slot for an id; a slot that already holds it is left, at
 // the cost of a compare, since every paragraph start sets its routines again.
 inline void ch_setsortn(CHSTATE* st, WORD id, FARPROC rtn) {
     if (st->slots[id] != rtn) ch_install_slot(st, id, rtn);
+}
+// Installs a routine that has exactly the form of its id's row in the list of stream-output ids:
+// a routine of another form does not compile (a filter would call it through the wrong type).
+template <WORD ID> inline void ch_so(CHSTATE* st, SoProc<ID> rtn) {
+    ch_setsortn(st, ID, (FARPROC)rtn);
 }
 void ch_hook_before(CHSTATE* st);
 void ch_hook_after(CHSTATE* st);
@@ -183,6 +231,7 @@ void ch_add_entry(CHSTATE* st);
 void ch_select_section(CHSTATE* st, WORD section);
 void ch_add_section(CHSTATE* st);
 HGLOBAL ch_alloc_chunk(DWORD size);
+
 
 // ---- ch_cache.cpp ----
 HGLOBAL ch_cache_lookup(CHSTATE* st, WORD section, WORD chunk, bool* hit);
@@ -203,12 +252,16 @@ void su_restore(CHSTATE* st, DWORD pos);
 DWORD su_save_section(CHSTATE* st);
 void su_restore_section(CHSTATE* st, DWORD pos);
 // ---- ch_tempio.cpp: the store's temporary file ----
+// The store's name, the prefix of its temporary file's name.
+#define SU_NAME "SSS"
 IOOBJ ch_tempfile_create(LPCSTR prefix);
+void ch_tempfile_sweep(LPCSTR prefix);
 W16EXPORT WORD _SUUSERSAVEDATA(LPCVOID block, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SUUSERRETRIEVEDATA(WORD index, LPVOID dst, SOUSER u1, SOUSER u2);
 
 // ---- ch_sets.cpp: routine sets, section types, breaks common to all types ----
 void ch_install_always(CHSTATE* st, bool user_blocks);
+void ch_offer_char_run(CHSTATE* st);
 void ch_text_set_on(CHSTATE* st);
 void ch_text_set_off(CHSTATE* st);
 void ch_para_routines(CHSTATE* st);
@@ -216,7 +269,24 @@ void ch_para_routines_off(CHSTATE* st);
 void ch_skip_set(CHSTATE* st);
 void ch_break_routine(CHSTATE* st);
 void ch_tag_routines(CHSTATE* st);
+WORD ch_none_break(CHSTATE* st, WORD kind);
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
+
+// ---- ch_bitmap.cpp, ch_bmpgeom.cpp: bitmap sections ----
+void ch_bitmap_routines(CHSTATE* st);
+void ch_bitmap_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_bitmap_break(CHSTATE* st, WORD kind);
+void ch_bitmap_overrun(CHSTATE* st);
+W16EXPORT WORD _CHINITBITMAPSECTION(LPVOID state);
+W16EXPORT WORD _CHINITBITMAPPALINFO(LPVOID state, WORD bits);
+W16EXPORT WORD _CHSETUPBITMAPCHUNKTABLE(LPVOID state);
+W16EXPORT WORD _SOPUTBITMAPHEADER(LPCVOID rec, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOSTARTPALETTE(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTPALETTEENTRY(WORD red, WORD green, WORD blue, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOENDPALETTE(SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTSCANLINEDATA(LPCVOID row, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTREVERSEDRGBDATA(LPCVOID row, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCONTINUATIONBITMAPBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2);
 
 // ---- ch_break.cpp: text breaks; what a rebuilt continuation chunk counts without writing ----
 WORD ch_text_break(CHSTATE* st, WORD kind);
@@ -242,6 +312,7 @@ void ch_skip_check(CHSTATE* st);
 void ch_char_escape(BYTE t[4], BYTE m, WORD flags);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
 W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSPECIALCHARX(WORD type, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);
@@ -274,12 +345,37 @@ void ch_table_routines(CHSTATE* st);
 void ch_table_count_row(CHSTATE* st);
 W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
 
-// ---- ch_vector.cpp: vector chunks ----
+// ---- ch_cell.cpp and ch_field.cpp: cell and field chunks ----
 // Whether chunks of the section type are built and kept (those of other types keep only their
 // section and file ends).
 inline bool ch_type_has_chunks(WORD type) {
-    return type == SOSECT_TEXT || type == SOSECT_VECTOR;
+    return type == SOSECT_TEXT || type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE ||
+           type == SOSECT_ARCHIVE || type == SOSECT_BITMAP || type == SOSECT_VECTOR;
 }
+inline bool ch_is_cell_type(WORD type) {
+    return type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE;
+}
+void ch_cell_section_on(CHSTATE* st, WORD type);
+void ch_cell_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_cell_break(CHSTATE* st, WORD kind);
+bool ch_cell_fits(CHSTATE* st, DWORD bytes);
+void ch_cell_index(CHSTATE* st, WORD value);
+void ch_cell_put_text(CHSTATE* st, const BYTE* src, WORD n);
+void ch_cell_finish(CHSTATE* st);
+void ch_cell_close(CHSTATE* st);
+WORD ch_cell_stop(CHSTATE* st);
+void ch_cell_completed(CHSTATE* st);
+void ch_info_start(CHSTATE* st);
+void ch_info_put(CHSTATE* st, const BYTE* rec, DWORD entry_size, DWORD name_at);
+void ch_field_routines(CHSTATE* st, bool on);
+void ch_field_info_on(CHSTATE* st);
+WORD ch_field_break(CHSTATE* st);
+// ---- ch_archive.cpp: archive chunks ----
+void ch_arc_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_arc_break(CHSTATE* st, WORD kind);
+W16EXPORT WORD _SOPUTARCHIVEFIELD(WORD id, WORD n, LPCVOID data, SOUSER u1, SOUSER u2);
+
+// ---- ch_vector.cpp: vector chunks ----
 void ch_vector_section_on(CHSTATE* st);
 void ch_vector_start(CHSTATE* st, CHCHUNKENTRY* e);
 WORD ch_vector_break(CHSTATE* st, WORD kind);
@@ -290,6 +386,12 @@ inline void ch_vector_moved(CHSTATE* st) {
 
 // ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
 void ch_build_charmap(CHSTATE* st);
+// A character of a name or a cell through the character map, as a plain character: the one that
+// stands for 0xFF in text is 0xFF again.
+inline BYTE ch_plain_char(const CHSTATE* st, BYTE c) {
+    BYTE m = st->charmap[c];
+    return m == 0 ? 0xFF : m;
+}
 void ch_default_name(CHSTATE* st, WORD type);
 void ch_side_free(CHSECTION* s);
 void ch_list_free(CHSTATE* st);

@@ -9,38 +9,42 @@ W16EXPORT WORD _SOBAILOUT(WORD value, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOSETDATEBASE(DWORD base, WORD flag, SOUSER u1, SOUSER u2);
 
-#define CH_RTN(f) ((FARPROC) & (f))
-
 // The routines that are always there, from the start on.
 void ch_install_always(CHSTATE* st, bool user_blocks) {
     for (WORD id = 1; id <= SO_COUNT; ++id) st->slots[id] = (FARPROC)(intptr_t)1;
-    ch_setsortn(st, SO_PUTSECTIONTYPE, CH_RTN(_SOPUTSECTIONTYPE));
-    ch_setsortn(st, SO_BAILOUT, CH_RTN(_SOBAILOUT));
-    ch_setsortn(st, SO_GETINFO, CH_RTN(_SOGETINFO));
+    ch_so<SO_PUTSECTIONTYPE>(st, &_SOPUTSECTIONTYPE);
+    ch_so<SO_BAILOUT>(st, &_SOBAILOUT);
+    ch_so<SO_GETINFO>(st, &_SOGETINFO);
     if (user_blocks) {
-        ch_setsortn(st, SO_USERSAVEDATA, CH_RTN(_SUUSERSAVEDATA));
-        ch_setsortn(st, SO_USERRETRIEVEDATA, CH_RTN(_SUUSERRETRIEVEDATA));
+        ch_so<SO_USERSAVEDATA>(st, &_SUUSERSAVEDATA);
+        ch_so<SO_USERRETRIEVEDATA>(st, &_SUUSERRETRIEVEDATA);
     }
 }
 
-// The paragraph routines as the paragraph stands: inserting forms for the properties it has no
-// token of yet, updating forms for those it has, nothing for the rest of a continuation chunk's
-// first paragraph.
+// Offers the filter's shell the run routine for plain characters, unless KVX.INI's
+// [KVXVIEWER89] CHARRUNS=0 says every character is to come in a call of its own. A shell without
+// the entry goes on a call a character.
+void ch_offer_char_run(CHSTATE* st) {
+    FAFILE* fa = st->fa;
+    if (!fa->rtns.SetCharRun || !GetPrivateProfileInt("KVXVIEWER89", "CHARRUNS", 1, "KVX.INI"))
+        return;
+    fa->rtns.SetCharRun(&_SOPUTCHARRUN, fa->hProc);
+}
+
+// The paragraph routines: the inserting forms, which update a property the paragraph has a token
+// of already; nothing for the rest of a continuation chunk's first paragraph. A paragraph start
+// finds them installed and changes no slot.
 void ch_para_routines(CHSTATE* st) {
     if (st->bParaNoProps) {
         ch_para_routines_off(st);
         return;
     }
-    ch_setsortn(st, SO_PUTPARAALIGN,
-                st->offAlign < 0 ? CH_RTN(_SOPUTPARAALIGN) : CH_RTN(_SOUPDATEPARAALIGN));
-    ch_setsortn(st, SO_PUTPARAINDENTS,
-                st->offIndents < 0 ? CH_RTN(_SOPUTPARAINDENTS) : CH_RTN(_SOUPDATEPARAINDENTS));
-    ch_setsortn(st, SO_PUTMARGINS,
-                st->offMargins < 0 ? CH_RTN(_SOPUTMARGINS) : CH_RTN(_SOUPDATEPAGEMARGINS));
-    ch_setsortn(st, SO_PUTPARASPACING,
-                st->offSpacing < 0 ? CH_RTN(_SOPUTPARASPACING) : CH_RTN(_SOUPDATEPARASPACING));
-    ch_setsortn(st, SO_STARTTABSTOPS, CH_RTN(_SOSTARTTABSTOPS));
-    ch_setsortn(st, SO_PUTTABSTOP, CH_RTN(_SOPUTTABSTOP));
+    ch_so<SO_PUTPARAALIGN>(st, &_SOPUTPARAALIGN);
+    ch_so<SO_PUTPARAINDENTS>(st, &_SOPUTPARAINDENTS);
+    ch_so<SO_PUTMARGINS>(st, &_SOPUTMARGINS);
+    ch_so<SO_PUTPARASPACING>(st, &_SOPUTPARASPACING);
+    ch_so<SO_STARTTABSTOPS>(st, &_SOSTARTTABSTOPS);
+    ch_so<SO_PUTTABSTOP>(st, &_SOPUTTABSTOP);
 }
 
 // The paragraph routines set to nothing.
@@ -53,25 +57,25 @@ void ch_para_routines_off(CHSTATE* st) {
 // The text set on: characters, attributes, tokens, the break routine, the paragraph routines as
 // the paragraph stands and the table routines as the table mode stands.
 void ch_text_set_on(CHSTATE* st) {
-    ch_setsortn(st, SO_PUTCHAR, CH_RTN(_SOPUTCHAR));
-    ch_setsortn(st, SO_PUTCHARX, CH_RTN(_SOPUTCHARX));
-    ch_setsortn(st, SO_PUTSPECIALCHARX, CH_RTN(_SOPUTSPECIALCHARX));
-    ch_setsortn(st, SO_PUTSTRING, CH_RTN(_SOPUTSTRING));
-    ch_setsortn(st, SO_PUTCHARATTR, CH_RTN(_SOPUTCHARATTR));
-    ch_setsortn(st, SO_PUTCHARHEIGHT, CH_RTN(_SOPUTCHARHEIGHT));
-    ch_setsortn(st, SO_PUTLOCALSTRING, CH_RTN(_SOPUTLOCALSTRING));
-    ch_setsortn(st, SO_PUTBREAK, CH_RTN(_SOPUTBREAK));
-    ch_setsortn(st, SO_ENDTABSTOPS, CH_RTN(_SOENDTABSTOPS));
+    ch_so<SO_PUTCHAR>(st, &_SOPUTCHAR);
+    ch_so<SO_PUTCHARX>(st, &_SOPUTCHARX);
+    ch_so<SO_PUTSPECIALCHARX>(st, &_SOPUTSPECIALCHARX);
+    ch_so<SO_PUTSTRING>(st, &_SOPUTSTRING);
+    ch_so<SO_PUTCHARATTR>(st, &_SOPUTCHARATTR);
+    ch_so<SO_PUTCHARHEIGHT>(st, &_SOPUTCHARHEIGHT);
+    ch_so<SO_PUTLOCALSTRING>(st, &_SOPUTLOCALSTRING);
+    ch_so<SO_PUTBREAK>(st, &_SOPUTBREAK);
+    ch_so<SO_ENDTABSTOPS>(st, &_SOENDTABSTOPS);
     ch_setsortn(st, SO_RESERVED12, nullptr);
-    ch_setsortn(st, SO_TAGBEGIN, CH_RTN(_SOTAGBEGIN));
-    ch_setsortn(st, SO_TAGEND, CH_RTN(_SOTAGEND));
-    ch_setsortn(st, SO_PUTCHARFONTBYID, CH_RTN(_SOPUTCHARFONTBYID));
-    ch_setsortn(st, SO_PUTCHARFONTBYNAME, CH_RTN(_SOPUTCHARFONTBYNAME));
-    ch_setsortn(st, SO_GOTOPOSITION, CH_RTN(_SOGOTOPOSITION));
-    ch_setsortn(st, SO_DRAWLINE, CH_RTN(_SODRAWLINE));
+    ch_so<SO_TAGBEGIN>(st, &_SOTAGBEGIN);
+    ch_so<SO_TAGEND>(st, &_SOTAGEND);
+    ch_so<SO_PUTCHARFONTBYID>(st, &_SOPUTCHARFONTBYID);
+    ch_so<SO_PUTCHARFONTBYNAME>(st, &_SOPUTCHARFONTBYNAME);
+    ch_so<SO_GOTOPOSITION>(st, &_SOGOTOPOSITION);
+    ch_so<SO_DRAWLINE>(st, &_SODRAWLINE);
     ch_para_routines(st);
     ch_table_routines(st);
-    ch_setsortn(st, SO_PUTGRAPHICOBJECT, CH_RTN(_SOPUTGRAPHICOBJECT));
+    ch_so<SO_PUTGRAPHICOBJECT>(st, &_SOPUTGRAPHICOBJECT);
 }
 
 // The text set off: everything that writes text does nothing.
@@ -89,46 +93,51 @@ void ch_text_set_off(CHSTATE* st) {
 // the chunk starts exactly where the chunk before it stopped.
 void ch_skip_set(CHSTATE* st) {
     ch_text_set_off(st);
-    ch_setsortn(st, SO_PUTCHAR, CH_RTN(_SOPUTDELETEDCHAR));
-    ch_setsortn(st, SO_PUTCHARX, CH_RTN(_SOPUTDELETEDCHARX));
-    ch_setsortn(st, SO_PUTSPECIALCHARX, CH_RTN(_SOPUTDELETEDCHARX));
-    ch_setsortn(st, SO_PUTSTRING, CH_RTN(_SOPUTDELETEDSTRING));
-    ch_setsortn(st, SO_PUTBREAK, CH_RTN(_SOPUTDELETEDBREAK));
+    ch_so<SO_PUTCHAR>(st, &_SOPUTDELETEDCHAR);
+    ch_so<SO_PUTCHARX>(st, &_SOPUTDELETEDCHARX);
+    ch_so<SO_PUTSPECIALCHARX>(st, &_SOPUTDELETEDCHARX);
+    ch_so<SO_PUTSTRING>(st, &_SOPUTDELETEDSTRING);
+    ch_so<SO_PUTBREAK>(st, &_SOPUTDELETEDBREAK);
 }
 
 // The break routine of the section type, sub-documents aside.
 void ch_break_routine(CHSTATE* st) {
-    ch_setsortn(st, SO_PUTBREAK, CH_RTN(_SOPUTBREAK));
+    ch_so<SO_PUTBREAK>(st, &_SOPUTBREAK);
 }
 
 // The tag pair: collecting while building, skipping while rebuilding.
 void ch_tag_routines(CHSTATE* st) {
     bool build = st->wMode & CHM_BUILD;
-    ch_setsortn(st, SO_BEGINTAG, build ? CH_RTN(_SOBEGINTAG) : CH_RTN(_SOBEGINSKIPTAG));
-    ch_setsortn(st, SO_ENDTAG, build ? CH_RTN(_SOENDTAG) : CH_RTN(_SOENDSKIPTAG));
+    ch_so<SO_BEGINTAG>(st, build ? &_SOBEGINTAG : &_SOBEGINSKIPTAG);
+    ch_so<SO_ENDTAG>(st, build ? &_SOENDTAG : &_SOENDSKIPTAG);
 }
 
 // Announces the section type: while the section is read for the first time, installs the
 // routines of the type and gives the default name. Types whose chunk format this library does not
-// build yet get no chunks: their section and file ends are all that is kept of them.
+// build yet (neither text nor archive) get no chunks: their section and file ends are all that is
+// kept of them.
 W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     CHSECTION* s = st->cur;
     if (!(s->wFlags & CHSF_FIRSTREADING)) return 0;
-    ch_setsortn(st, SO_PUTSECTIONNAME, CH_RTN(_SOPUTSECTIONNAME));
-    ch_setsortn(st, SO_SETDATEBASE, CH_RTN(_SOSETDATEBASE));
-    ch_setsortn(st, SO_STARTHDRINFO, CH_RTN(_SOSTARTHDRINFO));
+    ch_so<SO_PUTSECTIONNAME>(st, &_SOPUTSECTIONNAME);
+    ch_so<SO_SETDATEBASE>(st, &_SOSETDATEBASE);
+    ch_so<SO_STARTHDRINFO>(st, &_SOSTARTHDRINFO);
     ch_setsortn(st, SO_ENDHDRINFO, nullptr);
-    ch_setsortn(st, SO_PUTHDRENTRY, CH_RTN(_SOPUTHDRENTRY));
-    ch_setsortn(st, SO_BEGINTAG, CH_RTN(_SOBEGINTAG));
-    ch_setsortn(st, SO_ENDTAG, CH_RTN(_SOENDTAG));
+    ch_so<SO_PUTHDRENTRY>(st, &_SOPUTHDRENTRY);
+    ch_so<SO_BEGINTAG>(st, &_SOBEGINTAG);
+    ch_so<SO_ENDTAG>(st, &_SOENDTAG);
     s->wType = type;
     if (type == SOSECT_TEXT) {
-        ch_setsortn(st, SO_STARTFONTTABLE, CH_RTN(_SOSTARTFONTTABLE));
+        ch_so<SO_STARTFONTTABLE>(st, &_SOSTARTFONTTABLE);
         ch_table_clear(st);
         st->bParaNoProps = FALSE;
         ch_text_set_on(st);
+    } else if (type == SOSECT_BITMAP) {
+        ch_bitmap_routines(st);
     } else {
+        if (ch_is_cell_type(type)) ch_cell_section_on(st, type);
+        if (type == SOSECT_ARCHIVE) ch_so<SO_PUTARCHIVEFIELD>(st, &_SOPUTARCHIVEFIELD);
         if (type == SOSECT_VECTOR) ch_vector_section_on(st);
         ch_break_routine(st);
     }
@@ -139,15 +148,6 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
 // The filter gives up on its data.
 W16EXPORT WORD _SOBAILOUT(WORD, SOUSER, SOUSER) {
     ch_bail(UTBAIL_FILTER);
-}
-
-// Kind 1: the range of columns every row must cover (text sections have none); other kinds
-// write nothing.
-W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER, SOUSER) {
-    if (kind != 1) return (WORD)(kind - 1);
-    WORD range[2] = {0, 0xFFFF};
-    if (out) memcpy(out, range, sizeof range);
-    return 0;
 }
 
 // The date base of the section.
@@ -174,7 +174,13 @@ WORD ch_none_break(CHSTATE* st, WORD kind) {
 // The break routine: by the section type.
 W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    WORD type = st->cur->wType;
-    if (type == SOSECT_TEXT) return ch_text_break(st, kind);
-    return type == SOSECT_VECTOR ? ch_vector_break(st, kind) : ch_none_break(st, kind);
+    switch (st->cur->wType) {
+    case SOSECT_TEXT: return ch_text_break(st, kind);
+    case SOSECT_ARCHIVE: return ch_arc_break(st, kind);
+    case SOSECT_BITMAP: return ch_bitmap_break(st, kind);
+    case SOSECT_VECTOR: return ch_vector_break(st, kind);
+    case SOSECT_SPREADSHEET:
+    case SOSECT_DATABASE: return ch_cell_break(st, kind);
+    default: return ch_none_break(st, kind);
+    }
 }

@@ -18,9 +18,6 @@ namespace {
 constexpr WORD k_fonts_step = 10;
 constexpr WORD k_hdr_step = 512;
 constexpr DWORD k_list_max = 0x100000;
-constexpr DWORD k_tag_header = 1;
-constexpr DWORD k_tag_first = 4096;
-constexpr DWORD k_tag_list = 4098;
 
 // Bytes 128 to 255 of the Macintosh character set in Windows ANSI (1: none).
 const BYTE k_mac[128] = {
@@ -82,15 +79,15 @@ void ch_hdr_char(CHSTATE* st, BYTE m, WORD flags, bool plain) {
 
 // True for the tag types that mark text in the chunk.
 bool ch_tag_marks(DWORD type) {
-    return type >= k_tag_first && type <= k_tag_list;
+    return type >= SOTAG_MARK && type <= SOTAG_LISTITEM;
 }
 
 // Writes FF 19 or FF 1A with the tag's type and id.
 void ch_tag_token(CHSTATE* st, BYTE code, DWORD type, DWORD id) {
     if (!ch_room(st, 10)) return;
     BYTE t[10] = {0xFF, code};
-    memcpy(t + 2, &type, 4);
-    memcpy(t + 6, &id, 4);
+    kv_put32(t + CHTOK_DATA + CHTAG_TYPE, type);
+    kv_put32(t + CHTOK_DATA + CHTAG_ID, id);
     ch_put_bytes(st, t, 10);
 }
 
@@ -98,7 +95,7 @@ void ch_tag_token(CHSTATE* st, BYTE code, DWORD type, DWORD id) {
 void ch_list_collect(CHSTATE* st, DWORD id, LPCVOID data) {
     if (!data || id < st->dwListCount) return;
     DWORD elem = st->dwListElem;
-    if (!elem) memcpy(&elem, data, 4);
+    if (!elem) elem = kv_get32((const BYTE*)data);
     if (elem < 4 || elem > 0x1000 || (id + 1) > k_list_max / elem) return;
     if (id + 1 > st->dwListCapacity) {
         DWORD bytes = (id + 1) * elem;
@@ -130,8 +127,7 @@ void ch_hdr_tag_done(CHSTATE* st) {
     } else {
         ch_text_set_on(st);
     }
-    ch_setsortn(st, SO_PUTBREAK,
-                st->wSubdocDepth ? (FARPROC)&_SOSUBDOCPUTBREAK : (FARPROC)&_SOPUTBREAK);
+    ch_so<SO_PUTBREAK>(st, st->wSubdocDepth ? &_SOSUBDOCPUTBREAK : &_SOPUTBREAK);
 }
 
 } // namespace
@@ -185,7 +181,7 @@ void ch_default_name(CHSTATE* st, WORD type) {
 // Frees a section's side blocks.
 void ch_side_free(CHSECTION* s) {
     HGLOBAL* hs[] = {&s->hHdrInfo,    &s->hFonts,   &s->hRowFormats,
-                     &s->hTableIndex, &s->hObjects, &s->hPalette};
+                     &s->hTableIndex, &s->hObjects, &s->hCellInfo, &s->hPalette};
     for (HGLOBAL* h : hs) {
         if (*h) GlobalFree(*h);
         *h = 0;
@@ -205,8 +201,7 @@ W16EXPORT WORD _SOPUTSECTIONNAME(LPCSTR name, SOUSER u1, SOUSER) {
     const BYTE* n = (const BYTE*)name;
     int i = 0;
     for (; n && i < 39 && n[i]; ++i) {
-        BYTE m = st->charmap[n[i]];
-        st->cur->szName[i] = (char)(m == 0 ? 0xFF : m);
+        st->cur->szName[i] = (char)ch_plain_char(st, n[i]);
     }
     st->cur->szName[i] = 0;
     return 0;
@@ -217,8 +212,8 @@ W16EXPORT WORD _SOSTARTFONTTABLE(SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     CHSECTION* s = st->cur;
     ch_setsortn(st, SO_STARTFONTTABLE, nullptr);
-    ch_setsortn(st, SO_PUTFONTTABLEENTRY, (FARPROC)&_SOPUTFONTTABLEENTRY);
-    ch_setsortn(st, SO_ENDFONTTABLE, (FARPROC)&_SOENDFONTTABLE);
+    ch_so<SO_PUTFONTTABLEENTRY>(st, &_SOPUTFONTTABLEENTRY);
+    ch_so<SO_ENDFONTTABLE>(st, &_SOENDFONTTABLE);
     if (s->hFonts) GlobalFree(s->hFonts);
     s->wFontCount = 0;
     s->hFonts = GlobalAlloc(GHND, k_fonts_step * sizeof(CHFONTENTRY));
@@ -248,7 +243,7 @@ W16EXPORT WORD _SOPUTFONTTABLEENTRY(DWORD id, WORD family, LPCSTR name, SOUSER u
 // Ends the font table.
 W16EXPORT WORD _SOENDFONTTABLE(SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    ch_setsortn(st, SO_STARTFONTTABLE, (FARPROC)&_SOSTARTFONTTABLE);
+    ch_so<SO_STARTFONTTABLE>(st, &_SOSTARTFONTTABLE);
     ch_setsortn(st, SO_PUTFONTTABLEENTRY, nullptr);
     ch_setsortn(st, SO_ENDFONTTABLE, nullptr);
     return 0;
@@ -282,7 +277,7 @@ W16EXPORT WORD _SOPUTCHARFONTBYNAME(WORD family, LPCSTR name, SOUSER u1, SOUSER 
     GlobalUnlock(s->hFonts);
     if (!found) _SOPUTFONTTABLEENTRY(id, family, key, u1, u2);
     BYTE tk[6] = {0xFF, SOTOK_FONTID};
-    memcpy(tk + 2, &id, 4);
+    kv_put32(tk + CHTOK_DATA, id);
     if (ch_room(st, 6)) ch_put_bytes(st, tk, 6);
     return 0;
 }
@@ -316,7 +311,7 @@ W16EXPORT WORD _SOPUTHDRENTRY(LPCSTR name, LPCSTR value, WORD id, SOUSER u1, SOU
 // types write their token, and type 4098 collects its data as a list item.
 W16EXPORT WORD _SOBEGINTAG(DWORD type, DWORD id, LPCVOID data, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    if (type == k_tag_header) {
+    if (type == SOTAG_HEADER) {
         if (st->dwCount != st->dwTagCount) st->dwTagCount = st->dwCount, st->wTagOrd = 0;
         WORD ord = st->wTagOrd++;
         st->bHdrCollect = st->dwCount > st->dwHdrHighCount ||
@@ -331,23 +326,23 @@ W16EXPORT WORD _SOBEGINTAG(DWORD type, DWORD id, LPCVOID data, SOUSER u1, SOUSER
         }
         st->bInHdrTag = TRUE;
         if (st->cur->wType == SOSECT_TEXT) ch_text_set_off(st);
-        ch_setsortn(st, SO_PUTCHAR, (FARPROC)&_SOPUTDPCHAR);
-        ch_setsortn(st, SO_PUTCHARX, (FARPROC)&_SOPUTDPCHARX);
-        ch_setsortn(st, SO_PUTSPECIALCHARX, (FARPROC)&_SOPUTDPSPECIALCHARX);
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SOPUTDPBREAK);
+        ch_so<SO_PUTCHAR>(st, &_SOPUTDPCHAR);
+        ch_so<SO_PUTCHARX>(st, &_SOPUTDPCHARX);
+        ch_so<SO_PUTSPECIALCHARX>(st, &_SOPUTDPSPECIALCHARX);
+        ch_so<SO_PUTBREAK>(st, &_SOPUTDPBREAK);
         return 0;
     }
     if (!ch_tag_marks(type)) return 1;
     if (st->wMode & CHM_SKIP) return 0;
     ch_tag_token(st, SOTOK_BEGINTAG, type, id);
-    if (type == k_tag_list && (st->wMode & CHM_BUILD)) ch_list_collect(st, id, data);
+    if (type == SOTAG_LISTITEM && (st->wMode & CHM_BUILD)) ch_list_collect(st, id, data);
     return 0;
 }
 
 // A typed tag ends (building).
 W16EXPORT WORD _SOENDTAG(DWORD type, DWORD id, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    if (type == k_tag_header) {
+    if (type == SOTAG_HEADER) {
         if (!st->bInHdrTag) return 0;
         if (st->bHdrCollect) {
             BYTE t[3] = {0xFF, SOTOK_BREAK, CHHDR_TAGEND};
@@ -367,11 +362,11 @@ W16EXPORT WORD _SOENDTAG(DWORD type, DWORD id, SOUSER u1, SOUSER) {
 // chunk was built); the marking types write their token as they did then, collecting nothing.
 W16EXPORT WORD _SOBEGINSKIPTAG(DWORD type, DWORD id, LPCVOID, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
-    if (type == k_tag_header) {
+    if (type == SOTAG_HEADER) {
         st->bInHdrTag = TRUE;
         st->bHdrCollect = FALSE;
         ch_text_set_off(st);
-        ch_setsortn(st, SO_PUTBREAK, (FARPROC)&_SODUMMYBREAK);
+        ch_so<SO_PUTBREAK>(st, &_SODUMMYBREAK);
         return 0;
     }
     if (!ch_tag_marks(type)) return 1;
@@ -382,7 +377,7 @@ W16EXPORT WORD _SOBEGINSKIPTAG(DWORD type, DWORD id, LPCVOID, SOUSER u1, SOUSER)
 // A typed tag ends while rebuilding.
 W16EXPORT WORD _SOENDSKIPTAG(DWORD type, DWORD id, SOUSER u1, SOUSER u2) {
     CHSTATE* st = ch_st(u1);
-    if (type == k_tag_header) {
+    if (type == SOTAG_HEADER) {
         if (st->bInHdrTag) ch_hdr_tag_done(st);
         return 0;
     }
@@ -430,7 +425,7 @@ W16EXPORT LONG _CHGETLISTITEM(HGLOBAL hFile, DWORD type, DWORD index, LPVOID dst
     if (!fa) return -1;
     CHSTATE* st = fa->hChState ? (CHSTATE*)GlobalLock(fa->hChState) : nullptr;
     LONG r = -1;
-    if (st && type == k_tag_list && st->hList && index < st->dwListCount && dst) {
+    if (st && type == SOTAG_LISTITEM && st->hList && index < st->dwListCount && dst) {
         BYTE* p = (BYTE*)GlobalLock(st->hList);
         memcpy(dst, p + index * st->dwListElem, st->dwListElem);
         GlobalUnlock(st->hList);

@@ -173,7 +173,7 @@ WORD su_setup(CHSTATE* st) {
     HGLOBAL hinfo = GlobalAlloc(GHND, sizeof(SUSAVEINFO));
     HGLOBAL hres = GlobalAlloc(GHND, save ? save : 1);
     HGLOBAL hcap = GlobalAlloc(GHND, save ? save : 1);
-    HGLOBAL hstore = su_create("SSS", window);
+    HGLOBAL hstore = su_create(SU_NAME, window);
     HGLOBAL hindex = 0, hsect = 0;
     bool ok = hinfo && hres && hcap && hstore;
     if (ok && user) {

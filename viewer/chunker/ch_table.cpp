@@ -14,16 +14,12 @@ W16EXPORT WORD _SOPUTTABLECELLINFO(LPCVOID rec, SOUSER u1, SOUSER u2);
 
 namespace {
 
-constexpr DWORD k_index_entry = 8;
+// First growth of the section's blocks (later ones double): the table index by 20 entries, the
+// row-format block by 1,024 bytes or the record that does not fit, the graphic-object table by 10
+// records.
 constexpr DWORD k_index_step = 20;
 constexpr DWORD k_rowfmt_step = 1024;
-constexpr DWORD k_rowfmt_head = 24;
-constexpr DWORD k_cell = 38;
-constexpr DWORD k_object_max = 1128;
 constexpr DWORD k_object_step = 10;
-
-// Row-format record fields, by offset.
-constexpr DWORD RF_SHARE = 12, RF_LAST = 14, RF_FOLLOWS = 15, RF_SIZE = 20, RF_CELLS = 22;
 
 WORD rf_word(const BYTE* b, DWORD at) {
     return kv_get16(b + at);
@@ -32,13 +28,18 @@ void rf_set_word(BYTE* b, DWORD at, WORD v) {
     kv_put16(b + at, v);
 }
 
-// Grows a section block to hold at least need bytes; bails out when it cannot.
+// Grows a section block to hold at least need bytes: by the step or what does not fit at first,
+// then by doubling, so that a block of many rows is not copied again at every few rows (the bytes
+// past the records in use stay zero and are never read). Where the doubled block cannot be had,
+// the block grows by what is needed alone; bails out when even that cannot be had.
 void ch_grow(HGLOBAL* h, DWORD need, DWORD step) {
     DWORD size = *h ? GlobalSize(*h) : 0;
     if (need <= size) return;
     DWORD want = size + (need - size > step ? need - size : step);
+    if (size > step && size < 0x80000000 && want < size * 2) want = size * 2;
     HGLOBAL n =
         *h ? GlobalReAlloc(*h, want, GMEM_MOVEABLE | GMEM_ZEROINIT) : GlobalAlloc(GHND, want);
+    if (!n && want > need && *h) n = GlobalReAlloc(*h, need, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (!n) ch_bail(UTBAIL_NOMEMORY);
     *h = n;
 }
@@ -62,22 +63,22 @@ void ch_table_clear(CHSTATE* st) {
 void ch_table_routines(CHSTATE* st) {
     bool build = st->wMode & CHM_BUILD;
     if (!(st->wMode & CHM_TABLE)) {
-        ch_setsortn(st, SO_BEGINTABLE,
-                    build ? (FARPROC)&_SOBEGINTABLE : (FARPROC)&_SOBEGINTABLEAGAIN);
+        ch_so<SO_BEGINTABLE>(st, build ? &_SOBEGINTABLE : &_SOBEGINTABLEAGAIN);
         for (WORD id = SO_ENDTABLE; id <= SO_PUTTABLECELLINFO; ++id) ch_setsortn(st, id, nullptr);
         return;
     }
     ch_setsortn(st, SO_BEGINTABLE, nullptr);
-    ch_setsortn(st, SO_ENDTABLE, build ? (FARPROC)&_SOENDTABLE : (FARPROC)&_SOENDTABLEAGAIN);
-    ch_setsortn(st, SO_PUTTABLEROWFORMAT, build ? (FARPROC)&_SOPUTTABLEROWFORMAT : nullptr);
-    ch_setsortn(st, SO_PUTTABLECELLINFO, build ? (FARPROC)&_SOPUTTABLECELLINFO : nullptr);
+    ch_so<SO_ENDTABLE>(st, build ? &_SOENDTABLE : &_SOENDTABLEAGAIN);
+    ch_so<SO_PUTTABLEROWFORMAT>(st, build ? &_SOPUTTABLEROWFORMAT : nullptr);
+    ch_so<SO_PUTTABLECELLINFO>(st, build ? &_SOPUTTABLECELLINFO : nullptr);
 }
 
 // A row end counts one more row for the current row format.
 void ch_table_count_row(CHSTATE* st) {
     if (st->dwRowFormat == 0xFFFFFFFF || !st->cur->hRowFormats) return;
     BYTE* b = (BYTE*)GlobalLock(st->cur->hRowFormats);
-    rf_set_word(b, st->dwRowFormat + RF_SHARE, (WORD)(rf_word(b, st->dwRowFormat + RF_SHARE) + 1));
+    rf_set_word(b, st->dwRowFormat + CHRF_ROWS,
+                (WORD)(rf_word(b, st->dwRowFormat + CHRF_ROWS) + 1));
     GlobalUnlock(st->cur->hRowFormats);
 }
 
@@ -86,7 +87,7 @@ static bool ch_table_enter(CHSTATE* st) {
     if (!ch_room(st, 6)) return false;
     ch_table_snap(st);
     BYTE t[6] = {0xFF, SOTOK_TABLEBEGIN};
-    memcpy(t + 2, &st->dwTableIndex, 4);
+    kv_put32(t + CHTOK_DATA, st->dwTableIndex);
     ch_put_bytes(st, t, 6);
     st->wRow = st->wCell = 0;
     st->bRowStored = FALSE;
@@ -117,10 +118,9 @@ W16EXPORT WORD _SOBEGINTABLE(SOUSER u1, SOUSER) {
     if (!ch_room(st, 6)) return 0;
     if (idx >= st->dwIndexCount) {
         st->dwIndexCount = idx + 1;
-        ch_grow(&s->hTableIndex, (idx + 1) * k_index_entry, k_index_step * k_index_entry);
+        ch_grow(&s->hTableIndex, (idx + 1) * CHTINDEX_SIZE, k_index_step * CHTINDEX_SIZE);
         BYTE* x = (BYTE*)GlobalLock(s->hTableIndex);
-        DWORD at = s->dwRowFormatsUsed;
-        memcpy(x + idx * k_index_entry, &at, 4);
+        kv_put32(x + idx * CHTINDEX_SIZE + CHTINDEX_FIRST, s->dwRowFormatsUsed);
         GlobalUnlock(s->hTableIndex);
         st->bTableNew = TRUE;
         st->dwRowsStored = 0;
@@ -140,7 +140,7 @@ W16EXPORT WORD _SOENDTABLE(SOUSER u1, SOUSER) {
     ++st->cur->wTables;
     if (st->dwRowFormat != 0xFFFFFFFF) {
         BYTE* b = (BYTE*)GlobalLock(st->cur->hRowFormats);
-        b[st->dwRowFormat + RF_LAST] = 1;
+        b[st->dwRowFormat + CHRF_LAST] = 1;
         GlobalUnlock(st->cur->hRowFormats);
     }
     return 0;
@@ -167,13 +167,13 @@ W16EXPORT WORD _SOPUTTABLEROWFORMAT(DWORD left, WORD height, WORD kind, WORD gap
     st->wCellInfo = 0;
     if (st->bRowStored || !st->bTableNew || st->wRow < st->dwRowsStored) return 0;
     if (cells > 255) cells = 255;
-    DWORD size = 64 + k_cell * cells;
+    DWORD size = ch_rowformat_size(cells);
     DWORD at = s->dwRowFormatsUsed;
     if ((at & 0xFFFF) + size > 0x10000 && st->dwRowFormat != 0xFFFFFFFF) {
         DWORD boundary = (at | 0xFFFF) + 1;
         ch_grow(&s->hRowFormats, boundary, k_rowfmt_step);
         BYTE* b = (BYTE*)GlobalLock(s->hRowFormats);
-        rf_set_word(b, st->dwRowFormat + RF_SIZE, (WORD)(boundary - st->dwRowFormat));
+        rf_set_word(b, st->dwRowFormat + CHRF_RECSIZE, (WORD)(boundary - st->dwRowFormat));
         GlobalUnlock(s->hRowFormats);
         at = boundary;
     }
@@ -181,17 +181,18 @@ W16EXPORT WORD _SOPUTTABLEROWFORMAT(DWORD left, WORD height, WORD kind, WORD gap
     BYTE* b = (BYTE*)GlobalLock(s->hRowFormats);
     BYTE* r = b + at;
     memset(r, 0, size);
-    memcpy(r, &left, 4);
-    rf_set_word(r, 4, height);
-    rf_set_word(r, 6, kind);
-    rf_set_word(r, 8, gap);
-    rf_set_word(r, 10, align);
-    rf_set_word(r, RF_SIZE, (WORD)size);
-    rf_set_word(r, RF_CELLS, cells);
+    kv_put32(r + CHRF_LEFT, left);
+    rf_set_word(r, CHRF_HEIGHT, height);
+    rf_set_word(r, CHRF_RULE, kind);
+    rf_set_word(r, CHRF_GAP, gap);
+    rf_set_word(r, CHRF_ALIGN, align);
+    rf_set_word(r, CHRF_RECSIZE, (WORD)size);
+    rf_set_word(r, CHRF_CELLS, cells);
     st->dwMergeCandidate = 0xFFFFFFFF;
     if (st->dwRowFormat != 0xFFFFFFFF) {
-        b[st->dwRowFormat + RF_FOLLOWS] = 1;
-        if (rf_word(b, st->dwRowFormat + RF_SIZE) == size) st->dwMergeCandidate = st->dwRowFormat;
+        b[st->dwRowFormat + CHRF_FOLLOWS] = 1;
+        if (rf_word(b, st->dwRowFormat + CHRF_RECSIZE) == size)
+            st->dwMergeCandidate = st->dwRowFormat;
     }
     GlobalUnlock(s->hRowFormats);
     st->dwPrevRowFormat = st->dwRowFormat;
@@ -207,20 +208,21 @@ W16EXPORT WORD _SOPUTTABLEROWFORMAT(DWORD left, WORD height, WORD kind, WORD gap
 W16EXPORT WORD _SOPUTTABLECELLINFO(LPCVOID rec, SOUSER u1, SOUSER) {
     CHSTATE* st = ch_st(u1);
     CHSECTION* s = st->cur;
-    if (!rec || st->dwRowFormat == 0xFFFFFFFF || st->dwRowFormat + 64 > s->dwRowFormatsUsed)
+    if (!rec || st->dwRowFormat == 0xFFFFFFFF ||
+        st->dwRowFormat + ch_rowformat_size(0) > s->dwRowFormatsUsed)
         return 0;
     BYTE* b = (BYTE*)GlobalLock(s->hRowFormats);
     BYTE* r = b + st->dwRowFormat;
-    WORD cells = rf_word(r, RF_CELLS);
-    bool storing = st->dwRowFormat + rf_word(r, RF_SIZE) == s->dwRowFormatsUsed;
+    WORD cells = rf_word(r, CHRF_CELLS);
+    bool storing = st->dwRowFormat + rf_word(r, CHRF_RECSIZE) == s->dwRowFormatsUsed;
     if (storing && st->wCellInfo < cells) {
-        memcpy(r + k_rowfmt_head + st->wCellInfo * k_cell, rec, k_cell);
+        memcpy(r + CHRF_HEAD + st->wCellInfo * SOCELL_SIZE, rec, SOCELL_SIZE);
         ++st->wCellInfo;
         if (st->wCellInfo == cells && st->dwMergeCandidate != 0xFFFFFFFF) {
             BYTE* c = b + st->dwMergeCandidate;
-            DWORD size = rf_word(r, RF_SIZE);
-            bool same = memcmp(c, r, RF_SHARE) == 0 && c[RF_LAST] == r[RF_LAST] &&
-                        memcmp(c + 16, r + 16, size - 16) == 0;
+            DWORD size = rf_word(r, CHRF_RECSIZE);
+            bool same = memcmp(c, r, CHRF_ROWS) == 0 && c[CHRF_LAST] == r[CHRF_LAST] &&
+                        memcmp(c + CHRF_X, r + CHRF_X, size - CHRF_X) == 0;
             if (same) {
                 memset(r, 0, size);
                 s->dwRowFormatsUsed = st->dwRowFormat;
@@ -241,10 +243,9 @@ W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER) {
     if (!rec || !ch_room(st, 6)) return 0;
     ch_table_snap(st);
     if ((st->wMode & CHM_BUILD) && st->dwObjects == s->dwObjects) {
-        WORD size;
-        memcpy(&size, rec, 2);
-        if (size < 2 || size > k_object_max) size = 2;
-        ch_grow(&s->hObjects, s->dwObjectsUsed + size, k_object_step * k_object_max);
+        WORD size = kv_get16((const BYTE*)rec + SOOBJ_RECSIZE);
+        if (size < 2 || size > SOOBJ_SIZE) size = 2;
+        ch_grow(&s->hObjects, s->dwObjectsUsed + size, k_object_step * SOOBJ_SIZE);
         BYTE* b = (BYTE*)GlobalLock(s->hObjects);
         memcpy(b + s->dwObjectsUsed, rec, size);
         GlobalUnlock(s->hObjects);
@@ -252,7 +253,7 @@ W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER) {
         ++s->dwObjects;
     }
     BYTE t[6] = {0xFF, SOTOK_GRAPHICOBJECT};
-    memcpy(t + 2, &st->dwObjects, 4);
+    kv_put32(t + CHTOK_DATA, st->dwObjects);
     ch_put_bytes(st, t, 6);
     ++st->dwObjects;
     return 0;

@@ -1,6 +1,8 @@
 // The saved-state store's temporary file: made through KV89UT's IOCREATE; while that library
 // does not serve temporary files yet, an object of the chunker's own over a DOS file made by
-// GetTempFileName, deleted when it is closed.
+// GetTempFileName, deleted when it is closed. Either is held exclusively while open, so that the
+// files of stores whose owner was killed can be told and removed.
+#include <w16/dos.h>
 #include "ch_private.h"
 
 namespace {
@@ -79,6 +81,27 @@ IOOBJ ch_temp_own(LPCSTR prefix) {
 }
 
 } // namespace
+
+// Removes the store files that a run which ended without closing them (killed, or crashed) left
+// in the temporary directory: a file of a live store is held open exclusively and refuses to be
+// deleted, so only the ones nobody holds go.
+void ch_tempfile_sweep(LPCSTR prefix) {
+    char dir[OFS_MAXPATHNAME];
+    if (GetTempFileName(GetTempDrive(0), prefix, 1, dir) == 0) return;
+    int cut = 0;
+    for (int i = 0; dir[i]; ++i)
+        if (dir[i] == '\\') cut = i + 1;
+    dir[cut] = 0;
+    char pattern[OFS_MAXPATHNAME];
+    wsprintf(pattern, "%s~%s*.TMP", (LPSTR)dir, (LPCSTR)prefix);
+    DOSFINDDATA f;
+    for (int r = DosFindFirst(pattern, 0, &f); r == 0; r = DosFindNext(&f)) {
+        char file[OFS_MAXPATHNAME];
+        wsprintf(file, "%s%s", (LPSTR)dir, (LPSTR)f.name);
+        OFSTRUCT of{};
+        OpenFile(file, &of, OF_DELETE);
+    }
+}
 
 // A new temporary file, read and write, deleted when it is closed; null when none can be made.
 IOOBJ ch_tempfile_create(LPCSTR prefix) {

@@ -33,9 +33,7 @@ void ch_end_here(CHSTATE* st, WORD at) {
 
 namespace {
 
-constexpr WORD k_tab_records = 20;
-constexpr WORD k_tab_record = 10;
-constexpr WORD k_default_tabs = 4 + k_tab_records * k_tab_record;
+constexpr WORD k_default_tabs = ch_tabs_token_size(CH_DEFAULTTABS);
 
 // Fills a finished entry's successor with the table state and object counter it starts with.
 void ch_next_entry_tables(CHCHUNKENTRY* nx, const CHTABLEPOS& pos) {
@@ -67,7 +65,7 @@ void ch_continue(CHSTATE* st, CHCHUNKENTRY* e, CHCHUNKENTRY* nx) {
     st->bClosed = FALSE;
     e->wLength = len;
     e->dwEndCount = st->dwCount;
-    nx->bFlags |= CHCE_TEXT;
+    nx->bFlags |= CHCE_UNCOUNTED;
     nx->bFlags2 |= CHCE2_CONTINUATION;
     nx->dwStatePos = e->dwStatePos;
     nx->dwParaCount = e->dwParaCount;
@@ -122,12 +120,37 @@ void ch_fast_limit(CHSTATE* st) {
     st->wFastMax = (st->bClosed || st->bContEnd) ? 0 : CH_CONTENTMAX;
 }
 
+// Ends the section at its last chunk, the one a section's chunk numbers have room for: the
+// chunk closes at its last paragraph end (or full, without one), as a rebuild of it ends too, the
+// section is complete and marked cut with how far the file was read, and the file is read no
+// further, so the view ends there instead of failing.
+namespace {
+void ch_text_cut(CHSTATE* st, CHCHUNKENTRY* e) {
+    CHSECTION* s = st->cur;
+    bool at_para = st->wLastParaEnd != 0;
+    WORD len = at_para ? st->wLastParaEnd : st->wUsed;
+    e->dwEndCount = at_para ? st->dwLastParaEndCount : st->dwCount;
+    ch_end_here(st, len);
+    e->wLength = len;
+    e->bFlags |= CHCE_COMPLETE;
+    ++s->wComplete;
+    DWORD pos = 0;
+    IOOBJ io = st->fa->io;
+    if (io && io->Tell(io, &pos) != IOERR_OK) pos = 0;
+    s->dwCutAt = pos;
+    s->wFlags |= CHSF_COMPLETE | CHSF_CUT;
+    st->sFileComplete = -1;
+}
+} // namespace
+
 // Closes a full chunk while building: cut at the last paragraph end (the filter is stopped and
-// reads the cut paragraph again for the next chunk), or continued when it holds none.
+// reads the cut paragraph again for the next chunk), or continued when it holds none. The last
+// chunk a section has room for ends the section instead.
 void ch_text_close_room(CHSTATE* st) {
     CHSECTION* s = st->cur;
     s->wFlags &= (WORD)~CHSF_EMPTY;
     WORD n = st->wChunk;
+    if ((DWORD)n + 1 >= CH_MAXCHUNKS) return ch_text_cut(st, ch_entry(st, n));
     ch_add_entry(st);
     CHCHUNKENTRY* e = ch_entry(st, n);
     CHCHUNKENTRY* nx = ch_entry(st, (WORD)(n + 1));
@@ -219,7 +242,7 @@ void ch_skip_check(CHSTATE* st) {
 // Starts a text chunk after the filter's state has been restored.
 void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     bool cont = e->bFlags2 & CHCE2_CONTINUATION;
-    if (st->wMode & CHM_BUILD) e->bFlags |= CHCE_TEXT;
+    if (st->wMode & CHM_BUILD) e->bFlags |= CHCE_UNCOUNTED;
     st->wCell = 0;
     st->wSubdocDepth = 0;
     st->wParaStart = 0;
@@ -228,11 +251,13 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     st->offMargins = st->offIndents = st->offAlign = st->offSpacing = st->offTabs = -1;
     st->wTabIndex = 0;
     if (!cont) {
-        BYTE t[k_default_tabs] = {0xFF, SOTOK_TABSTOPS, k_tab_records, 0};
-        for (WORD i = 0; i < k_tab_records; ++i) t[4 + i * k_tab_record] = 5;
+        BYTE t[k_default_tabs] = {0xFF, SOTOK_TABSTOPS};
+        kv_put16(t + CHTABS_COUNT, CH_DEFAULTTABS);
+        for (WORD i = 0; i < CH_DEFAULTTABS; ++i)
+            so_put_tabstop(t + ch_tabs_token_size(i), {SOTAB_EMPTY, 0, 0, 0});
         ch_put_bytes(st, t, k_default_tabs);
         st->offTabs = 0;
-        st->wTabCount = k_tab_records;
+        st->wTabCount = CH_DEFAULTTABS;
         st->wPrologue = k_default_tabs;
     } else {
         st->wTabCount = 0;
@@ -245,7 +270,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     if (e->bFlags2 & CHCE2_INTABLE) {
         if (e->wRow == 0 && !cont) {
             BYTE t[6] = {0xFF, SOTOK_TABLEBEGIN};
-            memcpy(t + 2, &e->dwTable, 4);
+            kv_put32(t + CHTOK_DATA, e->dwTable);
             ch_put_bytes(st, t, 6);
         }
         st->wRow = e->wRow;
@@ -257,6 +282,7 @@ void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e) {
     }
     st->dwCount = e->dwParaCount;
     st->dwEndCount = e->dwEndCount;
+    st->wEndLength = e->wLength;
     st->bContEnd = FALSE;
     st->bPastEnd = FALSE;
     st->bSnap = FALSE;
@@ -288,6 +314,36 @@ W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
         return 0;
     }
     ch_text_put_mapped(st, m, 1, true);
+    return 0;
+}
+
+// A run of plain characters, each taken as the character slot takes it then: while the slot holds
+// the routine above, the characters that take its quick path go into the chunk in one loop and
+// the others through its slow path; under any other routine (the skip set, text off) each goes
+// through that routine, since a character can change the slot. The chunk bytes are those of one
+// call a character.
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2) {
+    CHSTATE* st = ch_st(u1);
+    WORD i = 0;
+    while (i < n) {
+        FARPROC f = st->slots[SO_PUTCHAR];
+        if (f == (FARPROC)&_SOPUTCHAR) {
+            const BYTE* map = st->charmap;
+            BYTE* chunk = st->chunk;
+            WORD used = st->wUsed, from = i;
+            WORD room = st->wFastMax > used ? (WORD)(st->wFastMax - used) : 0;
+            WORD stop = (WORD)(n - i < room ? n : i + room);
+            for (BYTE m; i < stop && (m = map[chars[i]]) >= 2; ++i) chunk[used++] = m;
+            if (i > from) {
+                st->wUsed = st->wLastCounted = used;
+                st->dwCount += (DWORD)(i - from);
+            }
+            if (i < n) ch_text_put_mapped(st, map[chars[i++]], 1, true);
+        } else {
+            if (f && f != (FARPROC)(intptr_t)1) ((SoProc<SO_PUTCHAR>)f)(chars[i], u1, u2);
+            ++i;
+        }
+    }
     return 0;
 }
 
@@ -326,67 +382,82 @@ W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER) {
     return 0;
 }
 
-// Writes a token of a code and its data when it fits; a token that meets the end of a chunk that
-// continues goes into the next chunk.
-void ch_token(CHSTATE* st, BYTE code, const void* data, WORD n) {
-    if (!ch_room(st, (WORD)(n + 2))) return;
+// Writes a token of a code and the data it carries when it fits; a token that meets the end of a
+// chunk that continues goes into the next chunk.
+void ch_token(CHSTATE* st, BYTE code, const BYTE* data) {
+    WORD n = (WORD)ch_token_data(code);
+    if (!ch_room(st, (WORD)(n + CHTOK_DATA))) return;
     BYTE t[2] = {0xFF, code};
     ch_put_bytes(st, t, 2);
-    if (n) ch_put_bytes(st, (const BYTE*)data, n);
+    if (n) ch_put_bytes(st, data, n);
+}
+
+// A token that carries one word.
+void ch_token_word(CHSTATE* st, BYTE code, WORD v) {
+    BYTE d[2];
+    kv_put16(d, v);
+    ch_token(st, code, d);
+}
+
+// A token that carries one dword.
+void ch_token_dword(CHSTATE* st, BYTE code, DWORD v) {
+    BYTE d[4];
+    kv_put32(d, v);
+    ch_token(st, code, d);
 }
 
 // Character attribute on or off.
 W16EXPORT WORD _SOPUTCHARATTR(WORD attr, WORD on, SOUSER u1, SOUSER) {
     BYTE d[2] = {(BYTE)attr, (BYTE)on};
-    ch_token(ch_st(u1), SOTOK_CHARATTR, d, 2);
+    ch_token(ch_st(u1), SOTOK_CHARATTR, d);
     return 0;
 }
 
 // Character height.
 W16EXPORT WORD _SOPUTCHARHEIGHT(WORD h, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_CHARHEIGHT, &h, 2);
+    ch_token_word(ch_st(u1), SOTOK_CHARHEIGHT, h);
     return 0;
 }
 
 // A localized string the engine shows.
 W16EXPORT WORD _SOPUTLOCALSTRING(DWORD id, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_LOCALSTRING, &id, 4);
+    ch_token_dword(ch_st(u1), SOTOK_LOCALSTRING, id);
     return 0;
 }
 
 // Tag start and end tokens.
 W16EXPORT WORD _SOTAGBEGIN(DWORD tag, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_TAGBEGIN, &tag, 4);
+    ch_token_dword(ch_st(u1), SOTOK_TAGBEGIN, tag);
     return 0;
 }
 
 W16EXPORT WORD _SOTAGEND(SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_TAGEND, nullptr, 0);
+    ch_token(ch_st(u1), SOTOK_TAGEND, nullptr);
     return 0;
 }
 
 // A font change by font-table id.
 W16EXPORT WORD _SOPUTCHARFONTBYID(DWORD id, SOUSER u1, SOUSER) {
-    ch_token(ch_st(u1), SOTOK_FONTID, &id, 4);
+    ch_token_dword(ch_st(u1), SOTOK_FONTID, id);
     return 0;
 }
 
-// Positioned text.
+// Positioned text: the filter's position record as it comes.
 W16EXPORT WORD _SOGOTOPOSITION(LPCVOID rec, SOUSER u1, SOUSER) {
-    if (rec) ch_token(ch_st(u1), SOTOK_GOTOPOSITION, rec, 12);
+    if (rec) ch_token(ch_st(u1), SOTOK_GOTOPOSITION, (const BYTE*)rec);
     return 0;
 }
 
-// A rule or box at a position.
+// A rule or box at a position: the position record, then the line's values.
 W16EXPORT WORD _SODRAWLINE(LPCVOID rec, DWORD a, WORD shade, DWORD w, DWORD h, SOUSER u1, SOUSER) {
     if (!rec) return 0;
-    BYTE d[26];
-    memcpy(d, rec, 12);
-    memcpy(d + 12, &a, 4);
-    memcpy(d + 16, &shade, 2);
-    memcpy(d + 18, &w, 4);
-    memcpy(d + 22, &h, 4);
-    ch_token(ch_st(u1), SOTOK_DRAWLINE, d, sizeof d);
+    BYTE d[CHLINE_SIZE];
+    memcpy(d + CHLINE_POSITION, rec, SOPOSREC_SIZE);
+    kv_put32(d + CHLINE_VALUE, a);
+    kv_put16(d + CHLINE_SHADE, shade);
+    kv_put32(d + CHLINE_WIDTH, w);
+    kv_put32(d + CHLINE_HEIGHT, h);
+    ch_token(ch_st(u1), SOTOK_DRAWLINE, d);
     return 0;
 }
 

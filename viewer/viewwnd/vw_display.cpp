@@ -1,6 +1,6 @@
 // The display window of a view window: the procedure that hosts the engine's DEPROC (with its own
 // catch point), the no-file procedure that shows screen messages, the display block header, and
-// the drawing, option, annotation and position callbacks engines reach through the header.
+// the drawing and option callbacks engines reach through the header.
 #include <cstring>
 #include "vw_private.h"
 
@@ -330,31 +330,4 @@ W16EXPORT LONG _VWDESETOPTION(LPDEDISPLAYHDR block, DWORD id, DWORD, LPVOID valu
     LONG r = VWSETOPTION(vi->options, id, 0, value);
     vw_apply_options(vi);
     return r;
-}
-
-// Annotation tracking: the window keeps no annotations yet, so no change is ever due.
-W16EXPORT WORD _VWSTARTANNOTRACK(LPDEDISPLAYHDR, DWORD, LPVOID track) {
-    if (track) memset(track, 0, 8);
-    return 0;
-}
-
-// Annotation tracking: no list, nothing to report.
-W16EXPORT WORD _VWTRACKANNO(LPDEDISPLAYHDR, DWORD, LPVOID) {
-    return 0;
-}
-
-// Ends annotation tracking.
-W16EXPORT WORD _VWENDANNOTRACK(LPDEDISPLAYHDR) {
-    return 0;
-}
-
-// Pointer events over annotations: none are kept.
-W16EXPORT WORD _VWANNOEVENT(LPDEDISPLAYHDR, DWORD, WORD, LPDWORD) {
-    return 0;
-}
-
-// The section's base position: 0, the section not being in the (empty) chunk-text map.
-W16EXPORT WORD _VWGETBASEPOSITION(LPDEDISPLAYHDR, LPDWORD out) {
-    if (out) *out = 0;
-    return 1;
 }

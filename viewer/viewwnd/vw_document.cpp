@@ -102,6 +102,7 @@ int vw_open_filter(LPVWINSTANCE vi, WORD id, WORD* filter_result) {
     WORD section = 0, first = 0;
     if (!_CHREADAHEAD(record, &section, &first)) vi->flags |= VWF_READDONE;
     vi->sections_known = section;
+    vw_map_extend(vi);
     return OPEN_OK;
 }
 
@@ -205,6 +206,48 @@ void vw_read_ahead(LPVWINSTANCE vi) {
 
 } // namespace
 
+// The tab strip follows the sections found: it appears once the file has a second section, with
+// a tab for the first, and gets a tab named after each section found, whichever read-ahead found
+// it; the shown section's tab is the current one.
+void vw_tabs_follow(LPVWINSTANCE vi) {
+    if (!(vi->flags & VWF_CHUNKER) || vi->sections_known < 1) return;
+    if (!(vi->flags & VWF_TABS)) {
+        if (!vi->tabs) {
+            char cls[40];
+            LOGETSTRING(LOSTRING(LOTABLE_OWN, VWSTR_TABCLASS), cls, sizeof cls, 0);
+            vi->tabs = CreateWindow(cls, "", WS_CHILD, 0, 0, 0, 0, vi->hwnd, (HMENU)VWID_TABS,
+                                    vw_state.module, nullptr);
+        }
+        if (!vi->tabs) return;
+        vi->flags |= VWF_TABS;
+        vi->tabs_added = 0;
+        vw_layout(vi);
+    }
+    BOOL added = FALSE;
+    for (; vi->tabs_added <= vi->sections_known; ++vi->tabs_added) {
+        VWADDTABREC t;
+        memset(&t, 0, sizeof t);
+        if (const CHSECTION* s = _CHLOCKSECTIONINFO(vi->filter, vi->tabs_added))
+            lstrcpyn(t.name, s->szName, sizeof t.name);
+        _CHUNLOCKSECTIONINFO(vi->filter, vi->tabs_added);
+        t.value = vi->tabs_added;
+        SendMessage(vi->tabs, VWTM_ADDTAB, 0, (LPARAM)&t);
+        added = TRUE;
+    }
+    if (added) SendMessage(vi->tabs, VWTM_SELECT, 0, vi->section);
+}
+
+// Hides the tab strip: the window laid out without it, the strip destroyed.
+void vw_tabs_hide(LPVWINSTANCE vi) {
+    if (!(vi->flags & VWF_TABS) && !vi->tabs) return;
+    vi->flags &= ~VWF_TABS;
+    vw_layout(vi);
+    if (vi->tabs) DestroyWindow(vi->tabs);
+    vi->tabs = 0;
+    vi->tabs_added = 0;
+    InvalidateRect(vi->hwnd, nullptr, TRUE);
+}
+
 // VWM_VIEWFILE, and the reopen with another id that keeps the file object (keep).
 LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD keep_id) {
     vw_close_file(vi, keep);
@@ -212,6 +255,7 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
     vi->screen_text = 0;
     vi->section = 0;
     vi->sections_known = 0;
+    vw_map_reset(vi);
     vw_timer_start(vi);
     WORD id = keep ? keep_id : rec->type_id;
     if (!keep) {
@@ -283,6 +327,8 @@ LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD kee
 // Closes the document; keep leaves the file object open for a reopen.
 void vw_close_file(LPVWINSTANCE vi, bool keep) {
     vw_timer_stop(vi);
+    vw_pages_end(vi);
+    vw_map_free(vi);
     bool had_engine = vi->flags & VWF_ENGINEOPEN;
     vw_display_close(vi, false);
     if (had_engine) vw_notify(vi, VWN_DISPLAYCHANGED, 0);
@@ -299,6 +345,7 @@ void vw_close_file(LPVWINSTANCE vi, bool keep) {
         if (io) io->Close(io);
         vw_notify(vi, VWN_FILECHANGED, 0);
     }
+    vw_tabs_hide(vi);
     if (vi->screen_title != VWSCREEN_NONE) {
         vi->screen_title = VWSCREEN_NONE;
         vi->screen_text = 0;
@@ -313,11 +360,13 @@ void vw_close_file(LPVWINSTANCE vi, bool keep) {
 // display while the file stays open; the next section shown clears it.
 LRESULT vw_change_section(LPVWINSTANCE vi, WORD section) {
     if (section == vi->section) return 0;
+    if (vw_printing(vi)) return VWPRINT_BUSY;
     if (section > vi->sections_known || !(vi->flags & VWF_CHUNKER)) return VWMERR_BADARG;
     vi->screen_title = VWSCREEN_NONE;
     vi->screen_text = 0;
     int code = vw_open_display(vi, section, VWCLASS_FILTER);
     if (code != OPEN_OK) vw_open_result(vi, code, 0);
+    if (vi->tabs) SendMessage(vi->tabs, VWTM_SELECT, 0, section);
     return 0;
 }
 
@@ -340,20 +389,23 @@ void vw_idle(LPVWINSTANCE vi) {
             (vi->section == vi->sections_known && vi->section_type != SOSECT_TEXT))
             vw_read_ahead(vi);
     }
+    vw_map_extend(vi);
+    vw_tabs_follow(vi);
     if ((vi->flags & VWF_ENGINEOPEN) && vi->active && vi->block)
         vi->active(DEM_IDLE, 0, 0, vi->block);
 }
 
 // Reads on for an engine until its section grows: a chunk of its own section is told to it
 // with DEM_SECTIONGREW; the end of the file, or a chunk of another section, ends its
-// read-ahead. The view window's sections known and end of reading follow what was read, so a
-// section found here can be changed to.
+// read-ahead. The view window's sections known, end of reading and text map follow what was
+// read, so a section found here can be changed to.
 W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block) {
     if (!block || block->read_ended || block->file_class != VWCLASS_FILTER) return;
     WORD section = 0, first = 0;
     WORD built = _CHREADAHEAD(block->filter, &section, &first);
     LPVWINSTANCE vi = (LPVWINSTANCE)block->instance;
-    if (vi && vi->block == block && vi->filter == block->filter) {
+    BOOL current = vi && vi->block == block && vi->filter == block->filter;
+    if (current) {
         if (!built)
             vi->flags |= VWF_READDONE;
         else if (section > vi->sections_known)
@@ -363,6 +415,11 @@ W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block) {
         block->read_ended = 1;
     else
         block->deproc(DEM_SECTIONGREW, 0, 0, block);
+    // The engine knows of the new chunk before the map (and the annotations of its tags) do.
+    if (current && vi->block == block) {
+        vw_map_extend(vi);
+        vw_tabs_follow(vi);
+    }
 }
 
 // The error screen after a bail-out: the engine closes after the error, the file is closed and

@@ -1,6 +1,7 @@
 // The host messages of the view window: record checks, file and display information, options
-// for the window and as defaults with their application, scrolling, and the answers of the
-// messages whose work needs libraries this build does not have yet.
+// for the window and as defaults with their application, scrolling, the selection note, the
+// routing of annotation, text and position messages, and the answers of the messages whose work
+// needs libraries this build does not have yet.
 #include <cstring>
 #include "vw_private.h"
 
@@ -130,9 +131,29 @@ void vw_apply_options(LPVWINSTANCE vi) {
     }
 }
 
+// The engine's note that a selection begins or ends: the window's flag and VWOPT_HASSELECTION
+// follow it (the option's change applied), and the parent hears of it by a posted note.
+void vw_selection_changed(LPVWINSTANCE vi, BOOL selected) {
+    if (selected)
+        vi->flags3 |= VWF3_SELECTION;
+    else
+        vi->flags3 &= ~VWF3_SELECTION;
+    WORD value = selected ? 1 : 0;
+    VWSETOPTION(vi->options, VWOPTID(VWOPT_HASSELECTION), 0, &value);
+    vw_apply_options(vi);
+    HWND parent = GetParent(vi->hwnd);
+    if (parent) PostMessage(parent, VWN_SELECTIONCHANGED, (WPARAM)vi->hwnd, 0);
+}
+
 // The host messages of the view window; *handled is cleared for any other message.
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
+    // While this window prints, its file stays as it is: closing it, viewing another and the
+    // option that views it again as another type answer 2.
+    if ((msg == VWM_VIEWFILE || msg == VWM_CLOSEFILE) && vw_printing(vi)) return VWPRINT_BUSY;
+    if (msg == VWM_SETOPTION && vw_printing(vi) && vw_record_ok(lp, sizeof(VWOPTIONREC)) &&
+        LOWORD(((const VWOPTIONREC*)lp)->id) == VWOPT_UNKNOWNTYPE)
+        return VWPRINT_BUSY;
     switch (msg) {
     case VWM_VIEWFILE:
         if (!vw_record_ok(lp, sizeof(VWVIEWFILE))) return VWMERR_BADARG;
@@ -173,36 +194,25 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case VWM_DODIALOG: return vw_dialog(vi, (DWORD)lp);
     case VWM_PRINTSETUP: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_PRINTSETUP, VWDLG_CATEGORY));
     case VWM_FINDDIALOG: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_FIND, VWDLG_CATEGORY));
-    // Clipboard copy: no format is ever asked of an engine in this build.
-    case VWM_COPY:
-    case VWM_CANCOPY: return 0;
-    // Printing: no engine gives 3; printing itself is not built, so every engine answers as one
-    // without the print capability.
-    case VWM_PRINT:
-    case VWM_PRINTEX: return vi->active ? VWMERR_BADARG : 3;
-    // Page rendering: no engine gives 16; no engine keeps a page state yet.
-    case VWM_BEGINPAGES: return vi->active ? 17 : VWMERR_NOFILE;
-    case VWM_DRAWPAGE: return vi->active ? 21 : VWMERR_NOFILE;
-    case VWM_ENDPAGES: return 0;
-    // Annotations: none are kept; a start outside the text map, nothing removed, none found.
-    case VWM_ADDANNO: return VWMERR_BADARG;
-    case VWM_REMOVEANNO: return 0;
-    case VWM_GOTOANNO:
-    case VWM_FINDANNO: return 25;
-    // Text positions: the chunk-text map is empty, so every text position lies outside it.
-    case VWM_GETTEXT: return 25;
-    case VWM_CONVERTPOSITION: {
-        const WORD* rec = (const WORD*)lp;
-        if (!rec || (rec[2] != 1 && rec[2] != 2)) return VWMERR_BADARG;
-        return 25;
-    }
+    case VWM_COPY: return vw_copy(vi);
+    case VWM_CANCOPY: return vw_can_copy(vi);
+    case VWM_PRINT: return vw_print(vi);
+    case VWM_PRINTEX: return vw_print_ex(vi, (const VWPRINTREC*)lp);
+    case VWM_BEGINPAGES: return vw_pages_begin(vi);
+    case VWM_DRAWPAGE: return vw_pages_draw(vi, (LPVWDRAWPAGEREC)lp);
+    case VWM_ENDPAGES: return vw_pages_end(vi);
+    case VWM_ADDANNO: return vw_anno_add(vi, (WORD)wp, (LPCBYTE)lp);
+    case VWM_REMOVEANNO: return vw_anno_remove(vi, (WORD)wp, (DWORD)lp);
+    case VWM_GOTOANNO: return vw_anno_goto(vi, (WORD)wp, (DWORD)lp);
+    case VWM_FINDANNO: return vw_anno_find(vi, (LPVWANNOFINDREC)lp);
+    case VWM_ADDOBJECT: return vw_style_add(vi, (LPCBYTE)lp);
+    case VWM_GETTEXT: return vw_get_text(vi, (LPVWGETTEXTREC)lp);
+    case VWM_CONVERTPOSITION: return vw_convert_position(vi, (LPVWCONVERTREC)lp);
     case VWM_QUERYPOSITION:
-    case VWM_GOTOPOSITION:
-        if (!vi->active) return VWMERR_BADARG;
+        if (!vi->active || !vw_record_ok(lp, sizeof(VWQUERYPOS))) return VWMERR_BADARG;
         return SendMessage(vi->display, msg, wp, lp);
+    case VWM_GOTOPOSITION: return vw_goto_position(vi, (LPVWGOTOPOS)lp);
     case VWM_COMPAREPOSITIONS: return vw_compare_positions(lp);
-    // Embedded-object styles cannot be kept yet.
-    case VWM_ADDOBJECT: return 13;
     default: *handled = false; return 0;
     }
 }

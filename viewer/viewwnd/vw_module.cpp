@@ -1,6 +1,6 @@
 // The module definition of KV89VW: its exports are reached by name (the display-block callbacks,
-// the option routines, the window procedures and the timer callback), the printer metrics also by
-// ordinal; LibMain registers the window classes.
+// the option routines, the window procedures and the timer callback), the printer metrics and the
+// tab strip's procedure also by ordinal; LibMain registers the window classes.
 #include "vw_private.h"
 
 namespace {
@@ -17,6 +17,8 @@ int vw_wep(int) {
 
 const W16ORDINAL k_ordinals[] = {
     {VWCALCPRINTERINFO_ORDINAL, "VWCALCPRINTERINFO", W16_PROC(VWCALCPRINTERINFO)},
+    {VW_TABWNDPROC_ORDINAL, "TABWNDPROC", W16_PROC(TABWNDPROC)},
+    {KVXVWPRINTABORTPROC_ORDINAL, "KVXVWPRINTABORTPROC", W16_PROC(KVXVWPRINTABORTPROC)},
     {0, nullptr, nullptr},
 };
 } // namespace

@@ -78,7 +78,7 @@ typedef struct tagVWSTATE {
     WORD timer_uses;
     HTASK timer_task;
     LSLIST engines;
-    ATOM classes[2];                   // the view and display window classes
+    ATOM classes[3];                   // the view, display and tab strip window classes
     BYTE defaults[VWOPTIONBLOCK_SIZE]; // the shared option defaults
 } VWSTATE;
 
@@ -100,6 +100,7 @@ extern VWSTATE vw_state;
 // Third flags.
 #define VWF3_POPUP 0x20
 #define VWF3_TIMER 0x400
+#define VWF3_SELECTION 0x800 // the engine reports that a selection exists
 
 // Window words of the view window (word 2 = 1 under an MDI client) and of the display window
 // (the display block handle, then the engine's DEPROC at native width).
@@ -155,6 +156,7 @@ typedef struct tagVWINSTANCE {
     WORD ui_avg;
     WORD ui_max;
     HWND tabs;
+    WORD tabs_added; // sections the strip has a tab for
     SHORT splitter;
     WORD splitter_active;
     WORD splitter_drag;
@@ -163,7 +165,55 @@ typedef struct tagVWINSTANCE {
     HCURSOR arrow;
     WORD fallback; // fallback id of the view-file record, 0 none
     WORD charset;  // the filter's character set, kept for text extraction
+    // The chunk-text map of the open file: entries (VWTEXTMAPENTRY), its text in all, where
+    // mapping goes on, the lookup hint, and whether the host heard that the text is complete.
+    HGLOBAL map;
+    WORD map_count, map_cap;
+    DWORD text_total;
+    WORD map_section, map_chunk;
+    WORD map_hint;
+    BOOL map_told_end;
+    VWCHUNKTEXT texts[2]; // the text cache: the chunk used last, then the one before
+    // Tag annotations met while mapping: the pending start of each tag type, the last tag id.
+    DWORD tag_start[3];
+    WORD tag_pending;
+    DWORD tag_id;
+    // Annotations of the open file (vw_annos.cpp), the style records (outliving the file), and
+    // the element and position of the last pointer move.
+    HGLOBAL annos;
+    HGLOBAL styles;
+    WORD style_count, style_cap;
+    SHORT move_element;
+    DWORD move_pos;
+    // The page cache of page rendering (vw_pages.cpp): entries, those known, room.
+    HGLOBAL pages;
+    DWORD page_count, page_cap;
 } VWINSTANCE, *LPVWINSTANCE;
+
+// An entry of the chunk-text map: the text length up to and including the chunk, and which chunk.
+//   offset size field
+//   0      4    end: text positions of the entries up to this one
+//   4      2    section
+//   6      2    chunk in the section
+#pragma pack(push, 1)
+typedef struct tagVWTEXTMAPENTRY {
+    DWORD end;
+    WORD section;
+    WORD chunk;
+} VWTEXTMAPENTRY;
+#pragma pack(pop)
+static_assert(sizeof(VWTEXTMAPENTRY) == 8, "a text map entry is 8 bytes");
+
+// Where extraction writes: characters and their chunk offsets, at most room of them, and the
+// tag marks of document text handed to a routine of the caller's (none when null).
+typedef struct tagVWEXTRACT {
+    LPBYTE text;
+    LPWORD offsets;
+    DWORD room;
+    DWORD count;
+    void (*tag)(void* ctx, BOOL end, DWORD type, DWORD id, WORD offset);
+    void* ctx;
+} VWEXTRACT;
 
 // The library's icon 100 and splitter cursor 100.
 extern const W16RESOURCE vw_resources[];
@@ -173,6 +223,11 @@ W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT LRESULT KVXVWDISPLAYWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT LRESULT KVXVWNOFILEWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT void KVXVWTIMERFUNC(HWND hwnd, UINT msg, UINT id, DWORD time);
+W16EXPORT LRESULT TABWNDPROC(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+#define VW_TABWNDPROC_ORDINAL 12
+ATOM vw_tab_register(HINSTANCE module, LPCSTR name);
+void vw_tabs_follow(LPVWINSTANCE vi);
+void vw_tabs_hide(LPVWINSTANCE vi);
 bool vw_startup(HINSTANCE module);
 LRESULT vw_create(HWND hwnd, LPARAM lp);
 void vw_destroy(HWND hwnd);
@@ -181,8 +236,24 @@ void vw_timer_start(LPVWINSTANCE vi);
 void vw_timer_stop(LPVWINSTANCE vi);
 LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT vw_notify(LPVWINSTANCE vi, UINT msg, LPARAM lp);
+// Hands the parent a file made for viewing (VWN_TEMPFILE), deleting a temporary copy it does
+// not keep.
+LRESULT vw_temp_file(LPVWINSTANCE vi, LPARAM lp);
 LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* handled);
 void vw_apply_options(LPVWINSTANCE vi);
+void vw_selection_changed(LPVWINSTANCE vi, BOOL selected);
+// ---- vw_print.cpp ----
+BOOL vw_printing(LPVWINSTANCE vi);
+LRESULT vw_print(LPVWINSTANCE vi);
+LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r);
+// ---- vw_pages.cpp ----
+LRESULT vw_pages_begin(LPVWINSTANCE vi);
+LRESULT vw_pages_draw(LPVWINSTANCE vi, LPVWDRAWPAGEREC r);
+LRESULT vw_pages_end(LPVWINSTANCE vi);
+// ---- vw_copy.cpp ----
+UINT vw_clip_format(DWORD bit);
+LRESULT vw_copy(LPVWINSTANCE vi);
+LRESULT vw_can_copy(LPVWINSTANCE vi);
 void vw_error_screen(LPVWINSTANCE vi, int code);
 bool vw_record_ok(LPARAM lp, WORD size);
 
@@ -205,6 +276,67 @@ void vw_idle(LPVWINSTANCE vi);
 void vw_display_close(LPVWINSTANCE vi, bool after_error);
 W16EXPORT void _VWREADMEAHEAD(LPDEDISPLAYHDR block);
 LRESULT vw_bail_result(int code);
+
+// ---- the section tab strip ----
+#define VW_TABNAME 47 // characters of a tab's name
+// Arrow buttons by what they do.
+enum VwArrow { VWA_FIRST, VWA_PREV, VWA_NEXT, VWA_LAST };
+// A tab slot, 64 bytes: name, the value stored with the tab, the width of its name in the bold
+// font + 4, and its right and left edges within the row of tabs.
+typedef struct tagVWTABSLOT {
+    char name[VW_TABNAME + 1];
+    DWORD value;
+    DWORD width;
+    DWORD right;
+    DWORD left;
+} VWTABSLOT;
+static_assert(sizeof(VWTABSLOT) == 64, "a tab slot is 64 bytes");
+
+// The data of a strip, one fixed block per strip window (its handle in window word 0).
+typedef struct tagVWTABSTRIP {
+    HGLOBAL self;
+    HWND wnd, parent;
+    HFONT normal, bold;
+    WORD text_h, ascent;
+    WORD h; // strip height: where the tabs' bottom line lies
+    HGLOBAL tabs_mem;
+    VWTABSLOT* tabs;
+    WORD current, count, cap;
+    LONG total; // width of the row of tabs
+    WORD slant;
+    LONG scroll, max_scroll;
+    LONG step;
+    HBRUSH face, shadow, light;
+    WORD b;       // arrow-button size, the height the strip asks for
+    WORD mode;    // 1 two arrow buttons, 2 four
+    WORD arrow_w; // width of the arrow area
+    BOOL can_left, can_right;
+    SHORT pressed; // arrow pressed (VwArrow), -1 none
+    BOOL drawn_pressed;
+} VWTABSTRIP;
+
+// ---- text extraction, the chunk-text map and positions ----
+void vw_extract_document(LPCBYTE chunk, DWORD size, VWEXTRACT* x);
+void vw_extract_cells(LPCBYTE chunk, DWORD size, DWORD cells, VWEXTRACT* x);
+void vw_extract_fields(LPCBYTE chunk, DWORD size, DWORD records, LPCBYTE fields, WORD nfields,
+                       VWEXTRACT* x);
+void vw_extract_drawing(LPCBYTE chunk, DWORD size, VWEXTRACT* x);
+void vw_map_reset(LPVWINSTANCE vi);
+void vw_map_free(LPVWINSTANCE vi);
+void vw_map_extend(LPVWINSTANCE vi);
+BOOL vw_map_place(LPVWINSTANCE vi, DWORD display, WORD* section, WORD* chunk);
+LRESULT vw_get_text(LPVWINSTANCE vi, LPVWGETTEXTREC rec);
+LRESULT vw_convert_position(LPVWINSTANCE vi, LPVWCONVERTREC rec);
+LRESULT vw_goto_position(LPVWINSTANCE vi, LPVWGOTOPOS rec);
+
+// ---- annotations and style records ----
+LRESULT vw_anno_add(LPVWINSTANCE vi, WORD type, LPCBYTE rec);
+LRESULT vw_anno_remove(LPVWINSTANCE vi, WORD selector, DWORD value);
+LRESULT vw_anno_find(LPVWINSTANCE vi, LPVWANNOFINDREC rec);
+LRESULT vw_anno_goto(LPVWINSTANCE vi, WORD flags, DWORD value);
+LRESULT vw_style_add(LPVWINSTANCE vi, LPCBYTE rec);
+void vw_annos_free(LPVWINSTANCE vi);
+void vw_styles_free(LPVWINSTANCE vi);
 
 // ---- display window and callbacks ----
 void vw_fill_header(LPVWINSTANCE vi, LPDEDISPLAYHDR h, DEPROCFN proc);

@@ -42,6 +42,7 @@ W16EXPORT BOOL VWTOOLSECTIONINFO(HWND view, WORD section, VWTOOLSECTION* out) {
             memset(out, 0, sizeof *out);
             out->type = s->wType;
             out->flags = s->wFlags;
+            out->cut_at = s->dwCutAt;
             lstrcpyn(out->name, s->szName, sizeof out->name);
             ok = TRUE;
         }

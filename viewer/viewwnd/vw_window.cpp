@@ -181,6 +181,8 @@ bool vw_startup(HINSTANCE module) {
     if (!vw_state.classes[0]) return false;
     vw_state.classes[1] = vw_register(CS_DBLCLKS, KVXVWNOFILEWNDPROC, VW_DISPLAY_EXTRA, 0, display);
     if (!vw_state.classes[1]) return false;
+    vw_state.classes[2] = vw_tab_register(module, tabs);
+    if (!vw_state.classes[2]) return false;
     char path[VW_LIBDIR_MAX + 20];
     int n = GetModuleFileName(module, path, sizeof path);
     int cut = 0;
@@ -226,6 +228,7 @@ void vw_destroy(HWND hwnd) {
     LPVWINSTANCE vi = mem ? (LPVWINSTANCE)GlobalLock(mem) : nullptr;
     if (!vi) return;
     vw_close_file(vi, false);
+    vw_styles_free(vi);
     vw_slot_release(&vi->slot, nullptr, nullptr);
     vw_slot_release(&vi->print_slot, nullptr, nullptr);
     if (vi->popup) DestroyMenu(vi->popup);
@@ -250,7 +253,9 @@ void vw_layout(LPVWINSTANCE vi) {
     vi->splitter_active = no_h ? 0 : 1;
     int bar_v = no_v ? 0 : GetSystemMetrics(SM_CXVSCROLL);
     int tab_w = 0, bottom = bar_h;
-    if (vi->flags & VWF_TABS) {
+    if ((vi->flags & VWF_TABS) && vi->tabs) {
+        bottom = (int)SendMessage(vi->tabs, VWTM_GETHEIGHT, 0, 0);
+        if (vi->splitter < 0) vi->splitter = (SHORT)(w / 3);
         if (no_h) {
             tab_w = w + 1;
         } else {

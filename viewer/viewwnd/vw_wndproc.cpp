@@ -97,24 +97,33 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
     case WM_COMMAND:
         if (LOWORD(lp) == 0 && HIWORD(lp) == 0) return SendMessage(hwnd, VWM_MENUCOMMAND, wp, 0);
         if (wp == VWID_TABS && HIWORD(lp) == 1 && vi->tabs)
-            return vw_change_section(vi, (WORD)SendMessage(vi->tabs, WM_USER + 1, 0, 0));
+            return vw_change_section(vi, (WORD)SendMessage(vi->tabs, VWTM_GETCURRENT, 0, 0));
         return 0;
     case WM_TIMER:
     case VWM_IDLE: vw_idle(vi); return 0;
+    // Without an engine nothing can be searched and no position or selection exists: the
+    // display window's default 0 would read as "found" and "done".
+    case VWM_FIND:
+        if (!vi->active || !vw_record_ok(lp, sizeof(VWFINDREC))) return (LRESULT)-1;
+        return SendMessage(vi->display, msg, wp, lp);
+    case VWM_FINDNEXT:
+        if (!vi->active) return (LRESULT)-1;
+        return SendMessage(vi->display, msg, wp, lp);
+    case VWM_SETSELECTION:
+        if (!vi->active || !vw_record_ok(lp, sizeof(VWSELECTREC))) return VWMERR_BADARG;
+        return SendMessage(vi->display, msg, wp, lp);
     case WM_HSCROLL:
     case WM_VSCROLL:
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
-    case VWM_FIND:
-    case VWM_FINDNEXT:
     case VWM_SELECTALL:
     case VWM_SAVERTF:
-    case VWM_SETSELECTION:
     case VWM_RENDERRANGE: return SendMessage(vi->display, msg, wp, lp);
     case WM_MDIACTIVATE:
         if (wp) SendMessage(vi->display, WM_QUERYNEWPALETTE, 0, 0);
         *dodef = true;
         return 0;
+    case VWN_SELECTIONCHANGED: vw_selection_changed(vi, wp != 0); return 0;
     case VWN_TEXTAVAILABLE:
     case VWN_ANNOEVENT:
     case VWN_HELP:
@@ -128,6 +137,7 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
     case VWN_HSCROLLENABLE:
     case VWN_KEYDOWN: return vw_notify(vi, msg, lp);
     case VWN_CONTEXTMENU: vw_context_menu(vi, wp, lp); return 0;
+    case VWN_TEMPFILE: return vw_temp_file(vi, lp);
     default: *dodef = true; return 0;
     }
 }
@@ -139,6 +149,20 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
 LRESULT vw_default(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (GetWindowWord(hwnd, VWW_MDI) == 1) return DefMDIChildProc(hwnd, msg, wp, lp);
     return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+// A file made for viewing goes to the parent; a temporary copy named by a path is deleted
+// afterwards unless the parent answers that it keeps it.
+LRESULT vw_temp_file(LPVWINSTANCE vi, LPARAM lp) {
+    if (!vw_record_ok(lp, sizeof(VWTEMPFILEREC))) return 0;
+    const VWTEMPFILEREC* r = (const VWTEMPFILEREC*)lp;
+    LRESULT answer = vw_notify(vi, VWN_TEMPFILE, lp);
+    if (answer != VWN_PARENTHANDLES && r->file.delete_on_close &&
+        r->file.spec_type == IOSPEC_ANSIPATH && r->file.spec) {
+        OFSTRUCT of;
+        OpenFile((LPCSTR)r->file.spec, &of, OF_DELETE);
+    }
+    return answer;
 }
 
 // Sends a notification to the parent with the view window as wParam; 0 without a parent.

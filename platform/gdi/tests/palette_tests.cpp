@@ -134,4 +134,58 @@ TEST(Palette, UpdateColorsKeepsWhatWasShown) {
     w16_gdi_release_window_dc(dc);
 }
 
+// A DIB set into a bitmap of the 8-bit screen's kind takes its colours as the DC's realized
+// palette gives them: palette indices (DIB_PAL_COLORS) and RGB colours alike reach that palette's
+// exact colours; without a palette they fall to the nearest static colour.
+TEST(Palette, DibsMatchTheRealizedPalette) {
+    ScreenOf s(8);
+    HDC dc = screen_dc();
+    Pal p{{0x300, 2, {{10, 200, 30, PC_NOCOLLAPSE}}}, {{90, 60, 150, PC_NOCOLLAPSE}}};
+    HPALETTE hp = CreatePalette(&p.lp);
+    struct Dib {
+        BITMAPINFOHEADER h;
+        WORD table[2];
+        BYTE bits[4];
+    };
+    Dib pal_dib{{40, 2, 1, 1, 8, BI_RGB, 0, 0, 0, 2, 0}, {1, 0}, {0, 1, 0, 0}};
+    struct RgbDib {
+        BITMAPINFOHEADER h;
+        RGBQUAD table[2];
+        BYTE bits[4];
+    } rgb_dib{{40, 2, 1, 1, 8, BI_RGB, 0, 0, 0, 2, 0},
+              {{150, 60, 90, 0}, {30, 200, 10, 0}},
+              {0, 1, 0, 0}};
+    HGLOBAL hp_dib = GlobalAlloc(GHND, sizeof pal_dib), hr_dib = GlobalAlloc(GHND, sizeof rgb_dib);
+    memcpy(GlobalLock(hp_dib), &pal_dib, sizeof pal_dib);
+    memcpy(GlobalLock(hr_dib), &rgb_dib, sizeof rgb_dib);
+    auto shown = [&](HGLOBAL dib, UINT usage) {
+        const BITMAPINFO* bi = (const BITMAPINFO*)GlobalLock(dib);
+        size_t table = usage == DIB_PAL_COLORS ? 4 : 8;
+        HBITMAP bm = CreateDIBitmap(dc, &bi->bmiHeader, CBM_INIT,
+                                    (const BYTE*)bi + sizeof(BITMAPINFOHEADER) + table, bi, usage);
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, bm);
+        std::pair<COLORREF, COLORREF> got{GetPixel(mem, 0, 0), GetPixel(mem, 1, 0)};
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        DeleteObject(bm);
+        return got;
+    };
+    auto plain = shown(hr_dib, DIB_RGB_COLORS);
+    EXPECT_NE(plain.first, RGB(90, 60, 150)) << "no palette: the nearest static colour";
+    HPALETTE old = SelectPalette(dc, hp, TRUE);
+    RealizePalette(dc);
+    auto by_index = shown(hp_dib, DIB_PAL_COLORS);
+    EXPECT_EQ(by_index.first, RGB(90, 60, 150));
+    EXPECT_EQ(by_index.second, RGB(10, 200, 30));
+    auto by_rgb = shown(hr_dib, DIB_RGB_COLORS);
+    EXPECT_EQ(by_rgb.first, RGB(90, 60, 150));
+    EXPECT_EQ(by_rgb.second, RGB(10, 200, 30));
+    SelectPalette(dc, old, TRUE);
+    DeleteObject(hp);
+    GlobalFree(hp_dib);
+    GlobalFree(hr_dib);
+    w16_gdi_release_window_dc(dc);
+}
+
 } // namespace

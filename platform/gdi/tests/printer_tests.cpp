@@ -1,7 +1,9 @@
 // Printing on w16's page printer: a two-page job as one PDF (checked by pdfinfo), PNG pages, the
-// Windows 3.0 escapes (STARTDOC, NEWFRAME, NEXTBAND, ENDDOC), abort procedures and device caps.
+// Windows 3.0 escapes (STARTDOC, NEWFRAME, NEXTBAND, ENDDOC), abort procedures and device caps;
+// banding by the settings (bands a page, no banding, BANDINFO) and the injected failures.
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include "gdi_test.h"
@@ -10,12 +12,6 @@
 namespace {
 
 const char* k_device = "W16 Page Printer";
-
-void set_up_printer(const char* port) {
-    std::string line = std::string(k_device) + ",W16PRN," + port;
-    WriteProfileString("windows", "device", line.c_str());
-    WriteProfileString("devices", k_device, (std::string("W16PRN,") + port).c_str());
-}
 
 std::string host_of(const char* name) {
     return w16test_root() + "/" + name;
@@ -58,7 +54,7 @@ bool have_pdfinfo() {
 }
 
 TEST(Printer, TwoPagePdf) {
-    set_up_printer("C:\\JOB.PDF");
+    w16test_set_up_printer("C:\\JOB.PDF");
     char dev[64], drv[64], port[64];
     DEVMODE dm;
     ASSERT_TRUE(w16_gdi_default_printer(dev, drv, port, sizeof dev, &dm));
@@ -90,7 +86,7 @@ TEST(Printer, TwoPagePdf) {
 }
 
 TEST(Printer, PngPagesThroughEscapes) {
-    set_up_printer("C:\\PAGE.PNG");
+    w16test_set_up_printer("C:\\PAGE.PNG");
     HDC dc = CreateDC("W16PRN", k_device, nullptr, nullptr);
     ASSERT_NE(0, dc);
     WORD q = NEXTBAND;
@@ -127,7 +123,7 @@ BOOL stop_printing(HDC, int) {
 }
 
 TEST(Printer, AbortProcStopsTheJob) {
-    set_up_printer("C:\\ABORT.PDF");
+    w16test_set_up_printer("C:\\ABORT.PDF");
     HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
     ASSERT_NE(0, dc);
     SetAbortProc(dc, stop_printing);
@@ -146,7 +142,7 @@ TEST(Printer, OutputToAPipeIsRefused) {
     std::string pipe = w16test_root() + "/PIPE.PDF";
     unlink(pipe.c_str());
     ASSERT_EQ(0, mkfifo(pipe.c_str(), 0666));
-    set_up_printer("C:\\PIPE.PDF");
+    w16test_set_up_printer("C:\\PIPE.PDF");
     HDC dc = CreateDC("W16PRN", k_device, nullptr, nullptr);
     ASSERT_NE(0, dc);
     DOCINFO di{sizeof(DOCINFO), "test", nullptr};
@@ -158,7 +154,7 @@ TEST(Printer, OutputToAPipeIsRefused) {
 }
 
 TEST(Printer, UnknownDevicesAndInformationContexts) {
-    set_up_printer("C:\\JOB.PDF");
+    w16test_set_up_printer("C:\\JOB.PDF");
     EXPECT_EQ(0, CreateDC("EPSON9", "Epson FX-80", "LPT1:", nullptr));
     HDC ic = CreateIC("W16PRN", k_device, nullptr, nullptr);
     ASSERT_NE(0, ic);
@@ -174,6 +170,119 @@ TEST(Printer, UnknownDevicesAndInformationContexts) {
     EXPECT_EQ(dc, ResetDC(dc, &dm));
     EXPECT_LT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)) << "portrait again";
     DeleteDC(dc);
+}
+
+// Sets one w16 setting for the length of a scope.
+struct Setting {
+    const char* name;
+    Setting(const char* n, const char* v) : name(n) { setenv(n, v, 1); }
+    ~Setting() { unsetenv(name); }
+};
+
+TEST(Printer, BandsTileThePrintableAreaAndBandInfoDescribesThem) {
+    w16test_set_up_printer("C:\\BANDS.PNG");
+    for (int n : {1, 3, 7}) {
+        SCOPED_TRACE(n);
+        Setting bands("W16_PRINTER_BANDS", std::to_string(n).c_str());
+        HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
+        ASSERT_NE(0, dc);
+        WORD q = BANDINFO;
+        EXPECT_EQ(1, Escape(dc, QUERYESCSUPPORT, 2, (LPCSTR)&q, nullptr));
+        ASSERT_GT(Escape(dc, STARTDOC, 4, "band", nullptr), 0);
+        RECT band;
+        int got = 0, next_top = 0, w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
+        while (Escape(dc, NEXTBAND, 0, nullptr, &band) > 0 && !IsRectEmpty(&band)) {
+            ++got;
+            EXPECT_EQ(band.top, next_top) << "band " << got << " starts where the last ended";
+            EXPECT_EQ(band.left, 0);
+            EXPECT_EQ(band.right, w);
+            next_top = band.bottom;
+            BANDINFOSTRUCT in{TRUE, FALSE, {0, 0, w, h}}, out{};
+            EXPECT_EQ(1, Escape(dc, BANDINFO, sizeof in, (LPCSTR)&in, &out));
+            EXPECT_TRUE(EqualRect(&out.rcGraphics, &band));
+        }
+        EXPECT_EQ(got, n);
+        EXPECT_EQ(next_top, h) << "the bands reach the bottom of the page";
+        EXPECT_EQ(w16_gdi_printer_bands().size(), (size_t)n);
+        EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+        DeleteDC(dc);
+    }
+}
+
+TEST(Printer, WithoutBandingNextBandIsDenied) {
+    w16test_set_up_printer("C:\\NOBAND.PNG");
+    Setting no("W16_PRINTER_NOBANDING", "1");
+    HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
+    for (WORD q : {(WORD)NEXTBAND, (WORD)BANDINFO})
+        EXPECT_EQ(0, Escape(dc, QUERYESCSUPPORT, 2, (LPCSTR)&q, nullptr)) << "escape " << q;
+    ASSERT_GT(Escape(dc, STARTDOC, 4, "none", nullptr), 0);
+    RECT band;
+    EXPECT_LT(Escape(dc, NEXTBAND, 0, nullptr, &band), 0);
+    draw_page(dc, 1);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(dc);
+    EXPECT_TRUE(exists(host_of("NOBAND1.PNG")));
+}
+
+TEST(Printer, InjectedFailures) {
+    w16test_set_up_printer("C:\\FAIL.PNG");
+    const BITMAPINFOHEADER bih{40, 1, 1, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE px[4] = {0, 0, 0xFF, 0};
+    struct Row {
+        const char* fail;
+        int startdoc, newframe, enddoc;
+        std::vector<int> stretch; // answers of three StretchDIBits
+    } rows[] = {
+        {"STARTDOC", SP_ERROR, 1, 1, {1, 1, 1}},
+        {"NEWFRAME", 1, SP_ERROR, 1, {1, 1, 1}},
+        {"ENDDOC", 1, 1, SP_ERROR, {1, 1, 1}},
+        {"STRETCHDIB=2", 1, 1, 1, {1, 0, 1}},
+        {"startdoc,enddoc", SP_ERROR, 1, SP_ERROR, {1, 1, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fail);
+        Setting fail("W16_PRINTER_FAIL", r.fail);
+        HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
+        ASSERT_NE(0, dc);
+        int sd = Escape(dc, STARTDOC, 4, "fail", nullptr);
+        EXPECT_EQ(sd, r.startdoc);
+        if (sd > 0) {
+            for (size_t i = 0; i < r.stretch.size(); ++i)
+                EXPECT_EQ(StretchDIBits(dc, 0, 0, 10, 10, 0, 0, 1, 1, px, (const BITMAPINFO*)&bih,
+                                        DIB_RGB_COLORS, SRCCOPY),
+                          r.stretch[i])
+                    << "StretchDIBits " << i + 1;
+            EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), r.newframe);
+            EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), r.enddoc);
+        }
+        DeleteDC(dc);
+    }
+}
+
+TEST(Caps1, TransparentBlittingIsOfferedBySettingAndHonoured) {
+    MemDC dst(4, 1), src(4, 1);
+    EXPECT_EQ(GetDeviceCaps(dst.dc, CAPS1) & C1_TRANSPARENT, 0);
+    {
+        Setting on("W16_CAPS1_TRANSPARENT", "1");
+        EXPECT_EQ(GetDeviceCaps(dst.dc, CAPS1) & C1_TRANSPARENT, C1_TRANSPARENT);
+    }
+    const COLORREF key = RGB(255, 0, 255), ink = RGB(0, 0, 255), old = RGB(0, 255, 0);
+    for (int x = 0; x < 4; ++x) {
+        SetPixel(src.dc, x, 0, x % 2 ? key : ink);
+        SetPixel(dst.dc, x, 0, old);
+    }
+    EXPECT_EQ(SetBkMode(dst.dc, NEWTRANSPARENT), OPAQUE);
+    EXPECT_EQ(GetBkMode(dst.dc), NEWTRANSPARENT);
+    SetBkColor(dst.dc, key);
+    BitBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(GetPixel(dst.dc, x, 0), x % 2 ? old : ink) << "pixel " << x;
+    StretchBlt(dst.dc, 0, 0, 4, 1, src.dc, 1, 0, 1, 1, SRCCOPY);
+    EXPECT_EQ(dst.count(old), 2) << "a stretched key colour draws nothing either";
+    SetBkMode(dst.dc, OPAQUE);
+    BitBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.count(key), 2) << "an opaque DC copies the key colour";
 }
 
 } // namespace

@@ -73,7 +73,25 @@ W16EXPORT int DosGetDrive(void);
 // Makes drive (0 = A:) current; 15 for a drive that is not mapped.
 W16EXPORT int DosSetDrive(int drive);
 // Free and total clusters of a drive (0 = current, 1 = A:) with their geometry; at most 2 GB are
-// reported, as DOS reports a large disk, and the setting W16_FREE_<letter> (bytes) stands for the
-// free space when it is set.
+// reported, as DOS reports a large disk. The setting W16_DISKSIZE_<letter> (bytes) gives the drive
+// that capacity in 512-byte clusters, free being what its files leave; W16_FREE_<letter> (bytes)
+// stands for the free space when it is set.
 W16EXPORT int DosGetDiskFree(int drive, DWORD* clusters_avail, DWORD* clusters_total,
                              WORD* bytes_per_sector, WORD* sectors_per_cluster);
+
+// The entry a DOS program (KIND dos, linked with w16's DOS entry) defines in place of main: its
+// arguments as DOS split its command line at blanks; the low byte of the result is its exit code.
+extern "C" int DosMain(int argc, char** argv);
+// ---- the drive table ----
+// Each mapped drive has a kind, from the setting W16_DRIVE_KIND_<letter> ("floppy", "removable",
+// "fixed", "ramdisk", "network", "cdrom"; by default A: and B: diskettes, Z: network, others
+// fixed) and a volume label from W16_DRIVE_LABEL_<letter> (none by default), which
+// DosFindFirst with the attribute DOSATTR_VOLUME alone reports.
+// The generic IOCTL's device parameters (INT 21h 440Dh, CX 0860h) of drive (1 = A:) into a block
+// of size bytes (32 are enough): byte 1 is the device type, 7 for a diskette, 5 for a hard disk
+// or another removable disk. 1 (invalid function) for drives whose driver does not answer it
+// (RAM disks, network and CD-ROM drives), 15 for an unmapped drive.
+W16EXPORT int DosGetDeviceParams(int drive, BYTE* block, UINT size);
+// The CD-ROM extension's drive check (INT 2Fh 150Bh) of drive (0 = A:): non-zero for a CD-ROM
+// drive; *signature becomes 0ADADh when the extension is present, else it is left alone.
+W16EXPORT WORD DosCdromDriveCheck(int drive, WORD* signature);

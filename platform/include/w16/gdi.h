@@ -264,9 +264,13 @@ W16EXPORT DWORD GetDCOrg(HDC hdc);
 #define ASPECTXY 44
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define CAPS1 94
 #define SIZEPALETTE 104
 #define NUMRESERVED 106
 #define COLORRES 108
+// CAPS1: the device blits transparently (background mode NEWTRANSPARENT); w16's devices do so
+// when the setting W16_CAPS1_TRANSPARENT is 1.
+#define C1_TRANSPARENT 0x0001
 
 #define DT_PLOTTER 0
 #define DT_RASDISPLAY 1
@@ -398,6 +402,9 @@ W16EXPORT HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 // ---- attributes ----
 #define TRANSPARENT 1
 #define OPAQUE 2
+// Blits leave the destination where the source shows the DC's background colour; other drawing
+// takes it as TRANSPARENT.
+#define NEWTRANSPARENT 3
 
 #define R2_BLACK 1
 #define R2_NOTMERGEPEN 2
@@ -606,7 +613,16 @@ typedef struct tagDRAWPATRECT {
 #define GETPRINTINGOFFSET 13
 #define GETSCALINGFACTOR 14
 #define SETCOPYCOUNT 17
+#define BANDINFO 24
 #define DRAWPATTERNRECT 25
+
+// The BANDINFO escape's record, in and out: the caller says whether the page holds graphics and
+// text and where its graphics lie; the driver answers what the band it gave last holds.
+typedef struct tagBANDINFOSTRUCT {
+    BOOL fGraphics;
+    BOOL fText;
+    RECT rcGraphics;
+} BANDINFOSTRUCT, *LPBANDINFOSTRUCT;
 
 W16EXPORT int StartDoc(HDC hdc, const DOCINFO* di);
 W16EXPORT int StartPage(HDC hdc);

@@ -74,6 +74,20 @@ W16_LOCAL UINT LocalCompact(UINT wanted);
 W16_LOCAL HINSTANCE w16_self_instance(void);
 }
 
+// ---- local heaps named by a segment ----
+// LocalInit gives a global block (segment: its handle) a local heap of end - start bytes (with
+// start 0: of end bytes). The LocalSeg calls are the local calls on the heap a segment names: a
+// module's instance handle (its data segment, as under Windows 3.1) or a block LocalInit gave a
+// heap; they stand for the local calls made with DS loaded with that segment. An unknown segment
+// fails with 0 (LocalSegFree: answers the handle).
+W16EXPORT BOOL LocalInit(UINT segment, UINT start, UINT end);
+W16EXPORT HLOCAL LocalSegAlloc(UINT seg, UINT flags, UINT size);
+W16EXPORT HLOCAL LocalSegReAlloc(UINT seg, HLOCAL h, UINT size, UINT flags);
+W16EXPORT HLOCAL LocalSegFree(UINT seg, HLOCAL h);
+W16EXPORT void* LocalSegLock(UINT seg, HLOCAL h);
+W16EXPORT BOOL LocalSegUnlock(UINT seg, HLOCAL h);
+W16EXPORT UINT LocalSegSize(UINT seg, HLOCAL h);
+
 // ---- modules and resources ----
 W16EXPORT HINSTANCE LoadLibrary(LPCSTR name);
 W16EXPORT void FreeLibrary(HINSTANCE h);
@@ -161,6 +175,10 @@ W16EXPORT LONG _hread(HFILE h, void* buf, LONG count);
 W16EXPORT LONG _hwrite(HFILE h, const void* buf, LONG count);
 W16EXPORT LONG _llseek(HFILE h, LONG offset, int origin);
 W16EXPORT HFILE _lclose(HFILE h);
+// Sizes and positions of files are unsigned 32-bit, as DOS keeps them; the largest is one short
+// of 4 GB, since _llseek's error answer (-1) is the position 0xFFFFFFFF. A larger host file shows
+// its first W16_FILE_MAX bytes: its size says no more, and reads and writes stop there.
+#define W16_FILE_MAX 0xFFFFFFFEu
 
 W16EXPORT BYTE GetTempDrive(char drive);
 #define TF_FORCEDRIVE 0x80

@@ -511,6 +511,20 @@ W16EXPORT BOOL GetInputState(void);
 W16EXPORT UINT RegisterWindowMessage(LPCSTR name);
 W16EXPORT BOOL ReplyMessage(LRESULT result);
 
+// ---- message-filter hooks ----
+// A filter procedure sees each message a modal loop takes (lParam: the MSG, code: MSGF_ of the
+// loop) and answers non-zero when it handled it.
+typedef LRESULT (*HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_MSGFILTER (-1)
+#define WH_SYSMSGFILTER 6
+#define MSGF_MESSAGEBOX 1
+#define MSGF_SCROLLBAR 5
+#define MSGF_USER 4096
+W16EXPORT HOOKPROC SetWindowsHook(int kind, HOOKPROC proc);
+W16EXPORT BOOL UnhookWindowsHook(int kind, HOOKPROC proc);
+W16EXPORT LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next);
+W16EXPORT BOOL CallMsgFilter(LPMSG msg, int code);
+
 // ---- painting ----
 W16EXPORT void InvalidateRect(HWND hwnd, LPCRECT rc, BOOL erase);
 W16EXPORT void ValidateRect(HWND hwnd, LPCRECT rc);

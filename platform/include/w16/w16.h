@@ -8,6 +8,7 @@
 #include "gdi.h"
 #include "user.h"
 #include "dialogs.h"
+#include "commdlg.h"
 #include "dde.h"
 #include "toolhelp.h"
 #include "ver.h"

@@ -410,3 +410,34 @@ TEST_F(DosTest, DiskFreeWithOverride) {
     unsetenv("W16_FREE_C");
     EXPECT_EQ(DosGetDiskFree(17, &avail, &total, &bps, &spc), DOSERR_INVALID_DRIVE);
 }
+
+TEST_F(DosTest, ADiskSizeFillsUpAndFreeSpaceAgrees) {
+    std::filesystem::create_directories(host_at("DISK"));
+    std::ofstream(host_at("DISK/OLD.BIN"), std::ios::binary) << std::string(1000, 'o');
+    setenv("W16_DRIVE_D", host_at("DISK").c_str(), 1);
+    setenv("W16_DISKSIZE_D", "4096", 1);
+    w16_paths_init(w16test_root());
+    auto free_bytes = [] {
+        DWORD avail = 0, total = 0;
+        WORD bps = 0, spc = 0;
+        EXPECT_EQ(DosGetDiskFree(4, &avail, &total, &bps, &spc), 0);
+        EXPECT_EQ(total * bps * spc, 4096u) << "the capacity is the disk's size";
+        return avail * bps * spc;
+    };
+    EXPECT_EQ(free_bytes(), 3072u) << "4096 less the 1000 bytes there, in whole clusters";
+    HFILE h = _lcreat("D:\\NEW.BIN", 0);
+    ASSERT_NE(h, HFILE_ERROR);
+    std::string chunk(2000, 'n');
+    EXPECT_EQ(_lwrite(h, chunk.data(), 2000), 2000u);
+    EXPECT_EQ(_lwrite(h, chunk.data(), 2000), 1096u) << "only what still fits is written";
+    EXPECT_EQ(_lwrite(h, chunk.data(), 10), 0u) << "a full disk takes nothing";
+    EXPECT_EQ(free_bytes(), 0u);
+    EXPECT_EQ(_llseek(h, 0, 0), 0);
+    EXPECT_EQ(_lwrite(h, chunk.data(), 500), 500u) << "rewriting what is there needs no room";
+    _lclose(h);
+    EXPECT_EQ(DosDelete("D:\\OLD.BIN"), 0);
+    EXPECT_EQ(free_bytes(), 1000u / 512 * 512) << "a deleted file's bytes are free again";
+    unsetenv("W16_DRIVE_D");
+    unsetenv("W16_DISKSIZE_D");
+    w16_paths_init(w16test_root());
+}

@@ -1,9 +1,12 @@
 // DOS file handles and the kernel file API: OpenFile modes and the OFSTRUCT they fill, the search
 // order for a plain name, reads, writes, seeks and truncation, the refusals of read-only files,
 // read-only paths and loaded modules, dead handles, temporary file names and drive types.
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -279,6 +282,48 @@ TEST_F(FileTest, SeekFromEachOrigin) {
         EXPECT_EQ(_llseek(h, 0, 1), s.after);
     }
     _lclose(h);
+}
+
+// Sizes and positions are unsigned 32-bit: a file past 2 GB is sought and read whole, and a
+// file past 4 GB shows its first W16_FILE_MAX bytes; nothing wraps. The files are sparse.
+TEST_F(FileTest, FilesPastTwoGigabytesAreReadUpToTheLargestSize) {
+    const struct {
+        const char* row;
+        long long size;
+        DWORD shown; // the size the file shows
+    } rows[] = {
+        {"three_gb", 3LL << 30, 0xC0000000u},
+        {"five_gb", 5LL << 30, W16_FILE_MAX},
+    };
+    const std::string mark = "MARK past 2 GB..";
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        std::string host = host_at("BIG.BIN");
+        put("BIG.BIN", "");
+        ASSERT_EQ(truncate(host.c_str(), r.size), 0);
+        int fd = open(host.c_str(), O_WRONLY);
+        ASSERT_EQ(pwrite(fd, mark.data(), 16, (off_t)0x90000000u), 16);
+        ASSERT_EQ(pwrite(fd, "TAIL", 4, (off_t)r.shown - 4), 4);
+        close(fd);
+        DOSFINDDATA fd_rec;
+        ASSERT_EQ(DosFindFirst(at("BIG.BIN").c_str(), 0, &fd_rec), 0);
+        DWORD size = fd_rec.size; // the packed record's field, read once into place
+        EXPECT_EQ(size, r.shown) << "expected the size " << r.shown << ", got " << size;
+        HFILE h = _lopen(at("BIG.BIN").c_str(), READ);
+        ASSERT_NE(h, HFILE_ERROR);
+        EXPECT_EQ((DWORD)_llseek(h, 0, 2), r.shown);
+        EXPECT_EQ((DWORD)_llseek(h, (LONG)0x90000000u, 0), 0x90000000u);
+        char buf[16] = {};
+        EXPECT_EQ(_lread(h, buf, 16), 16u);
+        EXPECT_EQ(std::string(buf, 16), mark);
+        EXPECT_EQ((DWORD)_llseek(h, -4, 2), r.shown - 4);
+        EXPECT_EQ(_lread(h, buf, 16), 4u) << "the read ends where the file shows its end";
+        EXPECT_EQ(std::string(buf, 4), "TAIL");
+        EXPECT_EQ(_llseek(h, (LONG)(W16_FILE_MAX + 1), 0), HFILE_ERROR) << "past the largest";
+        EXPECT_EQ((DWORD)_llseek(h, 0, 1), r.shown) << "a refused seek leaves the position";
+        _lclose(h);
+        DosDelete(at("BIG.BIN").c_str());
+    }
 }
 
 TEST_F(FileTest, DeadHandlesFailWithoutHarm) {
@@ -643,6 +688,65 @@ TEST_F(FileTest, LoadedModuleCannotBeChanged) {
     FreeLibrary(lib);
     OFSTRUCT of;
     EXPECT_EQ(OpenFile(dll.c_str(), &of, OF_DELETE), 1) << "freed, the file may go";
+}
+
+// A file held open with OF_SHARE_EXCLUSIVE, by this session or by another process, refuses
+// every other open and every change with a sharing violation; once its holder closes it or is
+// gone (killed, its descriptors closed by the system), it may be opened and deleted again.
+TEST_F(FileTest, FileHeldExclusivelyRefusesOthersUntilItsHolderIsGone) {
+    put("HELD.TMP", "held");
+    std::string held = at("HELD.TMP");
+    auto refusals = [&](const char* holder) {
+        SCOPED_TRACE(holder);
+        const struct {
+            const char* row;
+            UINT mode;
+        } modes[] = {{"read", OF_READ},
+                     {"write", OF_WRITE},
+                     {"create", OF_CREATE},
+                     {"delete", OF_DELETE},
+                     {"exclusive", OF_READ | OF_SHARE_EXCLUSIVE}};
+        for (auto& m : modes) {
+            SCOPED_TRACE(m.row);
+            OFSTRUCT of;
+            _lclose(OpenFile(held.c_str(), &of, m.mode));
+            EXPECT_EQ(of.nErrCode, (UINT)DOSERR_SHARING_VIOLATION)
+                << "expected a sharing violation, got " << of.nErrCode;
+        }
+        EXPECT_EQ(_lopen(held.c_str(), READ), HFILE_ERROR);
+        EXPECT_EQ(DosDelete(held.c_str()), DOSERR_SHARING_VIOLATION);
+        EXPECT_EQ(DosRename(held.c_str(), at("MOVED.TMP").c_str()), DOSERR_SHARING_VIOLATION);
+        EXPECT_EQ(get("HELD.TMP"), "held");
+    };
+    OFSTRUCT of;
+    HFILE own = OpenFile(held.c_str(), &of, OF_READWRITE | OF_SHARE_EXCLUSIVE);
+    ASSERT_NE(own, HFILE_ERROR);
+    refusals("a handle of this session");
+    _lclose(own);
+    HFILE again = OpenFile(held.c_str(), &of, OF_READ);
+    EXPECT_NE(again, HFILE_ERROR) << "closed, the file opens again";
+    _lclose(again);
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HFILE h = OpenFile(held.c_str(), &of, OF_READ | OF_SHARE_EXCLUSIVE);
+        char c = h == HFILE_ERROR ? 'n' : 'y';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y') << "the other process holds the file";
+    refusals("another process");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(OpenFile(held.c_str(), &of, OF_DELETE), 1) << "its holder gone, the file may go";
+    EXPECT_FALSE(exists("HELD.TMP"));
 }
 
 TEST_F(FileTest, TempFileNames) {

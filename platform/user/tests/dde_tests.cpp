@@ -2,6 +2,8 @@
 // back afterwards; a command for a group that does not exist is refused; the clipboard's
 // ownership and formats.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <w16/w16.h>
@@ -74,6 +76,129 @@ TEST(Dde, TwoTasksBuildAGroupThroughTheProgramManager) {
     ASSERT_EQ(w16_test_run(), W16RUN_IDLE) << w16_test_error();
     log = take_log();
     EXPECT_NE(log.find("again dde ack"), std::string::npos) << log;
+}
+
+// A DDE client window of the host's own: it keeps the servers that acknowledged its initiate, the
+// acknowledgements of its commands and the terminates it was sent.
+struct Client {
+    static inline std::vector<HWND> servers;
+    static inline int acks, nacks, terminates;
+    static inline bool initiating;
+    HWND hwnd = 0;
+
+    Client() {
+        servers.clear();
+        acks = nacks = terminates = 0;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (msg == WM_DDE_ACK && initiating) {
+                servers.push_back((HWND)wp);
+                GlobalDeleteAtom(LOWORD(lp));
+                GlobalDeleteAtom(HIWORD(lp));
+                return 0;
+            }
+            if (msg == WM_DDE_ACK) {
+                ((LOWORD(lp) & DDE_FACK) ? acks : nacks)++;
+                GlobalFree(HIWORD(lp));
+                return 0;
+            }
+            if (msg == WM_DDE_TERMINATE) ++terminates;
+            return DefWindowProc(h, msg, wp, lp);
+        };
+        wc.hInstance = w16_self_instance();
+        wc.lpszClassName = "TestDdeClient";
+        RegisterClass(&wc);
+        hwnd = CreateWindow("TestDdeClient", "", WS_POPUP, 0, 0, 1, 1, 0, 0, w16_self_instance(),
+                            nullptr);
+    }
+    ~Client() { DestroyWindow(hwnd); }
+
+    void initiate() {
+        ATOM a = GlobalAddAtom("PROGMAN");
+        initiating = true;
+        SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, hwnd, MAKELPARAM(a, a));
+        initiating = false;
+        GlobalDeleteAtom(a);
+    }
+    void execute(const char* text) {
+        HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (DWORD)lstrlen(text) + 1);
+        lstrcpy((char*)GlobalLock(g), text);
+        GlobalUnlock(g);
+        PostMessage(servers.at(0), WM_DDE_EXECUTE, hwnd, MAKELPARAM(0, g));
+        pump();
+    }
+    void terminate() {
+        for (HWND s : servers) PostMessage(s, WM_DDE_TERMINATE, hwnd, 0);
+        pump();
+    }
+    void pump() {
+        w16_test_run();
+        MSG m;
+        while (PeekMessage(&m, hwnd, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    }
+};
+
+// Ends the running Program Manager and starts a new one under the switches given.
+HWND restart_progman(const char* switches, UINT show) {
+    if (HWND pm = FindWindow("Progman", nullptr)) SendMessage(pm, WM_CLOSE, 0, 0);
+    w16_test_run();
+    if (FindWindow("Progman", nullptr)) return 0;
+    setenv("W16_PROGMAN", switches, 1);
+    EXPECT_GT(WinExec("PROGMAN", show), 32);
+    unsetenv("W16_PROGMAN");
+    w16_test_run();
+    return FindWindow("Progman", nullptr);
+}
+
+TEST(ProgramManager, StartsByNameEndsOnCloseAndKeepsItsState) {
+    HWND pm = restart_progman("", SW_SHOWMINIMIZED);
+    ASSERT_NE(pm, 0) << "WinExec(\"PROGMAN\") starts the stand-in";
+    EXPECT_TRUE(IsIconic(pm)) << "started minimised";
+    ShowWindow(pm, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(pm));
+    ShowWindow(pm, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(pm)) << "minimised it stays";
+    EXPECT_GT(WinExec("PROGMAN", 1), 32);
+    w16_test_run();
+    EXPECT_EQ(FindWindow("Progman", nullptr), pm) << "a second start leaves the first alone";
+    SendMessage(pm, WM_CLOSE, 0, 0);
+    w16_test_run();
+    EXPECT_EQ(FindWindow("Progman", nullptr), 0) << "WM_CLOSE ends it";
+    pm = restart_progman("refuseclose", 1);
+    ASSERT_NE(pm, 0);
+    SendMessage(pm, WM_CLOSE, 0, 0);
+    w16_test_run();
+    EXPECT_EQ(FindWindow("Progman", nullptr), pm) << "the switch refuses WM_CLOSE";
+    DestroyWindow(pm);
+    w16_test_run();
+    ASSERT_NE(restart_progman("", 1), 0);
+}
+
+TEST(ProgramManager, TestSwitchesChangeItsAnswers) {
+    struct Case {
+        const char* switches;
+        size_t servers;
+        int acks, nacks, terminates;
+    } cases[] = {
+        {"", 1, 1, 0, 1},       {"noanswer", 0, 0, 0, 0},    {"nack", 1, 0, 1, 1},
+        {"second", 2, 1, 0, 2}, {"noterminate", 1, 1, 0, 0}, {"nack,noterminate", 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switches);
+        ASSERT_NE(restart_progman(c.switches, 1), 0);
+        {
+            Client cl;
+            cl.initiate();
+            EXPECT_EQ(Client::servers.size(), c.servers) << "servers that answered the initiate";
+            if (!Client::servers.empty())
+                cl.execute("[CreateGroup(Switch Test)][DeleteGroup(Switch Test)]");
+            cl.terminate();
+            EXPECT_EQ(Client::acks, c.acks);
+            EXPECT_EQ(Client::nacks, c.nacks);
+            EXPECT_EQ(Client::terminates, c.terminates) << "terminates sent back";
+        }
+    }
+    ASSERT_NE(restart_progman("", 1), 0);
 }
 
 TEST(Clipboard, OwnershipFormatsAndDelayedRendering) {

@@ -337,4 +337,36 @@ TEST_F(Palettes, RealisingAPaletteTellsEveryTopLevelWindow) {
     DeleteObject(background_pal);
 }
 
+// The standard controls are of CS_PARENTDC classes: their own DC has the parent's clipping, so
+// what they draw just outside their client area shows on the parent; a class without it clips.
+TEST(ParentDC, ControlsDrawOnTheirParentOutsideTheirClientArea) {
+    HWND parent = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, 0, 0,
+                               w16_self_instance(), nullptr);
+    struct Case {
+        const char* cls;
+        bool shows;
+    } cases[] = {{"STATIC", true}, {"BUTTON", true}, {"EDIT", true}, {"MDICLIENT", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls);
+        HWND child = CreateWindow(c.cls, "", WS_CHILD | WS_VISIBLE, 50, 30, 60, 20, parent,
+                                  (HMENU)7, w16_self_instance(), nullptr);
+        ASSERT_NE(child, 0);
+        InvalidateRect(parent, nullptr, TRUE);
+        UpdateWindow(parent);
+        HDC dc = GetDC(child);
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveTo(dc, -1, 0);
+        LineTo(dc, -1, 15);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        ReleaseDC(child, dc);
+        HDC pdc = GetDC(parent);
+        EXPECT_EQ(GetPixel(pdc, 49, 35) == RGB(255, 0, 0), c.shows);
+        ReleaseDC(parent, pdc);
+        DestroyWindow(child);
+    }
+    DestroyWindow(parent);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <w16/w16.h>
 #include <w16/impl/kernel_impl.h>
+#include <w16/dos.h>
 #include <w16/impl/testapi.h>
 #include "w16test.h"
 
@@ -231,6 +232,17 @@ TEST_F(Tasks, ATasksWindowsGoWhenItEnds) {
     EXPECT_FALSE(IsWindow(w)) << "WinMain returned without destroying it";
 }
 
+TEST_F(Tasks, AProgramsClassesGoWithItsModule) {
+    exec("k window yield");
+    HINSTANCE inst = GetModuleHandle("TASKPROG");
+    ASSERT_NE(inst, 0);
+    WNDCLASS wc{};
+    EXPECT_TRUE(GetClassInfo(inst, "TaskWindow", &wc)) << "registered while the task runs";
+    EXPECT_EQ(w16_test_run(), W16RUN_IDLE);
+    EXPECT_FALSE(GetClassInfo(inst, "TaskWindow", &wc)) << "gone with the program's module";
+    take_log();
+}
+
 TEST_F(Tasks, ARunningProgramCannotBeDeletedOrOverwritten) {
     std::string dir = w16test_root() + "/PROGS";
     mkdir(dir.c_str(), 0777);
@@ -284,6 +296,38 @@ TEST(Session, ExitWindowsExecRunsTheProgramThenANewSession) {
     WriteProfileString("windows", "run", "");
 }
 
+TEST(Session, ExitWindowsExecRefusesATailTooLongForDOS) {
+    std::string tail(128, 'x');
+    EXPECT_FALSE(
+        ExitWindowsExec(w16_host_to_dos(w16test_test_bin("W16NATIV.EXE")).c_str(), tail.c_str()));
+    EXPECT_TRUE(w16_session_active()) << "the session goes on";
+}
+
+// The DOS program sees the drives as they are when the session ends (a disk swapped into A:
+// included) with the current drive and directories, runs though its file has no execute bit (an
+// installer copied it), and its exit code is kept.
+TEST(Session, ExitWindowsExecHandsTheDrivesToTheDOSProgram) {
+    std::string disk = w16test_root() + "/DISKB";
+    mkdir(disk.c_str(), 0777);
+    std::ofstream(disk + "/TAG.TXT") << "second disk";
+    ASSERT_TRUE(w16_test_swap_disk('A', disk.c_str()));
+    std::string copy = host_file("WINDOWS/DOSPROG.EXE");
+    std::string cmd = "cp '" + w16test_test_bin("W16NATIV.EXE") + "' '" + copy + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    chmod(copy.c_str(), 0644);
+    ASSERT_EQ(DosSetCurDir("C:\\WINDOWS\\SYSTEM"), 0);
+    ASSERT_EQ(DosSetDrive(2), 0);
+    remove(host_file("EXECLOG.TXT").c_str());
+    EXPECT_TRUE(ExitWindowsExec("C:\\WINDOWS\\DOSPROG.EXE", "where exit:7"));
+    EXPECT_TRUE(w16_session_active()) << "a new session follows";
+    EXPECT_EQ(slurp(host_file("EXECLOG.TXT")), "where exit:7\nC:\\WINDOWS\\SYSTEM second disk");
+    std::string name;
+    EXPECT_EQ(w16_test_exec_status(&name), 7) << "the exit code is kept";
+    EXPECT_EQ(name, "DOSPROG.EXE");
+    remove(copy.c_str());
+    DosSetCurDir("C:\\");
+}
+
 TEST(Session, ExitWindowsEndsEveryTask) {
     take_log();
     exec("a yield yield yield");
@@ -303,6 +347,70 @@ TEST(Launcher, RunsTheProgramAndAnswersItsResult) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7);
     EXPECT_EQ(take_log(), "x start\nx yield\nx end\n");
+}
+
+// Runs the launcher on the test program with an answers file; answers its exit status and
+// keeps what it wrote to standard output and standard error.
+int launch_with_answers(const std::string& answers, const std::string& args, std::string* out) {
+    std::string file = w16test_root() + "/TEST.ANS";
+    std::ofstream(file) << answers;
+    std::string cmd = "W16_ROOT=" + w16test_root() + " " + w16test_bin("w16") +
+                      " --log --answers " + file + " " + w16test_test_bin("W16TASKP.EXE") + " " +
+                      args + " > " + w16test_root() + "/OUT.TXT 2>&1";
+    int status = system(cmd.c_str());
+    *out = slurp(w16test_root() + "/OUT.TXT");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Launcher, AnswersFileFillsDialogsAnswersBoxesAndSwapsDisks) {
+    take_log();
+    std::string disk = w16test_root() + "/DISK2";
+    mkdir(disk.c_str(), 0777);
+    std::ofstream(disk + "/TAG.TXT") << "disk two\r\n";
+    std::string out;
+    int rc = launch_with_answers("# a user at the keyboard\n"
+                                 "dialog 99\n"
+                                 "text 203 \"C:\\ORV3\"\n"
+                                 "check 1000 0\n"
+                                 "press 1\n"
+                                 "\n"
+                                 "box \"Please insert\" OK\n"
+                                 "media A: " +
+                                     disk + "\n",
+                                 "l dialog box tag", &out);
+    EXPECT_EQ(rc, 0) << out;
+    EXPECT_EQ(take_log(),
+              "l start\nl dialog 1 C:\\ORV3 0\nl dialog\nl box 1\nl box\nl tag disk two\n"
+              "l tag\nl end\n");
+    EXPECT_NE(out.find("box: Please insert disk 2 -> OK"), std::string::npos) << out;
+}
+
+TEST(Launcher, AnswersFileThatDoesNotFitEndsWithStatusFour) {
+    struct Case {
+        const char* name;
+        std::string answers;
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"unexpected_box", "", "u box", "unexpected message box \"Please insert disk 2\""},
+        {"other_text", "box \"Insert\" OK\n", "u box", "line 1 expects: box \"Insert\" OK"},
+        {"button_not_on_box", "box \"Please\" Yes\n", "u box", "unexpected message box"},
+        {"wrong_dialog", "dialog 98\n", "u dialog", "the session waits in dialog 99"},
+        {"steps_left", "box \"Please\" OK\nclose NOTEPAD\n", "u box",
+         "the run ended before line 2 (close NOTEPAD)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        EXPECT_EQ(launch_with_answers(c.answers, c.args, &out), 4) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos)
+            << "expected \"" << c.says << "\" in: " << out;
+    }
+    take_log();
+    std::string out;
+    std::ofstream(w16test_root() + "/BAD.ANS") << "push 1\n";
+    std::string cmd = w16test_bin("w16") + " --answers " + w16test_root() + "/BAD.ANS X.EXE 2>&1";
+    EXPECT_EQ(WEXITSTATUS(system(cmd.c_str())), 2) << "a line that is no step";
 }
 
 } // namespace

@@ -59,14 +59,32 @@ TEST_F(Host, ReadAheadStopsAtTheBoundOfSessionTime) {
     EXPECT_EQ(kvxhost_screen(&host), "") << "a file read to its end shows no screen message";
 }
 
-// A refused open leaves the error screen, which the host reads back as localized text.
+// A refused open leaves the error screen, which the host reads back as localized text; a filter
+// code the view window shows no message for is told as the filter's refusal, not as a library
+// that could not be had (both answer result 2).
 TEST_F(Host, RefusedOpenShowsTheErrorScreen) {
-    bool open = true;
-    LRESULT r = view_script("NO.SCR", "refuse 3\n", &open);
-    EXPECT_NE(r, 0);
-    EXPECT_FALSE(open);
-    EXPECT_EQ(kvxhost_screen(&host), "Empty: This file contains no data");
-    EXPECT_EQ(kvxhost_result_text(r), "This file contains no data");
+    const struct {
+        const char* name;
+        const char* script;
+        const char* screen;
+        const char* failure;
+    } cases[] = {
+        {"no_data", "refuse 3\n", "Empty: This file contains no data",
+         "Empty: This file contains no data"},
+        {"bad_format", "refuse 2\n", "Error: View window has encountered a bad file",
+         "Error: View window has encountered a bad file"},
+        {"code_without_message", "refuse 1\n", "",
+         "The format filter refused the file (the view window shows no message)"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool open = true;
+        LRESULT r = view_script("NO.SCR", c.script, &open);
+        EXPECT_NE(r, 0);
+        EXPECT_FALSE(open);
+        EXPECT_EQ(kvxhost_screen(&host), c.screen);
+        EXPECT_EQ(kvxhost_open_failure(&host, r), c.failure);
+    }
 }
 
 // Dark pixels of the screen inside a rectangle (the host's windows stand at its top left).

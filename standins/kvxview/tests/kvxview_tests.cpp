@@ -1,7 +1,13 @@
-// Tests of kvxview as a user runs it: the hex view of a 17-byte file against a golden image, the
+// Tests of kvxview as a user runs it: the hex view of a 17-byte file against a golden image,
+// bitmaps, icons and cursors at 1:1 and turned against ImageMagick's decoding, the
 // information it prints, its help, and the error text and status of a file it cannot view.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,62 +15,11 @@
 #include <string>
 #include <vector>
 #include "kvgolden.h"
+#include "kvxprogram.h"
+#include "kvxrun.h"
 #include "w16test.h"
 
 namespace {
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb; // 3 bytes a pixel
-};
-
-// Reads a PNG as 8-bit RGB; false when it cannot be read.
-bool read_png(const std::string& path, Image* out) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-    img.format = PNG_FORMAT_RGB;
-    out->w = (int)img.width;
-    out->h = (int)img.height;
-    out->rgb.resize(PNG_IMAGE_SIZE(img));
-    return png_image_finish_read(&img, nullptr, out->rgb.data(), 0, nullptr) != 0;
-}
-
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-// Runs kvxview (the built one, or another copy) with arguments in a session root of its own.
-ToolRun kvxview(const std::string& args, const std::string& program = w16test_bin("kvxview"),
-                const std::string& env = "") {
-    std::string dir = w16test_root() + "/run";
-    std::filesystem::create_directories(dir);
-    std::string cmd = env + "W16_ROOT='" + w16test_root() + "/kvxroot' '" + program + "' " + args +
-                      " >'" + dir + "/out' 2>'" + dir + "/err'";
-    int rc = system(cmd.c_str());
-    auto slurp = [](const std::string& p) {
-        std::ifstream f(p);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    };
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-}
-
-// Runs kvxview with arguments and a picture of its own named for the case, read back into *img
-// (left empty when none was written).
-ToolRun picture(const std::string& args, const std::string& name, Image* img) {
-    std::string png = w16test_root() + "/" + name + ".png";
-    std::filesystem::remove(png);
-    ToolRun r = kvxview("--png '" + png + "' " + args);
-    if (!read_png(png, img)) *img = Image{};
-    return r;
-}
-
-std::string write_file(const char* name, const std::string& bytes) {
-    std::string path = w16test_root() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
 
 TEST(Kvxview, HexViewOfSeventeenBytesMatchesTheGoldenImage) {
     std::string file = write_file("h17.bin", std::string("Hello, world!\r\n\0\x7f", 17));
@@ -80,27 +35,39 @@ TEST(Kvxview, InfoNamesTheFileAndTheHexDisplay) {
     ToolRun r = kvxview("--type 4001 --info '" + file + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const char* want[] = {"display name:   info.bin", "file-type id:   4001", "engine kind:    Hex",
-                          "display type:   6 (hex)"};
+                          "display type:   6 (hex)", "size:           3 bytes\n"};
     for (const char* w : want)
         EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+}
+
+// Files past 2 GB (sparse here) are shown whole up to the largest size a file has; --info gives
+// the size, and for a larger file says which part is shown.
+TEST(Kvxview, InfoSaysHowMuchOfAHugeFileIsShown) {
+    const struct {
+        const char* name;
+        long long size;
+        const char* says;
+    } rows[] = {
+        {"three_gb", 3LL << 30, "size:           3221225472 bytes\n"},
+        {"five_gb", 5LL << 30,
+         "size:           5368709120 bytes, of which the first 4294967294 are shown"},
+    };
+    for (auto& c : rows) {
+        SCOPED_TRACE(c.name);
+        std::string file = write_file("huge.bin", "");
+        ASSERT_EQ(truncate(file.c_str(), c.size), 0);
+        ToolRun r = kvxview("--type 4001 --key End --info '" + file + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << "expected \"" << c.says << "\" in:\n"
+                                                         << r.out;
+    }
 }
 
 // A program directory of its own: kvxview and the viewer's libraries, with the hex engine and the
 // recording test engine (which serves document sections) as its only display engines.
 std::string program_dir() {
-    namespace fs = std::filesystem;
-    std::string dir = w16test_root() + "/kvxbin";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path bin = fs::path(w16test_bin("kvxview")).parent_path();
-    for (const auto& e : fs::directory_iterator(bin)) {
-        std::string name = e.path().filename().string();
-        bool dll = name.size() > 4 && name.substr(name.size() - 4) == ".DLL";
-        if ((dll && name.rfind("KD89", 0) != 0) || name == "kvxview" || name == "KD89HEX.DLL")
-            fs::copy_file(e.path(), dir + "/" + name);
-    }
-    fs::copy_file(w16test_test_bin("TESTDOC.DLL"), dir + "/KD89TDOC.DLL");
-    return dir;
+    return kvx_program_dir("kvxbin", {{false, "KD89HEX.DLL", "KD89HEX.DLL"},
+                                      {true, "TESTDOC.DLL", "KD89TDOC.DLL"}});
 }
 
 TEST(Kvxview, InfoListsTheSectionsOfATextFile) {
@@ -199,7 +166,9 @@ TEST(Kvxview, MetafileSampleIsShownAsADrawingFittedZoomedAndInEightBits) {
     ASSERT_EQ(picture("--size 400x300 --fit original " + file, "wmf_original", &original).status, 0);
     ASSERT_EQ(picture("--size 400x300 --zoom in --zoom in " + file, "wmf_zoomed", &zoomed).status, 0);
     ASSERT_EQ(picture("--size 400x300 --zoom in --zoom reset " + file, "wmf_in_out", &in_out).status, 0);
-    r = kvxview("--png '" + w16test_root() + "/wmf_8.png' --size 400x300 " + file, w16test_bin("kvxview"), "W16_SCREEN_BITS=8 ");
+    setenv("W16_SCREEN_BITS", "8", 1);
+    r = kvxview("--png '" + w16test_root() + "/wmf_8.png' --size 400x300 " + file);
+    unsetenv("W16_SCREEN_BITS");
     ASSERT_TRUE(read_png(w16test_root() + "/wmf_8.png", &eight));
     // The red rectangle fills about a quarter of the drawing's width and height; the zoom is
     // about the middle, where the green pie and chord lie.
@@ -223,9 +192,7 @@ TEST(Kvxview, DrawingOptionsNameTheirValues) {
     } cases[] = {
         {"--fit sideways ", "--fit needs original, window, height, width or stretch"},
         {"--zoom far ", "--zoom needs in, out or reset"},
-        {"--option 10403 ", "--option needs ID=VALUE"},
-        {"--option 99=1 ", "--option needs ID=VALUE"},
-        {"--option 10999=1 ", "--option 10999: no such view option"},
+        {"--option 10403 ", "--option needs ID=N"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -233,14 +200,20 @@ TEST(Kvxview, DrawingOptionsNameTheirValues) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
+    ToolRun r = kvxview("--option 10999=1 " + file);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("refused option 10999 = 1"), std::string::npos) << r.err;
     Image by_option, by_fit;
     ASSERT_EQ(picture("--size 300x300 --option 10403=5 " + file, "wmf_opt", &by_option).status, 0);
     ASSERT_EQ(picture("--size 300x300 --fit stretch " + file, "wmf_stretch", &by_fit).status, 0);
     EXPECT_EQ(differing(by_option, by_fit), 0) << "--fit stretch is size mode 5";
 }
 
+// What the view window shows for a failed open goes to standard error; a filter's refusal that
+// it shows no message for is told as that, never as a library that could not be had.
 TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
     std::string file = write_file("doc.txt", "plain words");
+    std::string bad_rtf = write_file("bad.rtf", "{\\rtx1 not the signature}");
     const struct {
         const char* name;
         std::string args;
@@ -250,12 +223,15 @@ TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
          "The display engine for this format is not installed"},
         {"no_filter_for_the_id", "--type 1000 '" + file + "'",
          "The viewer for this format is not installed"},
+        {"damaged_rtf_header", "--type 1028 '" + bad_rtf + "'",
+         "The format filter refused the file"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         ToolRun r = kvxview(c.args);
         EXPECT_EQ(r.status, 3);
         EXPECT_NE(r.err.find(c.text), std::string::npos) << "got: " << r.err;
+        EXPECT_EQ(r.err.find("DLLs"), std::string::npos) << "got: " << r.err;
     }
 }
 
@@ -276,6 +252,41 @@ TEST(Kvxview, ErrorScreenDuringReadAheadGoesToStandardError) {
     EXPECT_TRUE(std::filesystem::exists(png)) << "the error screen is saved as well";
 }
 
+// A run removes the store files that killed runs left in the temporary directory, and only
+// those: a file another live process holds open exclusively stays, and so does a temporary file
+// of another prefix.
+TEST(Kvxview, StoreFilesOfKilledRunsAreRemoved) {
+    namespace fs = std::filesystem;
+    std::string temp = w16test_root() + "/kvxroot/TEMP";
+    fs::create_directories(temp);
+    const char* left = "~SSS1A2B.TMP";
+    const char* live = "~SSS1A2C.TMP";
+    const char* other = "~ABC1A2D.TMP";
+    for (const char* name : {left, live, other}) std::ofstream(temp + "/" + name) << "state";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = open((temp + "/" + live).c_str(), O_RDWR);
+        char c = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    ToolRun r = kvxview("'" + write_file("sweep.txt", "some words") + "'");
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(temp + "/" + left)) << "the file nobody holds is removed";
+    EXPECT_TRUE(fs::exists(temp + "/" + live)) << "the file of a live store stays";
+    EXPECT_TRUE(fs::exists(temp + "/" + other)) << "another program's temporary file stays";
+}
+
 TEST(Kvxview, KeysScrollTheDump) {
     std::string file = write_file("big.bin", std::string(64 * 1024, 'x'));
     std::string top = w16test_root() + "/top.png", end = w16test_root() + "/end.png";
@@ -286,6 +297,30 @@ TEST(Kvxview, KeysScrollTheDump) {
     ASSERT_TRUE(read_png(top, &a));
     ASSERT_TRUE(read_png(end, &b));
     EXPECT_NE(a.rgb, b.rgb) << "End shows the last lines";
+}
+
+// A file longer than a few thousand chunks: the picture of its first screen is saved at once,
+// --section and --info read as far as they need (the sections to the file's end), and nothing is
+// refused for its size.
+TEST(Kvxview, LongFileReadsAsFarAsTheOptionsNeed) {
+    std::string line = "A line of words that the text view shows on its first screen\r\n";
+    std::string text;
+    while (text.size() < (36u << 20)) text += line;
+    std::string file = write_file("long.txt", text);
+    text.clear();
+    std::string png = w16test_root() + "/long.png";
+    ToolRun first = kvxview("--type 4005 --png '" + png + "' '" + file + "'");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+    ToolRun info = kvxview("--type 4005 --info '" + file + "'");
+    EXPECT_EQ(info.status, 0) << info.err;
+    unsigned chunks = 0;
+    size_t at = info.out.find("  0: type 0, ");
+    ASSERT_NE(at, std::string::npos) << info.out;
+    sscanf(info.out.c_str() + at, "  0: type 0, %u chunks", &chunks);
+    EXPECT_GT(chunks, 7500u) << info.out;
+    EXPECT_EQ(info.out.find("(incomplete)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Sections: 1\n"), std::string::npos) << info.out;
 }
 
 TEST(Kvxview, HelpGoesToStandardOutput) {
@@ -397,3 +432,223 @@ TEST(Kvxview, InfoPrintsNamesAsUtf8) {
 }
 
 } // namespace
+
+namespace {
+
+// What ImageMagick decodes of a file (a frame of it with [N]) after the operations given, as
+// 8-bit RGB, with its size; empty when it cannot.
+Image tool_decode(const std::string& file, const std::string& ops) {
+    std::string out = w16test_root() + "/decoded.rgb", size = w16test_root() + "/decoded.size";
+    Image img;
+    std::string cmd = "convert-im6.q16 '" + file + "' " + ops + " -depth 8 rgb:'" + out +
+                      "' && convert-im6.q16 '" + file + "' " + ops + " -format '%w %h' info: >'" +
+                      size + "'";
+    if (system(cmd.c_str()) != 0) return img;
+    std::ifstream s(size);
+    s >> img.w >> img.h;
+    std::ifstream in(out, std::ios::binary);
+    img.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    if (img.rgb.size() != (size_t)img.w * img.h * 3) img = Image{};
+    return img;
+}
+
+// The first pixel of a tool's image that the view's picture shows otherwise at the top left, or
+// "" when every one agrees.
+std::string first_difference(const Image& view, const Image& want) {
+    if (want.w > view.w || want.h > view.h) return "the picture is smaller than the image";
+    for (int y = 0; y < want.h; ++y)
+        for (int x = 0; x < want.w; ++x) {
+            const unsigned char* a = &view.rgb[((size_t)y * view.w + x) * 3];
+            const unsigned char* b = &want.rgb[((size_t)y * want.w + x) * 3];
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                char buf[96];
+                snprintf(buf, sizeof buf, "at %d,%d: expected %02X%02X%02X, got %02X%02X%02X", x,
+                         y, b[0], b[1], b[2], a[0], a[1], a[2]);
+                return buf;
+            }
+        }
+    return "";
+}
+
+} // namespace
+
+// Bitmaps, icons and cursors at 1:1 show exactly what ImageMagick decodes of them, turned as its
+// -rotate turns them; the file is identified by its content, whatever its name.
+TEST(Kvxview, BitmapsShowWhatImageMagickDecodes) {
+    std::string png = w16test_root() + "/source.png";
+    ASSERT_EQ(system(("convert-im6.q16 -size 61x37 gradient:red-blue -swirl 90 +dither -colors "
+                      "16 -depth 8 -define png:color-type=2 '" +
+                      png + "'")
+                         .c_str()),
+              0)
+        << "convert-im6.q16 (imagemagick) is needed";
+    const struct {
+        const char* name;
+        std::string make; // %s the source, %o the file
+        const char* frame;
+        const char* args;
+        const char* ops;
+    } cases[] = {
+        {"true_colour.bmp", "convert-im6.q16 %s -type TrueColor bmp3:%o", "", "", ""},
+        {"rle8.bmp", "convert-im6.q16 %s -type Palette -compress RLE bmp3:%o", "", "", ""},
+        {"turned_90.bmp", "convert-im6.q16 %s -type Palette bmp3:%o", "", "--rotate 90",
+         "-rotate 90"},
+        {"turned_180", "convert-im6.q16 %s -type TrueColor bmp3:%o", "", "--rotate 180",
+         "-rotate 180"},
+        {"turned_270.bmp", "convert-im6.q16 %s -type TrueColor bmp3:%o", "", "--rotate 270",
+         "-rotate 270"},
+        {"icon.ico", "icotool -c -b 4 -o %o %s", "[0]", "", ""},
+        {"cursor.cur", "icotool -c --cursor -b 8 -o %o %s", "[0]", "", ""},
+        {"lzw.tif", "convert-im6.q16 %s -depth 8 -compress LZW %o", "", "", ""},
+        {"packbits_turned.tif", "convert-im6.q16 %s -depth 8 -compress RLE %o", "", "--rotate 90",
+         "-rotate 90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = w16test_root() + "/" + c.name, cmd = c.make;
+        cmd.replace(cmd.find("%s"), 2, "'" + png + "'");
+        cmd.replace(cmd.find("%o"), 2, "'" + file + "'");
+        ASSERT_EQ(system((cmd + " 2>/dev/null").c_str()), 0) << cmd;
+        Image view;
+        ToolRun r = picture(std::string("--fit original --size 160x120 ") + c.args + " '" + file +
+                                "'",
+                            c.name, &view);
+        ASSERT_EQ(r.status, 0) << r.err;
+        Image want = tool_decode(file + c.frame, c.ops);
+        ASSERT_FALSE(want.rgb.empty());
+        EXPECT_EQ(first_difference(view, want), "");
+    }
+}
+
+// A true-colour bitmap on a 256-colour screen is drawn in the colour cube: every pixel equals
+// ImageMagick's remap to its 6 x 6 x 6 cube (netscape:), but for channel values at the cube's
+// midpoints (25, 76, 127, 178, 229), which each side rounds its own way.
+TEST(Kvxview, TrueColourOnAnEightBitScreenIsTheCube) {
+    std::string file = w16test_root() + "/cube.bmp";
+    ASSERT_EQ(system(("convert-im6.q16 -size 90x50 gradient:red-blue -swirl 120 -type TrueColor "
+                      "bmp3:'" +
+                      file + "'")
+                         .c_str()),
+              0);
+    setenv("W16_SCREEN_BITS", "8", 1);
+    Image view;
+    ToolRun r = picture("--fit original --size 160x120 '" + file + "'", "cube", &view);
+    unsetenv("W16_SCREEN_BITS");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image src = tool_decode(file, ""), want = tool_decode(file, "+dither -remap netscape:");
+    ASSERT_FALSE(src.rgb.empty());
+    ASSERT_EQ(want.rgb.size(), src.rgb.size());
+    auto midpoint = [](unsigned char v) {
+        return v == 25 || v == 76 || v == 127 || v == 178 || v == 229;
+    };
+    int compared = 0;
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x) {
+            const unsigned char* s = &src.rgb[((size_t)y * src.w + x) * 3];
+            if (midpoint(s[0]) || midpoint(s[1]) || midpoint(s[2])) continue;
+            const unsigned char* a = &view.rgb[((size_t)y * view.w + x) * 3];
+            const unsigned char* b = &want.rgb[((size_t)y * want.w + x) * 3];
+            ASSERT_TRUE(a[0] == b[0] && a[1] == b[1] && a[2] == b[2])
+                << "at " << x << "," << y << ": expected " << (int)b[0] << " " << (int)b[1] << " "
+                << (int)b[2] << ", got " << (int)a[0] << " " << (int)a[1] << " " << (int)a[2];
+            ++compared;
+        }
+    EXPECT_GT(compared, src.w * src.h / 2);
+}
+
+// A TIFF of fax coding fails its section: the error screen, status 3.
+TEST(Kvxview, FaxCodedTiffShowsTheErrorScreen) {
+    std::string file = w16test_root() + "/fax.tif";
+    ASSERT_EQ(system(("convert-im6.q16 -size 40x30 gradient:white-black -type Bilevel -compress "
+                      "Group4 '" +
+                      file + "'")
+                         .c_str()),
+              0);
+    ToolRun r = kvxview("'" + file + "'");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FALSE(r.err.empty());
+}
+
+// The bitmap options name what they need, and an option the view window does not have is told.
+TEST(Kvxview, BitmapOptionsNameTheirValues) {
+    std::string file = write_file("plain2.txt", "text\r\n");
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--fit sideways",
+         "--fit needs original, window, height, width or stretch, not 'sideways'"},
+        {"--rotate 45", "--rotate needs 90, 180 or 270, not '45'"},
+        {"--zoom far", "--zoom needs in, out or reset, not 'far'"},
+        {"--option 12", "--option needs ID=N, both numbers, not '12'"},
+    };
+    for (const auto& c : cases) {
+        ToolRun r = kvxview(std::string(c.args) + " '" + file + "'");
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    ToolRun r = kvxview("--option 99999=3 '" + file + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("refused option 99999 = 3"), std::string::npos) << r.err;
+    r = kvxview("--help");
+    for (const char* o : {"--fit MODE", "--rotate N", "--zoom STEP", "--option ID=N"})
+        EXPECT_NE(r.out.find(o), std::string::npos) << o;
+}
+
+// The sample workbook and table as a new user views them: the kept files are what their writer
+// writes; a section a sheet (type 1) or table (type 2), named; the first sheet against its
+// reviewed picture, the second one with --section 1, its end with Ctrl+End, and a workbook named
+// by its file-type id.
+TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    std::string sample = src + "/standins/kvxview/sample/";
+    std::string fresh = w16test_root() + "/samples";
+    std::filesystem::create_directories(fresh);
+    ASSERT_EQ(system(("'" + w16test_test_bin("lumivex_sheets") + "' '" + fresh + "'").c_str()), 0);
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    for (const char* name : {"LUMIVEX.XLS", "LUMIVEX.DBF"})
+        EXPECT_EQ(slurp(sample + name), slurp(fresh + "/" + name))
+            << name << " is not what lumivex_sheets writes: write it again into the sample folder";
+
+    ToolRun r = kvxview("--info '" + sample + "LUMIVEX.XLS'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w :
+         {"file-type id:   1424", "engine kind:    Spreadsheet", "Sections: 2\n",
+          "  0: type 1, 1 chunk, \"Prices\" (shown)\n", "  1: type 1, 2 chunks, \"Dates\"\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    r = kvxview("--info '" + sample + "LUMIVEX.DBF'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1201", "engine kind:    Database", "Sections: 1\n",
+                          "  0: type 2, 1 chunk, \"Database 1\" (shown)\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+
+    std::string first = w16test_root() + "/prices.png";
+    r = kvxview("--size 480x160 --png '" + first + "' '" + sample + "LUMIVEX.XLS'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(first, "standins/kvxview/tests/golden/lumivex_prices.png"), "");
+
+    Image prices, dates, end, typed, table;
+    ASSERT_TRUE(read_png(first, &prices));
+    r = picture("--size 480x160 --section 1 '" + sample + "LUMIVEX.XLS'", "dates", &dates);
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = picture("--size 480x160 --section 1 --key Ctrl+End '" + sample + "LUMIVEX.XLS'", "end",
+                &end);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(prices.rgb, dates.rgb) << "--section 1 shows the second sheet";
+    EXPECT_NE(dates.rgb, end.rgb) << "Ctrl+End shows its last row";
+    // The last row is alone at the top: below it lies the grey beyond the sheet.
+    EXPECT_EQ(dark_pixels(end, 60, 60, 400, 140), 0);
+    EXPECT_GT(dark_pixels(dates, 60, 60, 400, 140), 100);
+
+    // A workbook without Excel's class id is shown as one when its id is given.
+    std::string bare = write_file("book.bin", slurp(sample + "LUMIVEX.XLS"));
+    r = picture("--size 480x160 --type 1424 '" + bare + "'", "typed", &typed);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(typed.rgb, prices.rgb);
+    r = picture("--size 480x160 '" + sample + "LUMIVEX.DBF'", "table", &table);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(dark_pixels(table, 60, 20, 400, 140), 200) << "the records are drawn";
+}

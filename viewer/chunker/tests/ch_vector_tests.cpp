@@ -40,7 +40,7 @@ std::vector<std::pair<WORD, WORD>> chunk_items(const std::vector<BYTE>& b) {
 
 TEST(ChVector, HeaderPaletteAndItemsAsTheFilterSentThem) {
     std::string text = "type 6\nvhdr -5 10 300 -200 1440 720 13 33554687\n"
-                       "vpal\nvpe 255 128 1\nvpe 7 8 9\nvpalend\n"
+                       "pal\npalent 255 128 1\npalent 7 8 9\nendpal\n"
                        "vd 777 00 00 00 00 64 00 32 00\nbrk 10\nvd 262 FF 00 00 00\neof\n";
     ChDoc d = script_doc(text);
     ASSERT_TRUE(d.chunker);
@@ -66,8 +66,8 @@ TEST(ChVector, HeaderPaletteAndItemsAsTheFilterSentThem) {
 
 TEST(ChVector, PaletteGrowsBySixteenAndStartsAgainWhenAsked) {
     std::string forty;
-    for (int i = 0; i < 40; ++i) forty += "vpe " + std::to_string(i) + " 0 0\n";
-    ChDoc d = script_doc("type 6\nvpal\n" + forty + "eof\n");
+    for (int i = 0; i < 40; ++i) forty += "palent " + std::to_string(i) + " 0 0\n";
+    ChDoc d = script_doc("type 6\npal\n" + forty + "eof\n");
     ASSERT_TRUE(d.chunker);
     CHSECTION* s = _CHLOCKSECTIONINFO(d.hFile, 0);
     ASSERT_EQ(s->wPaletteCount, 40);
@@ -77,7 +77,7 @@ TEST(ChVector, PaletteGrowsBySixteenAndStartsAgainWhenAsked) {
     GlobalUnlock(s->hPalette);
     chdoc_close(d);
 
-    d = script_doc("type 6\nvpal\n" + forty + "vpal\nvpe 1 2 3\neof\n");
+    d = script_doc("type 6\npal\n" + forty + "pal\npalent 1 2 3\neof\n");
     s = _CHLOCKSECTIONINFO(d.hFile, 0);
     EXPECT_EQ(s->wPaletteCount, 1) << "a second start frees the first palette";
     EXPECT_EQ(GlobalSize(s->hPalette), 16u * 4) << "a palette begins with 16 entries";

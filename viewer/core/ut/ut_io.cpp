@@ -134,7 +134,7 @@ W16EXPORT IOERR IOOPEN(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     *out = nullptr;
     if (HIWORD(type)) return IOERR_BADSPEC;
     if (native_type(type)) {
-        IOERR r = ut_native_open(out, type, spec, flags, false);
+        IOERR r = ut_native_open(out, type, spec, flags, false, 0);
         if (r) return r;
         ut_cfb_adopt(out);
         return 0;
@@ -173,7 +173,7 @@ W16EXPORT IOERR IOOPEN(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
 W16EXPORT IOERR IOCREATE(IOOBJ* out, DWORD type, LPVOID spec, DWORD flags) {
     if (!out) return IOERR_BADSPEC;
     *out = nullptr;
-    if (native_type(type)) return ut_native_open(out, type, spec, flags, true);
+    if (native_type(type)) return ut_native_open(out, type, spec, flags, true, 0);
     return type == IOSPEC_TEMPFILE ? ut_temp_create(out, spec, flags) : IOERR_BADSPEC;
 }
 

@@ -214,8 +214,9 @@ W16EXPORT IOERR IOGETINFONP(IOOBJ io, WORD zero, WORD type, LPVOID out) {
     return r;
 }
 
-// Opens (or with create, creates) the native file of a path locator.
-IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool create) {
+// Opens (or with create, creates) the native file of a path locator; share bits beyond those of
+// the flags' open mode are added to it.
+IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool create, UINT share) {
     if (!(flags & (IOFLAG_READ | IOFLAG_WRITE))) return IOERR_BADFLAGS;
     HGLOBAL sb;
     IOERR r = ut_spec_block(type, spec, &sb);
@@ -229,7 +230,7 @@ IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool cre
         return IOERR_BADSPEC;
     }
     OFSTRUCT of;
-    HFILE fh = OpenFile(path, &of, open_mode(flags) | (create ? OF_CREATE : 0));
+    HFILE fh = OpenFile(path, &of, open_mode(flags) | share | (create ? OF_CREATE : 0));
     if (fh == HFILE_ERROR) {
         ut_spec_free(sb);
         return create ? IOERR_CREATEFAILED : IOERR_OPENFAILED;
@@ -250,7 +251,9 @@ IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool cre
     return 0;
 }
 
-// Creates a new temporary file named from the 4-byte prefix and opens it as an ANSI path.
+// Creates a new temporary file named from the 4-byte prefix and opens it as an ANSI path, held
+// exclusively while it is open: nothing else opens it, and whoever cleans the temporary
+// directory up can tell a file of a live owner from one left behind.
 IOERR ut_temp_create(IOOBJ* out, LPCVOID spec, DWORD flags) {
     if (!spec) return IOERR_BADSPEC;
     char prefix[5];
@@ -258,7 +261,7 @@ IOERR ut_temp_create(IOOBJ* out, LPCVOID spec, DWORD flags) {
     prefix[4] = 0;
     char path[IOSPEC_MAXPATH];
     if (!GetTempFileName(GetTempDrive(0), prefix, 0, path)) return IOERR_CREATEFAILED;
-    return ut_native_open(out, IOSPEC_ANSIPATH, path, flags, true);
+    return ut_native_open(out, IOSPEC_ANSIPATH, path, flags, true, OF_SHARE_EXCLUSIVE);
 }
 
 // Opens a file beside the object's own file, by the file locator the object makes for it.

@@ -52,7 +52,8 @@ W16EXPORT IOERR IOWRITENP(IOOBJ io, LPCVOID buf, DWORD count, LPDWORD done);
 W16EXPORT IOERR IOSEEKNP(IOOBJ io, WORD origin, LONG offset);
 W16EXPORT IOERR IOTELLNP(IOOBJ io, LPDWORD pos);
 W16EXPORT IOERR IOGETINFONP(IOOBJ io, WORD zero, WORD type, LPVOID out);
-UT_HIDDEN IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool create);
+UT_HIDDEN IOERR ut_native_open(IOOBJ* out, DWORD type, LPCVOID spec, DWORD flags, bool create,
+                               UINT share);
 UT_HIDDEN IOERR ut_temp_create(IOOBJ* out, LPCVOID spec, DWORD flags);
 UT_HIDDEN IOERR ut_sibling_open(IOOBJ* out, const IOSPECNAMED* spec, DWORD flags);
 UT_HIDDEN IOERR ut_range_open(IOOBJ* out, const IOSPECRANGE* spec);

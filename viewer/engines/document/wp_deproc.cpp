@@ -1,9 +1,11 @@
 // The document engine's procedure: opening and closing a display, the display mode, sizing,
 // painting the lines that meet a rectangle, the section growing, option changes, the document
-// extent and origin, band drawing, focus and the idle tick with the caret.
+// extent and origin, band drawing, focus, the idle tick with the caret, and the routing of the
+// scroll, key, mouse, selection, position and find messages.
 #include <cstring>
 #include <kvchunk.h>
 #include "wp_private.h"
+#include "wp_writers.h"
 
 namespace {
 
@@ -19,46 +21,12 @@ BOOL wp_read_section(LPDEWPBLOCK b) {
     st->chunk_count = st->ch->total_chunks(b->hdr.section, b->hdr.filter);
     WORD last = st->sec.last;
     LPBYTE e = wp_chunk_entry(b, last);
-    BOOL complete = e && (e[WPCE_FLAGS] & WPCE_COMPLETE);
+    BOOL complete = e && (e[CHCEOFF_FLAGS] & CHCE_COMPLETE);
     if (e) wp_unlock_entry(b);
     if (!complete && last > 0) --last;
     st->last_chunk = last;
     if (st->sec.complete) st->state_flags |= WPS_COMPLETE;
     return TRUE;
-}
-
-// Draws or removes the caret: two pixels about the anchor's left edge, the height of its line.
-void wp_caret_invert(LPDEWPBLOCK b) {
-    DEWPSTATE* st = &b->st;
-    if (!b->hdr.draw || !b->hdr.begin_draw) return;
-    b->hdr.begin_draw(&b->hdr);
-    HDC dc = b->hdr.draw->out_dc;
-    if (dc && st->anchor.chunk == st->top.chunk && st->anchor.line == st->top.line) {
-        DEWPLAYOUT* s = wp_get_layout(b, st->anchor.chunk, nullptr);
-        if (st->anchor.line < s->line_count) {
-            const DEWPLINE* l = &s->lines[st->anchor.line];
-            int x = st->client_left - st->hscroll + (int)wp_to_display(b, l->x);
-            int y = st->client_top - st->top_hidden;
-            RECT r = {x - 1, y, x + 1, y + (int)wp_to_display(b, l->height)};
-            InvertRect(dc, &r);
-        }
-    }
-    b->hdr.end_draw(&b->hdr);
-    st->state_flags ^= WPS_CARET;
-}
-
-// Shows the caret unless a selection exists, it is drawn or the focus is elsewhere.
-void wp_caret_show(LPDEWPBLOCK b) {
-    BYTE f = b->st.state_flags;
-    if (f & (WPS_SELECTION | WPS_CARET | WPS_NOFOCUS)) return;
-    wp_caret_invert(b);
-}
-
-// Hides the caret when it is drawn.
-void wp_caret_hide(LPDEWPBLOCK b) {
-    BYTE f = b->st.state_flags;
-    if ((f & (WPS_SELECTION | WPS_NOFOCUS)) || !(f & WPS_CARET)) return;
-    wp_caret_invert(b);
 }
 
 // The 50% grey brush: an 8 x 8 checkerboard.
@@ -89,6 +57,10 @@ void wp_open(LPDEWPBLOCK b) {
     wp_set_display_mode(b);
     st->hscroll = st->top_hidden = 0;
     memset(&st->top, 0, sizeof st->top);
+    st->cache.chunk = -1;
+    for (int i = 0; i < 3; ++i) st->vbar_shown[i] = st->hbar_shown[i] = -1;
+    // Without a client area yet nothing is laid out: the first size resolves the positions.
+    if (st->client_w) wp_doc_start(b, &st->top);
     st->anchor = st->caret = st->top;
     // A display opened without the keyboard focus has none to lose: its caret stays hidden and
     // does not blink until the focus comes.
@@ -96,6 +68,8 @@ void wp_open(LPDEWPBLOCK b) {
     de_tell(&b->hdr, VWN_SELECTIONCHANGED, 0, 0);
     st->base_position = 0;
     if (b->hdr.get_base_position) b->hdr.get_base_position(&b->hdr, &st->base_position);
+    wp_scroll_bars(b);
+    wp_report_anno(b);
 }
 
 // Close: tables left locked, layouts, heights table, caret and brush given back.
@@ -111,6 +85,7 @@ void wp_close(LPDEWPBLOCK b) {
     st->heights = 0;
     st->heights_cap = 0;
     wp_slots_free(b);
+    wp_find_free(b);
     if (b->hdr.display && GetFocus() == b->hdr.display) {
         HideCaret(b->hdr.display);
         DestroyCaret();
@@ -120,28 +95,30 @@ void wp_close(LPDEWPBLOCK b) {
     st->state_flags &= (BYTE)~WPS_OPEN;
 }
 
-// Re-layout after a change of fonts, mode or width: every count stale, the positions back on
-// lines that exist, and the whole window repainted.
+// Re-layout after a change of fonts, mode or width: every count stale, the top line, the
+// selection and the word range resolved again by their offsets on the new lines, the scroll bars
+// told, and the whole window repainted.
 void wp_relayout(LPDEWPBLOCK b) {
     DEWPSTATE* st = &b->st;
     wp_mark_all_stale(b);
-    if (st->top.line >= wp_get_layout(b, st->top.chunk, nullptr)->line_count) st->top.line = 0;
-    st->top.offset = 0;
-    st->anchor = st->caret = st->top;
-    st->word_start = st->word_end = st->top;
+    wp_resolve_all(b);
+    st->top_hidden = 0;
+    wp_scroll_bars(b);
     if (b->hdr.display) InvalidateRect(b->hdr.display, nullptr, TRUE);
 }
 
 // Paint: the lines from the top line down to the rectangle's bottom, the grey area below the
-// text, then the caret.
+// text, then the selection inverted over the lines drawn, or the caret restored where the paint
+// drew over it.
 void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
     DEWPSTATE* st = &b->st;
     if (b->hdr.flags & DEHDR_PRINTING) return;
     if (!(st->state_flags & WPS_OPEN) || st->sec.type != 0 || !b->hdr.draw) return;
     int y = st->client_top - st->top_hidden;
     int x = st->client_left - st->hscroll;
-    SHORT chunk = (SHORT)st->top.chunk;
+    LONG chunk = st->top.chunk;
     WORD line = st->top.line;
+    int drawn_top = -1;
     while (chunk >= 0 && y < rc->bottom) {
         // The chunk is laid out to be drawn; its line count comes with the layout.
         WORD count = wp_get_layout(b, (WORD)chunk, nullptr)->line_count;
@@ -149,7 +126,10 @@ void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
             DEWPLAYOUT* s = wp_get_layout(b, (WORD)chunk, nullptr);
             if (line >= s->line_count) break;
             int h = (int)wp_to_display(b, s->lines[line].height);
-            if (y + h >= rc->top) wp_draw_line(b, (WORD)chunk, line, x, y, 0, nullptr);
+            if (y + h >= rc->top) {
+                if (drawn_top < 0) drawn_top = y;
+                wp_draw_line(b, (WORD)chunk, line, x, y, 0, nullptr);
+            }
             y += h;
         }
         if (y >= rc->bottom) break;
@@ -164,10 +144,18 @@ void wp_paint(LPDEWPBLOCK b, const RECT* rc) {
         SelectObject(dc, br);
         SelectObject(dc, pen);
     }
-    st->state_flags &= (BYTE)~WPS_CARET;
-    if (!(st->state_flags & (WPS_SELECTION | WPS_NOFOCUS)) && b->hdr.display &&
-        GetFocus() == b->hdr.display)
-        wp_caret_show(b);
+    if (drawn_top >= 0) wp_invert_selection(b, drawn_top, y);
+    // The paint drew over the caret inside its rectangle only: drawing it again there restores
+    // the caret as it stood; one shown but not drawn appears once its whole rectangle is painted.
+    if (st->state_flags & WPS_CARET) {
+        st->state_flags &= (BYTE)~WPS_CARET;
+        wp_caret_invert(b);
+    } else if (!(st->state_flags & (WPS_SELECTION | WPS_NOFOCUS)) && wp_lines_of(b, 0)) {
+        LONG cy = wp_line_top(b, st->anchor.chunk, st->anchor.line);
+        LONG ch = wp_line_height(b, st->anchor.chunk, st->anchor.line);
+        if (cy >= rc->top && cy + ch <= rc->bottom) wp_caret_show(b);
+    }
+    wp_scroll_bars(b);
 }
 
 // Size: the new client size; in Draft and Normal a new width re-wraps every line.
@@ -185,6 +173,7 @@ void wp_size(LPDEWPBLOCK b, const RECT* r) {
         wp_set_display_mode(b);
         wp_relayout(b);
     }
+    wp_scroll_bars(b);
 }
 
 // Section grew: the section read again, the new chunks' counts stale.
@@ -193,6 +182,7 @@ void wp_section_grew(LPDEWPBLOCK b) {
     WORD old = st->last_chunk;
     if (!wp_read_section(b)) return;
     wp_mark_stale(b, old, st->last_chunk);
+    wp_scroll_bars(b);
 }
 
 // An option change of category 5.
@@ -215,14 +205,9 @@ void wp_option_changed(LPDEWPBLOCK b, LPARAM lparam) {
 // The document's extent: the whole section read, every chunk counted.
 void wp_get_extent(LPDEWPBLOCK b, LPDWORD out) {
     DEWPSTATE* st = &b->st;
-    while (!(st->state_flags & WPS_COMPLETE) && b->hdr.read_me_ahead) {
-        WORD before = st->last_chunk;
-        b->hdr.read_me_ahead(&b->hdr);
-        wp_section_grew(b);
-        if (st->last_chunk == before && !(st->state_flags & WPS_COMPLETE)) break;
-    }
+    wp_read_all(b);
     DWORD total = 0;
-    for (SHORT c = 0; c >= 0; c = wp_next_chunk(b, (WORD)c, FALSE))
+    for (LONG c = 0; c >= 0; c = wp_next_chunk(b, (WORD)c, FALSE))
         total += (DWORD)wp_to_display(b, wp_chunk_height(b, (WORD)c));
     out[0] = st->doc_width;
     out[1] = total;
@@ -244,7 +229,7 @@ void wp_get_origin(LPDEWPBLOCK b, LPDWORD out) {
 void wp_draw_to_dc(LPDEWPBLOCK b, const DWORD* band) {
     LONG xoff = (LONG)band[0], end = (LONG)band[1], start = (LONG)band[3];
     LONG top = 0;
-    SHORT c = 0;
+    LONG c = 0;
     while (c >= 0) {
         LONG h = wp_to_display(b, wp_chunk_height(b, (WORD)c));
         if (top + h > start) break;
@@ -293,6 +278,20 @@ void wp_set_display_mode(LPDEWPBLOCK b) {
     st->doc_width = st->hscroll = st->top_hidden = 0;
 }
 
+// Ties the top line, the selection and the word range to the lines by their offsets again, after
+// the layouts changed.
+void wp_resolve_all(LPDEWPBLOCK b) {
+    DEWPSTATE* st = &b->st;
+    if (wp_lines_of(b, st->top.chunk)) {
+        DEWPPOS* ps[] = {&st->top, &st->anchor, &st->caret, &st->word_start, &st->word_end};
+        for (DEWPPOS* p : ps) wp_resolve(b, p);
+        wp_line_start(b, &st->top);
+    } else {
+        wp_doc_start(b, &st->top);
+        st->anchor = st->caret = st->word_start = st->word_end = st->top;
+    }
+}
+
 // The engine's procedure, with the chunk access already in the block.
 LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     LPDEWPBLOCK b = (LPDEWPBLOCK)block;
@@ -303,6 +302,7 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         memset(st, 0, sizeof *st);
         st->ch = ch;
         st->slots[0].chunk = st->slots[1].chunk = -1;
+        st->cache.chunk = -1;
         st->last_anno = -1;
         st->text_colour = RGB(0, 0, 0);
         st->back_colour = RGB(255, 255, 255);
@@ -323,6 +323,7 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
     case DEM_IDLE: {
         if (b->hdr.flags & DEHDR_PRINTING) return 0;
         DWORD now = GetTickCount();
+        wp_auto_scroll_tick(b);
         if ((DWORD)(now - st->last_blink) >= WP_BLINK_MS) {
             if (!(st->state_flags & (WPS_SELECTION | WPS_NOFOCUS)) && (st->state_flags & WPS_OPEN))
                 wp_caret_invert(b);
@@ -349,28 +350,29 @@ LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         }
         return 0;
     case DEM_CANCOPY: return (st->state_flags & WPS_SELECTION) ? 1 : 0;
-    // Scrolling, keys, mouse, selection, positions, find, printing and the export writers hook
-    // in here; until they exist these messages change nothing.
-    case DEM_RENDERCLIP:
-    case DEM_PRINTBEGIN:
-    case DEM_PRINTLAYOUT:
-    case DEM_PRINTPAGE:
-    case DEM_PRINTEND:
-    case DEM_ANNOREMOVED:
-    case DEM_ANNOADDED:
-    case DEM_FIND:
-    case DEM_FINDNEXT:
-    case DEM_SELECTALL:
-    case DEM_SAVERTF:
-    case DEM_QUERYPOSITION:
-    case DEM_GOTOPOSITION:
-    case DEM_SETSELECTION:
-    case DEM_RENDERRANGE:
-    case WM_KEYDOWN:
-    case WM_HSCROLL:
-    case WM_VSCROLL: return 0;
+    case DEM_ANNOADDED: return wp_anno_changed(b, wparam, (const VWANNOREC*)lparam, TRUE);
+    case DEM_ANNOREMOVED: return wp_anno_changed(b, wparam, (const VWANNOREC*)lparam, FALSE);
+    case DEM_FIND: return wp_find(b, (const VWFINDREC*)lparam);
+    case DEM_FINDNEXT: return wp_find_next(b, wparam);
+    case DEM_SELECTALL: wp_select_all(b); return 0;
+    case DEM_QUERYPOSITION: return (WORD)wp_query_position(b, (VWQUERYPOS*)lparam);
+    case DEM_GOTOPOSITION: return (WORD)wp_goto_position(b, (const VWGOTOPOS*)lparam);
+    case DEM_SETSELECTION: return wp_set_selection(b, (const VWSELECTREC*)lparam);
+    case WM_KEYDOWN: wp_key(b, wparam, LOWORD(lparam)); return 0;
+    case WM_HSCROLL: wp_hscroll(b, wparam, LOWORD(lparam)); return 0;
+    case WM_VSCROLL: wp_vscroll(b, wparam, LOWORD(lparam)); return 0;
+    case DEM_RENDERCLIP: return wp_render_clip(b, (LPVWCLIPREQ)lparam);
+    case DEM_RENDERRANGE: return wp_render_range(b, (LPBYTE)lparam);
+    case DEM_SAVERTF: return wp_save_rtf(b, (LPCSTR)lparam);
+    case DEM_PRINTBEGIN: return wp_print_begin(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTLAYOUT: return wp_print_layout(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTPAGE: return wp_print_page(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTEND: return wp_print_end(b);
     default: break;
     }
-    if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) return 0;
+    if (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONDBLCLK) {
+        wp_mouse(b, msg, wparam, lparam);
+        return 0;
+    }
     return de_default(&b->hdr, msg, wparam, lparam);
 }

@@ -1,6 +1,7 @@
 // Drawing laid-out lines into the draw record's DC: text runs with their fonts and attributes,
 // special characters and localized texts, embedded objects as framed placeholders, and table
-// rows cell by cell with shading, borders and the on-screen grid.
+// rows cell by cell with shading, borders and the on-screen grid. The same walk, without a DC,
+// measures a line into the current-line cache.
 #include <cstring>
 #include "wp_private.h"
 
@@ -8,13 +9,18 @@ namespace {
 
 #define WP_TEXT_BATCH 100
 
-// The state of drawing one line.
+// The state of drawing one line; without a DC the line is only measured into the cache.
 struct WpDraw {
     LPDEWPBLOCK b;
     HDC dc;
+    DEWPLINECACHE* cache;
+    WORD chunk;
+    DEWPTRACK track; // annotations over the line
+    WORD own;        // the text's own font style, which a highlight's third attribute overrides
     LPVWFONTENTRY font;
     VWFONTREQ req;
     int px, baseline;
+    WORD at;  // offset of the token being drawn
     int rise; // of subscript or superscript text above the baseline, display pixels
     char buf[WP_TEXT_BATCH + 2];
     int n, buf_x;
@@ -24,10 +30,18 @@ struct WpDraw {
 
 // Draws the gathered characters and moves on past them.
 void wp_flush(WpDraw* d) {
-    if (d->n)
+    if (d->n && d->dc)
         ExtTextOut(d->dc, d->buf_x, d->baseline - d->rise, 0, nullptr, d->buf, (UINT)d->n, nullptr);
     d->n = 0;
     d->buf_x = d->px;
+}
+
+// Adds an entry of the current-line cache at the pen, while measuring and room is left.
+void wp_note(WpDraw* d, WORD at, WORD code) {
+    DEWPLINECACHE* c = d->cache;
+    if (!c || c->count >= WP_CACHE_MAX - 1) return;
+    c->e[c->count++] =
+        DEWPENTRY{at, (SHORT)(d->px > 0x7FFF ? 0x7FFF : d->px), code, wp_track_element(&d->track)};
 }
 
 // Adds a character to the gathered text.
@@ -44,7 +58,7 @@ void wp_select(WpDraw* d) {
     if (d->font) wp_release_font(d->b, d->font);
     d->font = wp_get_font(d->b, 2, &d->req);
     d->rise = (int)wp_script_rise(&d->req, d->b->st.display_res);
-    if (d->b->hdr.select_font) d->b->hdr.select_font(&d->b->hdr, d->font);
+    if (d->dc && d->b->hdr.select_font) d->b->hdr.select_font(&d->b->hdr, d->font);
 }
 
 // Fills the gap from the pen to the start of a tab's run with its leader character, the
@@ -82,26 +96,31 @@ int wp_px(LPDEWPBLOCK b, LONG twips) {
 // (a light fill crossed by its diagonals) except in Draft; the pen moves past it.
 void wp_object(WpDraw* d, DWORD index) {
     LPDEWPBLOCK b = d->b;
-    BYTE rec[WPOBJ_SIZE];
+    BYTE rec[SOOBJ_SIZE];
     if (!wp_object_record(b, index, rec)) return;
     wp_flush(d);
-    BOOL pixels = (kv_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
-    LONG w = (LONG)kv_get32(rec + WPOBJ_WIDTH), h = (LONG)kv_get32(rec + WPOBJ_HEIGHT);
+    BOOL pixels = (kv_get16(rec + SOOBJ_FLAGS) & SOOBJF_PIXELS) != 0;
+    LONG w = (LONG)kv_get32(rec + SOOBJ_WIDTH), h = (LONG)kv_get32(rec + SOOBJ_HEIGHT);
     if (!pixels) {
         w = wp_to_display(b, wp_twips(b, w));
         h = wp_to_display(b, wp_twips(b, h));
     }
     if (w < 0 || w > 0x7FFF) w = 0x7FFF;
     if (h < 0 || h > 0x7FFF) h = 0x7FFF;
-    int bl = wp_px(b, kv_get16(rec + WPOBJ_BORDERS)),
-        bt = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 8));
-    int bb = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 16));
-    int br = wp_px(b, kv_get16(rec + WPOBJ_BORDERS + 24));
+    int bl = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_LEFT))),
+        bt = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_TOP)));
+    int bb = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_BOTTOM)));
+    int br = wp_px(b, so_border_width(so_object_border(rec, SOOBJSIDE_RIGHT)));
     RECT r;
     r.left = d->px + bl;
     r.right = r.left + (int)w;
     r.bottom = d->baseline - bb;
     r.top = r.bottom - (int)h;
+    wp_note(d, d->at, (WORD)(WPCODE_OBJECT + (index & 0x7FFF)));
+    if (!d->dc) {
+        d->px += bl + (int)w + br;
+        return;
+    }
     if (b->st.display_mode != WPMODE_DRAFT) {
         wp_fill_bar(b, r.left, r.top, r.right - r.left, r.bottom - r.top, RGB(224, 224, 224));
         HGDIOBJ pen = SelectObject(d->dc, GetStockObject(BLACK_PEN));
@@ -121,6 +140,56 @@ void wp_object(WpDraw* d, DWORD index) {
     d->buf_x = d->px;
 }
 
+// A character without an ANSI form: a hollow box of the font's average width, standing on the
+// baseline as high as two thirds of the ascent, one entry of the line.
+void wp_no_ansi(WpDraw* d) {
+    int w = d->font->avg_width > 2 ? d->font->avg_width : 3;
+    wp_note(d, d->at, '?');
+    if (d->dc) {
+        int h = d->font->ascent * 2 / 3 > 2 ? d->font->ascent * 2 / 3 : 3;
+        int l = d->px + 1, r = d->px + w - 1, bot = d->baseline - d->rise, top = bot - h;
+        COLORREF c = GetTextColor(d->dc);
+        wp_fill_bar(d->b, l, top, r - l, 1, c);
+        wp_fill_bar(d->b, l, bot - 1, r - l, 1, c);
+        wp_fill_bar(d->b, l, top, 1, h, c);
+        wp_fill_bar(d->b, r - 1, top, 1, h, c);
+    }
+    d->px += w;
+    d->buf_x = d->px;
+}
+
+// Whether text is hidden here: by its attribute, or by a region over it.
+BOOL wp_hidden(const WpDraw* d) {
+    return (d->req.style & WPSTYLE_HIDDEN) || d->track.rec.region;
+}
+
+// Annotation tracking at an offset: a highlight's colours (opaque behind the text when it has a
+// background) and third attribute, and a marker's icon, which takes its width on the line.
+void wp_track_here(WpDraw* d, WORD at) {
+    WORD a = wp_track(d->b, &d->track, d->chunk, at);
+    if (!a) return;
+    wp_flush(d);
+    const VWANNOTRACKREC& r = d->track.rec;
+    if (a & VWTRACK_STYLE) {
+        if (d->dc && !(d->b->hdr.flags & DEHDR_PRINTING)) {
+            SetTextColor(d->dc, r.text_valid ? r.text : d->b->st.text_colour);
+            SetBkMode(d->dc, r.back_valid ? OPAQUE : TRANSPARENT);
+            if (r.back_valid) SetBkColor(d->dc, r.back);
+        }
+        WORD style = r.third_valid ? r.third : d->own;
+        if (style != d->req.style) {
+            d->req.style = style;
+            wp_select(d);
+        }
+    }
+    if (a & VWTRACK_MARKER) {
+        wp_note(d, at, WPCODE_ICON);
+        if (d->dc) DrawIcon(d->dc, d->px, d->baseline - WP_ICON, LoadIcon(0, IDI_ASTERISK));
+        d->px += WP_ICON;
+        d->buf_x = d->px;
+    }
+}
+
 // Walks the bytes of one run and draws them.
 void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
     LPDEWPBLOCK b = d->b;
@@ -128,22 +197,27 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
     if (end > len) end = len;
     d->buf_x = d->px;
     for (WORD at = start; at < end;) {
+        if (d->track.on) wp_track_here(d, at);
         BYTE ch = text[at];
         if (ch != 0xFF) {
             if (ch == 0)
                 wp_flush(d);
-            else if (!(d->req.style & WPSTYLE_HIDDEN))
+            else if (!wp_hidden(d)) {
+                wp_note(d, at, ch);
                 wp_put(d, ch);
+            }
             ++at;
             continue;
         }
         wp_flush(d);
         WORD n = wp_token_length(text, len, at);
         if (!n) break;
-        LPCBYTE t = text + at + 2;
+        LPCBYTE t = text + at + CHTOK_DATA;
+        d->at = at;
         switch (text[at + 1]) {
-        case WPTOK_CHARATTR: {
-            WORD style = wp_apply_attr(d->req.style, t[0], t[1], FALSE);
+        case SOTOK_CHARATTR: {
+            WORD style = d->own = wp_apply_attr(d->own, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
+            if (d->track.rec.third_valid) break;
             if ((d->req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !d->overhang_added) {
                 d->px += d->font->overhang;
                 d->overhang_added = TRUE;
@@ -154,36 +228,52 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
             }
             break;
         }
-        case WPTOK_CHARHEIGHT:
+        case SOTOK_CHARHEIGHT:
             if (!draft) {
                 d->req.size = wp_char_height(t);
                 wp_select(d);
             }
             break;
-        case WPTOK_FONTID:
+        case SOTOK_FONTID:
             if (!draft && wp_font_by_id(b, kv_get32(t), &d->req)) wp_select(d);
             break;
-        case WPTOK_SPECIALCHAR: {
-            if (t[0] & 4 || (d->req.style & WPSTYLE_HIDDEN)) break;
+        case SOTOK_SPECIALCHAR: {
+            if ((t[CHCHAR_FLAGS] & SOCF_HIDDEN) || wp_hidden(d)) break;
             char s[17];
-            switch (t[1]) {
-            case WPSPEC_PAGEBREAK: *d->flags |= 0x100; break;
-            case WPSPEC_HARDSPACE: wp_put_text(d, " ", 1); break;
-            case WPSPEC_HARDHYPHEN: wp_put_text(d, "-", 1); break;
-            case WPSPEC_PAGENUM: wp_put_text(d, s, wp_local_string(10204, s, sizeof s)); break;
-            case WPSPEC_DATE: wp_put_text(d, s, wp_local_string(10202, s, sizeof s)); break;
-            case WPSPEC_TIME: wp_put_text(d, s, wp_local_string(10203, s, sizeof s)); break;
+            switch (t[CHCHAR_VALUE]) {
+            case SOCHAR_PAGEBREAK: *d->flags |= 0x100; break;
+            case SOCHAR_NOANSI: wp_no_ansi(d); break;
+            case SOCHAR_HARDSPACE:
+                wp_note(d, at, ' ');
+                wp_put_text(d, " ", 1);
+                break;
+            case SOCHAR_HARDHYPHEN:
+                wp_note(d, at, '-');
+                wp_put_text(d, "-", 1);
+                break;
+            case SOCHAR_PAGENUMBER:
+            case SOCHAR_DATE:
+            case SOCHAR_TIME: {
+                static const WORD ids[] = {10204, 10202, 10203};
+                wp_note(d, at, (WORD)(WPCODE_STRING + t[CHCHAR_VALUE]));
+                wp_put_text(d, s,
+                            wp_local_string(ids[t[CHCHAR_VALUE] - SOCHAR_PAGENUMBER], s, sizeof s));
+                break;
+            }
             default: break;
             }
             break;
         }
-        case WPTOK_CHARX:
-            if (!(t[0] & 4) && !(d->req.style & WPSTYLE_HIDDEN))
-                wp_put_text(d, (const char*)&t[1], 1);
+        case SOTOK_CHARX:
+            if (!(t[CHCHAR_FLAGS] & SOCF_HIDDEN) && !wp_hidden(d)) {
+                wp_note(d, at, t[CHCHAR_VALUE]);
+                wp_put_text(d, (const char*)&t[CHCHAR_VALUE], 1);
+            }
             break;
-        case WPTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
-        case WPTOK_LOCALSTRING: {
+        case SOTOK_GRAPHICOBJECT: wp_object(d, kv_get32(t)); break;
+        case SOTOK_LOCALSTRING: {
             char s[80];
+            wp_note(d, at, WPCODE_STRING);
             wp_put_text(d, s, wp_local_string(LOWORD(kv_get32(t)), s, sizeof s));
             break;
         }
@@ -199,14 +289,15 @@ void wp_run(WpDraw* d, LPCBYTE text, WORD len, WORD start, WORD end) {
 LPCBYTE wp_win(LPCBYTE a, LPCBYTE b) {
     if (!a) return b;
     if (!b) return a;
-    BOOL fa = (a[6] & WPBORDERF_FIRST) != 0, fb = (b[6] & WPBORDERF_FIRST) != 0;
+    BOOL fa = (a[SOBORDERREC_STYLE] & SOBORDER_FIRST) != 0;
+    BOOL fb = (b[SOBORDERREC_STYLE] & SOBORDER_FIRST) != 0;
     if (fa != fb) return fa ? a : b;
-    return kv_get16(a) > kv_get16(b) ? a : b;
+    return kv_get16(a + SOBORDERREC_WIDTH) > kv_get16(b + SOBORDERREC_WIDTH) ? a : b;
 }
 
 // Draws one border segment (horizontal when across), or the grey grid line where none exists.
 void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
-    WORD tw = br ? kv_get16(br) : 0;
+    WORD tw = br ? kv_get16(br + SOBORDERREC_WIDTH) : 0;
     if (!tw) {
         if (b->hdr.flags & DEHDR_PRINTING) return;
         RECT r = across ? RECT{x, y, x + len, y + 1} : RECT{x, y, x + 1, y + len};
@@ -214,8 +305,8 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
         return;
     }
     int w = wp_px(b, tw);
-    COLORREF c = (COLORREF)(kv_get32(br + 2) & 0xFFFFFF);
-    if (br[6] & WPBORDERF_DOUBLE) {
+    COLORREF c = (COLORREF)(kv_get32(br + SOBORDERREC_COLOUR) & 0xFFFFFF);
+    if (br[SOBORDERREC_STYLE] & SOBORDER_DOUBLE) {
         w = w < 3 ? 3 : (w + 2) / 3 * 3;
         int third = w / 3;
         if (across) {
@@ -235,8 +326,8 @@ void wp_segment(LPDEWPBLOCK b, LPCBYTE br, int x, int y, int len, BOOL across) {
 
 // The border record of a side of a cell, null past the row's cells.
 LPCBYTE wp_cell_border(LPCBYTE rf, WORD cell, int side) {
-    if (!rf || cell >= kv_get16(rf + WPRF_CELLS)) return nullptr;
-    return rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_BORDERS + 8 * side;
+    if (!rf || cell >= kv_get16(rf + CHRF_CELLS)) return nullptr;
+    return so_cell_border(ch_rowformat_cell(rf, cell), side);
 }
 
 // Draws a table row: each cell's shading and lines (those that fit the row, the first always),
@@ -249,10 +340,10 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     BOOL last, prev_last;
     LPBYTE prev = l->row ? wp_row_format(b, l->table, (WORD)(l->row - 1), &prev_last) : nullptr;
     LPBYTE rf = wp_row_format(b, l->table, l->row, &last);
-    LONG half = rf ? kv_get16(rf + WPRF_HALFGAP) : 0;
+    LONG half = rf ? kv_get16(rf + CHRF_GAP) : 0;
     int origin = x + (int)wp_to_display(b, l->x);
     int top = y, text_top = y + (int)wp_to_display(b, l->ascent);
-    LONG below = last ? wp_thickest(rf, WPBORDER_BOTTOM) : 0;
+    LONG below = last ? wp_thickest(rf, SOSIDE_BOTTOM) : 0;
     if (below && below < 15) below = 15;
     int bottom = y + (int)wp_to_display(b, l->height) - (int)wp_to_display(b, wp_twips(b, below));
     DEWPCELLCTX cx;
@@ -272,8 +363,8 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         int cl = origin + (int)wp_to_display(b, wp_twips(b, lb));
         int cr = origin + (int)wp_to_display(b, wp_twips(b, rb));
         if (nedges < 0x100) edges[nedges++] = cl;
-        WORD shade = rf && cell < kv_get16(rf + WPRF_CELLS)
-                         ? kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_SHADING)
+        WORD shade = rf && cell < kv_get16(rf + CHRF_CELLS)
+                         ? kv_get16(ch_rowformat_cell(rf, cell) + SOCELL_SHADING)
                          : 0;
         if (shade) {
             BYTE g = (BYTE)(255 - (shade > 255 ? 255 : shade));
@@ -299,8 +390,8 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
         wp_get_layout(b, chunk, nullptr);
         // The next cell starts from the state this one ended in; merged cells were one run.
         WORD next = (WORD)(cell + 1);
-        while (rf && next < kv_get16(rf + WPRF_CELLS) &&
-               (wp_cell_flags(rf, (WORD)(next - 1)) & WPCELLF_MERGERIGHT))
+        while (rf && next < kv_get16(rf + CHRF_CELLS) &&
+               (wp_cell_flags(rf, (WORD)(next - 1)) & SOCELLF_MERGERIGHT))
             ++next;
         cell = next;
         if (i + 1u == cells_drawn && nedges < 0x100) edges[nedges++] = cr;
@@ -308,22 +399,49 @@ void wp_row(LPDEWPBLOCK b, WORD chunk, const DEWPLINE* l, const DEWPRUN* runs, c
     st->left_edge = save_left;
     st->right_edge = save_right;
     // Borders: along the top, at every cell boundary, and below the table's last row.
-    WORD n = rf ? kv_get16(rf + WPRF_CELLS) : 0;
+    WORD n = rf ? kv_get16(rf + CHRF_CELLS) : 0;
     for (WORD i = 0; i < n && i + 1 < nedges; ++i) {
-        LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, WPBORDER_BOTTOM);
-        wp_segment(b, wp_win(above, wp_cell_border(rf, i, WPBORDER_TOP)), edges[i], top,
+        LPCBYTE above = (flags & 2) ? nullptr : wp_cell_border(prev, i, SOSIDE_BOTTOM);
+        wp_segment(b, wp_win(above, wp_cell_border(rf, i, SOSIDE_TOP)), edges[i], top,
                    edges[i + 1] - edges[i], TRUE);
     }
     for (int e = 0; e < nedges; ++e) {
-        LPCBYTE left = e > 0 ? wp_cell_border(rf, (WORD)(e - 1), WPBORDER_RIGHT) : nullptr;
-        LPCBYTE right = wp_cell_border(rf, (WORD)e, WPBORDER_LEFT);
+        LPCBYTE left = e > 0 ? wp_cell_border(rf, (WORD)(e - 1), SOSIDE_RIGHT) : nullptr;
+        LPCBYTE right = wp_cell_border(rf, (WORD)e, SOSIDE_LEFT);
         wp_segment(b, wp_win(left, right), edges[e], top, bottom - top, FALSE);
     }
     if (last)
         for (WORD i = 0; i < n && i + 1 < nedges; ++i)
-            wp_segment(b, wp_cell_border(rf, i, WPBORDER_BOTTOM), edges[i], bottom,
+            wp_segment(b, wp_cell_border(rf, i, SOSIDE_BOTTOM), edges[i], bottom,
                        edges[i + 1] - edges[i], TRUE);
     wp_unlock_tables(b);
+}
+
+// Walks the runs of a line from its left edge at x, the leader before each tab's run drawn when
+// drawing, a tab entry noted before each run but the first when measuring.
+void wp_walk_runs(WpDraw* d, const DEWPLINE* l, const DEWPRUN* runs, LPCBYTE text, WORD len,
+                  int x) {
+    LPDEWPBLOCK b = d->b;
+    wp_select(d);
+    for (WORD i = 0; i < l->runs; ++i) {
+        int to = x + (int)wp_to_display(b, (LONG)l->x + runs[i].x);
+        if (i) wp_note(d, runs[i - 1].end, WPCODE_TAB);
+        BYTE leader = i && d->dc ? wp_leader_char(runs[i].leader) : 0;
+        if (leader && to > d->px) wp_leader(d, leader, to);
+        d->px = to;
+        wp_run(d, text, len, runs[i].start, runs[i].end);
+    }
+}
+
+// Whether the token at an offset is a break that ends a line: a paragraph, cell or row end, a page
+// or line break.
+BOOL wp_is_line_break(LPCBYTE text, WORD len, WORD at) {
+    WORD n = wp_token_length(text, len, at);
+    if (!n) return FALSE;
+    BYTE type = text[at + 1];
+    if (type == SOTOK_BREAK) return TRUE;
+    return type == SOTOK_SPECIALCHAR && !(text[at + 2] & SOCF_HIDDEN) &&
+           (text[at + 3] == SOCHAR_PAGEBREAK || text[at + 3] == SOCHAR_LINEBREAK);
 }
 
 } // namespace
@@ -346,30 +464,83 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
     LPCBYTE text = h ? (LPCBYTE)GlobalLock(h) : nullptr;
     if (!text) return l.height;
     DWORD size = GlobalSize(h);
-    WORD len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    WORD len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
     WpDraw d;
     memset(&d, 0, sizeof d);
     d.b = b;
     d.dc = b->hdr.draw->out_dc;
     d.req = l.req;
+    d.own = l.req.style;
+    d.chunk = chunk;
     d.flags = &flags;
     d.baseline = y + (int)wp_to_display(b, l.ascent);
     SetBkMode(d.dc, TRANSPARENT);
     SetTextAlign(d.dc, TA_BASELINE | TA_LEFT);
     SetTextColor(d.dc, (b->hdr.flags & DEHDR_PRINTING) ? RGB(0, 0, 0) : b->st.text_colour);
     SelectObject(d.dc, GetStockObject(BLACK_PEN));
-    wp_select(&d);
-    for (WORD i = 0; i < l.runs; ++i) {
-        int to = x + (int)wp_to_display(b, (LONG)l.x + runs[i].x);
-        BYTE leader = i ? wp_leader_char(runs[i].leader) : 0;
-        if (leader && to > d.px) wp_leader(&d, leader, to);
-        d.px = to;
-        wp_run(&d, text, len, runs[i].start, runs[i].end);
-    }
+    wp_track_start(b, &d.track, chunk, l.start);
+    wp_walk_runs(&d, &l, runs, text, len, x);
+    wp_track_end(b, &d.track);
+    SetBkMode(d.dc, TRANSPARENT);
     SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
     wp_release_font(b, d.font);
     GlobalUnlock(h);
     return l.height;
+}
+// Measures one line of a chunk into the current-line cache: an entry for each character, tab,
+// field, localized string and object as drawn (a table row: one for each cell but the last),
+// then the final entry at the break that ended the line, or after its last run.
+void wp_measure_line(LPDEWPBLOCK b, WORD chunk, WORD line, DEWPLINECACHE* cache) {
+    cache->chunk = (SHORT)chunk;
+    cache->line = line;
+    cache->count = 0;
+    cache->flags = 0;
+    DEWPLAYOUT* s = wp_get_layout(b, chunk, nullptr);
+    if (line >= s->line_count) {
+        cache->e[cache->count++] = DEWPENTRY{0, 0, WPCODE_LINEEND, -1};
+        return;
+    }
+    DEWPLINE l = s->lines[line];
+    cache->flags = l.flags;
+    WORD nruns = l.runs;
+    DEWPRUN last = nruns ? s->runs[l.first_run + nruns - 1] : DEWPRUN{l.start, l.start, 0, 0};
+    if (l.flags & WPL_ROW) {
+        for (WORD i = 0; i + 1 < nruns && cache->count < WP_CACHE_MAX - 1; ++i) {
+            const DEWPRUN& r = s->runs[l.first_run + i];
+            cache->e[cache->count++] =
+                DEWPENTRY{r.start, (SHORT)wp_to_display(b, (LONG)l.x + r.x), ' ', -1};
+        }
+        LONG end = wp_to_display(b, (LONG)l.x + l.width);
+        cache->e[cache->count++] =
+            DEWPENTRY{last.start, (SHORT)(end > 0x7FFF ? 0x7FFF : end), WPCODE_BREAKEND, -1};
+        return;
+    }
+    HGLOBAL h = b->st.ch->get_chunk(b->hdr.section, chunk, b->hdr.filter);
+    LPCBYTE text = h ? (LPCBYTE)GlobalLock(h) : nullptr;
+    WORD len = 0;
+    WpDraw d;
+    memset(&d, 0, sizeof d);
+    d.b = b;
+    d.cache = cache;
+    d.req = l.req;
+    d.own = l.req.style;
+    d.chunk = chunk;
+    WORD flags = 0;
+    d.flags = &flags;
+    if (text) {
+        DWORD size = GlobalSize(h);
+        len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
+        DEWPRUN* runs = s->runs + l.first_run;
+        wp_track_start(b, &d.track, chunk, l.start);
+        wp_walk_runs(&d, &l, runs, text, len, 0);
+        wp_track_end(b, &d.track);
+    }
+    if ((d.req.style & VWFONT_ITALIC) && d.font) d.px += d.font->overhang;
+    BOOL brk = text && wp_is_line_break(text, len, last.end);
+    cache->e[cache->count++] = DEWPENTRY{last.end, (SHORT)(d.px > 0x7FFF ? 0x7FFF : d.px),
+                                         (WORD)(brk ? WPCODE_BREAKEND : WPCODE_LINEEND), -1};
+    if (d.font) wp_release_font(b, d.font);
+    if (text) GlobalUnlock(h);
 }
 
 // Fills a bar with a solid colour, at least one pixel wide and high.
@@ -401,8 +572,8 @@ BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
     WORD n = ok && off + 2 <= size ? kv_get16(p + off) : 0;
     ok = ok && n >= 2 && off + n <= size;
     if (ok) {
-        memset(out, 0, WPOBJ_SIZE);
-        memcpy(out, p + off, n < WPOBJ_SIZE ? n : WPOBJ_SIZE);
+        memset(out, 0, SOOBJ_SIZE);
+        memcpy(out, p + off, n < SOOBJ_SIZE ? n : SOOBJ_SIZE);
     }
     GlobalUnlock(s->objects);
     return ok;

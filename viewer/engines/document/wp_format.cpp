@@ -28,6 +28,8 @@ struct WpLine {
     VWFONTREQ lw_req;
     WORD steps;
     BOOL in_blank, overhang_added;
+    DEWPTRACK track; // annotations over the line
+    WORD own;        // the text's own font style, which a highlight's third attribute overrides
 };
 
 // The run being filled.
@@ -57,12 +59,12 @@ void wp_finish_run(WpLine* f, WORD end, BOOL align) {
     DEWPRUN* r = wp_cur_run(f);
     if (!r) return;
     r->end = end;
-    if (f->tab_kind < 2 || f->tab_kind > 4 || f->tab_kind == WP_NOTAB) return;
+    if (f->tab_kind < SOTAB_RIGHT || f->tab_kind > SOTAB_DECIMAL || f->tab_kind == WP_NOTAB) return;
     if (!align) return;
     LONG w = f->x - f->tab_text_x, nx;
-    if (f->tab_kind == 3)
+    if (f->tab_kind == SOTAB_CENTER)
         nx = f->stop_x - w / 2;
-    else if (f->tab_kind == 4 && f->dec_found)
+    else if (f->tab_kind == SOTAB_DECIMAL && f->dec_found)
         nx = f->stop_x - (f->dec_x - f->tab_text_x);
     else
         nx = f->stop_x - w;
@@ -165,21 +167,21 @@ void wp_find_stop(WpLine* f) {
     LONG sx = f->stop_x;
     for (DWORD guard = 0; guard < 200000; ++guard) {
         WORD i = f->tab_index++;
-        if (i < WP_TABSTOPS && p->tabs[i].kind != 5) {
+        if (i < WP_TABSTOPS && p->tabs[i].kind != SOTAB_EMPTY) {
             sx = wp_twips(b, p->tabs[i].pos) - f->indent;
             f->tab_kind = p->tabs[i].kind;
             f->dec_char = (BYTE)p->tabs[i].decimal;
             f->leader = p->tabs[i].unused;
         } else {
             sx += step;
-            f->tab_kind = 1;
+            f->tab_kind = SOTAB_LEFT;
             f->dec_char = 0;
             f->leader = 0;
         }
         if (sx > min) break;
         if (f->tab_index > WP_TABSTOPS + 2 && sx > 0x7FFF0000L - step) break;
     }
-    if (f->tab_kind < 1 || f->tab_kind > 4) f->tab_kind = 1;
+    if (f->tab_kind < SOTAB_LEFT || f->tab_kind > SOTAB_DECIMAL) f->tab_kind = SOTAB_LEFT;
     f->stop_x = sx;
 }
 
@@ -196,7 +198,7 @@ BOOL wp_tab(WpLine* f, WORD at, WORD next) {
     if (!r) return FALSE;
     r->start = next;
     r->leader = f->leader;
-    if (f->tab_kind == 1) {
+    if (f->tab_kind == SOTAB_LEFT) {
         f->x = f->stop_x;
         r->x = (WORD)f->stop_x;
     } else {
@@ -230,6 +232,27 @@ void wp_start(WpLine* f) {
     c->next->carry = 0xFFFF;
     DEWPRUN* r = wp_run_new(c);
     if (r) r->start = l->start;
+    f->own = f->req.style;
+    wp_track_start(b, &f->track, c->chunk, l->start);
+}
+
+// Annotation tracking at an offset: a highlight's third attribute stands for the text's style,
+// and a marker's icon takes its width, the line at least as high as the icon.
+void wp_track_at(WpLine* f, WORD at) {
+    LPDEWPBLOCK b = f->c->b;
+    WORD a = wp_track(b, &f->track, f->c->chunk, at);
+    if (a & VWTRACK_STYLE) {
+        WORD style = f->track.rec.third_valid ? f->track.rec.third : f->own;
+        if (style != f->req.style) {
+            f->req.style = style;
+            wp_take_font(f, TRUE);
+        }
+    }
+    if (a & VWTRACK_MARKER) {
+        LONG w = b->st.display_res > 0 ? WP_ICON * b->st.layout_res / b->st.display_res : WP_ICON;
+        f->x += w;
+        if (w > f->max_a) f->max_a = w;
+    }
 }
 
 } // namespace
@@ -250,12 +273,13 @@ WORD wp_format_line(DEWPCTX* c) {
             result = wp_end_line(&f, at, at, TRUE);
             break;
         }
+        if (f.track.on) wp_track_at(&f, at);
         BYTE ch = c->text[at];
         if (ch == 0) {
             ++at;
             continue;
         }
-        BOOL hidden = (f.req.style & WPSTYLE_HIDDEN) != 0;
+        BOOL hidden = (f.req.style & WPSTYLE_HIDDEN) != 0 || f.track.rec.region;
         BOOL wrapped;
         if (ch != 0xFF) {
             if (hidden) {
@@ -269,7 +293,7 @@ WORD wp_format_line(DEWPCTX* c) {
                 ++at;
                 continue;
             }
-            if (f.tab_kind == 4 && ch == f.dec_char && !f.dec_found) {
+            if (f.tab_kind == SOTAB_DECIMAL && ch == f.dec_char && !f.dec_found) {
                 f.dec_x = f.x;
                 f.dec_found = TRUE;
             }
@@ -280,12 +304,13 @@ WORD wp_format_line(DEWPCTX* c) {
             continue;
         }
         WORD n = wp_token_length(c->text, c->len, at);
-        BYTE type = n ? c->text[at + 1] : WPTOK_ENDCHUNK;
-        LPCBYTE t = c->text + at + 2;
+        BYTE type = n ? c->text[at + 1] : SOTOK_ENDCHUNK;
+        LPCBYTE t = c->text + at + CHTOK_DATA;
         WORD next = (WORD)(at + n);
         switch (type) {
-        case WPTOK_CHARATTR: {
-            WORD style = wp_apply_attr(f.req.style, t[0], t[1], FALSE);
+        case SOTOK_CHARATTR: {
+            WORD style = f.own = wp_apply_attr(f.own, t[CHATTR_CODE], t[CHATTR_ON], FALSE);
+            if (f.track.rec.third_valid) break;
             if ((f.req.style & VWFONT_ITALIC) && !(style & VWFONT_ITALIC) && !f.overhang_added) {
                 f.x += f.font->overhang;
                 f.overhang_added = TRUE;
@@ -298,20 +323,20 @@ WORD wp_format_line(DEWPCTX* c) {
             }
             break;
         }
-        case WPTOK_CHARHEIGHT:
+        case SOTOK_CHARHEIGHT:
             if (!draft) {
                 f.req.size = wp_char_height(t);
                 wp_take_font(&f, TRUE);
             }
             break;
-        case WPTOK_FONTID:
+        case SOTOK_FONTID:
             if (!draft && wp_font_by_id(b, kv_get32(t), &f.req)) wp_take_font(&f, TRUE);
             break;
-        case WPTOK_SPECIALCHAR:
-        case WPTOK_CHARX: {
-            if (t[0] & 4) break;
-            BYTE kind = t[1];
-            if (type == WPTOK_CHARX) {
+        case SOTOK_SPECIALCHAR:
+        case SOTOK_CHARX: {
+            if (t[CHCHAR_FLAGS] & SOCF_HIDDEN) break;
+            BYTE kind = t[CHCHAR_VALUE];
+            if (type == SOTOK_CHARX) {
                 if (hidden) break;
                 BYTE cc = kind;
                 if (cc == ' ') {
@@ -324,42 +349,48 @@ WORD wp_format_line(DEWPCTX* c) {
                 if (wrapped) done = TRUE;
                 break;
             }
-            if (kind == WPSPEC_TAB || kind == WPSPEC_TAB2) {
+            if (kind == SOCHAR_TAB || kind == SOCHAR_CELLTAB) {
                 if (!wp_tab(&f, at, next)) {
                     result = wp_end_line(&f, at, next, FALSE);
                     done = TRUE;
                 }
-            } else if (kind == WPSPEC_PAGEBREAK) {
+            } else if (kind == SOCHAR_PAGEBREAK) {
                 c->line->flags |= WPL_PAGEBREAK;
-                c->last_break = WPBRK_EOF;
+                c->last_break = SOBRK_EOF;
                 result = wp_end_line(&f, at, next, TRUE);
                 done = TRUE;
-            } else if (kind == WPSPEC_LINEBREAK) {
+            } else if (kind == SOCHAR_LINEBREAK) {
                 result = wp_end_line(&f, at, next, FALSE);
                 done = TRUE;
-            } else if (!hidden && (kind == WPSPEC_HARDSPACE || kind == WPSPEC_HARDHYPHEN)) {
-                done = wp_add_text(&f, kind == WPSPEC_HARDSPACE ? " " : "-", 1, &result);
-            } else if (!hidden && kind >= WPSPEC_PAGENUM && kind <= WPSPEC_TIME) {
+            } else if (!hidden && kind == SOCHAR_NOANSI) {
+                // Drawn as a box of the font's average width, measured like a character.
+                LONG w = f.font->avg_width > 2 ? f.font->avg_width : 3;
+                f.in_blank = FALSE;
+                result = (WORD)wp_add_width(&f, w, at, TRUE, &wrapped);
+                if (wrapped) done = TRUE;
+            } else if (!hidden && (kind == SOCHAR_HARDSPACE || kind == SOCHAR_HARDHYPHEN)) {
+                done = wp_add_text(&f, kind == SOCHAR_HARDSPACE ? " " : "-", 1, &result);
+            } else if (!hidden && kind >= SOCHAR_PAGENUMBER && kind <= SOCHAR_TIME) {
                 static const WORD ids[] = {10204, 10202, 10203};
                 char s[17];
-                WORD len = wp_local_string(ids[kind - WPSPEC_PAGENUM], s, sizeof s);
+                WORD len = wp_local_string(ids[kind - SOCHAR_PAGENUMBER], s, sizeof s);
                 done = wp_add_text(&f, s, len, &result);
             }
             break;
         }
-        case WPTOK_BREAK: {
+        case SOTOK_BREAK: {
             BYTE kind = t[0];
             c->last_break = kind;
-            if (kind == WPBRK_TABLECELL) {
+            if (kind == SOBRK_TABLECELL) {
                 WORD finished = c->cell++;
                 BOOL last;
                 wp_lock_tables(b);
                 LPBYTE rf = wp_row_format(b, c->table, c->row, &last);
-                BOOL merged = rf && (wp_cell_flags(rf, finished) & WPCELLF_MERGERIGHT) &&
-                              finished + 1u < kv_get16(rf + WPRF_CELLS);
+                BOOL merged = rf && (wp_cell_flags(rf, finished) & SOCELLF_MERGERIGHT) &&
+                              finished + 1u < kv_get16(rf + CHRF_CELLS);
                 wp_unlock_tables(b);
                 if (merged && c->cellctx) break;
-            } else if (kind == WPBRK_TABLEROW) {
+            } else if (kind == SOBRK_TABLEROW) {
                 c->cell = 0;
                 ++c->row;
             }
@@ -367,20 +398,20 @@ WORD wp_format_line(DEWPCTX* c) {
             done = TRUE;
             break;
         }
-        case WPTOK_TABLEBEGIN:
+        case SOTOK_TABLEBEGIN:
             if (c->cellctx) break;
             result = wp_end_line(&f, at, at, TRUE);
             done = TRUE;
             break;
-        case WPTOK_ENDCHUNK:
+        case SOTOK_ENDCHUNK:
             result = wp_end_line(&f, at, at, TRUE);
             done = TRUE;
             break;
-        case WPTOK_GRAPHICOBJECT: {
-            BYTE rec[WPOBJ_SIZE];
+        case SOTOK_GRAPHICOBJECT: {
+            BYTE rec[SOOBJ_SIZE];
             if (!wp_object_record(b, kv_get32(t), rec)) break;
-            BOOL pixels = (kv_get16(rec + WPOBJ_FLAGS) & WPOBJF_PIXELS) != 0;
-            LONG w = (LONG)kv_get32(rec + WPOBJ_WIDTH), h = (LONG)kv_get32(rec + WPOBJ_HEIGHT);
+            BOOL pixels = (kv_get16(rec + SOOBJ_FLAGS) & SOOBJF_PIXELS) != 0;
+            LONG w = (LONG)kv_get32(rec + SOOBJ_WIDTH), h = (LONG)kv_get32(rec + SOOBJ_HEIGHT);
             if (!pixels) {
                 w = wp_twips(b, w);
                 h = wp_twips(b, h);
@@ -389,9 +420,10 @@ WORD wp_format_line(DEWPCTX* c) {
                 h = h * b->st.layout_res / 90;
             }
             for (int side = 0; side < 4; ++side) {
-                LONG bw = wp_to_display(b, wp_twips(b, kv_get16(rec + WPOBJ_BORDERS + 8 * side)));
-                if (!bw && kv_get16(rec + WPOBJ_BORDERS + 8 * side)) bw = 1;
-                if (side == 0 || side == 3)
+                WORD tw = so_border_width(so_object_border(rec, side));
+                LONG bw = wp_to_display(b, wp_twips(b, tw));
+                if (!bw && tw) bw = 1;
+                if (side == SOOBJSIDE_LEFT || side == SOOBJSIDE_RIGHT)
                     w += bw;
                 else
                     h += bw;
@@ -408,7 +440,7 @@ WORD wp_format_line(DEWPCTX* c) {
             }
             break;
         }
-        case WPTOK_LOCALSTRING: {
+        case SOTOK_LOCALSTRING: {
             char s[80];
             WORD len = wp_local_string(LOWORD(kv_get32(t)), s, sizeof s);
             done = wp_add_text(&f, s, len, &result);
@@ -421,6 +453,7 @@ WORD wp_format_line(DEWPCTX* c) {
             at = next;
         }
     }
+    wp_track_end(b, &f.track);
     wp_release_font(b, f.font);
     wp_finish_line(c, c->line, c->para, c->cellctx != nullptr);
     return result;
@@ -432,9 +465,9 @@ void wp_finish_line(DEWPCTX* c, DEWPLINE* l, const DEWPPARA* p, BOOL in_table) {
     DEWPSTATE* st = &b->st;
     LONG h = l->height, a = l->ascent;
     LONG v = wp_twips(b, p->spacing);
-    if (p->rule == 3 && in_table) {
+    if (p->rule == SORULE_EXACT && in_table) {
         h = v;
-    } else if ((p->rule == 2 || p->rule == 3) && v > h) {
+    } else if ((p->rule == SORULE_ATLEAST || p->rule == SORULE_EXACT) && v > h) {
         if (!in_table) a += v - h;
         h = v;
     }
@@ -453,8 +486,8 @@ void wp_finish_line(DEWPCTX* c, DEWPLINE* l, const DEWPPARA* p, BOOL in_table) {
     LONG left = st->left_edge + indent, x;
     LONG width = l->width;
     switch (p->align) {
-    case 2: x = right - width; break;
-    case 3: x = left + (right - width - left) / 2; break;
+    case SOALIGN_RIGHT: x = right - width; break;
+    case SOALIGN_CENTER: x = left + (right - width - left) / 2; break;
     default: x = left; break;
     }
     if (x < 0) x = 0;

@@ -79,8 +79,8 @@ void wp_store_height(LPDEWPBLOCK b, WORD chunk, WORD height) {
 void wp_store_count(LPDEWPBLOCK b, WORD chunk, WORD lines) {
     LPBYTE e = wp_chunk_entry(b, chunk);
     if (!e) return;
-    kv_put16(e + WPCE_LINECOUNT, lines);
-    e[WPCE_FLAGS] &= (BYTE)~WPCE_STALE;
+    kv_put16(e + CHCEOFF_LINES, lines);
+    e[CHCEOFF_FLAGS] &= (BYTE)~CHCE_UNCOUNTED;
     wp_unlock_entry(b);
 }
 
@@ -100,11 +100,11 @@ void wp_chunk_start(LPDEWPBLOCK b, DEWPCTX* c, DEWPLINE* first) {
     first->carry = 0xFFFF;
     wp_start_font(b, &first->req);
     LPBYTE e = wp_chunk_entry(b, c->chunk);
-    if (e && (e[WPCE_FLAGS2] & WPCE2_INTABLE)) {
+    if (e && (e[CHCEOFF_FLAGS2] & CHCE2_INTABLE)) {
         c->in_table = TRUE;
-        c->table = kv_get32(e + WPCE_TABLE);
-        c->row = kv_get16(e + WPCE_ROW);
-        c->cell = kv_get16(e + WPCE_CELL);
+        c->table = kv_get32(e + CHCEOFF_TABLE);
+        c->row = kv_get16(e + CHCEOFF_ROW);
+        c->cell = kv_get16(e + CHCEOFF_CELL);
     }
     if (e) wp_unlock_entry(b);
 }
@@ -135,7 +135,7 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
     if (!text) return 0;
     DWORD size = GlobalSize(hchunk);
     c.text = text;
-    c.len = (WORD)(size < WP_CHUNKMAX ? size : WP_CHUNKMAX);
+    c.len = (WORD)(size < CH_CHUNKSIZE ? size : CH_CHUNKSIZE);
 
     HGLOBAL scratch_mem = 0;
     WpWalkHold hold{hchunk, &scratch_mem};
@@ -221,8 +221,8 @@ WORD wp_walk(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, DEWPLAYOUT* slot, WOR
                 c.next = &two[li & 1];
             }
         } while (more);
-        if (cell && (c.last_break == WPBRK_TABLECELL || c.last_break == WPBRK_TABLEROW ||
-                     c.last_break == WPBRK_EOF))
+        if (cell && (c.last_break == SOBRK_TABLECELL || c.last_break == SOBRK_TABLEROW ||
+                     c.last_break == SOBRK_EOF))
             break;
     }
 done:
@@ -305,12 +305,15 @@ void wp_slots_free(LPDEWPBLOCK b) {
 }
 
 // Marks the line counts of the chunks from first to last stale (as far as the section has
-// them) and forgets a layout of any of them, which may have been made before the chunk was whole.
+// them) and forgets a layout (and the cached line) of any of them, which may have been made
+// before the chunk was whole.
 void wp_mark_stale(LPDEWPBLOCK b, WORD first, WORD last) {
+    SHORT cached = b->st.cache.chunk;
+    if (cached != -1 && (WORD)cached >= first && (WORD)cached <= last) b->st.cache.chunk = -1;
     for (WORD i = first; i <= last && i < b->st.chunk_count; ++i) {
         LPBYTE e = wp_chunk_entry(b, i);
         if (!e) break;
-        e[WPCE_FLAGS] |= WPCE_STALE;
+        e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
         wp_unlock_entry(b);
         for (DEWPLAYOUT& s : b->st.slots)
             if (s.chunk == (SHORT)i) wp_slot_free(&s);
@@ -323,6 +326,7 @@ void wp_mark_all_stale(LPDEWPBLOCK b) {
     wp_mark_stale(b, b->st.first_chunk, b->st.last_chunk);
     wp_slots_free(b);
     b->st.tc_valid = FALSE;
+    b->st.cache.chunk = -1;
 }
 
 // Makes the layout of a chunk (or of a cell of it) the current one, laying it out when neither
@@ -364,8 +368,8 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
     if (b->st.mode_flags & WPM_PRINTER) return wp_count_lines(b, chunk, nullptr, &height);
     LPBYTE e = wp_chunk_entry(b, chunk);
     if (!e) return 0;
-    BOOL stale = (e[WPCE_FLAGS] & WPCE_STALE) != 0;
-    WORD n = kv_get16(e + WPCE_LINECOUNT);
+    BOOL stale = (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED) != 0;
+    WORD n = kv_get16(e + CHCEOFF_LINES);
     wp_unlock_entry(b);
     if (!stale) return n;
     DEWPLAYOUT* s = wp_screen_slot(b, chunk);
@@ -378,7 +382,7 @@ WORD wp_line_count(LPDEWPBLOCK b, WORD chunk) {
 WORD wp_chunk_height(LPDEWPBLOCK b, WORD chunk) {
     DEWPSTATE* st = &b->st;
     LPBYTE e = wp_chunk_entry(b, chunk);
-    BOOL stale = !e || (e[WPCE_FLAGS] & WPCE_STALE);
+    BOOL stale = !e || (e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
     if (e) wp_unlock_entry(b);
     if (!stale && chunk < st->heights_cap) {
         LPWORD h = (LPWORD)GlobalLock(st->heights);
@@ -410,27 +414,28 @@ void wp_start_font(LPDEWPBLOCK b, VWFONTREQ* req) {
 }
 
 // The chunk after a chunk, reading ahead once when asked and the section is not complete; -1
-// after the last.
-SHORT wp_next_chunk(LPDEWPBLOCK b, WORD chunk, BOOL read_ahead) {
+// after the last. The answer is wider than a chunk number, so that chunks past 32,767 are not
+// taken for the end.
+LONG wp_next_chunk(LPDEWPBLOCK b, WORD chunk, BOOL read_ahead) {
     DEWPSTATE* st = &b->st;
-    if (chunk < st->last_chunk) return (SHORT)(chunk + 1);
+    if (chunk < st->last_chunk) return (LONG)chunk + 1;
     if (!read_ahead || (st->state_flags & WPS_COMPLETE) || !b->hdr.read_me_ahead) return -1;
     b->hdr.read_me_ahead(&b->hdr);
     wp_deproc(DEM_SECTIONGREW, 0, 0, b);
-    return chunk < st->last_chunk ? (SHORT)(chunk + 1) : -1;
+    return chunk < st->last_chunk ? (LONG)chunk + 1 : -1;
 }
 
 // The chunk before a chunk, -1 at the first.
-SHORT wp_prev_chunk(LPDEWPBLOCK b, WORD chunk) {
-    return chunk > b->st.first_chunk ? (SHORT)(chunk - 1) : -1;
+LONG wp_prev_chunk(LPDEWPBLOCK b, WORD chunk) {
+    return chunk > b->st.first_chunk ? (LONG)chunk - 1 : -1;
 }
 
 // The chunk-table entry of a chunk, locked in place; null when the table does not hold it.
 LPBYTE wp_chunk_entry(LPDEWPBLOCK b, WORD chunk) {
     HGLOBAL t = b->st.sec.chunks;
-    if (!t || (DWORD)(chunk + 1) * WPCE_SIZE > GlobalSize(t)) return nullptr;
+    if (!t || (DWORD)(chunk + 1) * sizeof(CHCHUNKENTRY) > GlobalSize(t)) return nullptr;
     LPBYTE p = (LPBYTE)GlobalLock(t);
-    return p ? p + (DWORD)chunk * WPCE_SIZE : nullptr;
+    return p ? p + (DWORD)chunk * sizeof(CHCHUNKENTRY) : nullptr;
 }
 
 // Unlocks the chunk table after wp_chunk_entry.

@@ -4,125 +4,16 @@
 #pragma once
 
 #include <kvbytes.h>
+#include <kvchtext.h>
 #include <deshell.h>
 #include <kvview.h>
 
 typedef const BYTE* LPCBYTE;
 
-// ---- text chunk tokens, as the chunker writes them ----
-#define WPTOK_CHARATTR 0x00
-#define WPTOK_SPECIALCHAR 0x01
-#define WPTOK_CHARHEIGHT 0x02
-#define WPTOK_BREAK 0x03
-#define WPTOK_PARAALIGN 0x04
-#define WPTOK_PARAINDENTS 0x05
-#define WPTOK_TABSTOPS 0x06
-#define WPTOK_MARGINS 0x07
-#define WPTOK_CHARX 0x0C
-#define WPTOK_PARASPACING 0x0F
-#define WPTOK_FONTID 0x10
-#define WPTOK_TABLEBEGIN 0x12
-#define WPTOK_TABLEEND 0x15
-#define WPTOK_GRAPHICOBJECT 0x16
-#define WPTOK_GOTOPOSITION 0x17
-#define WPTOK_DRAWLINE 0x18
-#define WPTOK_LOCALSTRING 0x1B
-#define WPTOK_ENDCHUNK 0xFE
-
-#define WPBRK_PARA 1
-#define WPBRK_EOF 2
-#define WPBRK_TABLEROW 19
-#define WPBRK_TABLECELL 20
-
-#define WPSPEC_TAB 1
-#define WPSPEC_PAGEBREAK 4
-#define WPSPEC_LINEBREAK 5
-#define WPSPEC_HARDSPACE 6
-#define WPSPEC_HARDHYPHEN 7
-#define WPSPEC_PAGENUM 8
-#define WPSPEC_DATE 9
-#define WPSPEC_TIME 10
-#define WPSPEC_TAB2 11
-
-#define WP_CHUNKMAX 4096
-#define WP_MAXHEIGHT 3276     // largest character height, in half points (1638 points)
-#define WP_MAXINDENT 0x7FFFFF // largest indent, in twips (far wider than any page)
-
-// ---- the chunk-table entry fields the engine reads and writes in place (38 bytes each) ----
-#define WPCE_SIZE 38
-#define WPCE_FLAGS 8      // 8 complete, 0x80 the line count is stale
-#define WPCE_FLAGS2 9     // 8 the chunk starts inside a table
-#define WPCE_LINECOUNT 12 // the engine's line count of the chunk
-#define WPCE_TABLE 30
-#define WPCE_ROW 34
-#define WPCE_CELL 36
-#define WPCE_COMPLETE 0x08
-#define WPCE_STALE 0x80
-#define WPCE2_INTABLE 0x08
-
-// ---- a table row format in the section's row-format block ----
-//   offset size meaning
-//   0      4    left offset of the row in twips (used when positive)
-//   4      2    row height value in twips
-//   6      2    height rule: 1 automatic, 2 at least, 3 exactly
-//   8      2    half of the gap between cells, twips
-//   10     2    row alignment: 1 left, 2 right, 3 centre
-//   12     2    number of rows sharing this format
-//   14     1    1 = last row format of its table
-//   15     1    1 = another row format of the same table follows
-//   16     4    x of the row in layout units (written by the engine's line formatter)
-//   20     2    size of the record in bytes (64 + 38 x cells: room for one cell more)
-//   22     2    number of cells
-//   24     38n  cell records
-// Cell record: 0 width in twips, 2 merge flags (1 merged with the cell on the left, 2 with the
-// cell on the right, 4 above, 8 below), 4 shading 0 to 255, 6 four 8-byte borders: left, right,
-// top, bottom. Border: 0 width in twips, 2 colour, 6 style flags (2 double, 0x40 takes
-// precedence), 7 unused.
-#define WPRF_HEAD 24
-#define WPRF_CELL 38
-#define WPRF_LEFT 0
-#define WPRF_HEIGHT 4
-#define WPRF_RULE 6
-#define WPRF_HALFGAP 8
-#define WPRF_ALIGN 10
-#define WPRF_ROWS 12
-#define WPRF_LAST 14
-#define WPRF_X 16
-#define WPRF_RECSIZE 20
-#define WPRF_CELLS 22
-#define WPCELL_WIDTH 0
-#define WPCELL_FLAGS 2
-#define WPCELL_SHADING 4
-#define WPCELL_BORDERS 6
-#define WPCELLF_MERGERIGHT 2
-#define WPBORDER_LEFT 0
-#define WPBORDER_RIGHT 1
-#define WPBORDER_TOP 2
-#define WPBORDER_BOTTOM 3
-#define WPBORDERF_DOUBLE 2
-#define WPBORDERF_FIRST 0x40
-
-// ---- the graphic-object record of the section's object table (1128 bytes) ----
-#define WPOBJ_SIZE 1128
-//   36 dword displayed height, 40 dword displayed width (twips; pixels with flag 4)
-//   44 four 8-byte borders: left, top, bottom, right; 76 word flags (4 = sized in pixels)
-//   80 the engine's rectangle of the object: left, top, right, bottom (words, display pixels)
-#define WPOBJ_HEIGHT 36
-#define WPOBJ_WIDTH 40
-#define WPOBJ_BORDERS 44
-#define WPOBJ_FLAGS 76
-#define WPOBJ_RECT 80
-#define WPOBJF_PIXELS 4
-
-// ---- font table entries: 46 bytes ----
-// 0 dword font id, 4 word family as the filter gave it (1 any, 2 roman, 3 swiss, 4 modern,
-// 5 script, 6 decorative; 0 or others unknown), 6 40 bytes face name.
-#define WPFONT_ENTRY 46
-
 // ---- layout records ----
 #define WP_TABSTOPS 20
 typedef struct tagDEWPTAB {
-    WORD kind; // 1 left, 2 right, 3 centre, 4 decimal, 5 no stop
+    WORD kind; // SOTAB_
     WORD decimal;
     WORD unused;
     LONG pos; // twips from the left margin
@@ -133,8 +24,8 @@ typedef struct tagDEWPPARA {
     DEWPTAB tabs[WP_TABSTOPS];
     LONG left, right, first; // the first-line indent is measured from the margin
     LONG zero[2];
-    WORD align; // 1 left, 2 right, 3 centre, 4 justified
-    WORD rule;  // 1 automatic, 2 at least, 3 exactly
+    WORD align; // SOALIGN_
+    WORD rule;  // SORULE_
     LONG spacing, before, after;
 } DEWPPARA;
 
@@ -215,7 +106,19 @@ typedef struct tagDEWPRUNBLK {
 #define WPS_CARET 4
 #define WPS_OPEN 8
 #define WPS_NOFOCUS 0x10
+#define WPS_AUTOSCROLL 0x20
+#define WPM_WORD 1
 #define WPM_PRINTER 8
+// Mouse flags: the left button went down, the right is down, a left or right double-click, the
+// left button is held, and the left button is ignored until the right one is released.
+#define WPMF_LDOWN 1
+#define WPMF_RDOWN 2
+#define WPMF_LDOUBLE 4
+#define WPMF_RDOUBLE 8
+#define WPMF_LHELD 0x10
+#define WPMF_IGNORE 0x20
+// Capture flags: the engine holds the mouse capture.
+#define WPCAP_HELD 4
 
 #define WPMODE_DRAFT 1
 #define WPMODE_NORMAL 2
@@ -225,6 +128,56 @@ typedef struct tagDEWPRUNBLK {
 typedef struct tagDEWPPOS {
     WORD chunk, offset, line, entry;
 } DEWPPOS;
+
+// The current-line cache: every character, tab, field, object and icon of one line with its
+// offset in the chunk, its left edge in display pixels from the line's left edge (line and run x
+// included, no scroll), its code and the annotation element at it; the final entry ends the line.
+#define WP_CACHE_MAX 512
+#define WPCODE_STRING 0x1000 // a localized string; 0x1008 to 0x100A page number, date, time
+#define WPCODE_TAB 0x1001
+#define WPCODE_LINEEND 0x2000  // the line goes on in the next: the position after its last run
+#define WPCODE_BREAKEND 0x2001 // a break ends the line: the break's own position
+#define WPCODE_ICON 0x4000
+#define WPCODE_OBJECT 0x8000 // + the object's index
+typedef struct tagDEWPENTRY {
+    WORD offset;
+    SHORT x;
+    WORD code;
+    SHORT anno; // -1 none
+} DEWPENTRY;
+typedef struct tagDEWPLINECACHE {
+    SHORT chunk; // -1: nothing cached
+    WORD line;
+    WORD count;
+    WORD flags; // the line's WPL_ flags
+    DEWPENTRY e[WP_CACHE_MAX];
+} DEWPLINECACHE;
+
+// A match of the search text: its start and end (exclusive) offsets, the end in the next chunk
+// when a match runs across the chunk boundary.
+typedef struct tagDEWPMATCH {
+    WORD start, end;
+    WORD end_next;
+} DEWPMATCH;
+
+// The last search: the find record and the match table of one chunk.
+typedef struct tagDEWPFIND {
+    VWFINDREC rec;
+    BOOL valid;
+    WORD chunk;
+    HGLOBAL table;
+    WORD count;
+    WORD cap;
+} DEWPFIND;
+
+// Annotation tracking while a line is laid out, drawn or measured.
+typedef struct tagDEWPTRACK {
+    VWANNOTRACKREC rec;
+    BOOL on;      // the section has annotations: positions are tracked
+    BOOL covered; // an annotation covers the position reached
+} DEWPTRACK;
+// The width of an annotation marker's icon, display pixels.
+#define WP_ICON 32
 
 // The engine's own state after the common header.
 typedef struct tagDEWPSTATE {
@@ -270,6 +223,11 @@ typedef struct tagDEWPSTATE {
     WORD heights_cap;
     HGLOBAL heights;
     DWORD last_blink;
+    DEWPLINECACHE cache;
+    DEWPFIND find;
+    // What the scroll bars were last told (-1 nothing yet), and the vertical range in units.
+    LONG vbar_shown[3], hbar_shown[3];
+    LONG vrange;
 } DEWPSTATE;
 
 typedef struct tagDEWPBLOCK {
@@ -324,8 +282,8 @@ WORD wp_count_lines(LPDEWPBLOCK b, WORD chunk, DEWPCELLCTX* cell, WORD* height);
 WORD wp_line_count(LPDEWPBLOCK b, WORD chunk);
 WORD wp_chunk_height(LPDEWPBLOCK b, WORD chunk);
 void wp_start_font(LPDEWPBLOCK b, VWFONTREQ* req);
-SHORT wp_next_chunk(LPDEWPBLOCK b, WORD chunk, BOOL read_ahead);
-SHORT wp_prev_chunk(LPDEWPBLOCK b, WORD chunk);
+LONG wp_next_chunk(LPDEWPBLOCK b, WORD chunk, BOOL read_ahead);
+LONG wp_prev_chunk(LPDEWPBLOCK b, WORD chunk);
 LPBYTE wp_chunk_entry(LPDEWPBLOCK b, WORD chunk);
 void wp_unlock_entry(LPDEWPBLOCK b);
 DEWPRUN* wp_run_new(DEWPCTX* c);
@@ -347,10 +305,78 @@ WORD wp_format_row(DEWPCTX* c);
 // ---- wp_draw.cpp ----
 WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags,
                   DEWPCELLCTX* cell);
+void wp_measure_line(LPDEWPBLOCK b, WORD chunk, WORD line, DEWPLINECACHE* cache);
 void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c);
 BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out);
+
+// ---- wp_lines.cpp: positions, the current-line cache and the steps between positions ----
+#define WP_FARAWAY 0x7000L // the top of a line more than a window beyond the window
+#define WP_FARSTEP 96      // room beyond the window that lines are still walked through
+LONG wp_line_height(LPDEWPBLOCK b, WORD chunk, WORD line);
+WORD wp_lines_of(LPDEWPBLOCK b, WORD chunk);
+BOOL wp_line_next(LPDEWPBLOCK b, WORD* chunk, WORD* line, BOOL read_ahead);
+BOOL wp_line_prev(LPDEWPBLOCK b, WORD* chunk, WORD* line);
+const DEWPLINECACHE* wp_cache_line(LPDEWPBLOCK b, WORD chunk, WORD line);
+void wp_resolve(LPDEWPBLOCK b, DEWPPOS* p);
+void wp_set_entry(LPDEWPBLOCK b, DEWPPOS* p, WORD chunk, WORD line, WORD entry);
+void wp_line_start(LPDEWPBLOCK b, DEWPPOS* p);
+void wp_line_end(LPDEWPBLOCK b, DEWPPOS* p);
+void wp_doc_start(LPDEWPBLOCK b, DEWPPOS* p);
+void wp_doc_end(LPDEWPBLOCK b, DEWPPOS* p);
+BOOL wp_next_char(LPDEWPBLOCK b, DEWPPOS* p);
+BOOL wp_prev_char(LPDEWPBLOCK b, DEWPPOS* p);
+BOOL wp_line_step(LPDEWPBLOCK b, DEWPPOS* p, BOOL down);
+BOOL wp_word_step(LPDEWPBLOCK b, DEWPPOS* p, BOOL forward);
+void wp_word_at(LPDEWPBLOCK b, const DEWPPOS* p, DEWPPOS* start, DEWPPOS* end);
+int wp_compare(const DEWPPOS* a, const DEWPPOS* b);
+SHORT wp_entry_x(LPDEWPBLOCK b, const DEWPPOS* p);
+LONG wp_line_top(LPDEWPBLOCK b, WORD chunk, WORD line);
+BOOL wp_pos_at_point(LPDEWPBLOCK b, int x, int y, DEWPPOS* out);
+DWORD wp_to_position(LPDEWPBLOCK b, const DEWPPOS* p);
+void wp_from_position(LPDEWPBLOCK b, DWORD pos, DEWPPOS* p);
+void wp_window_up(LPDEWPBLOCK b, WORD* chunk, WORD* line, LONG height);
+void wp_window_down(LPDEWPBLOCK b, WORD* chunk, WORD* line, LONG height);
+void wp_read_all(LPDEWPBLOCK b);
+
+// ---- wp_scroll.cpp: the scroll bars, scrolling and bringing a position into view ----
+void wp_scroll_bars(LPDEWPBLOCK b);
+void wp_vscroll(LPDEWPBLOCK b, WORD code, WORD pos);
+void wp_hscroll(LPDEWPBLOCK b, WORD code, WORD pos);
+void wp_show_position(LPDEWPBLOCK b, const DEWPPOS* p, DWORD flags);
+void wp_lines_down(LPDEWPBLOCK b, int n);
+void wp_lines_up(LPDEWPBLOCK b, int n);
+
+// ---- wp_select.cpp: the selection, the caret, keys and the mouse ----
+void wp_invert_range(LPDEWPBLOCK b, const DEWPPOS* a, const DEWPPOS* c);
+void wp_invert_selection(LPDEWPBLOCK b, LONG top, LONG bottom);
+void wp_caret_invert(LPDEWPBLOCK b);
+void wp_caret_show(LPDEWPBLOCK b);
+void wp_caret_hide(LPDEWPBLOCK b);
+void wp_select(LPDEWPBLOCK b, const DEWPPOS* anchor, const DEWPPOS* caret);
+void wp_report_anno(LPDEWPBLOCK b);
+void wp_key(LPDEWPBLOCK b, WORD key, WORD keys);
+void wp_mouse(LPDEWPBLOCK b, WORD msg, WORD keys, LPARAM point);
+void wp_auto_scroll_tick(LPDEWPBLOCK b);
+void wp_select_all(LPDEWPBLOCK b);
+LONG_PTR wp_set_selection(LPDEWPBLOCK b, const VWSELECTREC* rec);
+LONG_PTR wp_query_position(LPDEWPBLOCK b, VWQUERYPOS* rec);
+LONG_PTR wp_goto_position(LPDEWPBLOCK b, const VWGOTOPOS* rec);
+
+// ---- wp_find.cpp: the search text of a chunk, its match table and the find messages ----
+LONG_PTR wp_find(LPDEWPBLOCK b, const VWFINDREC* rec);
+LONG_PTR wp_find_next(LPDEWPBLOCK b, WORD direction);
+void wp_find_free(LPDEWPBLOCK b);
+WORD wp_chunk_text(LPCBYTE chunk, WORD len, LPBYTE text, LPWORD map, WORD room);
+
+// ---- wp_annos.cpp: annotation tracking and the annotation messages ----
+void wp_track_start(LPDEWPBLOCK b, DEWPTRACK* t, WORD chunk, WORD offset);
+WORD wp_track(LPDEWPBLOCK b, DEWPTRACK* t, WORD chunk, WORD offset);
+void wp_track_end(LPDEWPBLOCK b, DEWPTRACK* t);
+SHORT wp_track_element(const DEWPTRACK* t);
+LONG_PTR wp_anno_changed(LPDEWPBLOCK b, WORD type, const VWANNOREC* r, BOOL added);
 
 // ---- wp_deproc.cpp ----
 // The engine's procedure behind the shell's DEPROC: every message of a display block.
 LONG_PTR wp_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
 void wp_set_display_mode(LPDEWPBLOCK b);
+void wp_resolve_all(LPDEWPBLOCK b);

@@ -15,18 +15,17 @@ BOOL wp_rf_ok(LPDEWPBLOCK b, DWORD off, WORD* size) {
     DWORD used = st->rformats_size;
     if (st->sec.row_formats_used && st->sec.row_formats_used < used)
         used = st->sec.row_formats_used;
-    if (off + WPRF_HEAD > used) return FALSE;
+    if (off + CHRF_HEAD > used) return FALSE;
     LPCBYTE r = st->rformats + off;
-    WORD cells = kv_get16(r + WPRF_CELLS);
-    *size = kv_get16(r + WPRF_RECSIZE);
-    if (*size < WPRF_HEAD + (DWORD)WPRF_CELL * cells || off + *size > st->rformats_size)
-        return FALSE;
+    WORD cells = kv_get16(r + CHRF_CELLS);
+    *size = kv_get16(r + CHRF_RECSIZE);
+    if (*size < ch_rowformat_cell_at(cells) || off + *size > st->rformats_size) return FALSE;
     return TRUE;
 }
 
 // The border record of a side of a cell.
 LPCBYTE wp_border(LPCBYTE rf, WORD cell, int side) {
-    return rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_BORDERS + 8 * side;
+    return so_cell_border(ch_rowformat_cell(rf, cell), side);
 }
 
 // Whether a cell's run holds anything to show before the break that ends it: a character, a
@@ -44,12 +43,12 @@ BOOL wp_run_has_content(const DEWPCTX* c, WORD start, WORD end) {
         WORD n = wp_token_length(c->text, c->len, at);
         if (!n) return FALSE;
         switch (c->text[at + 1]) {
-        case WPTOK_SPECIALCHAR:
-        case WPTOK_CHARX:
-        case WPTOK_GRAPHICOBJECT:
-        case WPTOK_DRAWLINE:
-        case WPTOK_LOCALSTRING: return TRUE;
-        case WPTOK_BREAK: return FALSE;
+        case SOTOK_SPECIALCHAR:
+        case SOTOK_CHARX:
+        case SOTOK_GRAPHICOBJECT:
+        case SOTOK_DRAWLINE:
+        case SOTOK_LOCALSTRING: return TRUE;
+        case SOTOK_BREAK: return FALSE;
         default: break;
         }
         at = (WORD)(at + n);
@@ -84,8 +83,8 @@ void wp_unlock_tables(LPDEWPBLOCK b) {
 LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
     DEWPSTATE* st = &b->st;
     *last = FALSE;
-    if (!st->tindex || !st->rformats || table >= st->tindex_size / 8) return nullptr;
-    DWORD off = kv_get32(st->tindex + table * 8);
+    if (!st->tindex || !st->rformats || table >= st->tindex_size / CHTINDEX_SIZE) return nullptr;
+    DWORD off = kv_get32(st->tindex + table * CHTINDEX_SIZE + CHTINDEX_FIRST);
     DWORD first = 0;
     if (st->tc_valid && st->tc_table == table && row >= st->tc_first_row) {
         off = st->tc_offset;
@@ -96,7 +95,7 @@ LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
     WORD size;
     for (DWORD guard = 0; guard < 0x10000 && wp_rf_ok(b, off, &size); ++guard) {
         LPBYTE r = st->rformats + off;
-        WORD rows = kv_get16(r + WPRF_ROWS);
+        WORD rows = kv_get16(r + CHRF_ROWS);
         if (rows == 0 && found) break;
         found = r;
         found_first = first;
@@ -105,12 +104,12 @@ LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
         st->tc_first_row = (WORD)first;
         st->tc_rows = rows;
         st->tc_offset = off;
-        if (row < first + rows || r[WPRF_LAST] == 1) break;
+        if (row < first + rows || r[CHRF_LAST] == 1) break;
         first += rows;
         off += size;
     }
-    if (found && found[WPRF_LAST] == 1) {
-        WORD rows = kv_get16(found + WPRF_ROWS);
+    if (found && found[CHRF_LAST] == 1) {
+        WORD rows = kv_get16(found + CHRF_ROWS);
         *last = row + 1u >= found_first + rows;
     }
     return found;
@@ -118,17 +117,17 @@ LPBYTE wp_row_format(LPDEWPBLOCK b, DWORD table, WORD row, BOOL* last) {
 
 // The merge flags of a cell; 0 past the last cell.
 WORD wp_cell_flags(LPCBYTE rf, WORD cell) {
-    if (!rf || cell >= kv_get16(rf + WPRF_CELLS)) return 0;
-    return kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * cell + WPCELL_FLAGS);
+    if (!rf || cell >= kv_get16(rf + CHRF_CELLS)) return 0;
+    return kv_get16(ch_rowformat_cell(rf, cell) + SOCELL_FLAGS);
 }
 
 // The left and right boundaries of a cell in twips from the row's x: the widths of the cells
 // before it, its own and those of the following cells merged into it; 720 twips past the last.
 void wp_cell_bounds(LPCBYTE rf, WORD cell, LONG* left, LONG* right) {
-    WORD count = rf ? kv_get16(rf + WPRF_CELLS) : 0;
+    WORD count = rf ? kv_get16(rf + CHRF_CELLS) : 0;
     LONG x = 0;
     for (WORD i = 0; i < cell && i < count; ++i)
-        x += kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
+        x += kv_get16(ch_rowformat_cell(rf, i) + SOCELL_WIDTH);
     if (cell >= count) {
         x += (LONG)(cell - count) * WP_CELL_DEFAULT;
         *left = x;
@@ -137,10 +136,10 @@ void wp_cell_bounds(LPCBYTE rf, WORD cell, LONG* left, LONG* right) {
     }
     *left = x;
     WORD i = cell;
-    x += kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
-    while (i + 1u < count && (wp_cell_flags(rf, i) & WPCELLF_MERGERIGHT)) {
+    x += kv_get16(ch_rowformat_cell(rf, i) + SOCELL_WIDTH);
+    while (i + 1u < count && (wp_cell_flags(rf, i) & SOCELLF_MERGERIGHT)) {
         ++i;
-        x += kv_get16(rf + WPRF_HEAD + (DWORD)WPRF_CELL * i + WPCELL_WIDTH);
+        x += kv_get16(ch_rowformat_cell(rf, i) + SOCELL_WIDTH);
     }
     *right = x;
 }
@@ -149,15 +148,15 @@ void wp_cell_bounds(LPCBYTE rf, WORD cell, LONG* left, LONG* right) {
 LONG wp_row_width(LPCBYTE rf) {
     if (!rf) return 0;
     LONG left, right;
-    wp_cell_bounds(rf, kv_get16(rf + WPRF_CELLS), &left, &right);
+    wp_cell_bounds(rf, kv_get16(rf + CHRF_CELLS), &left, &right);
     return left;
 }
 
 // The thickest border of one side over the cells of a row, in twips.
 WORD wp_thickest(LPCBYTE rf, int side) {
-    WORD n = rf ? kv_get16(rf + WPRF_CELLS) : 0, w = 0;
+    WORD n = rf ? kv_get16(rf + CHRF_CELLS) : 0, w = 0;
     for (WORD i = 0; i < n; ++i) {
-        WORD v = kv_get16(wp_border(rf, i, side));
+        WORD v = so_border_width(wp_border(rf, i, side));
         if (v > w) w = v;
     }
     return w;
@@ -181,7 +180,7 @@ WORD wp_format_row(DEWPCTX* c) {
     l->table = c->table;
     l->flags = (WORD)((l->flags & WPL_FIRST) | WPL_ROW | WPL_LAST);
     SHORT save_left = st->left_edge, save_right = st->right_edge;
-    LONG half = rf ? kv_get16(rf + WPRF_HALFGAP) : 0;
+    LONG half = rf ? kv_get16(rf + CHRF_GAP) : 0;
     DEWPCELLCTX cx;
     memset(&cx, 0, sizeof cx);
     cx.para = *c->para;
@@ -210,12 +209,12 @@ WORD wp_format_row(DEWPCTX* c) {
         if (cx.height > row_h) row_h = cx.height;
         if (cx.line.start <= off) break;
         off = cx.line.start;
-        if (cx.last_break == WPBRK_EOF) {
+        if (cx.last_break == SOBRK_EOF) {
             l->flags |= WPL_PAGEBREAK;
             break;
         }
-        if (cx.last_break != WPBRK_TABLECELL) {
-            if (cx.last_break == WPBRK_TABLEROW && wp_run_has_content(c, r->start, r->end)) {
+        if (cx.last_break != SOBRK_TABLECELL) {
+            if (cx.last_break == SOBRK_TABLEROW && wp_run_has_content(c, r->start, r->end)) {
                 DEWPRUN* e = wp_run_new(c);
                 if (e) {
                     e->start = e->end = r->end;
@@ -231,13 +230,13 @@ WORD wp_format_row(DEWPCTX* c) {
     c->cell = cx.cell;
     c->last_break = cx.last_break;
 
-    LONG space = wp_thickest(prev, WPBORDER_BOTTOM);
-    if (wp_thickest(rf, WPBORDER_TOP) > space) space = wp_thickest(rf, WPBORDER_TOP);
+    LONG space = wp_thickest(prev, SOSIDE_BOTTOM);
+    if (wp_thickest(rf, SOSIDE_TOP) > space) space = wp_thickest(rf, SOSIDE_TOP);
     if (space && space < WP_BORDER_MIN) space = WP_BORDER_MIN;
     LONG above = wp_twips(b, space);
     LONG height = row_h + above;
     if (last) {
-        LONG below = wp_thickest(rf, WPBORDER_BOTTOM);
+        LONG below = wp_thickest(rf, SOSIDE_BOTTOM);
         if (below && below < WP_BORDER_MIN) below = WP_BORDER_MIN;
         height += wp_twips(b, below);
     }
@@ -255,17 +254,17 @@ WORD wp_format_row(DEWPCTX* c) {
     DEWPPARA rp = *c->para;
     rp.left = rp.right = 0;
     rp.before = rp.after = 0;
-    LONG left = rf ? (LONG)kv_get32(rf + WPRF_LEFT) : 0;
+    LONG left = rf ? (LONG)kv_get32(rf + CHRF_LEFT) : 0;
     rp.first = left > 0 ? left : 0;
-    rp.align = rf ? kv_get16(rf + WPRF_ALIGN) : 1;
-    rp.rule = rf ? kv_get16(rf + WPRF_RULE) : 1;
-    rp.spacing = rf ? kv_get16(rf + WPRF_HEIGHT) : 0;
+    rp.align = rf ? kv_get16(rf + CHRF_ALIGN) : 1;
+    rp.rule = rf ? kv_get16(rf + CHRF_RULE) : 1;
+    rp.spacing = rf ? kv_get16(rf + CHRF_HEIGHT) : 0;
     WORD flags = l->flags;
     l->flags = (WORD)(flags & ~(WPL_LAST));
     l->flags |= WPL_FIRST;
     wp_finish_line(c, l, &rp, TRUE);
     l->flags = flags;
-    if (rf) kv_put32(rf + WPRF_X, l->x);
+    if (rf) kv_put32(rf + CHRF_X, l->x);
     wp_unlock_tables(b);
     return 0;
 }

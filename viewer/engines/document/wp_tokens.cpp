@@ -7,12 +7,29 @@
 
 namespace {
 
-// Display and export bits of the attribute codes 2 to 15. On screen subscript and superscript
-// keep bits of the engine's own, which draw the text smaller and lowered or raised.
-const WORD k_display_bits[16] = {
-    0, 0, 4, 2, 1, 1, 0, 0, 0, 0, WPSTYLE_SUB, WPSTYLE_SUPER, 8, 1, 1, WPSTYLE_HIDDEN};
-const WORD k_export_bits[16] = {0,    0,    4,     2,     1, 0x400, 0x10,   0x20,
-                                0x40, 0x80, 0x100, 0x200, 8, 0x800, 0x1000, 0x2000};
+// The display and export bits of each character attribute. On screen every underline is one
+// underline, and subscript and superscript keep bits of the engine's own, which draw the text
+// smaller and lowered or raised; attributes without a display bit are not shown. Export keeps a
+// bit for each, as the writers tell them apart.
+const struct {
+    BYTE attr;
+    WORD display, export_;
+} k_attr_bits[] = {
+    {SOATTR_BOLD, VWFONT_BOLD, VWFONT_BOLD},
+    {SOATTR_ITALIC, VWFONT_ITALIC, VWFONT_ITALIC},
+    {SOATTR_UNDERLINE, VWFONT_UNDERLINE, VWFONT_UNDERLINE},
+    {SOATTR_DUNDERLINE, VWFONT_UNDERLINE, 0x400},
+    {SOATTR_SMALLCAPS, 0, 0x10},
+    {SOATTR_OUTLINE, 0, 0x20},
+    {SOATTR_SHADOW, 0, 0x40},
+    {SOATTR_CAPS, 0, 0x80},
+    {SOATTR_SUBSCRIPT, WPSTYLE_SUB, 0x100},
+    {SOATTR_SUPERSCRIPT, WPSTYLE_SUPER, 0x200},
+    {SOATTR_STRIKEOUT, VWFONT_STRIKEOUT, VWFONT_STRIKEOUT},
+    {SOATTR_WUNDERLINE, VWFONT_UNDERLINE, 0x800},
+    {SOATTR_DOTUNDERLINE, VWFONT_UNDERLINE, 0x1000},
+    {SOATTR_HIDDEN, WPSTYLE_HIDDEN, WPSTYLE_HIDDEN},
+};
 
 // A font-cache entry with no metrics, for when the cache has no font to give.
 VWFONTENTRY g_no_font;
@@ -23,54 +40,22 @@ VWFONTENTRY g_no_font;
 // have, so that a damaged chunk cannot ask for glyphs of any size.
 WORD wp_char_height(LPCBYTE arg) {
     WORD h = kv_get16(arg);
-    return h > WP_MAXHEIGHT ? (WORD)WP_MAXHEIGHT : h;
+    return h > SO_MAXHEIGHT ? (WORD)SO_MAXHEIGHT : h;
 }
 
 // Bytes of the token at offset at (its 0xFF included); 0 for the end of the chunk, an unknown
 // token or one that runs past the readable bytes, all of which end the chunk's content.
 WORD wp_token_length(LPCBYTE text, WORD len, WORD at) {
-    if ((DWORD)at + 2 > len || text[at] != 0xFF) return 0;
-    WORD n;
-    switch (text[at + 1]) {
-    case 0x00:
-    case 0x01:
-    case 0x02:
-    case 0x04:
-    case 0x08:
-    case 0x0C: n = 4; break;
-    case 0x03: n = 3; break;
-    case 0x05: n = 14; break;
-    case 0x06:
-        if ((DWORD)at + 4 > len) return 0;
-        n = (WORD)(4 + 10 * (DWORD)kv_get16(text + at + 2));
-        if ((DWORD)4 + 10 * (DWORD)kv_get16(text + at + 2) > 0xFFFF) return 0;
-        break;
-    case 0x07: n = 10; break;
-    case 0x09:
-    case 0x0E:
-    case 0x15: n = 2; break;
-    case 0x0D:
-    case 0x10:
-    case 0x12:
-    case 0x16:
-    case 0x1B: n = 6; break;
-    case 0x0F: n = 16; break;
-    case 0x17: n = 14; break;
-    case 0x18: n = 28; break;
-    case 0x19:
-    case 0x1A: n = 10; break;
-    default: return 0;
-    }
-    if ((DWORD)at + n > len) return 0;
-    return n;
+    return (WORD)ch_token_size(text, len, at);
 }
 
 // Applies an attribute code to an attribute word through the display or the export table.
 WORD wp_apply_attr(WORD attrs, BYTE code, BYTE on, BOOL exporting) {
-    if (code >= 16) return attrs;
-    WORD bit = exporting ? k_export_bits[code] : k_display_bits[code];
+    WORD bit = 0;
+    for (const auto& a : k_attr_bits)
+        if (a.attr == code) bit = exporting ? a.export_ : a.display;
     if (!bit) return attrs;
-    return on == 1 ? (WORD)(attrs | bit) : (WORD)(attrs & ~bit);
+    return on == SOATTR_ON ? (WORD)(attrs | bit) : (WORD)(attrs & ~bit);
 }
 
 // The paragraph state before any property token: left stops every half inch for the first
@@ -78,11 +63,11 @@ WORD wp_apply_attr(WORD attrs, BYTE code, BYTE on, BOOL exporting) {
 void wp_default_para(DEWPPARA* p) {
     memset(p, 0, sizeof *p);
     for (int i = 0; i < WP_TABSTOPS; ++i) {
-        p->tabs[i].kind = i < 12 ? 1 : 5;
+        p->tabs[i].kind = i < 12 ? SOTAB_LEFT : SOTAB_EMPTY;
         p->tabs[i].pos = i < 12 ? 720L * (i + 1) : 0;
     }
-    p->align = 1;
-    p->rule = 1;
+    p->align = SOALIGN_LEFT;
+    p->rule = SORULE_AUTO;
 }
 
 // Reads a tab-stop token's records (tok points at the first record) into the state: empty stops
@@ -90,14 +75,15 @@ void wp_default_para(DEWPPARA* p) {
 void wp_read_tabs(DEWPPARA* p, LPCBYTE tok, WORD count) {
     LONG prev = 0;
     int i = 0;
-    for (; i < WP_TABSTOPS && i < count; ++i, tok += 10) {
+    for (; i < WP_TABSTOPS && i < count; ++i, tok += SOTABSTOP_SIZE) {
         DEWPTAB* t = &p->tabs[i];
-        t->kind = kv_get16(tok);
-        t->decimal = kv_get16(tok + 2) & 0xFF;
-        t->unused = kv_get16(tok + 4);
-        t->pos = (LONG)kv_get32(tok + 6);
-        if (t->kind == 5 || t->kind == 0 || t->kind > 5) {
-            t->kind = 1;
+        SOTABSTOP rec = so_get_tabstop(tok);
+        t->kind = rec.kind;
+        t->decimal = rec.decimal & 0xFF;
+        t->unused = rec.leader;
+        t->pos = rec.pos;
+        if (t->kind < SOTAB_LEFT || t->kind >= SOTAB_EMPTY) {
+            t->kind = SOTAB_LEFT;
             t->decimal = 0;
             t->pos = (prev / 720 + 1) * 720;
         }
@@ -105,7 +91,7 @@ void wp_read_tabs(DEWPPARA* p, LPCBYTE tok, WORD count) {
     }
     for (; i < WP_TABSTOPS; ++i) {
         prev = (prev / 720 + 1) * 720;
-        p->tabs[i] = DEWPTAB{1, 0, 0, prev};
+        p->tabs[i] = DEWPTAB{SOTAB_LEFT, 0, 0, prev};
     }
 }
 
@@ -143,17 +129,18 @@ BOOL wp_font_by_id(LPDEWPBLOCK b, DWORD id, VWFONTREQ* req) {
     LPCBYTE t = (LPCBYTE)GlobalLock(s->fonts);
     if (!t) return FALSE;
     DWORD n = s->font_count;
-    DWORD room = GlobalSize(s->fonts) / WPFONT_ENTRY;
+    DWORD room = GlobalSize(s->fonts) / sizeof(CHFONTENTRY);
     if (n > room) n = room;
     BOOL found = FALSE;
     for (DWORD i = 0; i < n && !found; ++i) {
-        LPCBYTE e = t + i * WPFONT_ENTRY;
-        if (kv_get32(e) != id) continue;
-        memcpy(req->face, e + 6, 40);
-        req->face[39] = 0;
-        WORD family = kv_get16(e + 4);
-        req->attrs =
-            family >= 1 && family <= 6 ? (WORD)(VWFONTATTR_PITCH | ((family - 1) << 4)) : 0;
+        LPCBYTE e = t + i * sizeof(CHFONTENTRY);
+        if (kv_get32(e + CHFONTOFF_ID) != id) continue;
+        memcpy(req->face, e + CHFONTOFF_NAME, sizeof req->face);
+        req->face[sizeof req->face - 1] = 0;
+        WORD family = kv_get16(e + CHFONTOFF_FAMILY);
+        req->attrs = family >= SOFAMILY_ANY && family <= SOFAMILY_DECORATIVE
+                         ? (WORD)(VWFONTATTR_PITCH | ((family - SOFAMILY_ANY) << 4))
+                         : 0;
         found = TRUE;
     }
     GlobalUnlock(s->fonts);
@@ -246,35 +233,38 @@ BOOL wp_read_prologue(DEWPCTX* c) {
         }
         WORD n = wp_token_length(c->text, c->len, at);
         if (n == 0) break;
-        LPCBYTE t = c->text + at + 2;
+        LPCBYTE t = c->text + at + CHTOK_DATA;
         BYTE type = c->text[at + 1];
-        if (type == WPTOK_SPECIALCHAR || type == WPTOK_BREAK || type == WPTOK_CHARX ||
-            type == WPTOK_GRAPHICOBJECT || type == WPTOK_DRAWLINE || type == WPTOK_LOCALSTRING) {
+        if (type == SOTOK_SPECIALCHAR || type == SOTOK_BREAK || type == SOTOK_CHARX ||
+            type == SOTOK_GRAPHICOBJECT || type == SOTOK_DRAWLINE || type == SOTOK_LOCALSTRING) {
             found = TRUE;
             break;
         }
         switch (type) {
-        case WPTOK_CHARATTR: req.style = wp_apply_attr(req.style, t[0], t[1], FALSE); break;
-        case WPTOK_CHARHEIGHT:
+        case SOTOK_CHARATTR: req.style = wp_apply_attr(req.style, t[0], t[1], FALSE); break;
+        case SOTOK_CHARHEIGHT:
             if (!draft) req.size = wp_char_height(t);
             break;
-        case WPTOK_PARAALIGN: p->align = kv_get16(t); break;
-        case WPTOK_PARAINDENTS:
-            p->left = (LONG)kv_get32(t);
-            p->right = (LONG)kv_get32(t + 4);
-            p->first = (LONG)kv_get32(t + 8);
+        case SOTOK_PARAALIGN: p->align = kv_get16(t); break;
+        case SOTOK_PARAINDENTS:
+            p->left = (LONG)kv_get32(t + CHINDENT_LEFT);
+            p->right = (LONG)kv_get32(t + CHINDENT_RIGHT);
+            p->first = (LONG)kv_get32(t + CHINDENT_FIRST);
             break;
-        case WPTOK_TABSTOPS: wp_read_tabs(p, t + 2, kv_get16(t)); break;
-        case WPTOK_PARASPACING:
-            if (!draft) p->rule = kv_get16(t);
-            p->spacing = (LONG)kv_get32(t + 2);
-            p->before = (LONG)kv_get32(t + 6);
-            p->after = (LONG)kv_get32(t + 10);
+        case SOTOK_TABSTOPS:
+            wp_read_tabs(p, c->text + at + ch_tabs_token_size(0),
+                         kv_get16(c->text + at + CHTABS_COUNT));
             break;
-        case WPTOK_FONTID:
+        case SOTOK_PARASPACING:
+            if (!draft) p->rule = kv_get16(t + CHSPACE_RULE);
+            p->spacing = (LONG)kv_get32(t + CHSPACE_VALUE);
+            p->before = (LONG)kv_get32(t + CHSPACE_BEFORE);
+            p->after = (LONG)kv_get32(t + CHSPACE_AFTER);
+            break;
+        case SOTOK_FONTID:
             if (!draft) wp_font_by_id(b, kv_get32(t), &req);
             break;
-        case WPTOK_TABLEBEGIN:
+        case SOTOK_TABLEBEGIN:
             // Tables do not nest: inside a cell a table start is passed over.
             if (!c->cellctx) {
                 c->in_table = TRUE;
@@ -283,16 +273,16 @@ BOOL wp_read_prologue(DEWPCTX* c) {
                 c->cell = 0;
             }
             break;
-        case WPTOK_TABLEEND:
+        case SOTOK_TABLEEND:
             if (!c->cellctx) c->in_table = FALSE;
             break;
-        case WPTOK_GOTOPOSITION:
+        case SOTOK_GOTOPOSITION:
             if (!(l->flags & WPL_LAST) && !c->in_table) {
-                LONG y = (short)kv_get16(t + 8);
+                LONG y = (short)kv_get16(t + SOPOSREC_Y);
                 l->y = (WORD)(y * b->st.layout_res / 1440);
-                if (kv_get32(t) & 2)
+                if (kv_get32(t + SOPOSREC_KIND) & SOPOSF_PAGE)
                     l->flags |= WPL_YPAGE;
-                else if (kv_get32(t) & 4)
+                else if (kv_get32(t + SOPOSREC_KIND) & SOPOSF_LINE)
                     l->flags |= WPL_YREL;
             }
             break;
@@ -305,7 +295,7 @@ BOOL wp_read_prologue(DEWPCTX* c) {
     LONG* indents[] = {&p->first, &p->left, &p->right};
     for (LONG* v : indents) {
         if (*v < 0) *v = 0;
-        if (*v > WP_MAXINDENT) *v = WP_MAXINDENT;
+        if (*v > SO_MAXINDENT) *v = SO_MAXINDENT;
     }
     l->req = req;
     if (found) l->start = at;

@@ -4,10 +4,16 @@
 
 namespace {
 
-// Messages the engine answers with a fixed value.
+// Messages the engine answers with a fixed value: a hex dump cannot be searched, and has no
+// positions or selection, which their answers say rather than the display window's default 0.
 const DEANSWER k_answers[] = {
     {DEM_9, 1},
     {WM_ENABLE, 2},
+    {DEM_FIND, -1},
+    {DEM_FINDNEXT, -1},
+    {DEM_QUERYPOSITION, 15},
+    {DEM_GOTOPOSITION, 15},
+    {DEM_SETSELECTION, 15},
     {0, 0},
 };
 

@@ -1,5 +1,5 @@
 // The chunk access of the engines that read chunks, over the chunker KV89CH that holds the file:
-// chunks, the section record, chunk counts and read-ahead through its exports.
+// chunks (lent or taken over), the section record, chunk counts and read-ahead through its exports.
 #include <cstring>
 #include <kvchunk.h>
 #include <deshell.h>
@@ -31,10 +31,21 @@ BOOL de_ch_section_info(HGLOBAL file, WORD section, DESECINFO* out) {
         out->row_formats_used = s->dwRowFormatsUsed;
         out->objects = s->hObjects;
         out->object_count = s->dwObjects;
-        static_assert(sizeof out->header == sizeof s->vecHeader, "the header is copied whole");
-        memcpy(out->header, s->vecHeader, sizeof out->header);
+        static_assert(sizeof out->header == sizeof s->vecHeader &&
+                          sizeof out->header == sizeof s->bmHeader,
+                      "the header is copied whole");
+        memcpy(out->header, s->wType == SOSECT_VECTOR ? s->vecHeader : s->bmHeader,
+               sizeof out->header);
         out->palette = s->hPalette;
         out->palette_count = s->wPaletteCount;
+        out->chunk_count = s->wType == SOSECT_BITMAP ? s->wCapacity : 0;
+        out->complete_chunks = s->wComplete;
+        out->cell_info = s->hCellInfo;
+        out->cell_info_count = s->wCellInfoCount;
+        out->layout_options = s->wLayoutOptions;
+        out->layout_count = s->dwLayoutCount;
+        out->date_base = s->dwDateBase;
+        out->date_flag = s->wDateFlag;
     }
     _CHUNLOCKSECTIONINFO(file, section);
     return ok;
@@ -51,6 +62,11 @@ WORD de_ch_read_ahead(HGLOBAL file, LPWORD section) {
     return _CHREADAHEAD(file, section, &first);
 }
 
+// A chunk taken over from the chunker's cache.
+HGLOBAL de_ch_take_chunk(WORD section, WORD chunk, HGLOBAL file) {
+    return _CHTAKECHUNK(section, chunk, file);
+}
+
 } // namespace
 
 const DECHUNKS de_chunker = {
@@ -58,4 +74,5 @@ const DECHUNKS de_chunker = {
     .section_info = de_ch_section_info,
     .total_chunks = de_ch_total_chunks,
     .read_ahead = de_ch_read_ahead,
+    .take_chunk = de_ch_take_chunk,
 };

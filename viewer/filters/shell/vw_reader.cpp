@@ -2,6 +2,7 @@
 // seeks and tells on the object, companion files beside the viewed file, and the two decimal
 // conversions; and binary reading: the unget, block reads and record windows that stop reads at a
 // record's end. Compiled into every filter.
+#include <cstdint>
 #include <cstring>
 #include <vwshell.h>
 
@@ -17,6 +18,8 @@ void vw_show(VWBUFREADER* r, DWORD pos) {
     r->current = r->window + (pos - r->base);
 }
 
+} // namespace
+
 // The size of the file read, asked for once; VWREC_NONE when the object does not tell.
 DWORD vw_file_size(VWBUFREADER* r) {
     if (r->size == VWREC_NONE) {
@@ -25,8 +28,6 @@ DWORD vw_file_size(VWBUFREADER* r) {
     }
     return r->size;
 }
-
-} // namespace
 
 // A zero-filled reader over the object, locked for its life; null when memory is short.
 VWBUFREADER* VWIOBUFOPEN(IOOBJ io) {
@@ -93,6 +94,45 @@ int VWIOBUFREFILL(VWBUFREADER* r) {
     vw_show(r, r->base);
     --r->left;
     return *r->current++;
+}
+
+namespace {
+
+// How many of the n bytes at p lie from 32 to top before the first that does not. For the two
+// bounds the text filters use (255 and 126) eight bytes are looked at together while none of them
+// stops the run: a byte below 32 is one whose subtraction of 32 borrows, a byte past 126 one with
+// its high bit set or 127.
+WORD vw_plain_length(const BYTE* p, WORD n, BYTE top) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    WORD i = 0;
+    if (top == 255 || top == 126) {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x;
+            memcpy(&x, p + i, 8);
+            uint64_t stop = (x - ones * 32) & ~x & highs;
+            if (top == 126) {
+                uint64_t del = x ^ (ones * 0x7F);
+                stop |= (x & highs) | ((del - ones) & ~del & highs);
+            }
+            if (stop) break;
+        }
+    }
+    while (i < n && p[i] >= 32 && p[i] <= top) ++i;
+    return i;
+}
+
+} // namespace
+
+WORD VWIOPUTPLAIN(VWBUFREADER* r, const VWSOBLOCK* so, BYTE top, WORD most) {
+    if (r->left <= 0 || !most) return 0;
+    const BYTE* p = r->current;
+    WORD end = (WORD)r->left < most ? (WORD)r->left : most;
+    WORD n = vw_plain_length(p, end, top);
+    if (!n) return 0;
+    so_put_chars(so, p, n);
+    r->left = (SHORT)(r->left - n);
+    r->current += n;
+    return n;
 }
 
 // The reader's position: what lies behind the bytes not yet consumed.

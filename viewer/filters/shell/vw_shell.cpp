@@ -41,16 +41,26 @@ template <class Run> SHORT vw_with_state(VWHPROC hProc, SHORT fail, Run run) {
     return r;
 }
 
-// Generic Tell of the buffered shell: the reader's position into the first dword of the save data.
+// Whether the stream handle is a buffered reader.
+bool vw_buffered() {
+    return (vw_filter_def.wShell & (VWSHELL_BUFFERED | VWSHELL_NOREADER)) == VWSHELL_BUFFERED;
+}
+
+// Generic Tell: the stream's position into the first dword of the save data, the reader's or,
+// without one, the raw object's.
 SHORT vw_generic_tell(VWHFILE hFile, void* state) {
-    kv_put32((BYTE*)state, hFile ? VWIOBUFTELL((VWBUFREADER*)hFile) : 0);
+    DWORD at = 0;
+    if (hFile) at = vw_buffered() ? VWIOBUFTELL((VWBUFREADER*)hFile) : VWIOTELL((IOOBJ)hFile);
+    kv_put32((BYTE*)state, at);
     return 0;
 }
 
-// Generic Seek of the buffered shell: the reader back to the position the save data holds, with
-// no record open, as the reading that made the save data stood at a break outside any record.
+// Generic Seek: the stream back to the position the save data holds. A reader is left with no
+// record open, as the reading that made the save data stood at a break outside any record.
 SHORT vw_generic_seek(VWHFILE hFile, void* state) {
     if (!hFile) return -1;
+    if (!vw_buffered())
+        return VWIOSEEK((IOOBJ)hFile, IOSEEK_SET, (LONG)kv_get32((const BYTE*)state));
     VWBUFREADER* r = (VWBUFREADER*)hFile;
     vw_rec_reset(r);
     return VWIOBUFSEEK(r, (LONG)kv_get32((const BYTE*)state), IOSEEK_SET);
@@ -68,16 +78,17 @@ SHORT vw_close_block(VWHFILE, void* state) {
     return 0;
 }
 
-// The empty routine of the stream forms the filter leaves out.
-SHORT vw_empty(VWHFILE, void*) {
-    return 0;
-}
-
 SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, void*) {
     return 0;
 }
 
 } // namespace
+
+// The empty routine of the stream forms: a Tell and Seek that leave repositioning to the read,
+// and the close and record reading of filters that have none.
+SHORT vw_tell_seek_nop(VWHFILE, void*) {
+    return 0;
+}
 
 extern "C" {
 W16EXPORT SHORT VWSTREAMOPEN(VWHFILE hFile, WORD id, LPCSTR name, VWFILTERINFO* info,
@@ -101,6 +112,7 @@ W16EXPORT VWHPROC VWALLOCPROC(void);
 W16EXPORT void VWFREEPROC(VWHPROC hProc);
 W16EXPORT DWORD_PTR VWSETUSER(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hProc);
 W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc);
+W16EXPORT void VWSETCHARRUN(SOCHARRUNPROC rtn, VWHPROC hProc);
 W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
 }
 
@@ -137,13 +149,13 @@ W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc) {
 W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc) {
     VWSTREAMRTN close = vw_filter_def.Close                           ? vw_filter_def.Close
                         : (vw_filter_def.wShell & VWSHELL_CLOSEBLOCK) ? vw_close_block
-                                                                      : vw_empty;
+                                                                      : vw_tell_seek_nop;
     return vw_with_state(hProc, 0, [&](void* st) { return close(hFile, st); });
 }
 
 // Reads one record; empty unless the filter has its own.
 W16EXPORT SHORT VWSTREAMREADRECORD(VWHFILE hFile, VWHPROC hProc) {
-    VWSTREAMRTN rec = vw_filter_def.ReadRecord ? vw_filter_def.ReadRecord : vw_empty;
+    VWSTREAMRTN rec = vw_filter_def.ReadRecord ? vw_filter_def.ReadRecord : vw_tell_seek_nop;
     return vw_with_state(hProc, 0, [&](void* st) { return rec(hFile, st); });
 }
 
@@ -218,15 +230,16 @@ W16EXPORT void VWSETSECTIONDATA(LPVOID src, VWHPROC hProc) {
 }
 
 // Attaches the file: a buffered reader over it (0 when none can be made) or the object itself;
-// every slot gets its do-nothing routine.
+// every slot gets its do-nothing routine and no run routine is announced.
 W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc) {
     BYTE* st = (BYTE*)vw_lock(hProc);
     if (st) {
         VWSOBLOCK* so = vw_so(st);
         for (WORD id = 1; id <= vw_slot_count(); ++id) so->slot[VWSOSLOT(id)] = vw_nop_of(id);
+        so->char_run = nullptr;
         vw_unlock(hProc);
     }
-    if (vw_filter_def.wShell & VWSHELL_BUFFERED)
+    if (vw_buffered())
         *out = io ? (DWORD_PTR)VWIOBUFOPEN((IOOBJ)io) : 0;
     else
         *out = io;
@@ -235,7 +248,7 @@ W16EXPORT SHORT VWLOCALUP(DWORD_PTR io, DWORD_PTR* out, VWHPROC hProc) {
 
 // Detaches the file: frees the buffered reader and hands back the object it wrapped.
 W16EXPORT SHORT VWLOCALDOWN(DWORD_PTR local, DWORD_PTR* out, VWHPROC) {
-    if (vw_filter_def.wShell & VWSHELL_BUFFERED)
+    if (vw_buffered())
         *out = local ? (DWORD_PTR)VWIOBUFCLOSE((VWBUFREADER*)local) : 0;
     else
         *out = local;
@@ -272,7 +285,16 @@ W16EXPORT void VWSETSORTN(WORD id, FARPROC rtn, VWHPROC hProc) {
     vw_unlock(hProc);
 }
 
-// Fills the caller's routine table: entries 0-17, and 18 only when the table has room for it.
+// The chunker's run routine for plain characters, or null to take it back: from then on the
+// filter's runs of plain characters go to it in one call.
+W16EXPORT void VWSETCHARRUN(SOCHARRUNPROC rtn, VWHPROC hProc) {
+    BYTE* st = (BYTE*)vw_lock(hProc);
+    if (!st) return;
+    vw_so(st)->char_run = rtn;
+    vw_unlock(hProc);
+}
+
+// Fills the caller's routine table: entries 0-17, and 18 and 19 only when the table has room.
 W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count) {
     bool sect = vw_filter_def.wShell & VWSHELL_SECTIONDATA;
     VWRTNS all = {
@@ -295,6 +317,7 @@ W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count) {
         .SetSectionData = sect ? VWSETSECTIONDATA : nullptr,
         .StreamReadRecord = VWSTREAMREADRECORD,
         .DoSpecial = VWDOSPECIAL,
+        .SetCharRun = VWSETCHARRUN,
     };
     WORD n = count < VWRTNS_COUNT ? count : VWRTNS_COUNT;
     if (table && n) memcpy(table, &all, n * sizeof(FARPROC));
@@ -322,5 +345,6 @@ extern "C" const W16ORDINAL vw_shell_ordinals[] = {
     {VWORD_SETSECTIONDATA, "VWSETSECTIONDATA", W16_PROC(VWSETSECTIONDATA)},
     {VWORD_STREAMREADRECORD, "VWSTREAMREADRECORD", W16_PROC(VWSTREAMREADRECORD)},
     {VWORD_DOSPECIAL, "VWDOSPECIAL", W16_PROC(VWDOSPECIAL)},
+    {VWORD_SETCHARRUN, "VWSETCHARRUN", W16_PROC(VWSETCHARRUN)},
     {0, nullptr, nullptr},
 };

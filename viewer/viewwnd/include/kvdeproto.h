@@ -61,6 +61,15 @@ typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block)
 #define DEM_GOTOPOSITION 2090
 #define DEM_RENDERRANGE 2091
 
+// Messages an engine sends the view window (the display window's parent) about an embedded
+// object, lParam the object's 1,128-byte record with the engine's rectangle of it appended: four
+// words left, top, right, bottom in display pixels.
+#define VWM_OBJECTDRAW 1431
+#define VWM_OBJECTACTIVATE 1432
+#define VWM_OBJECTSIZE 1433
+#define DEOBJ_RECT 1128 // the rectangle, after the record
+#define DEOBJ_MSGSIZE (DEOBJ_RECT + 8)
+
 // Scroll codes of WM_HSCROLL and WM_VSCROLL as the engines get them (wParam).
 #define DESB_LINEUP 0
 #define DESB_LINEDOWN 1
@@ -164,6 +173,31 @@ typedef struct tagVWCLIPREQ {
 } VWCLIPREQ, *LPVWCLIPREQ;
 #pragma pack(pop)
 static_assert(sizeof(VWCLIPREQ) == 16, "VWCLIPREQ is 16 bytes");
+
+// The range request of VWM_RENDERRANGE and DEM_RENDERRANGE, a host record (size word first):
+//   offset size meaning                                       written by
+//   0      2    size of the record, VWRR_SIZE                  host
+//   2      2    0                                              host
+//   8      4    the one format bit asked for (VWCF_)           host
+//   12     4    start position (display position)             host
+//   16     4    end position                                   host
+//   20     2    handle of the rendered text, 0 for none; 0 at 22 engine
+//   24     4    bytes of text in that block                    engine
+//   28     4    localization string id of a warning, or 0      engine
+#define VWRR_FORMAT 8
+#define VWRR_START 12
+#define VWRR_END 16
+#define VWRR_HANDLE 20
+#define VWRR_BYTES 24
+#define VWRR_WARNING 28
+#define VWRR_SIZE 32
+
+// Warnings of a copy (localization table 1): no memory, graphic objects left out, tables that
+// the format cannot carry; the title of their boxes.
+#define VWCLIPWARN_TITLE 60
+#define VWCLIPWARN_MEMORY 61
+#define VWCLIPWARN_OBJECTS 62
+#define VWCLIPWARN_TABLES 63
 
 // A rectangle of the print record: four 32-bit values, top first.
 typedef struct tagDERECT32 {
@@ -270,6 +304,45 @@ typedef WORD (*VWANNOTRACKFN)(LPDEDISPLAYHDR block, DWORD pos, LPVOID track);
 typedef WORD (*VWENDANNOTRACKFN)(LPDEDISPLAYHDR block);
 typedef WORD (*VWANNOEVENTFN)(LPDEDISPLAYHDR block, DWORD event, WORD element, LPDWORD pos);
 typedef WORD (*VWGETBASEPOSFN)(LPDEDISPLAYHDR block, LPDWORD out);
+
+// The annotation tracking record an engine owns and the tracking callbacks fill, 28 bytes:
+//   offset size field
+//   0      2    1 while a region covers the position
+//   2      2    the text colour is valid
+//   4      2    the background colour is valid
+//   6      2    the third attribute is valid
+//   8      4    text colour
+//   12     4    background colour
+//   16     2    marker value of a marker at the position
+//   18     2    element of the annotation list examined next, -1 none
+//   20     2    element whose style is applied, -1 none
+//   22     4    next display position at which the result changes
+//   26     2    third attribute: a font style word that stands for the text's own
+#pragma pack(push, 1)
+typedef struct tagVWANNOTRACKREC {
+    WORD region;
+    WORD text_valid;
+    WORD back_valid;
+    WORD third_valid;
+    DWORD text;
+    DWORD back;
+    WORD marker;
+    SHORT cursor;
+    SHORT applied;
+    DWORD next;
+    WORD third;
+} VWANNOTRACKREC, *LPVWANNOTRACKREC;
+#pragma pack(pop)
+static_assert(sizeof(VWANNOTRACKREC) == 28, "the tracking record is 28 bytes");
+// Bits of the tracking answers: a region began or ended, a style was applied or withdrawn, a
+// marker stands at the position; _VWSTARTANNOTRACK answers 1 (nothing ahead) or 2.
+#define VWTRACK_REGION 1
+#define VWTRACK_STYLE 2
+#define VWTRACK_MARKER 4
+// The engine's pointer events over annotations (_VWANNOEVENT).
+#define VWANNOEVENT_CLICK 1
+#define VWANNOEVENT_DOUBLECLICK 2
+#define VWANNOEVENT_MOVED 16
 
 // Flags of the header's flag word.
 #define DEHDR_PRINTING 1

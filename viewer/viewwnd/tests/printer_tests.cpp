@@ -29,6 +29,7 @@ class PrinterMetrics : public testing::Test {
         if (top) DestroyWindow(top);
         UnregisterClass("KVXVIEWER89", w16_self_instance());
         UnregisterClass("KVXDISPLAY89", w16_self_instance());
+        UnregisterClass("KVXSECLIST89", w16_self_instance());
     }
     // Starts the library with this WIN.INI device= line and makes one view window.
     void start(const char* device) {

@@ -3,6 +3,9 @@
 // cannot be opened, and a creation that fails without leaving the window count raised.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
+#include <vector>
+#include <kvio.h>
 #include <kvview.h>
 #include <kvbytes.h>
 #include "vw_unit.h"
@@ -10,7 +13,15 @@
 
 namespace {
 
+// What the parent answers to VWN_TEMPFILE, and the files it was handed.
+LRESULT g_tempfile_answer = 0;
+std::vector<std::string> g_tempfiles;
+
 LRESULT parent_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == VWN_TEMPFILE) {
+        g_tempfiles.push_back((const char*)((const VWTEMPFILEREC*)l)->file.spec);
+        return g_tempfile_answer;
+    }
     return DefWindowProc(h, m, w, l);
 }
 
@@ -51,6 +62,55 @@ class ViewWindow : public testing::Test {
         return r;
     }
 };
+
+// A temporary file reaches the parent, and is deleted afterwards unless the parent keeps it;
+// a file that is not a temporary copy, or not named by a path, is never deleted.
+TEST_F(ViewWindow, TempFilesGoToTheParentAndAreDeletedUnlessKept) {
+    HWND v = view();
+    ASSERT_NE(v, 0);
+    const struct {
+        LRESULT answer;
+        WORD delete_word;
+        DWORD spec_type;
+        bool deleted;
+    } rows[] = {
+        {0, 1, IOSPEC_ANSIPATH, true},
+        {1, 1, IOSPEC_ANSIPATH, true},
+        {VWN_PARENTHANDLES, 1, IOSPEC_ANSIPATH, false},
+        {0, 0, IOSPEC_ANSIPATH, false},
+        {0, 1, IOSPEC_DOSPATH, false},
+    };
+    const char* path = "C:\\VWTEMP.TXT";
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "answer " << r.answer << ", delete " << r.delete_word
+                                        << ", spec " << r.spec_type);
+        HFILE f = _lcreat(path, 0);
+        ASSERT_NE(f, HFILE_ERROR);
+        _lwrite(f, "member", 6);
+        _lclose(f);
+        VWTEMPFILEREC rec{};
+        rec.size = sizeof rec;
+        rec.file.size = sizeof rec.file;
+        rec.file.spec_type = r.spec_type;
+        rec.file.spec = (LPVOID)path;
+        rec.file.has_name = 1;
+        strcpy(rec.file.name, "notes.txt");
+        rec.file.delete_on_close = r.delete_word;
+        g_tempfile_answer = r.answer;
+        g_tempfiles.clear();
+        EXPECT_EQ(SendMessage(v, VWN_TEMPFILE, 0, (LPARAM)&rec), r.answer);
+        EXPECT_EQ(g_tempfiles, std::vector<std::string>{path});
+        OFSTRUCT of;
+        EXPECT_EQ(OpenFile(path, &of, OF_EXIST) == HFILE_ERROR, r.deleted);
+        OpenFile(path, &of, OF_DELETE);
+    }
+    VWTEMPFILEREC bad{};
+    bad.size = 84;
+    g_tempfiles.clear();
+    EXPECT_EQ(SendMessage(v, VWN_TEMPFILE, 0, (LPARAM)&bad), 0);
+    EXPECT_TRUE(g_tempfiles.empty()) << "a record of another size is not passed on";
+    DestroyWindow(v);
+}
 
 TEST_F(ViewWindow, BadRecordsAnswerBadArg) {
     HWND v = view();

@@ -3,6 +3,7 @@
 // never includes this header.
 #pragma once
 
+#include <vector>
 #include "../gdi.h"
 
 // Saves the pixels a DC draws on as PNG at a host path: a memory DC's bitmap, a window DC's window
@@ -27,6 +28,9 @@ W16API const uint8_t* w16_metafile_bytes(HMETAFILE mf, size_t* size);
 // The default printer of WIN.INI [windows] device= ("name,driver,port") and the DEVMODE the page
 // printer starts with, as COMMDLG hands them out. Answers FALSE when no printer is set up.
 W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int size, DEVMODE* dm);
+// The bands the page printer's NEXTBAND gave out (device coordinates of the printable area)
+// since the last StartDoc, in order.
+W16API std::vector<RECT> w16_gdi_printer_bands();
 // The realised fonts GDI keeps for the session and the glyph images they hold, with their
 // bounds; images_rendered counts every glyph image rendered since the session began.
 typedef struct tagW16FONTSTATS {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 #include "../kernel.h"
 #include "../module.h"
 
@@ -55,9 +57,13 @@ W16API std::string w16_host_to_dos(const std::string& host);
 // host: a read-only setting covers the DOS path, or covers the file host resolves to through
 // symbolic links and other drives (any alias of a listed file or directory).
 W16API bool w16_dos_readonly(const std::string& full, const std::string& host);
-// Whether the host file is a loaded module or a running task's program (it cannot be deleted or
+// Whether the host file is a loaded module, a running task's program, or held open with
+// OF_SHARE_EXCLUSIVE by a handle of this session or of another process (it cannot be deleted or
 // overwritten while it is).
 W16API bool w16_file_in_use(const std::string& host);
+// Whether a handle of this session or of another process holds the host file open with
+// OF_SHARE_EXCLUSIVE.
+W16API bool w16_file_held_exclusive(const std::string& host);
 // Opens a host file as w16 opens every file it reads or writes (open flags O_RDONLY ... O_TRUNC):
 // without waiting (a pipe with no writer, a device) and only when it is a regular file. Answers
 // the descriptor, or -1 with *err the DOS error (DOSERR_ACCESS_DENIED for anything but a regular
@@ -65,6 +71,10 @@ W16API bool w16_file_in_use(const std::string& host);
 W16API int w16_host_open(const std::string& host, int flags, int* err);
 // The host directory that stands for drive letter 'A' to 'Z', or "" when the drive is not mapped.
 W16API std::string w16_drive_root(char letter);
+// Puts another disk into drive letter ('A' to 'Y'): it stands for the host directory from now on.
+W16API bool w16_drive_swap(char letter, const std::string& host);
+// The settings (name, value) that hand a DOS program the drive map and current directories.
+W16API std::vector<std::pair<std::string, std::string>> w16_paths_settings();
 
 // ---- text ----
 // Windows ANSI (1252) to UTF-8 and back, for host file names and for tools that show the system's
@@ -86,6 +96,10 @@ W16EXPORT void w16_session_end(void);
 W16EXPORT int w16_session_active(void);
 // The host environment value of a w16 setting (W16_ROOT, W16_DRIVE_A ...), or def.
 W16API std::string w16_setting(const char* name, const char* def);
+
+// ---- events ----
+// Reports an event ("box", "winexec", "dde") with its text to the host's sink, if it has one.
+W16API void w16_event(const char* kind, const std::string& text);
 
 // ---- global memory book-keeping ----
 // Blocks alive and bytes they hold, for tests and leak checks.

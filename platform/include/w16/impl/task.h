@@ -25,6 +25,9 @@ W16API HTASK w16_task_create(HINSTANCE program, const char* cmdline, int show, b
 // module name given.
 W16API HTASK w16_task_create_proc(W16WINMAIN entry, const char* name, const char* cmdline,
                                   bool system);
+// Names a built-in program that WinExec starts (as a system task) when no file of that name
+// ("PROGMAN.EXE") is found.
+W16API void w16_task_builtin(const char* file, W16WINMAIN entry);
 // Runs the new task at once until it first gives way, then comes back: WinExec's rule.
 W16API void w16_task_run_first(HTASK task);
 // The current task gives way and stays ready (Yield, PeekMessage).
@@ -64,6 +67,8 @@ typedef struct tagW16TASKHOOKS {
     void (*task_end)(HTASK task);   // inside the ending task, before its modules are freed
     void (*clock_moved)(DWORD now); // the session clock advanced
     bool (*idle)(void);             // every task waits: answers true when it gave one work
+    void (*module_freed)(HINSTANCE module); // its last use was given back (after its WEP)
+    void (*host_turn)(void); // the host's turn in a run while other tasks are still busy
 } W16TASKHOOKS;
 W16API void w16_task_add_hooks(const W16TASKHOOKS* hooks);
 

@@ -79,7 +79,23 @@ typedef struct tagW16MSGBOXRECORD {
     UINT type;
 } W16MSGBOXRECORD;
 W16API void w16_test_answer_message_box(int result);
+// A handler consulted first for every message box: it answers a button id, or 0 to leave the box
+// to the answers above. It runs in the task that shows the box.
+W16API void w16_test_on_message_box(std::function<int(const W16MSGBOXRECORD&)> handler);
 W16API std::vector<W16MSGBOXRECORD> w16_test_message_boxes(void);
+
+// The save-as dialog (GetSaveFileName) is headless: each is recorded, and answered by the next
+// path given here (an empty one cancels), else by the W16_SAVEFILENAME setting, else cancelled.
+typedef struct tagW16SAVEFILERECORD {
+    std::string title;
+    std::string initial_dir;
+    DWORD flags = 0;
+    BOOL hooked = FALSE;      // the caller's hook saw WM_INITDIALOG
+    BOOL list_enabled = TRUE; // the file list (1120) and the name field (1152) after the hook
+    BOOL name_enabled = TRUE;
+} W16SAVEFILERECORD;
+W16API void w16_test_answer_save_file(const std::string& path);
+W16API std::vector<W16SAVEFILERECORD> w16_test_save_file_dialogs(void);
 
 // The text (CF_TEXT) the session's clipboard holds, "" when none.
 W16API std::string w16_test_clipboard_text(void);
@@ -88,3 +104,17 @@ W16API std::string w16_test_clipboard_text(void);
 // The pixels the screen shows in the window's rectangle (frame included), row by row as
 // 0x00RRGGBB, clipped to the screen; false for no window. Save a window with w16_save_png_screen.
 W16API bool w16_test_window_pixels(HWND hwnd, std::vector<uint32_t>* out, int* width, int* height);
+
+// ---- sessions and drives ----
+// The exit code of the last DOS program ExitWindowsExec ran (-1 for none, or one that could not
+// run), and its file name in program.
+W16API int w16_test_exec_status(std::string* program);
+// Puts another disk into drive ('A' to 'Y'): the host directory stands for it from now on.
+W16API bool w16_test_swap_disk(char drive, const char* host_dir);
+// Receives each event the session reports: kind "box" (the text, then " -> " and the button
+// answered), "winexec" (the command line, then " -> " and the result), "dde" (the command, then
+// " -> ACK" or " -> NACK"), "progman" (started, started hidden, minimized, restored, closed).
+W16API void w16_test_on_event(std::function<void(const char*, const std::string&)> sink);
+// The id of the dialog template the dialog window was made from (the resource name of its module
+// table, found also for a template handed to the ...Indirect calls), 0 for none or a named one.
+W16API UINT w16_test_dialog_id(HWND hdlg);

@@ -1,6 +1,7 @@
 // W16TASKP.EXE: a program module for the task tests. Its command line is a tag and a list of
-// steps (yield, spin, exec, loadlib, terminate, exitexec, ret:N ...); it logs each step as
-// "tag step" to C:\TASKS.LOG so the tests can read what the task did and in which order.
+// steps (yield, spin, exec, loadlib, terminate, exitexec, box, dialog, tag, ret:N ...); it logs
+// each step as "tag step" to C:\TASKS.LOG so the tests can read what the task did and in which
+// order.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +91,35 @@ int dde_execute(HINSTANCE self, const char* commands) {
     return status;
 }
 
+// Dialog 99: an edit 203, a check box 1000 (checked at start) and OK; OK keeps what they hold.
+std::string g_dialog_result;
+
+BOOL dialog_proc(HWND hdlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        CheckDlgButton(hdlg, 1000, 1);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        char text[64];
+        GetDlgItemText(hdlg, 203, text, sizeof text);
+        g_dialog_result = std::string(text) + " " + std::to_string(IsDlgButtonChecked(hdlg, 1000));
+        EndDialog(hdlg, (int)wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The first line of A:\TAG.TXT, "" when there is none.
+std::string disk_tag() {
+    HFILE h = _lopen("A:\\TAG.TXT", READ);
+    if (h == HFILE_ERROR) return "";
+    char buf[64] = "";
+    UINT n = _lread(h, buf, sizeof buf - 1);
+    _lclose(h);
+    std::string t(buf, n == (UINT)HFILE_ERROR ? 0 : n);
+    return t.substr(0, t.find_first_of("\r\n"));
+}
+
 // Runs one step; answers false to end WinMain with *rc.
 bool step(HINSTANCE self, const std::string& tag, const std::string& w, int* rc) {
     if (w == "yield") {
@@ -110,6 +140,14 @@ bool step(HINSTANCE self, const std::string& tag, const std::string& w, int* rc)
         std::string native = w16_host_to_dos(std::string(getenv("W16_TEST_BIN")) + "/W16NATIV.EXE");
         ExitWindowsExec(native.c_str(), "ONE TWO");
         note(tag, "still here");
+    } else if (w == "box") {
+        int r = MessageBox(0, "Please insert disk 2", "Disk", MB_OKCANCEL | MB_ICONASTERISK);
+        note(tag, "box " + std::to_string(r));
+    } else if (w == "dialog") {
+        int r = DialogBox(self, MAKEINTRESOURCE(99), 0, dialog_proc);
+        note(tag, "dialog " + std::to_string(r) + " " + g_dialog_result);
+    } else if (w == "tag") {
+        note(tag, "tag " + disk_tag());
     } else if (w == "exit") {
         ExitWindows(EW_REBOOTSYSTEM, 0);
         note(tag, "still here");
@@ -161,4 +199,28 @@ int taskprog_main(HINSTANCE self, HINSTANCE prev, LPSTR cmdline, int) {
 
 } // namespace
 
-W16_MODULE_DEF = {"TASKPROG", nullptr, nullptr, nullptr, nullptr, nullptr, taskprog_main, 0};
+namespace {
+const W16DLGITEMDEF k_items[] = {
+    {"EDIT", "", 203, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 8, 8, 100, 12},
+    {"BUTTON", "&Check", 1000, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 8, 24, 60, 10},
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 8, 40, 40, 14},
+};
+const W16DLGTEMPLATE k_dialog = {DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                 0,
+                                 0,
+                                 120,
+                                 60,
+                                 "Task dialog",
+                                 nullptr,
+                                 nullptr,
+                                 0,
+                                 nullptr,
+                                 k_items,
+                                 3};
+const W16RESOURCE k_resources[] = {
+    {RT_DIALOG, MAKEINTRESOURCE(99), &k_dialog, sizeof k_dialog},
+    {nullptr, nullptr, nullptr, 0},
+};
+} // namespace
+
+W16_MODULE_DEF = {"TASKPROG", nullptr, nullptr, k_resources, nullptr, nullptr, taskprog_main, 0};

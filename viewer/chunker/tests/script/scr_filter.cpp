@@ -2,8 +2,12 @@
 // exactly the stream-output calls the script names, so the chunker's tests can drive every
 // routine, break and section kind. The save data is the script position (the buffered shell's
 // generic Tell and Seek).
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <so_bitmap.h>
+#include <so_cell.h>
+#include <so_text.h>
 #include <so_vector.h>
 #include <vwshell.h>
 
@@ -61,6 +65,145 @@ const char* scr_rest(char* p) {
     return *p == ' ' ? p + 1 : p;
 }
 
+// Bytes given as hex digit pairs separated by blanks; answers their count.
+WORD scr_hex(char** p, BYTE* out, WORD most) {
+    WORD n = 0;
+    while (**p && n < most) out[n++] = (BYTE)strtoul(scr_word(p), nullptr, 16);
+    return n;
+}
+
+// The records of the cell and field routines.
+struct ScrCellRecords {
+    SOCOLUMNREC col;
+    SOFIELDREC fld;
+    SOLAYOUTREC lay;
+    SODATACELL dc;
+    SOTEXTATTR attr;
+    BYTE bytes[k_line];
+};
+ScrCellRecords g_cells;
+
+// Runs one announcement command of a cell or database section (its word, the rest of its line);
+// false when the line is none.
+bool scr_announce_cells(VWSOBLOCK* so, const char* cmd, char* p) {
+    ScrCellRecords* r = &g_cells;
+    if (!strcmp(cmd, "cellinfo")) {
+        so_call<SO_STARTCELLINFO>(so);
+    } else if (!strcmp(cmd, "col")) {
+        memset(&r->col, 0, sizeof r->col);
+        r->col.wSize = SOCOLUMN_SIZE;
+        r->col.dwWidth = scr_num(&p);
+        strncpy(r->col.szName, scr_rest(p), sizeof r->col.szName - 1);
+        so_call<SO_PUTCOLUMNINFO>(so, &r->col);
+    } else if (!strcmp(cmd, "layout")) {
+        memset(&r->lay, 0, sizeof r->lay);
+        r->lay.wSize = SOLAYOUT_SIZE;
+        r->lay.wOptions = (WORD)scr_num(&p);
+        r->lay.dwCount = scr_num(&p);
+        so_call<SO_CELLLAYOUTINFO>(so, &r->lay);
+    } else if (!strcmp(cmd, "fieldinfo")) {
+        so_call<SO_STARTFIELDINFO>(so);
+    } else if (!strcmp(cmd, "fld")) {
+        // fld STORAGE DISPLAY LENGTH WIDTH NAME
+        memset(&r->fld, 0, sizeof r->fld);
+        r->fld.wSize = SOFIELD_SIZE;
+        r->fld.wStorage = (WORD)scr_num(&p);
+        r->fld.wDisplay = (WORD)scr_num(&p);
+        r->fld.wPrecision = (WORD)scr_num(&p);
+        r->fld.dwWidth = scr_num(&p);
+        strncpy(r->fld.szName, scr_rest(p), sizeof r->fld.szName - 1);
+        so_call<SO_PUTFIELDINFO>(so, &r->fld);
+    } else if (!strcmp(cmd, "endcells")) {
+        so_call<SO_ENDCOLUMNINFO>(so);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Runs one content command of a cell or database section; answers as scr_content, or -1 when
+// the line is none.
+int scr_cells(VWSOBLOCK* so, char* line) {
+    char* p = line;
+    const char* cmd = scr_word(&p);
+    ScrCellRecords* r = &g_cells;
+    WORD more = 0;
+    if (!strcmp(cmd, "tc") || !strcmp(cmd, "tcm")) {
+        // tc ALIGN ATTR TEXT: a text cell; tcm the same with more pieces to come
+        r->attr = {SOTEXTATTR_SIZE, (WORD)scr_num(&p), (WORD)scr_num(&p)};
+        const char* t = scr_rest(p);
+        so_call<SO_PUTTEXTCELL>(so, &r->attr, (WORD)strlen(t), t, (WORD)(cmd[2] == 'm'));
+    } else if (!strcmp(cmd, "mt") || !strcmp(cmd, "mtm")) {
+        const char* t = scr_rest(p);
+        so_call<SO_PUTMORETEXT>(so, (WORD)strlen(t), t, (WORD)(cmd[2] == 'm'));
+    } else if (!strcmp(cmd, "trep")) {
+        // trep N TEXT: a text cell of N characters repeating TEXT
+        DWORD n = scr_num(&p);
+        const char* t = scr_rest(p);
+        size_t len = strlen(t);
+        if (n > sizeof r->bytes) n = sizeof r->bytes;
+        for (DWORD i = 0; len && i < n; ++i) r->bytes[i] = (BYTE)t[i % len];
+        r->attr = {SOTEXTATTR_SIZE, 0, 0};
+        so_call<SO_PUTTEXTCELL>(so, &r->attr, (WORD)n, (LPCSTR)r->bytes, 0);
+    } else if (!strcmp(cmd, "dc")) {
+        // dc STORAGE DISPLAY FLAGS PRECISION ALIGN ATTR VALUE-HEX...
+        memset(&r->dc, 0, sizeof r->dc);
+        r->dc.wSize = SODATACELL_SIZE;
+        r->dc.wStorage = (WORD)scr_num(&p);
+        r->dc.wDisplay = (WORD)scr_num(&p);
+        r->dc.dwFlags = scr_num(&p);
+        r->dc.wPrecision = (WORD)scr_num(&p);
+        r->dc.wAlign = (WORD)scr_num(&p);
+        r->dc.wAttr = (WORD)scr_num(&p);
+        scr_hex(&p, r->dc.value, sizeof r->dc.value);
+        so_call<SO_PUTDATACELL>(so, &r->dc);
+    } else if (!strcmp(cmd, "nulldc")) {
+        so_call<SO_PUTDATACELL>(so, nullptr);
+    } else if (!strcmp(cmd, "nc")) {
+        return so_call<SO_PUTBREAK>(so, SOBRK_CELL, 0) == 1 ? 1 : 0;
+    } else if (!strcmp(cmd, "nr")) {
+        return so_call<SO_PUTBREAK>(so, SOBRK_RECORD, 0) == 1 ? 1 : 0;
+    } else if (!strcmp(cmd, "range")) {
+        // a text cell holding the column range _SOGETINFO answers
+        SOCOLRANGE range = {0xEEEE, 0xEEEE};
+        so_call<SO_GETINFO>(so, SOINFO_COLUMNS, &range);
+        char t[32];
+        int n = snprintf(t, sizeof t, "%u-%u", range.wFirst, range.wLast);
+        r->attr = {SOTEXTATTR_SIZE, 0, 0};
+        so_call<SO_PUTTEXTCELL>(so, &r->attr, (WORD)n, t, 0);
+    } else if (!strcmp(cmd, "f") || !strcmp(cmd, "fx")) {
+        // f TEXT: a field of text bytes (zero-filled to the line's end); fx HEX...: raw bytes
+        memset(r->bytes, 0, sizeof r->bytes);
+        if (cmd[1] == 'x')
+            scr_hex(&p, r->bytes, sizeof r->bytes);
+        else
+            strncpy((char*)r->bytes, scr_rest(p), sizeof r->bytes - 1);
+        so_call<SO_PUTFIELD>(so, r->bytes);
+    } else if (!strcmp(cmd, "nullf")) {
+        so_call<SO_PUTFIELD>(so, nullptr);
+    } else if (!strcmp(cmd, "vf") || !strcmp(cmd, "vfm") || !strcmp(cmd, "mvf") ||
+               !strcmp(cmd, "mvfm")) {
+        // vf HEX...: a variable field; vfm with more to come; mvf, mvfm the more pieces
+        more = cmd[strlen(cmd) - 1] == 'm';
+        WORD n = scr_hex(&p, r->bytes, sizeof r->bytes);
+        if (cmd[0] == 'v')
+            so_call<SO_PUTVARFIELD>(so, r->bytes, n, more);
+        else
+            so_call<SO_PUTMOREVARFIELD>(so, r->bytes, n, more);
+    } else if (!strcmp(cmd, "vrep")) {
+        // vrep N TEXT: a variable field of N characters
+        DWORD n = scr_num(&p);
+        const char* t = scr_rest(p);
+        size_t len = strlen(t);
+        if (n > sizeof r->bytes) n = sizeof r->bytes;
+        for (DWORD i = 0; len && i < n; ++i) r->bytes[i] = (BYTE)t[i % len];
+        so_call<SO_PUTVARFIELD>(so, r->bytes, (WORD)n, 0);
+    } else {
+        return -1;
+    }
+    return 0;
+}
+
 // Runs one announcement command; false when the line is no announcement.
 bool scr_announce(VWSOBLOCK* so, char* line) {
     char* p = line;
@@ -92,33 +235,53 @@ bool scr_announce(VWSOBLOCK* so, char* line) {
         h.wUnitsX = (WORD)scr_num(&p), h.wUnitsY = (WORD)scr_num(&p);
         h.wFlags = (WORD)scr_num(&p), h.dwBkColor = scr_num(&p);
         so_call<SO_PUTVECTORHEADER>(so, &h);
-    } else if (!strcmp(cmd, "vpal"))
+    } else if (!strcmp(cmd, "bmp")) {
+        // bmp FLAGS WIDTH HEIGHT TILEWIDTH TILEHEIGHT BITS [SIZE]
+        static BYTE rec[SOBITMAPHEADER_SIZE + 4];
+        SOBITMAPHEADER h{};
+        h.flags = (WORD)scr_num(&p);
+        h.width = (WORD)scr_num(&p);
+        h.height = (WORD)scr_num(&p);
+        h.tile_width = (WORD)scr_num(&p);
+        h.tile_height = (WORD)scr_num(&p);
+        h.bits = (WORD)scr_num(&p);
+        h.size = *p ? (WORD)scr_num(&p) : (WORD)SOBITMAPHEADER_SIZE;
+        h.one = 1;
+        so_put_bitmap_header(rec, h);
+        kv_put16(rec + SOBITMAPHEADER_SIZE, 0xBEEF);
+        so_call<SO_PUTBITMAPHEADER>(so, rec);
+    } else if (!strcmp(cmd, "pal"))
         so_call<SO_STARTPALETTE>(so);
-    else if (!strcmp(cmd, "vpe")) {
+    else if (!strcmp(cmd, "palent")) {
         WORD r = (WORD)scr_num(&p), g = (WORD)scr_num(&p);
         so_call<SO_PUTPALETTEENTRY>(so, r, g, (WORD)scr_num(&p));
-    } else if (!strcmp(cmd, "vpalend"))
+    } else if (!strcmp(cmd, "endpal"))
         so_call<SO_ENDPALETTE>(so);
     else if (!strcmp(cmd, "datebase")) {
         DWORD d = scr_num(&p);
         so_call<SO_SETDATEBASE>(so, d, (WORD)scr_num(&p));
     } else
-        return false;
+        return scr_announce_cells(so, cmd, p);
     return true;
 }
 
-// A 38-byte cell record, a 1,128-byte object record, a 12-byte position record.
+// The records a command sends: a cell, a graphic object, a position, a tab stop, tag data.
 struct ScrRecords {
-    BYTE cell[38];
-    BYTE obj[1128];
-    BYTE pos[12];
-    BYTE tab[10];
+    BYTE cell[SOCELL_SIZE];
+    BYTE obj[SOOBJ_SIZE];
+    BYTE pos[SOPOSREC_SIZE];
+    BYTE tab[SOTABSTOP_SIZE];
     DWORD data[16];
 };
 
 // Runs one content command; answers 1 when the filter must return (a break said stop, or the
-// script ends), 2 to return at once without a break, 0 to go on.
+// script ends), 2 to return at once without a break, 3 to return and read the line again, 4 to
+// return -1 after a section or file break (as the Excel filter does), 0 to go on.
 int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
+    static char copy[k_line];
+    strcpy(copy, line);
+    int cells = scr_cells(so, copy);
+    if (cells >= 0) return cells;
     char* p = line;
     const char* cmd = scr_word(&p);
     auto brk = [&](WORD kind) { return so_call<SO_PUTBREAK>(so, kind, 0) == 1 ? 1 : 0; };
@@ -159,19 +322,21 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     else if (!strcmp(cmd, "endtabs"))
         so_call<SO_ENDTABSTOPS>(so);
     else if (!strcmp(cmd, "tab")) {
-        WORD k = (WORD)scr_num(&p), d = (WORD)scr_num(&p), l = (WORD)scr_num(&p);
-        DWORD at = scr_num(&p);
-        memcpy(r->tab, &k, 2), memcpy(r->tab + 2, &d, 2), memcpy(r->tab + 4, &l, 2);
-        memcpy(r->tab + 6, &at, 4);
+        SOTABSTOP t;
+        t.kind = (WORD)scr_num(&p);
+        t.decimal = (WORD)scr_num(&p);
+        t.leader = (WORD)scr_num(&p);
+        t.pos = (LONG)scr_num(&p);
+        so_put_tabstop(r->tab, t);
         so_call<SO_PUTTABSTOP>(so, r->tab);
     } else if (!strcmp(cmd, "p"))
         return brk(SOBRK_PARA);
     else if (!strcmp(cmd, "brk"))
         return brk((WORD)scr_num(&p));
     else if (!strcmp(cmd, "sec"))
-        return brk(SOBRK_SECTION) ? 1 : 1;
+        return brk(SOBRK_SECTION) ? 4 : 4;
     else if (!strcmp(cmd, "eof"))
-        return brk(SOBRK_EOF) ? 1 : 1;
+        return brk(SOBRK_EOF) ? 4 : 4;
     else if (!strcmp(cmd, "sub"))
         return brk(SOBRK_SUBDOCBEGIN);
     else if (!strcmp(cmd, "endsub"))
@@ -191,6 +356,18 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         if (n > sizeof big) n = sizeof big;
         for (DWORD i = 0; len && i < n; ++i) big[i] = t[i % len];
         so_call<SO_PUTSTRING>(so, big, (WORD)n);
+    } else if (!strcmp(cmd, "scan")) {
+        // scan LENGTH SEED: a row of a bitmap whose byte i is SEED + 7 i
+        static BYTE row[70000];
+        DWORD n = scr_num(&p), seed = scr_num(&p);
+        if (n > sizeof row) n = sizeof row;
+        for (DWORD i = 0; i < n; ++i) row[i] = (BYTE)(seed + 7 * i);
+        so_call<SO_PUTSCANLINEDATA>(so, row);
+    } else if (!strcmp(cmd, "scanhex")) {
+        static BYTE row[k_line / 2];
+        DWORD n = 0;
+        while (*p && n < sizeof row) row[n++] = (BYTE)strtoul(scr_word(&p), nullptr, 16);
+        so_call<SO_PUTSCANLINEDATA>(so, row);
     } else if (!strcmp(cmd, "fid"))
         so_call<SO_PUTCHARFONTBYID>(so, scr_num(&p));
     else if (!strcmp(cmd, "fname")) {
@@ -210,20 +387,22 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         WORD a = (WORD)scr_num(&p);
         so_call<SO_PUTTABLEROWFORMAT>(so, l, h, k, g, a, (WORD)scr_num(&p));
     } else if (!strcmp(cmd, "cellinfo")) {
-        memset(r->cell, 0, sizeof r->cell);
-        WORD w = (WORD)scr_num(&p);
-        memcpy(r->cell, &w, 2);
+        SOCELL cell{};
+        cell.width = (WORD)scr_num(&p);
+        so_put_cell(r->cell, cell);
         so_call<SO_PUTTABLECELLINFO>(so, r->cell);
     } else if (!strcmp(cmd, "obj")) {
-        memset(r->obj, 0, sizeof r->obj);
-        WORD size = 1128, kind = (WORD)scr_num(&p);
-        memcpy(r->obj, &size, 2), memcpy(r->obj + 6, &kind, 2);
+        // obj KIND [WIDTH HEIGHT]: the displayed size in twips, 0 when left out.
+        SOGRAPHICOBJ o{};
+        o.kind = scr_num(&p) & 0xFFFF;
+        o.width = scr_num(&p);
+        o.height = scr_num(&p);
+        so_put_object(r->obj, o);
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
-        memset(r->pos, 0, sizeof r->pos);
         WORD k = (WORD)scr_num(&p);
         DWORD x = scr_num(&p), y = scr_num(&p);
-        memcpy(r->pos, &k, 2), memcpy(r->pos + 4, &x, 4), memcpy(r->pos + 8, &y, 4);
+        so_put_position(r->pos, k, x, y);
         if (cmd[0] == 'g') {
             so_call<SO_GOTOPOSITION>(so, r->pos);
         } else {
@@ -239,6 +418,24 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     } else if (!strcmp(cmd, "endtag")) {
         DWORD type = scr_num(&p);
         so_call<SO_ENDTAG>(so, type, scr_num(&p));
+    } else if (!strcmp(cmd, "af")) {
+        WORD id = (WORD)scr_num(&p);
+        const char* t = scr_rest(p);
+        so_call<SO_PUTARCHIVEFIELD>(so, id, (WORD)strlen(t), t);
+    } else if (!strcmp(cmd, "afrep")) {
+        static char big[k_line];
+        WORD id = (WORD)scr_num(&p);
+        DWORD n = scr_num(&p);
+        const char* t = scr_rest(p);
+        size_t len = strlen(t);
+        if (n > sizeof big) n = sizeof big;
+        for (DWORD i = 0; len && i < n; ++i) big[i] = t[i % len];
+        so_call<SO_PUTARCHIVEFIELD>(so, id, (WORD)n, big);
+    } else if (!strcmp(cmd, "afw")) {
+        WORD id = (WORD)scr_num(&p);
+        BYTE w[2];
+        kv_put16(w, (WORD)scr_num(&p));
+        so_call<SO_PUTARCHIVEFIELD>(so, id, 2, w);
     } else if (!strcmp(cmd, "loc"))
         so_call<SO_PUTLOCALSTRING>(so, scr_num(&p));
     else if (!strcmp(cmd, "vo") || !strcmp(cmd, "va")) {
@@ -314,6 +511,7 @@ SHORT scr_read(VWHFILE hFile, void* state) {
         }
         int a = scr_content(so, line, &recs);
         if (a == 3) VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
+        if (a == 4) return -1;
         if (a) break;
     }
     return 0;

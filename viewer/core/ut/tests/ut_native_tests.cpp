@@ -29,9 +29,10 @@ void make_file(const char* path, const std::vector<BYTE>& bytes) {
     if (io) io->Close(io);
 }
 
+// Whether the file is there, also while a handle holds it exclusively (as a temporary file is).
 bool exists(LPCSTR path) {
-    OFSTRUCT of;
-    return OpenFile(path, &of, OF_EXIST) != HFILE_ERROR;
+    UINT attrib = 0;
+    return DosGetFileAttr(path, &attrib) == 0;
 }
 
 TEST(NativeFile, RoutineTableServesEveryOperation) {
@@ -51,7 +52,10 @@ TEST(NativeFile, RoutineTableServesEveryOperation) {
         ASSERT_EQ(io->Tell(io, &pos), 0);
         EXPECT_EQ(pos, s.pos);
     }
-    EXPECT_EQ(io->Seek(io, IOSEEK_SET, -5), IOERR_IO) << "expected a seek before the start refused";
+    EXPECT_EQ(io->Seek(io, IOSEEK_CUR, -5000), IOERR_IO)
+        << "expected a seek before the start refused";
+    // From the start the offset is unsigned: all bits set lies past the largest position.
+    EXPECT_EQ(io->Seek(io, IOSEEK_SET, -1), IOERR_IO) << "expected a seek past 4 GB refused";
     EXPECT_EQ(io->Close(io), 0);
 
     ASSERT_EQ(IOOPEN(&io, IOSPEC_ANSIPATH, (LPVOID) "C:\\NATIVE1.BIN", IOFLAG_READ), 0);

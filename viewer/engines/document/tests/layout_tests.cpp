@@ -282,13 +282,13 @@ TEST(WpLayout, LineCountsAreKeptInTheChunkTableAndMarkedStaleAgain) {
     EXPECT_EQ(2, wp_line_count(d.b, 0));
     EXPECT_EQ(1, wp_line_count(d.b, 1));
     LPBYTE e = (LPBYTE)GlobalLock(doc.h_table);
-    EXPECT_EQ(2, kv_get16(e + WPCE_LINECOUNT));
-    EXPECT_EQ(0, e[WPCE_FLAGS] & WPCE_STALE) << "a counted chunk is not stale";
+    EXPECT_EQ(2, kv_get16(e + CHCEOFF_LINES));
+    EXPECT_EQ(0, e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED) << "a counted chunk is not stale";
     GlobalUnlock(doc.h_table);
     wp_mark_all_stale(d.b);
     e = (LPBYTE)GlobalLock(doc.h_table);
-    EXPECT_EQ(WPCE_STALE, e[WPCE_FLAGS] & WPCE_STALE);
-    EXPECT_EQ(WPCE_STALE, e[WPCE_SIZE + WPCE_FLAGS] & WPCE_STALE);
+    EXPECT_EQ(CHCE_UNCOUNTED, e[CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
+    EXPECT_EQ(CHCE_UNCOUNTED, e[sizeof(CHCHUNKENTRY) + CHCEOFF_FLAGS] & CHCE_UNCOUNTED);
     GlobalUnlock(doc.h_table);
     DWORD ext[2];
     wp_deproc(DEM_GETEXTENT, 0, (LPARAM)ext, d.b);
@@ -347,7 +347,7 @@ TEST(WpLayout, ALineWithManyTabsGrowsTheRunBlock) {
     c.tabs({});
     for (int i = 0; i < 500; ++i) c.tab().text("x");
     c.para().end();
-    ASSERT_LT(c.b.size(), (size_t)WP_CHUNKMAX);
+    ASSERT_LT(c.b.size(), (size_t)CH_CHUNKSIZE);
     TestDoc doc;
     doc.add(c);
     Display d(&doc, 30000, 100);
@@ -408,13 +408,13 @@ TEST(WpLayout, HeightsPastTheLargestAreHeldToIt) {
         std::vector<DEWPLINE> lines = disp.lines(0);
         return lines.empty() ? DEWPLINE{} : lines[0];
     };
-    DEWPLINE largest = first_line(WP_MAXHEIGHT);
-    EXPECT_EQ(largest.req.size, WP_MAXHEIGHT);
-    for (WORD hp : {(WORD)(WP_MAXHEIGHT + 1), (WORD)0xFFFF}) {
+    DEWPLINE largest = first_line(SO_MAXHEIGHT);
+    EXPECT_EQ(largest.req.size, SO_MAXHEIGHT);
+    for (WORD hp : {(WORD)(SO_MAXHEIGHT + 1), (WORD)0xFFFF}) {
         SCOPED_TRACE(hp);
         DEWPLINE l = first_line(hp);
-        EXPECT_EQ(l.req.size, WP_MAXHEIGHT)
-            << "expected size " << WP_MAXHEIGHT << ", got " << l.req.size;
+        EXPECT_EQ(l.req.size, SO_MAXHEIGHT)
+            << "expected size " << SO_MAXHEIGHT << ", got " << l.req.size;
         EXPECT_EQ(l.height, largest.height)
             << "expected line height " << largest.height << ", got " << l.height;
     }

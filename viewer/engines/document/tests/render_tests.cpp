@@ -120,7 +120,7 @@ TEST(WpRender, TableBordersGridAndShading) {
         EXPECT_EQ(RGB(191, 191, 191), t.d->pixel(80, 8)) << "shading 64 gives grey 191";
     }
     {
-        TableDisplay t(30, WPBORDERF_DOUBLE, 0);
+        TableDisplay t(30, SOBORDER_DOUBLE, 0);
         // 30 twips is 2 pixels, drawn as 3: a line, a gap, a line.
         EXPECT_EQ(RGB(0, 0, 0), t.d->pixel(106, 8));
         EXPECT_NE(RGB(0, 0, 0), t.d->pixel(107, 8));

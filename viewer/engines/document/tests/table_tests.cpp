@@ -17,8 +17,8 @@ RowDef row_of(std::initializer_list<WORD> widths, WORD top = 0, WORD bottom = 0)
     for (WORD w : widths) {
         CellDef c{};
         c.width = w;
-        c.borders[WPBORDER_TOP].width = top;
-        c.borders[WPBORDER_BOTTOM].width = bottom;
+        c.borders[SOSIDE_TOP].width = top;
+        c.borders[SOSIDE_BOTTOM].width = bottom;
         r.cells.push_back(c);
     }
     return r;
@@ -29,8 +29,8 @@ ChunkText table_text(const std::vector<std::vector<std::string>>& rows) {
     ChunkText c;
     c.default_tabs().text("before").para().table_begin(0);
     for (auto& r : rows) {
-        for (auto& cell : r) c.text(cell).brk(WPBRK_TABLECELL);
-        c.brk(WPBRK_TABLEROW);
+        for (auto& cell : r) c.text(cell).brk(SOBRK_TABLECELL);
+        c.brk(SOBRK_TABLEROW);
     }
     c.table_end().text("after").para().end();
     return c;
@@ -63,7 +63,7 @@ TEST(WpTable, ARowIsOneLineOfCellRuns) {
     EXPECT_EQ(f->line_height + 1, row.height) << "the text and a 15-twip top border";
     EXPECT_EQ(1, row.ascent);
     EXPECT_EQ(f->line_height + 2 + 2, lines[2].height) << "the last row adds its bottom border";
-    EXPECT_EQ(10, kv_get32(doc.row_format(0, 0) + WPRF_X)) << "the row's x is kept in its format";
+    EXPECT_EQ(10, kv_get32(doc.row_format(0, 0) + CHRF_X)) << "the row's x is kept in its format";
 }
 
 TEST(WpTable, RowAlignmentLeftOffsetAndExactHeight) {
@@ -121,13 +121,13 @@ TEST(WpTable, TheTallestCellGivesTheRowHeight) {
     WORD h;
     WORD n = wp_count_lines(d.b, 0, &cx, &h);
     EXPECT_GE(n, 3);
-    EXPECT_EQ(WPBRK_TABLECELL, cx.last_break);
+    EXPECT_EQ(SOBRK_TABLECELL, cx.last_break);
 }
 
 TEST(WpTable, MergedCellsAreOneRun) {
     TestDoc doc;
     RowDef r = row_of({1000, 1000, 1000});
-    r.cells[0].flags = WPCELLF_MERGERIGHT;
+    r.cells[0].flags = SOCELLF_MERGERIGHT;
     r.cells[1].flags = 1;
     doc.tables.push_back({r});
     doc.add(table_text({{"merged", "", "c"}}));
@@ -160,10 +160,10 @@ TEST(WpTable, TheRowEndIsARunOfItsOwnAndALastCellWithoutACellEndIsShown) {
         TestDoc doc;
         doc.tables.push_back({row_of({1440, 1440})});
         ChunkText c;
-        c.default_tabs().table_begin(0).text("a").brk(WPBRK_TABLECELL).text("WWW");
-        if (k.close_last) c.brk(WPBRK_TABLECELL);
+        c.default_tabs().table_begin(0).text("a").brk(SOBRK_TABLECELL).text("WWW");
+        if (k.close_last) c.brk(SOBRK_TABLECELL);
         if (k.prologue) c.align(3).attr(2, 1);
-        c.brk(WPBRK_TABLEROW).table_end().text("after").para().end();
+        c.brk(SOBRK_TABLEROW).table_end().text("after").para().end();
         doc.add(c);
         Display d(&doc, 300, 100);
         d.open();
@@ -194,13 +194,13 @@ TEST(WpTable, SharedRowFormatsAndAChunkStartingInsideATable) {
     c.default_tabs();
     for (int i = 0; i < 1; ++i) c.text("x").brk(20).text("y").brk(20).brk(19);
     c.text("p").brk(20).text("q").brk(20).text("r").brk(20).brk(19).table_end().end();
-    doc.add(c, WPCE2_INTABLE, 0);
+    doc.add(c, CHCE2_INTABLE, 0);
     TestDoc* pd = &doc;
     Display d(pd, 600, 300);
     d.open();
     LPBYTE e = (LPBYTE)GlobalLock(doc.h_table);
-    kv_put16(e + WPCE_ROW, 2);
-    e[WPCE_FLAGS] |= WPCE_STALE;
+    kv_put16(e + CHCEOFF_ROW, 2);
+    e[CHCEOFF_FLAGS] |= CHCE_UNCOUNTED;
     GlobalUnlock(doc.h_table);
     wp_mark_all_stale(d.b);
     auto lines = d.lines(0);

@@ -16,7 +16,8 @@
 
 // What an engine reads of the shown section, copied from the chunker's section record. The
 // tables, row formats and objects are those of a text section, the header and palette those of a
-// vector section; other sections leave them 0.
+// vector or bitmap section, the cell information, layout and date base those of a cell or database
+// section; other sections leave them 0.
 typedef struct tagDESECINFO {
     WORD type;      // SOSECT_ type of the section
     HGLOBAL chunks; // chunk table, 38-byte entries
@@ -30,9 +31,19 @@ typedef struct tagDESECINFO {
     DWORD row_formats_used;
     HGLOBAL objects; // graphic-object records, 1128 bytes each
     DWORD object_count;
-    BYTE header[DE_SECHEADER]; // vector: the section's header as the filter sent it
-    HGLOBAL palette;           // vector: the section's palette, 4-byte entries
+    // A vector or bitmap section's: the filter's header (so_vector.h, so_bitmap.h) and the
+    // palette of 4-byte entries; a bitmap section's fixed number of chunks and the complete ones.
+    BYTE header[DE_SECHEADER];
+    HGLOBAL palette;
     WORD palette_count;
+    WORD chunk_count;
+    WORD complete_chunks;
+    HGLOBAL cell_info; // column (46-byte) or field (58-byte) entries, kvchcell.h
+    WORD cell_info_count;
+    WORD layout_options; // SOLAYOUT_
+    DWORD layout_count;  // cells per column when they run column-major
+    DWORD date_base;     // Julian day number of day 0
+    WORD date_flag;      // SODATEF_
 } DESECINFO;
 
 // The chunk access an engine goes through: the chunker's exports in the deliverable (de_chunker),
@@ -47,6 +58,9 @@ typedef struct tagDECHUNKS {
     // Builds the next chunk of the file and tells the section it belongs to; 0 once the file is
     // complete. Null in a store that has every chunk already.
     WORD (*read_ahead)(HGLOBAL file, LPWORD section);
+    // A chunk whose block passes to the caller, who frees it; the chunker builds it again when
+    // it is asked for later. 0 for none.
+    HGLOBAL (*take_chunk)(WORD section, WORD chunk, HGLOBAL file);
 } DECHUNKS;
 
 // The chunker's routines, in the engines that read chunks (those built with CHUNKS).
@@ -97,7 +111,10 @@ typedef struct tagDEENGINEDEF {
     // The chunk access the exported DEPROC puts into each block (de_chunker), or null for an
     // engine that reads no chunks.
     const DECHUNKS* chunks;
+    // The engine's exports besides DEPROC, ending with ordinal 0 (at most DE_MAXEXPORTS), or null.
+    const W16ORDINAL* exports;
 } DEENGINEDEF;
+#define DE_MAXEXPORTS 8
 
 // Every engine defines its table once under this name.
 extern "C" __attribute__((visibility("hidden"))) const DEENGINEDEF de_engine_def;

@@ -9,11 +9,11 @@ namespace {
 // The family of a font from its family word: its second and third letters.
 WORD rtf_family(const char* w) {
     switch (w[0] ? w[1] : 0) {
-    case 'd': return 6;
-    case 'm': return 4;
-    case 'r': return 2;
-    case 's': return w[2] == 'c' ? 5 : w[2] == 'y' ? 7 : 3;
-    default: return 1;
+    case 'd': return SOFAMILY_DECORATIVE;
+    case 'm': return SOFAMILY_MODERN;
+    case 'r': return SOFAMILY_ROMAN;
+    case 's': return w[2] == 'c' ? SOFAMILY_SCRIPT : w[2] == 'y' ? SOFAMILY_SYSTEM : SOFAMILY_SWISS;
+    default: return SOFAMILY_ANY;
     }
 }
 
@@ -52,9 +52,7 @@ int rtf_pop(RTFSTATE* st, VWSOBLOCK* so, BOOL emit) {
     }
     if (s->depth <= 0) {
         s->depth = 0;
-        rtf_table_end_pending(st, so);
-        so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
-        return -1;
+        return rtf_document_end(st, so);
     }
     const RTFGROUPPROPS* left = &s->levels[s->depth];
     --s->depth;
@@ -164,21 +162,20 @@ void rtf_font_table(RTFSTATE* st, VWSOBLOCK* so) {
 
 // The tab stops of the current level, as the list of the paragraph that ends.
 void rtf_send_tabs(RTFSTATE* st, VWSOBLOCK* so) {
-    static const WORD leaders[4] = {32, 46, 45, 95};
+    // The leader character of each leader of the kind byte (RTFLEADER_).
+    static const WORD leaders[4] = {SOLEADER_NONE, SOLEADER_DOTS, SOLEADER_HYPHENS,
+                                    SOLEADER_UNDERLINE};
     st->tabs_changed = 0;
     RTFGROUPPROPS* p = rtf_level(st);
     so_call<SO_STARTTABSTOPS>(so);
     for (BYTE i = 0; i < p->tab_count && i < RTF_TABS; ++i) {
-        // Tab-stop record: kind, decimal character, leader character, position in twips.
-        BYTE rec[10];
-        WORD kind = p->tab_kind[i] & 0x3F;
-        WORD decimal = kind == 4 ? 46 : 0;
-        WORD leader = leaders[p->tab_kind[i] >> 6];
-        LONG pos = p->tab_pos[i];
-        memcpy(rec, &kind, 2);
-        memcpy(rec + 2, &decimal, 2);
-        memcpy(rec + 4, &leader, 2);
-        memcpy(rec + 6, &pos, 4);
+        SOTABSTOP t;
+        t.kind = p->tab_kind[i] & 0x3F;
+        t.decimal = t.kind == SOTAB_DECIMAL ? '.' : 0;
+        t.leader = leaders[p->tab_kind[i] >> 6];
+        t.pos = p->tab_pos[i];
+        BYTE rec[SOTABSTOP_SIZE];
+        so_put_tabstop(rec, t);
         so_call<SO_PUTTABSTOP>(so, rec);
     }
     so_call<SO_ENDTABSTOPS>(so);
@@ -190,19 +187,19 @@ void rtf_fresh_cell(RTFSTATE* st, BYTE index) {
     RTFCELLDEF* c = &st->save.cells[index];
     memset(c, 0, sizeof *c);
     c->right = (WORD)((index ? st->save.cells[index - 1].right : 0) + 1440);
-    for (RTFBORDER& b : c->borders) b.style = 1;
+    for (RTFBORDER& b : c->borders) b.style = SOBORDER_NONE;
 }
 
 // The format of the row that ends: its position, height and alignment, then one record per cell.
 void rtf_row_format(RTFSTATE* st, VWSOBLOCK* so) {
     BYTE count = st->save.cell_count > RTF_CELLS ? RTF_CELLS : st->save.cell_count;
     st->save.cells_seen = count;
-    WORD kind = 1, height = 0;
+    WORD kind = SORULE_AUTO, height = 0;
     if (st->save.row_height > 0) {
-        kind = 2;
+        kind = SORULE_ATLEAST;
         height = (WORD)st->save.row_height;
     } else if (st->save.row_height < 0) {
-        kind = 3;
+        kind = SORULE_EXACT;
         height = (WORD)-st->save.row_height;
     }
     so_call<SO_PUTTABLEROWFORMAT>(so, (DWORD)st->save.row_left, height, kind, st->save.gap,
@@ -210,51 +207,40 @@ void rtf_row_format(RTFSTATE* st, VWSOBLOCK* so) {
     WORD prev_flags = 0;
     for (BYTE i = 0; i < count; ++i) {
         const RTFCELLDEF* c = &st->save.cells[i];
-        // Cell record: 0 width, 2 merge flags, 4 shading, 6 borders left, right, top, bottom,
-        // each {width, colour, style}.
-        BYTE rec[38];
-        memset(rec, 0, sizeof rec);
-        WORD width = (WORD)(i ? c->right - st->save.cells[i - 1].right : c->right);
-        WORD flags = 0;
+        SOCELL cell{};
+        cell.width = (WORD)(i ? c->right - st->save.cells[i - 1].right : c->right);
         if (c->first_merged) {
-            flags = 2;
+            cell.flags = SOCELLF_MERGERIGHT;
         } else if (c->merged) {
             bool next_merged = i + 1 < count && st->save.cells[i + 1].merged;
-            flags = i ? (WORD)(prev_flags | 1) : 1;
-            if (!next_merged) flags &= (WORD)~2;
+            cell.flags = i ? (WORD)(prev_flags | SOCELLF_MERGELEFT) : SOCELLF_MERGELEFT;
+            if (!next_merged) cell.flags &= (WORD)~SOCELLF_MERGERIGHT;
         }
-        prev_flags = flags;
-        memcpy(rec, &width, 2);
-        memcpy(rec + 2, &flags, 2);
+        prev_flags = cell.flags;
         for (int side = 0; side < 4; ++side) {
             const RTFBORDER* b = &c->borders[side];
             WORD w = b->width;
-            if (b->style == 2) w = (WORD)(w * 3);
-            if (b->style == 8) w = (WORD)(w * 2);
-            WORD style = b->style;
-            memcpy(rec + 6 + 8 * side, &w, 2);
-            memcpy(rec + 6 + 8 * side + 6, &style, 2);
+            if (b->style == SOBORDER_DOUBLE) w = (WORD)(w * 3);
+            if (b->style == SOBORDER_THICK) w = (WORD)(w * 2);
+            cell.borders[side] = {w, 0, b->style};
         }
+        BYTE rec[SOCELL_SIZE];
+        so_put_cell(rec, cell);
         so_call<SO_PUTTABLECELLINFO>(so, rec);
     }
 }
 
 // The placeholder of a picture or object that ends: its sizes and a thin border all round.
 void rtf_graphic_object(RTFSTATE* st, VWSOBLOCK* so) {
-    // Record: 0 size, 6 kind 1, 12 height, 16 width, 36 goal height, 40 goal width, 44 four
-    // borders {width 15, colour, style}, 76 flags 3; everything else 0.
-    BYTE rec[1128];
-    memset(rec, 0, sizeof rec);
-    WORD size = 1128, flags = 3, border = 15;
-    DWORD kind = 1, h = st->save.pict_h, w = st->save.pict_w, gh = st->save.pict_goal_h,
-          gw = st->save.pict_goal_w;
-    memcpy(rec, &size, 2);
-    memcpy(rec + 6, &kind, 4);
-    memcpy(rec + 12, &h, 4);
-    memcpy(rec + 16, &w, 4);
-    memcpy(rec + 36, &gh, 4);
-    memcpy(rec + 40, &gw, 4);
-    for (int i = 0; i < 4; ++i) memcpy(rec + 44 + 8 * i, &border, 2);
-    memcpy(rec + 76, &flags, 2);
+    SOGRAPHICOBJ o{};
+    o.kind = SOOBJK_PICTURE;
+    o.own_height = st->save.pict_h;
+    o.own_width = st->save.pict_w;
+    o.height = st->save.pict_goal_h;
+    o.width = st->save.pict_goal_w;
+    for (SOBORDERREC& b : o.borders) b.width = 15;
+    o.flags = SOOBJF_PLACEHOLDER;
+    BYTE rec[SOOBJ_SIZE];
+    so_put_object(rec, o);
     so_call<SO_PUTGRAPHICOBJECT>(so, rec);
 }

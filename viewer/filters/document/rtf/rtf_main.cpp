@@ -10,14 +10,17 @@ const VWIDENTRY k_ids[] = {
     {1028, VWCLASS_DOCUMENT, "Microsoft Rich Text Format"},
 };
 
-// The character attributes in the order they are sent: byte (0 A, 1 B), bit, attribute number.
+// The character attributes in the order they are sent: byte (0 A, 1 B), bit, attribute.
 const struct {
     BYTE which, bit, number;
 } k_attrs[] = {
-    {0, RTFA_BOLD, 2},    {0, RTFA_ITALIC, 3}, {0, RTFA_UL, 4},    {0, RTFA_ULW, 13},
-    {0, RTFA_ULD, 14},    {0, RTFA_ULDB, 5},   {1, RTFB_SCAPS, 6}, {0, RTFA_CAPS, 9},
-    {1, RTFB_OUTLINE, 7}, {1, RTFB_SHADOW, 8}, {1, RTFB_SUB, 10},  {1, RTFB_SUPER, 11},
-    {1, RTFB_STRIKE, 12},
+    {0, RTFA_BOLD, SOATTR_BOLD},        {0, RTFA_ITALIC, SOATTR_ITALIC},
+    {0, RTFA_UL, SOATTR_UNDERLINE},     {0, RTFA_ULW, SOATTR_WUNDERLINE},
+    {0, RTFA_ULD, SOATTR_DOTUNDERLINE}, {0, RTFA_ULDB, SOATTR_DUNDERLINE},
+    {1, RTFB_SCAPS, SOATTR_SMALLCAPS},  {0, RTFA_CAPS, SOATTR_CAPS},
+    {1, RTFB_OUTLINE, SOATTR_OUTLINE},  {1, RTFB_SHADOW, SOATTR_SHADOW},
+    {1, RTFB_SUB, SOATTR_SUBSCRIPT},    {1, RTFB_SUPER, SOATTR_SUPERSCRIPT},
+    {1, RTFB_STRIKE, SOATTR_STRIKEOUT},
 };
 
 // Reads bytes up to and including the next one of value want; false at the end of the file.
@@ -90,8 +93,8 @@ SHORT rtf_read(VWHFILE hFile, void* state) {
     if (!st->reader) return -1;
     VWSOBLOCK* so = vw_so(st);
     st->tabs_changed = 1;
-    st->tab_kind = 1;
-    st->tab_leader = 0;
+    st->tab_kind = SOTAB_LEFT;
+    st->tab_leader = RTFLEADER_NONE;
     st->value = 0;
     rtf_emit_state(st, so);
     int r;
@@ -115,7 +118,7 @@ RTFGROUPPROPS* rtf_level(RTFSTATE* st) {
 void rtf_plain_level(RTFGROUPPROPS* p) {
     memset(p, 0, sizeof *p);
     p->spacing = 240;
-    p->align = 1;
+    p->align = SOALIGN_LEFT;
     p->size = 24;
 }
 
@@ -129,7 +132,7 @@ void rtf_emit_indents(RTFSTATE* st, VWSOBLOCK* so) {
 // The line spacing and the space before and after of the current level.
 void rtf_emit_spacing(RTFSTATE* st, VWSOBLOCK* so) {
     RTFGROUPPROPS* p = rtf_level(st);
-    WORD mode = p->spacing >= 0 ? 1 : 3;
+    WORD mode = p->spacing >= 0 ? SORULE_AUTO : SORULE_EXACT;
     LONG value = p->spacing >= 0 ? p->spacing : -p->spacing;
     so_call<SO_PUTPARASPACING>(so, mode, value, (LONG)p->before, (LONG)p->after);
 }
@@ -140,7 +143,7 @@ void rtf_emit_attrs(VWSOBLOCK* so, const RTFGROUPPROPS* from, const RTFGROUPPROP
         BYTE was = a.which ? from->attr_b : from->attr_a;
         BYTE now = a.which ? to->attr_b : to->attr_a;
         if ((was ^ now) & a.bit)
-            so_call<SO_PUTCHARATTR>(so, a.number, (WORD)((now & a.bit) ? 1 : 0));
+            so_call<SO_PUTCHARATTR>(so, a.number, (now & a.bit) ? SOATTR_ON : SOATTR_OFF);
     }
 }
 
@@ -148,21 +151,33 @@ void rtf_emit_attrs(VWSOBLOCK* so, const RTFGROUPPROPS* from, const RTFGROUPPROP
 void rtf_table_end_pending(RTFSTATE* st, VWSOBLOCK* so) {
     if (!(st->save.flags & RTFF_ROWENDED)) return;
     st->save.flags &= (BYTE)~RTFF_ROWENDED;
-    if (!(st->save.flags & RTFF_INTABLE)) so_call<SO_ENDTABLE>(so);
+    if (!(st->save.flags & RTFF_INTABLE)) rtf_table_end(st, so);
+}
+
+// Ends the table that is open.
+void rtf_table_end(RTFSTATE* st, VWSOBLOCK* so) {
+    st->save.flags &= (BYTE)~RTFF_TABLEOPEN;
+    so_call<SO_ENDTABLE>(so);
+}
+
+// The end of the document, by the end of the file or by the brace that closes it: a table still
+// open there is ended before the end-of-file break, so that it never runs on past the text. -1.
+int rtf_document_end(RTFSTATE* st, VWSOBLOCK* so) {
+    rtf_table_end_pending(st, so);
+    if (st->save.flags & RTFF_TABLEOPEN) rtf_table_end(st, so);
+    so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
+    return -1;
 }
 
 // One byte of the file, or a character the tokenizer answered: its output or its action.
 int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     BOOL picture = (st->save.flags & RTFF_PICTURE) != 0;
     switch (c) {
-    case -1:
-        rtf_table_end_pending(st, so);
-        so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
-        return -1;
+    case -1: return rtf_document_end(st, so);
     case 0: return RTF_GOON;
     case 9:
         rtf_table_end_pending(st, so);
-        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_TAB, 1);
+        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_TAB, SOCF_COUNT);
         return RTF_GOON;
     case 10:
     case 13:
@@ -180,11 +195,11 @@ int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     }
     case RTFCH_HARDSPACE:
         rtf_table_end_pending(st, so);
-        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_HARDSPACE, 1);
+        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_HARDSPACE, SOCF_COUNT);
         return RTF_GOON;
     case RTFCH_NBHYPHEN:
         rtf_table_end_pending(st, so);
-        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_HARDHYPHEN, 1);
+        so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_HARDHYPHEN, SOCF_COUNT);
         return RTF_GOON;
     default: break;
     }
@@ -193,7 +208,7 @@ int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     c &= 0xFF;
     rtf_table_end_pending(st, so);
     if (c == 255)
-        so_call<SO_PUTCHARX>(so, 255, 1);
+        so_call<SO_PUTCHARX>(so, 255, SOCF_COUNT);
     else
         so_call<SO_PUTCHAR>(so, (WORD)c);
     return RTF_GOON;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <so_text.h>
 #include <vwshell.h>
 
 #define RTF_LEVELS 5
@@ -30,7 +31,14 @@
 #define RTFB_SUPER 0x20
 #define RTFB_PLAINMASK 0x3F // bits 6 and 7 stay under plain
 
+// Leaders of a tab kind byte (its top two bits).
+#define RTFLEADER_NONE 0
+#define RTFLEADER_DOTS 1
+#define RTFLEADER_HYPHENS 2
+#define RTFLEADER_UNDERLINE 3
+
 // Table and object flags of the save data.
+#define RTFF_TABLEOPEN 0x08 // a table's begin is sent and its end is not
 #define RTFF_INTABLE 0x10
 #define RTFF_ROWENDED 0x20
 #define RTFF_PICTURE 0x40
@@ -128,6 +136,8 @@ void rtf_emit_indents(RTFSTATE* st, VWSOBLOCK* so);
 void rtf_emit_spacing(RTFSTATE* st, VWSOBLOCK* so);
 void rtf_emit_attrs(VWSOBLOCK* so, const RTFGROUPPROPS* from, const RTFGROUPPROPS* to);
 void rtf_table_end_pending(RTFSTATE* st, VWSOBLOCK* so);
+void rtf_table_end(RTFSTATE* st, VWSOBLOCK* so);
+int rtf_document_end(RTFSTATE* st, VWSOBLOCK* so);
 int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c);
 
 // ---- rtf_words.cpp ----

@@ -1,6 +1,6 @@
 // The RTF tokenizer and the control words: a word and its parameter read after a backslash, the
-// control symbols, and the table of the words the filter acts on, searched by halving, with the
-// action of each.
+// control symbols, and the table of the words the filter acts on, found by a hash built once, with
+// the action of each.
 #include <cstring>
 #include "rtf_private.h"
 
@@ -224,17 +224,35 @@ const RtfWord k_words[] = {
 };
 const int k_word_count = sizeof k_words / sizeof k_words[0];
 
+// The words by an open-addressing hash over their names, built once from the table: 256 slots
+// (more than twice the words, so a probe run stays short), each the word's index + 1 or 0 where
+// the slot is free. A word read from the document costs one hash and, mostly, one comparison.
+constexpr unsigned k_hash_slots = 256;
+static_assert(k_word_count * 2 <= (int)k_hash_slots, "the word hash wants room");
+
+unsigned rtf_word_hash(const char* w) {
+    unsigned h = 2166136261u;
+    for (; *w; ++w) h = (h ^ (BYTE)*w) * 16777619u;
+    return (h ^ (h >> 15)) & (k_hash_slots - 1);
+}
+
+struct RtfWordHash {
+    BYTE slot[k_hash_slots];
+    RtfWordHash() : slot() {
+        for (int i = 0; i < k_word_count; ++i) {
+            unsigned at = rtf_word_hash(k_words[i].name);
+            while (slot[at]) at = (at + 1) & (k_hash_slots - 1);
+            slot[at] = (BYTE)(i + 1);
+        }
+    }
+};
+const RtfWordHash k_word_hash;
+
 // The action of a word, or -1 when the table has none.
 int rtf_find_word(const char* w) {
-    int lo = 0, hi = k_word_count - 1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int cmp = strcmp(w, k_words[mid].name);
-        if (cmp == 0) return k_words[mid].action;
-        if (cmp < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
+    for (unsigned at = rtf_word_hash(w); k_word_hash.slot[at]; at = (at + 1) & (k_hash_slots - 1)) {
+        const RtfWord& e = k_words[k_word_hash.slot[at] - 1];
+        if (e.name[0] == w[0] && strcmp(w, e.name) == 0) return e.action;
     }
     return -1;
 }
@@ -280,10 +298,10 @@ void rtf_toggle(RTFSTATE* st, VWSOBLOCK* so, BYTE* bits, BYTE bit, WORD number) 
     bool off = strcmp(st->param, "0") == 0;
     if (off && (*bits & bit)) {
         *bits &= (BYTE)~bit;
-        so_call<SO_PUTCHARATTR>(so, number, 0);
+        so_call<SO_PUTCHARATTR>(so, number, SOATTR_OFF);
     } else if (!off && !(*bits & bit)) {
         *bits |= bit;
-        so_call<SO_PUTCHARATTR>(so, number, 1);
+        so_call<SO_PUTCHARATTR>(so, number, SOATTR_ON);
     }
 }
 
@@ -292,11 +310,14 @@ void rtf_underlines_off(RTFGROUPPROPS* p, VWSOBLOCK* so, BYTE mask) {
     static const struct {
         BYTE bit;
         WORD number;
-    } kinds[] = {{RTFA_UL, 4}, {RTFA_ULW, 13}, {RTFA_ULD, 14}, {RTFA_ULDB, 5}};
+    } kinds[] = {{RTFA_UL, SOATTR_UNDERLINE},
+                 {RTFA_ULW, SOATTR_WUNDERLINE},
+                 {RTFA_ULD, SOATTR_DOTUNDERLINE},
+                 {RTFA_ULDB, SOATTR_DUNDERLINE}};
     for (const auto& k : kinds)
         if ((mask & k.bit) && (p->attr_a & k.bit)) {
             p->attr_a &= (BYTE)~k.bit;
-            so_call<SO_PUTCHARATTR>(so, k.number, 0);
+            so_call<SO_PUTCHARATTR>(so, k.number, SOATTR_OFF);
         }
 }
 
@@ -305,7 +326,7 @@ void rtf_underline_kind(RTFGROUPPROPS* p, VWSOBLOCK* so, BYTE bit, WORD number) 
     if (p->attr_a & bit) return;
     rtf_underlines_off(p, so, (BYTE)((RTFA_UL | RTFA_ULW | RTFA_ULD | RTFA_ULDB) & ~bit));
     p->attr_a |= bit;
-    so_call<SO_PUTCHARATTR>(so, number, 1);
+    so_call<SO_PUTCHARATTR>(so, number, SOATTR_ON);
 }
 
 // Superscript or subscript: on for a parameter other than 0.
@@ -313,10 +334,10 @@ void rtf_script(RTFSTATE* st, VWSOBLOCK* so, BYTE bit, WORD number) {
     RTFGROUPPROPS* p = rtf_level(st);
     if (st->value != 0 && !(p->attr_b & bit)) {
         p->attr_b |= bit;
-        so_call<SO_PUTCHARATTR>(so, number, 1);
+        so_call<SO_PUTCHARATTR>(so, number, SOATTR_ON);
     } else if (st->value == 0 && (p->attr_b & bit)) {
         p->attr_b &= (BYTE)~bit;
-        so_call<SO_PUTCHARATTR>(so, number, 0);
+        so_call<SO_PUTCHARATTR>(so, number, SOATTR_OFF);
     }
 }
 
@@ -338,9 +359,9 @@ void rtf_plain(RTFSTATE* st, VWSOBLOCK* so) {
     so_call<SO_PUTCHARHEIGHT>(so, 24);
 }
 
-// A character height as the engine can draw it: 1 to 1638 half points.
+// A character height as the engine can draw it: 1 half point to the largest height.
 WORD rtf_size(LONG v) {
-    return (WORD)(v < 1 ? 1 : v > 1638 ? 1638 : v);
+    return (WORD)(v < 1 ? 1 : v > SO_MAXHEIGHT ? SO_MAXHEIGHT : v);
 }
 
 // Resets the paragraph properties that differ from the defaults.
@@ -353,7 +374,7 @@ void rtf_pard(RTFSTATE* st, VWSOBLOCK* so) {
     if (p->spacing != 240 || p->before || p->after) {
         p->spacing = 240;
         p->before = p->after = 0;
-        so_call<SO_PUTPARASPACING>(so, 1, 240, 0, 0);
+        so_call<SO_PUTPARASPACING>(so, SORULE_AUTO, 240, 0, 0);
     }
     if (p->tab_count) {
         p->tab_count = 0;
@@ -361,9 +382,9 @@ void rtf_pard(RTFSTATE* st, VWSOBLOCK* so) {
         so_call<SO_STARTTABSTOPS>(so);
         so_call<SO_ENDTABSTOPS>(so);
     }
-    if (p->align != 1) {
-        p->align = 1;
-        so_call<SO_PUTPARAALIGN>(so, 1);
+    if (p->align != SOALIGN_LEFT) {
+        p->align = SOALIGN_LEFT;
+        so_call<SO_PUTPARAALIGN>(so, SOALIGN_LEFT);
     }
     st->save.flags &= (BYTE)~RTFF_INTABLE;
 }
@@ -394,11 +415,18 @@ int rtf_break(VWSOBLOCK* so, WORD kind) {
     return so_call<SO_PUTBREAK>(so, kind, 0) == 1 ? 0 : RTF_GOON;
 }
 
+// A paragraph ends: the table whose row ended is over, the changed tab stops go with it.
+int rtf_paragraph_end(RTFSTATE* st, VWSOBLOCK* so) {
+    rtf_table_end_pending(st, so);
+    if (st->tabs_changed) rtf_send_tabs(st, so);
+    return rtf_break(so, SOBRK_PARA);
+}
+
 } // namespace
 
 // Reads a control word or symbol after its backslash: the word into st->word, its parameter
-// into st->param and st->value. Answers a character to handle as text (or "}" for a skipped
-// destination whose group is to be closed), or RTFCH_NONE.
+// into st->param and st->value, and the blank that ends it. Answers a character to handle as text
+// (or "}" for a skipped destination whose group is to be closed), or RTFCH_NONE.
 int rtf_tokenize(RTFSTATE* st) {
     VWBUFREADER* r = st->reader;
     st->word[0] = 0;
@@ -419,7 +447,9 @@ int rtf_tokenize(RTFSTATE* st) {
             st->param[np] = 0;
             st->value = rtf_param_value(st->param);
         }
-        if (c == '\\' || c == '{' || c == '}') vw_unget(r, c);
+        // A blank ends the word and belongs to it; any other byte that ends it (a letter after
+        // the parameter included) is the next byte of the text, as every RTF reader takes it.
+        if (c != ' ') vw_unget(r, c);
         return RTFCH_NONE;
     }
     switch (c) {
@@ -453,25 +483,25 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     RTFGROUPPROPS* p = rtf_level(st);
     LONG n = st->value;
     switch (action) {
-    case A_BOLD: rtf_toggle(st, so, &p->attr_a, RTFA_BOLD, 2); break;
-    case A_ITALIC: rtf_toggle(st, so, &p->attr_a, RTFA_ITALIC, 3); break;
-    case A_STRIKE: rtf_toggle(st, so, &p->attr_b, RTFB_STRIKE, 12); break;
-    case A_OUTLINE: rtf_toggle(st, so, &p->attr_b, RTFB_OUTLINE, 7); break;
-    case A_SHADOW: rtf_toggle(st, so, &p->attr_b, RTFB_SHADOW, 8); break;
-    case A_SCAPS: rtf_toggle(st, so, &p->attr_b, RTFB_SCAPS, 6); break;
-    case A_CAPS: rtf_toggle(st, so, &p->attr_a, RTFA_CAPS, 9); break;
+    case A_BOLD: rtf_toggle(st, so, &p->attr_a, RTFA_BOLD, SOATTR_BOLD); break;
+    case A_ITALIC: rtf_toggle(st, so, &p->attr_a, RTFA_ITALIC, SOATTR_ITALIC); break;
+    case A_STRIKE: rtf_toggle(st, so, &p->attr_b, RTFB_STRIKE, SOATTR_STRIKEOUT); break;
+    case A_OUTLINE: rtf_toggle(st, so, &p->attr_b, RTFB_OUTLINE, SOATTR_OUTLINE); break;
+    case A_SHADOW: rtf_toggle(st, so, &p->attr_b, RTFB_SHADOW, SOATTR_SHADOW); break;
+    case A_SCAPS: rtf_toggle(st, so, &p->attr_b, RTFB_SCAPS, SOATTR_SMALLCAPS); break;
+    case A_CAPS: rtf_toggle(st, so, &p->attr_a, RTFA_CAPS, SOATTR_CAPS); break;
     case A_UL:
         if (strcmp(st->param, "0") == 0)
             rtf_underlines_off(p, so, RTFA_UL | RTFA_ULW | RTFA_ULD | RTFA_ULDB);
         else
-            rtf_underline_kind(p, so, RTFA_UL, 4);
+            rtf_underline_kind(p, so, RTFA_UL, SOATTR_UNDERLINE);
         break;
-    case A_ULDB: rtf_underline_kind(p, so, RTFA_ULDB, 5); break;
-    case A_ULW: rtf_underline_kind(p, so, RTFA_ULW, 13); break;
-    case A_ULD: rtf_underline_kind(p, so, RTFA_ULD, 14); break;
+    case A_ULDB: rtf_underline_kind(p, so, RTFA_ULDB, SOATTR_DUNDERLINE); break;
+    case A_ULW: rtf_underline_kind(p, so, RTFA_ULW, SOATTR_WUNDERLINE); break;
+    case A_ULD: rtf_underline_kind(p, so, RTFA_ULD, SOATTR_DOTUNDERLINE); break;
     case A_ULNONE: rtf_underlines_off(p, so, RTFA_UL | RTFA_ULW | RTFA_ULD | RTFA_ULDB); break;
-    case A_UP: rtf_script(st, so, RTFB_SUPER, 11); break;
-    case A_DN: rtf_script(st, so, RTFB_SUB, 10); break;
+    case A_UP: rtf_script(st, so, RTFB_SUPER, SOATTR_SUPERSCRIPT); break;
+    case A_DN: rtf_script(st, so, RTFB_SUB, SOATTR_SUBSCRIPT); break;
     case A_HIDDEN:
         if (strcmp(st->param, "0") == 0)
             p->attr_a &= (BYTE)~RTFA_HIDDEN;
@@ -496,7 +526,7 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     case A_QR:
     case A_QC:
     case A_QJ:
-        p->align = (BYTE)(action - A_QL + 1);
+        p->align = (BYTE)(SOALIGN_LEFT + (action - A_QL));
         so_call<SO_PUTPARAALIGN>(so, p->align);
         break;
     case A_LI:
@@ -515,10 +545,7 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
         rtf_emit_spacing(st, so);
         break;
     case A_PARD: rtf_pard(st, so); break;
-    case A_PAR:
-        rtf_table_end_pending(st, so);
-        if (st->tabs_changed) rtf_send_tabs(st, so);
-        return rtf_break(so, SOBRK_PARA);
+    case A_PAR: return rtf_paragraph_end(st, so);
     case A_LINE:
     case A_TAB:
     case A_PAGE:
@@ -530,7 +557,7 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
                                      SOCHAR_HYPHEN,    SOCHAR_PAGENUMBER, SOCHAR_DATE,
                                      SOCHAR_TIME};
         rtf_table_end_pending(st, so);
-        so_call<SO_PUTSPECIALCHARX>(so, types[action - A_LINE], 1);
+        so_call<SO_PUTSPECIALCHARX>(so, types[action - A_LINE], SOCF_COUNT);
         break;
     }
     case A_QUOTE: so_call<SO_PUTCHAR>(so, 39); break;
@@ -548,15 +575,15 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
             p->tab_kind[p->tab_count] = (BYTE)((st->tab_kind & 0x3F) | (st->tab_leader << 6));
             ++p->tab_count;
         }
-        st->tab_kind = 1;
-        st->tab_leader = 0;
+        st->tab_kind = SOTAB_LEFT;
+        st->tab_leader = RTFLEADER_NONE;
         break;
-    case A_TQR: st->tab_kind = 2; break;
-    case A_TQC: st->tab_kind = 3; break;
-    case A_TQDEC: st->tab_kind = 4; break;
-    case A_TLDOT: st->tab_leader = 1; break;
-    case A_TLHYPH: st->tab_leader = 2; break;
-    case A_TLUL: st->tab_leader = 3; break;
+    case A_TQR: st->tab_kind = SOTAB_RIGHT; break;
+    case A_TQC: st->tab_kind = SOTAB_CENTER; break;
+    case A_TQDEC: st->tab_kind = SOTAB_DECIMAL; break;
+    case A_TLDOT: st->tab_leader = RTFLEADER_DOTS; break;
+    case A_TLHYPH: st->tab_leader = RTFLEADER_HYPHENS; break;
+    case A_TLUL: st->tab_leader = RTFLEADER_UNDERLINE; break;
     case A_MARGL:
     case A_MARGR:
         if (action == A_MARGL)
@@ -574,14 +601,14 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
         st->save.border_side = 0;
         st->save.gap = 0;
         st->save.row_height = 0;
-        st->save.row_align = 1;
+        st->save.row_align = SOALIGN_LEFT;
         st->save.row_defined = 1;
         rtf_fresh_cell(st, 0);
         break;
     case A_TRQL:
     case A_TRQR:
     case A_TRQC:
-        st->save.row_align = (BYTE)(action - A_TRQL + 1);
+        st->save.row_align = (BYTE)(SOALIGN_LEFT + (action - A_TRQL));
         st->save.row_defined = 1;
         break;
     case A_TRGAPH:
@@ -605,12 +632,12 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
         if (RTFCELLDEF* c = rtf_cell_defined(st))
             (action == A_CLMGF ? c->first_merged : c->merged) = 1;
         break;
-    case A_BRDRS: rtf_border(st, 0); break;
-    case A_BRDRDB: rtf_border(st, 2); break;
-    case A_BRDRTH: rtf_border(st, 8); break;
-    case A_BRDRSH: rtf_border(st, 16); break;
-    case A_BRDRDOT: rtf_border(st, 32); break;
-    case A_BRDRHAIR: rtf_border(st, 4); break;
+    case A_BRDRS: rtf_border(st, SOBORDER_SINGLE); break;
+    case A_BRDRDB: rtf_border(st, SOBORDER_DOUBLE); break;
+    case A_BRDRTH: rtf_border(st, SOBORDER_THICK); break;
+    case A_BRDRSH: rtf_border(st, SOBORDER_SHADOW); break;
+    case A_BRDRDOT: rtf_border(st, SOBORDER_DOTTED); break;
+    case A_BRDRHAIR: rtf_border(st, SOBORDER_HAIRLINE); break;
     case A_BRDRW:
         if (RTFCELLDEF* c = rtf_cell_defined(st))
             c->borders[st->save.border_side & 3].width = (BYTE)n;
@@ -633,16 +660,21 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
             st->save.flags &= (BYTE)~RTFF_ROWENDED;
             break;
         }
-        so_call<SO_BEGINTABLE>(so);
+        // A paragraph of a table that is open already joins it: a table begins once.
+        if (!(st->save.flags & RTFF_TABLEOPEN)) so_call<SO_BEGINTABLE>(so);
         st->save.row_defined = 1;
-        st->save.flags |= RTFF_INTABLE;
+        st->save.flags |= RTFF_INTABLE | RTFF_TABLEOPEN;
         break;
     case A_CELL:
+        // Outside a table (its \intbl lost or never written) a cell or row end ends the paragraph,
+        // as no cell can end where no table is.
+        if (!(st->save.flags & RTFF_TABLEOPEN)) return rtf_paragraph_end(st, so);
         if (st->save.cells_seen < st->save.cell_count) ++st->save.cells_seen;
         if (st->save.cell_count) p->left = p->right = 0;
         if (st->tabs_changed) rtf_send_tabs(st, so);
         return rtf_break(so, SOBRK_TABLECELL);
     case A_ROW:
+        if (!(st->save.flags & RTFF_TABLEOPEN)) return rtf_paragraph_end(st, so);
         if (st->save.row_defined) {
             st->save.row_defined = 0;
             rtf_row_format(st, so);

@@ -19,8 +19,9 @@ IOOBJ tx_plain_object(IOOBJ io) {
     return io;
 }
 
-// Checks nothing (every file is text), makes the reader and reports the character set: a
-// byte-order mark decides for the Unicode ids, the id for the others.
+// Checks nothing (every file is text), makes the reader and reports the character set: a file
+// that starts with a UTF-16 byte-order mark is read as UTF-16 under any id (the view window hands
+// an unidentified file over as ANSI text), any other by its id.
 SHORT tx_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     TXSTATE* st = (TXSTATE*)state;
     st->unicode = 0;
@@ -30,25 +31,25 @@ SHORT tx_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     if (!st->reader) return VWERR_NOMEMORY;
     VWIOBUFSEEK(st->reader, 0, IOSEEK_SET);
     if (info) {
-        info->wCharset = VWCHARSET_PC;
-        if (id == FIT_UNKNOWN || id == FIT_VIEWAS_UNICODE) {
-            int a = VWIOGETC(st->reader);
-            int b = VWIOGETC(st->reader);
-            if (a == 0xFF && b == 0xFE) {
-                st->unicode = 1;
-            } else if (a == 0xFE && b == 0xFF) {
-                st->unicode = 1;
-                st->big_endian = 1;
-            } else {
-                VWIOBUFSEEK(st->reader, 0, IOSEEK_SET);
-            }
-            info->wCharset = st->unicode ? VWCHARSET_UNICODE : VWCHARSET_ANSI;
-        } else if (id != FIT_VIEWAS_ASCII && id != FIT_VIEWAS_ASCII8) {
-            info->wCharset = VWCHARSET_ANSI;
+        int a = VWIOGETC(st->reader);
+        int b = VWIOGETC(st->reader);
+        if (a == 0xFF && b == 0xFE) {
+            st->unicode = 1;
+        } else if (a == 0xFE && b == 0xFF) {
+            st->unicode = 1;
+            st->big_endian = 1;
+        } else {
+            VWIOBUFSEEK(st->reader, 0, IOSEEK_SET);
         }
+        info->wCharset = VWCHARSET_PC;
+        if (st->unicode)
+            info->wCharset = VWCHARSET_UNICODE;
+        else if (id != FIT_VIEWAS_ASCII && id != FIT_VIEWAS_ASCII8)
+            info->wCharset = VWCHARSET_ANSI;
     }
     st->position = VWIOBUFTELL(st->reader);
     st->last = 0;
+    st->chars = st->tabs = 0;
     st->id = id;
     return VWERR_OK;
 }
@@ -66,9 +67,10 @@ SHORT tx_tell(VWHFILE, void* state) {
     return 0;
 }
 
-// The reader goes back to the position of the save data.
+// The reader goes back to the position of the save data, where a stretch starts.
 SHORT tx_seek(VWHFILE, void* state) {
     TXSTATE* st = (TXSTATE*)state;
+    st->chars = st->tabs = 0;
     return st->reader ? VWIOBUFSEEK(st->reader, (LONG)st->position, IOSEEK_SET) : (SHORT)-1;
 }
 

@@ -1,6 +1,7 @@
 // The read loops of the plain-text filter: 8-bit and 7-bit bytes, and UTF-16 in either byte
 // order. Each loop works in stretches that end at a line end, at the end of the file, or after
-// 2,048 characters or 10 tabs, so that no paragraph grows without bound.
+// 2,048 characters or 10 tabs, so that no paragraph grows without bound; a read call takes at
+// most a chunk's worth of input, so that no run of input that gives nothing holds it for long.
 #include "tx_private.h"
 
 namespace {
@@ -48,37 +49,70 @@ bool tx_end_stretch(TXSTATE* st, VWSOBLOCK* so, WORD prev, WORD kind) {
     return so_call<SO_PUTBREAK>(so, kind, 0) == 1 || kind == SOBRK_EOF;
 }
 
-// Sends the printable bytes at the front of the reader's window (32 up to top) as characters,
-// taken in place, until another byte or the end of the window, or until the stretch holds more
-// than its most characters. The reader is brought up to date once at the end: the character
-// routines do not look at it. Answers the last byte sent, or prev when none was.
-WORD tx_plain_run(VWBUFREADER* r, VWSOBLOCK* so, BYTE top, WORD* chars, WORD prev) {
-    if (r->left <= 0) return prev;
-    const BYTE* p = r->current;
-    const BYTE* end = p + r->left;
-    WORD n = *chars;
-    while (p < end && *p >= 32 && *p <= top) {
-        so_call<SO_PUTCHAR>(so, *p++);
-        if (++n > k_max_chars) break;
-    }
-    if (p == r->current) return prev;
-    r->left = (SHORT)(end - p);
-    r->current = (BYTE*)p;
-    *chars = n;
-    return p[-1];
+// Bytes the read call that started at start may still take from the reader's position.
+DWORD tx_room(VWBUFREADER* r, DWORD start) {
+    DWORD used = VWIOBUFTELL(r) - start;
+    return used < VWREAD_INPUTMAX ? VWREAD_INPUTMAX - used : 0;
 }
 
-// The byte loops: 8-bit passes bytes 127 to 255 and most controls on, 7-bit drops them.
+// Sends the printable bytes at the front of the reader's window (32 up to top) as characters, in
+// one run through the reader, until another byte, the end of the window or of the room the read
+// call has left, or until the stretch holds more than its most characters. True when a byte was
+// sent (the last of them in *prev).
+bool tx_plain_run(VWBUFREADER* r, VWSOBLOCK* so, BYTE top, DWORD room, WORD* chars, WORD* prev) {
+    WORD n = *chars;
+    DWORD most = n > k_max_chars ? 1 : k_max_chars + 1u - n;
+    if (room < most) most = room;
+    WORD sent = VWIOPUTPLAIN(r, so, top, (WORD)most);
+    if (!sent) return false;
+    *chars = (WORD)(n + sent);
+    *prev = r->current[-1];
+    return true;
+}
+
+// Passes over the NUL bytes at the front of the reader's window, as far as the room the read
+// call has left, eight at a time while it can: they are dropped, so a long run of them costs
+// little more than reading it. True when one was passed.
+bool tx_nul_run(VWBUFREADER* r, DWORD room) {
+    if (r->left <= 0) return false;
+    const BYTE* p = r->current;
+    const BYTE* end = p + ((DWORD)r->left < room ? (DWORD)r->left : room);
+    while (end - p >= 8 && kv_get32(p) == 0 && kv_get32(p + 4) == 0) p += 8;
+    while (p < end && *p == 0) ++p;
+    if (p == r->current) return false;
+    r->left = (SHORT)(r->left - (p - r->current));
+    r->current = (BYTE*)p;
+    return true;
+}
+
+// Keeps the unfinished stretch for the next read call, which goes on with it.
+void tx_keep_stretch(TXSTATE* st, WORD chars, WORD tabs, WORD prev) {
+    st->chars = chars;
+    st->tabs = tabs;
+    st->last = prev;
+}
+
+// The byte loops: 8-bit passes bytes 127 to 255 and most controls on, 7-bit drops them. A read
+// call returns once it has taken its most input, in the middle of a stretch or not.
 void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
     VWBUFREADER* r = st->reader;
     bool seven = st->id == FIT_VIEWAS_ASCII || st->id == FIT_VIEWAS_ANSI;
     bool drop_bs = seven || st->id == FIT_VIEWAS_ASCII8;
     BYTE top = seven ? 126 : 255;
+    DWORD start = VWIOBUFTELL(r);
     for (;;) {
-        WORD chars = 0, tabs = 0, prev = st->last, kind = SOBRK_PARA;
+        WORD chars = st->chars, tabs = st->tabs, prev = st->last, kind = SOBRK_PARA;
         for (;;) {
-            prev = tx_plain_run(r, so, top, &chars, prev);
-            if (chars > k_max_chars) break;
+            DWORD room = tx_room(r, start);
+            if (!room) return tx_keep_stretch(st, chars, tabs, prev);
+            if (tx_plain_run(r, so, top, room, &chars, &prev)) {
+                if (chars > k_max_chars) break;
+                continue;
+            }
+            if (tx_nul_run(r, room)) {
+                prev = 0;
+                continue;
+            }
             int c = VWIOGETC(r);
             if (c < 0) {
                 kind = SOBRK_EOF;
@@ -110,6 +144,7 @@ void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
             prev = (WORD)c;
             if (chars > k_max_chars || tabs > k_max_tabs) break;
         }
+        st->chars = st->tabs = 0;
         if (tx_end_stretch(st, so, prev, kind)) return;
     }
 }
@@ -139,13 +174,15 @@ void tx_put_wide(VWBUFREADER* r, bool big, VWSOBLOCK* so, WORD code) {
     so_call<SO_PUTSPECIALCHARX>(so, SOCHAR_NOANSI, SOCF_COUNT);
 }
 
-// The UTF-16 loops.
+// The UTF-16 loops; a read call returns once it has taken its most input.
 void tx_read_wide(TXSTATE* st, VWSOBLOCK* so) {
     VWBUFREADER* r = st->reader;
     bool big = st->big_endian != 0;
+    DWORD start = VWIOBUFTELL(r);
     for (;;) {
-        WORD chars = 0, tabs = 0, prev = st->last, kind = SOBRK_PARA;
+        WORD chars = st->chars, tabs = st->tabs, prev = st->last, kind = SOBRK_PARA;
         for (;;) {
+            if (!tx_room(r, start)) return tx_keep_stretch(st, chars, tabs, prev);
             LONG c = tx_get_code(r, big);
             if (c < 0) {
                 kind = SOBRK_EOF;
@@ -174,6 +211,7 @@ void tx_read_wide(TXSTATE* st, VWSOBLOCK* so) {
             prev = (WORD)c;
             if (chars > k_max_chars || tabs > k_max_tabs) break;
         }
+        st->chars = st->tabs = 0;
         if (tx_end_stretch(st, so, prev, kind)) return;
     }
 }

@@ -128,9 +128,6 @@ constexpr unsigned so_order_slot(WORD order, unsigned part) {
 #define SODATEBASE_YEAR1 1721425 // day 1 = 1 January of the year 1
 #define SODATEF_LEAP1900 1       // the count holds a 29 February 1900
 
-// The kind of _SOGETINFO that answers the column range every row of a chunk covers.
-#define SOINFO_COLUMNRANGE 1
-
 // Bit of a layout record's options: the cells run down the columns.
 #define SOLAYOUT_COLUMNMAJOR 1
 
@@ -266,8 +263,8 @@ typedef struct tagSOLAYOUTREC {
 #define SOLAYOUT_SIZE 14
 static_assert(sizeof(SOLAYOUTREC) == SOLAYOUT_SIZE, "the layout record is 14 bytes");
 
-// The answer of _SOGETINFO kind SOINFO_COLUMNRANGE: the first and last column every row of the
-// chunk must cover.
+// The answer of _SOGETINFO kind SOINFO_COLUMNS (vwfilter.h): the first and last column every row
+// of the chunk must cover.
 typedef struct tagSOCOLRANGE {
     WORD wFirst;
     WORD wLast;

@@ -48,6 +48,11 @@ typedef WORD VWHPROC;      // near handle of the instance in the filter's local 
 
 #define VWFILTERNAME_SIZE 40
 
+// Bytes of input one VWSTREAMREAD takes at most before it returns, whatever they give (a chunk's
+// worth): a filter that reaches it returns without a break and goes on where it stopped when it
+// is called again, so that a long stretch of input that gives nothing holds no read call long.
+#define VWREAD_INPUTMAX 4096
+
 // What VWSTREAMOPEN reports of the file.
 typedef struct tagVWFILTERINFO {
     WORD wClass;
@@ -79,10 +84,16 @@ typedef DWORD_PTR (*VWSETUSERPROC)(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hPr
 typedef void (*VWSETSORTNPROC)(WORD id, FARPROC rtn, VWHPROC hProc);
 typedef SHORT (*VWDOSPECIALPROC)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3,
                                  DWORD_PTR a4, DWORD_PTR a5, VWHPROC hProc);
+// A run of plain characters in one call, taken as n calls of the character slot (SO_PUTCHAR)
+// would take them, with the user values appended; the chunker offers it to a filter's shell
+// through VWSETCHARRUN.
+typedef WORD (*SOCHARRUNPROC)(const BYTE* chars, WORD n, DWORD_PTR user1, DWORD_PTR user2);
+typedef void (*VWSETCHARRUNPROC)(SOCHARRUNPROC rtn, VWHPROC hProc);
 
-#define VWRTNS_COUNT 19
+#define VWRTNS_COUNT 20
 // The routine table, in the order VWGETRTNS fills it; entries 15 and 16 are null in a filter
-// without per-section data.
+// without per-section data. Entry 19 announces the chunker's run routine to the shell (a null
+// routine takes it back); a caller with a shorter table never announces one.
 typedef struct tagVWRTNS {
     VWSTREAMOPENPROC StreamOpen;
     VWSTREAMPROC StreamSection;
@@ -103,8 +114,9 @@ typedef struct tagVWRTNS {
     VWDATAPROC SetSectionData;
     VWSTREAMPROC StreamReadRecord;
     VWDOSPECIALPROC DoSpecial;
+    VWSETCHARRUNPROC SetCharRun;
 } VWRTNS;
-static_assert(sizeof(VWRTNS) == VWRTNS_COUNT * sizeof(FARPROC), "VWRTNS holds 19 routines");
+static_assert(sizeof(VWRTNS) == VWRTNS_COUNT * sizeof(FARPROC), "VWRTNS holds 20 routines");
 
 typedef WORD (*VWGETRTNSPROC)(VWRTNS* table, WORD count);
 
@@ -129,6 +141,7 @@ typedef WORD (*VWGETRTNSPROC)(VWRTNS* table, WORD count);
 #define VWORD_SETSECTIONDATA 103
 #define VWORD_STREAMREADRECORD 104
 #define VWORD_DOSPECIAL 105
+#define VWORD_SETCHARRUN 106
 
 // ---- stream-output ids ----
 // Every stream-output routine, one row an id: its number, its name, the name the chunker exports
@@ -242,6 +255,9 @@ template <WORD ID> using SoProc = typename SoForm<ID>::Args::Proc;
 #define SOBRK_TABLEROW 19
 #define SOBRK_TABLECELL 20
 
+// The kind of _SOGETINFO a cell section answers: the range of columns every row covers.
+#define SOINFO_COLUMNS 1
+
 // Section types.
 #define SOSECT_TEXT 0
 #define SOSECT_SPREADSHEET 1
@@ -250,18 +266,3 @@ template <WORD ID> using SoProc = typename SoForm<ID>::Args::Proc;
 #define SOSECT_BITMAP 4
 #define SOSECT_ARCHIVE 5
 #define SOSECT_VECTOR 6
-
-// Special-character types and character attributes used in text.
-#define SOCHAR_TAB 1
-#define SOCHAR_NOANSI 2
-#define SOCHAR_HYPHEN 3
-#define SOCHAR_PAGEBREAK 4
-#define SOCHAR_LINEBREAK 5
-#define SOCHAR_HARDSPACE 6
-#define SOCHAR_HARDHYPHEN 7
-#define SOCHAR_PAGENUMBER 8
-#define SOCHAR_DATE 9
-#define SOCHAR_TIME 10
-#define SOCHAR_CELLTAB 11
-#define SOCHAR_SOFTPAGE 12
-#define SOCF_COUNT 1

@@ -11,13 +11,18 @@
 #define VWSHELL_BUFFERED 0x0001    // VWLOCALUP wraps the object in a buffered reader
 #define VWSHELL_SECTIONDATA 0x0002 // entries 15 and 16 copy the per-section block
 #define VWSHELL_64SLOT 0x0004      // the older table of 64 slots (no id 65)
-#define VWSHELL_CLOSEBLOCK 0x0008  // the close frees the one global block the state holds
+#define VWSHELL_NOREADER                                                                           \
+    0x0008 // no buffered reader: the stream handle is the I/O object itself
+           // (pass-through), and the generic Tell and Seek work on it
+#define VWSHELL_CLOSEBLOCK 0x0010  // the close frees the one global block the state holds
 
-// The slots and user values that follow the filter state in the instance.
+// The slots and user values that follow the filter state in the instance, and the run routine
+// the chunker announced (null: plain characters go one call each through their slot).
 typedef struct tagVWSOBLOCK {
     FARPROC slot[SO_COUNT];
     SOUSER user1;
     SOUSER user2;
+    SOCHARRUNPROC char_run;
 } VWSOBLOCK;
 
 // A filter's own routines. The shell locks the instance around each call and hands the routine
@@ -30,9 +35,10 @@ typedef SHORT (*VWSPECIALRTN)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_P
                               DWORD_PTR a5, void* state);
 
 // What a filter gives the shell: its sizes, its id table, its build stamp and its own routines.
-// A null Tell or Seek means the generic pair of the buffered shell; a null Close the shell's
-// closing of the state's block (VWSHELL_CLOSEBLOCK) or the empty routine; a null ReadRecord or
-// DoSpecial the empty routine. Filters fill it with designated initializers.
+// A null Tell or Seek means the generic pair (on the buffered reader, or with VWSHELL_NOREADER
+// on the raw object); a null Close the shell's closing of the state's block (VWSHELL_CLOSEBLOCK)
+// or the empty routine; a null ReadRecord or DoSpecial the empty routine. Filters fill it with
+// designated initializers.
 typedef struct tagVWFILTERDEF {
     WORD wShell = 0;
     WORD wSaveSize = 0;
@@ -54,6 +60,10 @@ typedef struct tagVWFILTERDEF {
     VWSTREAMRTN ReadRecord = nullptr;
     VWSPECIALRTN DoSpecial = nullptr;
 } VWFILTERDEF;
+
+// The Tell and Seek of a filter that keeps its reading position in its save data and repositions
+// itself there in its read (and the shell's empty close): they only answer 0.
+SHORT vw_tell_seek_nop(VWHFILE hFile, void* state);
 
 // Every filter defines its constants once under this name.
 extern "C" __attribute__((visibility("hidden"))) const VWFILTERDEF vw_filter_def;
@@ -83,6 +93,16 @@ template <WORD ID, class... A> struct SoCall<ID, SoArgs<A...>> {
 // call, since the chunker changes routines between calls; arguments that do not fit the id's
 // form do not compile.
 template <WORD ID> inline constexpr auto so_call = &SoCall<ID>::call;
+
+// Plain characters, each as SO_PUTCHAR takes it: in one call where the chunker announced its run
+// routine, else one call of the slot each.
+inline void so_put_chars(const VWSOBLOCK* so, const BYTE* chars, WORD n) {
+    if (so->char_run) {
+        so->char_run(chars, n, so->user1, so->user2);
+        return;
+    }
+    for (WORD i = 0; i < n; ++i) so_call<SO_PUTCHAR>(so, chars[i]);
+}
 
 // ---- buffered reader and I/O routines ----
 #define VWBUF_SIZE 2048
@@ -118,6 +138,18 @@ SHORT VWIOREAD(IOOBJ io, LPVOID buf, WORD count, LPWORD got);
 SHORT VWIOSEEK(IOOBJ io, WORD origin, LONG offset);
 DWORD VWIOTELL(IOOBJ io);
 SHORT VWIOCLOSE(IOOBJ io);
+// Reads up to count bytes of the raw object at its position, in reads of at most 32 KB; answers
+// the bytes read (fewer at the data's end or a failed read).
+inline DWORD vw_io_read_all(IOOBJ io, void* buf, DWORD count) {
+    DWORD done = 0;
+    while (done < count) {
+        WORD want = (WORD)(count - done < 0x8000 ? count - done : 0x8000), got = 0;
+        if (VWIOREAD(io, (BYTE*)buf + done, want, &got) != 0 || !got) break;
+        done += got;
+        if (got < want) break;
+    }
+    return done;
+}
 IOOBJ VWIOOPENCOMPANION(IOOBJ io, LPCSTR name, WORD unused);
 VWBUFREADER* VWIOBUFOPENCOMPANION(VWBUFREADER* r, LPCSTR name, WORD unused);
 SHORT VWIOBUFCLOSECOMPANION(VWBUFREADER* r);
@@ -132,6 +164,10 @@ SHORT VWATOI(LPCSTR text);
 inline int VWIOGETC(VWBUFREADER* r) {
     return --r->left >= 0 ? *r->current++ : VWIOBUFREFILL(r);
 }
+// Hands the plain characters at the front of the reader's window (bytes from 32 to top, at most
+// most of them) to the stream output in one run (so_put_chars) and moves the reader past them; the
+// routines that take them do not look at the reader. Answers how many were handed over.
+WORD VWIOPUTPLAIN(VWBUFREADER* r, const VWSOBLOCK* so, BYTE top, WORD most);
 // A little-endian word from two read steps, low byte first; meaningless at the end of the file.
 inline WORD VWIOGETWORD(VWBUFREADER* r) {
     int lo = VWIOGETC(r);
@@ -178,6 +214,9 @@ inline WORD vw_get16be(VWBUFREADER* r) {
 inline DWORD vw_get32be(VWBUFREADER* r) {
     return vw_get_value<4, DWORD, kv_get32be>(r);
 }
+// The size of the file the reader reads, asked of its object once; VWREC_NONE when the object
+// does not tell.
+DWORD vw_file_size(VWBUFREADER* r);
 // Whether a read met the end of the data since the last seek or record change.
 inline BOOL vw_ended(const VWBUFREADER* r) {
     return r->ended;

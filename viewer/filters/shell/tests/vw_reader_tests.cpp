@@ -142,4 +142,61 @@ TEST(ReaderRecords, RecordsInsideOneWindowCostOneRead) {
     io->Close(io);
 }
 
+// Plain characters leave the reader in one run call where the chunker announced its run routine,
+// and in one character call each where it did not; either way the same bytes in the same order,
+// stopping at the first byte outside 32 to top, at the most asked for or at the window's end.
+std::string g_calls;
+WORD record_run(const BYTE* chars, WORD n, SOUSER, SOUSER) {
+    g_calls += "run(" + std::string((const char*)chars, n) + ")";
+    return 0;
+}
+WORD record_char(WORD ch, SOUSER, SOUSER) {
+    g_calls += (char)ch;
+    return 0;
+}
+
+TEST(ReaderPlain, RunsGoInOneCallWhenAnnounced) {
+    struct Case {
+        const char* text;
+        BYTE top;
+        WORD most;
+        WORD sent;
+        const char* with_run;
+        const char* without;
+    } cases[] = {
+        {"abc\r\nd", 255, 100, 3, "run(abc)", "abc"},
+        {"abcdef", 255, 4, 4, "run(abcd)", "abcd"},
+        {"ab\x7F" "c", 126, 100, 2, "run(ab)", "ab"},
+        {"ab\x7F" "c", 255, 100, 4, "run(ab\x7F" "c)", "ab\x7F" "c"},
+        {"\tabc", 255, 100, 0, "", ""},
+        // Runs longer than eight bytes, stopped at each kind of byte in the middle of a word.
+        {"abcdefghijk\x1Flmnopqrstuvwx", 255, 100, 11, "run(abcdefghijk)", "abcdefghijk"},
+        {"  ~~~~~~~~~~ \x7F~~~~~~~~~~", 126, 100, 13, "run(  ~~~~~~~~~~ )", "  ~~~~~~~~~~ "},
+        {"abcdefghi\x80jklmnopqrstuvwx", 126, 100, 9, "run(abcdefghi)", "abcdefghi"},
+        {"abcdefghijklmnopq\xFF\x7F", 255, 100, 19, "run(abcdefghijklmnopq\xFF\x7F)",
+         "abcdefghijklmnopq\xFF\x7F"},
+        {"abcdefghijklmnop\x9D\xC9q", 200, 100, 17, "run(abcdefghijklmnop\x9D)",
+         "abcdefghijklmnop\x9D"},
+        {"abcdefghijklmnopqrstuvwx", 255, 10, 10, "run(abcdefghij)", "abcdefghij"},
+        {"abc", 255, 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        for (bool announced : {true, false}) {
+            std::string text = c.text;
+            KvMemIo* m = kvmemio_new(std::vector<BYTE>(text.begin(), text.end()));
+            VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(m));
+            vw_unget(r, VWIOGETC(r)); // the window filled, nothing consumed
+            VWSOBLOCK so{};
+            so.slot[VWSOSLOT(SO_PUTCHAR)] = (FARPROC)&record_char;
+            so.char_run = announced ? &record_run : nullptr;
+            g_calls.clear();
+            EXPECT_EQ(VWIOPUTPLAIN(r, &so, c.top, c.most), c.sent) << c.text;
+            EXPECT_EQ(g_calls, announced ? c.with_run : c.without) << c.text;
+            EXPECT_EQ(VWIOBUFTELL(r), c.sent) << c.text;
+            IOOBJ io = VWIOBUFCLOSE(r);
+            io->Close(io);
+        }
+    }
+}
+
 } // namespace

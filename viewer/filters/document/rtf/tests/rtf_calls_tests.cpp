@@ -4,6 +4,7 @@
 // damaged input that must still end with the end-of-file break.
 #include <gtest/gtest.h>
 #include <cstring>
+#include "rtf_fixtures.h"
 #include "rtfcalls.h"
 
 namespace {
@@ -41,6 +42,15 @@ TEST(RtfOpen, SignatureAndCharacterSet) {
     }
 }
 
+// Every fixture's stream-output calls nest: what they open, they close, damaged ones included.
+TEST(RtfTrace, EveryFixtureNests) {
+    for (const KvFixture& f : ks89rtf_fixtures()) {
+        SCOPED_TRACE(f.name);
+        KvCaseResult r = sotrace_case(rtf_filter(), f.bytes, f.id);
+        EXPECT_NE(r.end, KVCASE_FAULT) << "expected a trace that nests, got " << r.what;
+    }
+}
+
 TEST(RtfCalls, StartOfReadSendsTheWholeState) {
     EXPECT_EQ(rtf_calls("{\\rtf1\\ansi x}", false),
               "{sect 0}{marg 1800 10440}{ind 0 0 0}{q 1}{sp 1 240 0 0}{h 24}{font 0}x{brk 2 0}");
@@ -74,12 +84,12 @@ TEST(RtfCalls, CharacterAttributesAndSymbols) {
          "{attr 2 1}{font 2}{h 30}a{attr 2 0}{font 0}{h 24}b{brk 2 0}"},
         {"hex_escapes", "\\'e9\\'FF\\{\\}\\\\}", "<233>{charx 255 1}{}\\{brk 2 0}"},
         {"hex_braces_are_characters", "\\'7b\\'5c\\'7d x}", "{\\} x{brk 2 0}"},
-        {"sizes_drawable", "\\fs0 a\\fs5000 b\\fs-4 c}", "{h 1}a{h 1638}b{h 1}c{brk 2 0}"},
+        {"sizes_drawable", "\\fs0 a\\fs5000 b\\fs-4 c}", "{h 1}a{h 3276}b{h 1}c{brk 2 0}"},
         {"specials", "a\\tab b\\line c\\page\\~\\_\\-\\chpgn\\chdate\\chtime}",
          "a{x 1 1}b{x 5 1}c{x 4 1}{x 6 1}{x 7 1}{x 3 1}{x 8 1}{x 9 1}{x 10 1}{brk 2 0}"},
         {"quotes_and_dashes", "\\lquote\\rdblquote\\bullet\\endash\\emdash}", "'\"*---{brk 2 0}"},
         {"byte_tab_and_line_ends", "a\tb\r\nc}", "a{x 1 1}bc{brk 2 0}"},
-        {"unknown_words_ignored", "\\foo12 \\expndtw-5 x\\u233?y}", "xy{brk 2 0}"},
+        {"unknown_words_ignored", "\\foo12 \\expndtw-5 x\\u233?y}", "x?y{brk 2 0}"},
         {"par", "a\\par b\\\r\nc}", "a{tabs}{/tabs}{brk 1 0}b{brk 1 0}c{brk 2 0}"},
     });
 }
@@ -210,6 +220,54 @@ TEST(RtfCalls, RowsKeepTheirFirstFiftyCellsAndNothingBeyond) {
     EXPECT_EQ(n, 50u);
     EXPECT_NE(got.find("after{brk 1 0}{brk 2 0}"), std::string::npos)
         << "the document goes on after the row: " << got.substr(got.size() - 80);
+}
+
+// A table begins once however many of its paragraphs say they are in it, one still open at the
+// end of the document is ended there, and a cell or row end outside any table ends a paragraph,
+// so that a table's begin and end always pair and hold its rows and cells.
+TEST(RtfCalls, TablesBeginOnceAndEndWithTheDocument) {
+    run_cases({
+        {"paragraphs_of_one_table",
+         "\\trowd\\cellx100\\cellx200\\pard\\intbl a\\cell\\pard\\intbl b\\cell\\row\\pard c}",
+         "{table}a{tabs}{/tabs}{brk 20 0}b{brk 20 0}{row 0 0 1 0 1 2}"
+         "{cell [64 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 00 00 00 "
+         "00 01 00 00 00 00 00 00 00 01 00]}"
+         "{cell [64 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 01 00 00 00 00 00 00 "
+         "00 01 00 00 00 00 00 00 00 01 00]}{brk 19 0}{/table}c{brk 2 0}"},
+        {"open_at_the_file_end", "\\trowd\\cellx100\\intbl a\\cell",
+         "{table}a{tabs}{/tabs}{brk 20 0}{/table}{brk 2 0}"},
+        {"open_at_the_closing_brace", "\\trowd\\cellx100\\intbl a}", "{table}a{/table}{brk 2 0}"},
+        {"cell_and_row_outside_a_table", "\\trowd\\cellx100 a\\cell b\\row c}",
+         "a{tabs}{/tabs}{brk 1 0}b{brk 1 0}c{brk 2 0}"},
+    });
+}
+
+// The byte that ends a control word, unless it is a blank, is text: a punctuation mark, and a
+// letter after the parameter. It used to be dropped.
+TEST(RtfCalls, TheByteThatEndsAWordIsText) {
+    run_cases({
+        {"after_words_and_parameters", "\\b,x\\b0.y\\par;z}",
+         "{attr 2 1},x{attr 2 0}.y{tabs}{/tabs}{brk 1 0};z{brk 2 0}"},
+        {"letter_after_the_parameter", "a\\fs20xy\\i1w\\i0 v}",
+         "a{h 20}xy{attr 3 1}w{attr 3 0}v{brk 2 0}"},
+        {"line_end_dropped", "a\\b\r\nb}", "a{attr 2 1}b{brk 2 0}"},
+    });
+}
+
+// unrtf reads the same text from the same bytes. (unrtf itself drops some punctuation right
+// after a word without a parameter, such as the comma of "\\b,x", so the rows keep to the
+// terminators it reads as text.)
+TEST(RtfUnrtf, ReadsTheTextUnrtfReads) {
+    const char* const bodies[] = {
+        "q\\b0.y\\par;z}",    "a\\fs20xy\\i1w\\i0 v}", "\\li720(x)\\ri0-y\\par;w}",
+        "a\\fs24,b\\fs22.c}", "\\pard;x\\par;y}",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        std::string rtf = std::string("{\\rtf1\\ansi ") + body;
+        std::string ours = rtf_text(rtf), theirs = unrtf_text(rtf);
+        EXPECT_EQ(ours, theirs) << "expected unrtf's \"" << theirs << "\", got \"" << ours << "\"";
+    }
 }
 
 TEST(RtfCalls, PicturesBecomePlaceholders) {

@@ -88,9 +88,25 @@ const std::vector<RtfDoc>& rtf_long_documents() {
             endless_cell += "{\\li" + std::to_string(i % 5 * 100) + "{\\b\\i deep " +
                             std::to_string(i) + "}\\par}";
         endless_cell += "}";
+        // A table cell of paragraphs whose closing braces send paragraph properties, ended by the
+        // row: at these lengths a chunk fills up right after the row's end, whose count is the
+        // paragraph end's before it.
+        auto row_at_full_chunk = [](int paras) {
+            std::string d = "{\\rtf1\\ansi \\cellx1800\\intbl ";
+            for (int i = 0; i < paras; ++i)
+                d += "{\\li" + std::to_string(i % 5 * 100) + "{\\b\\i deep " + std::to_string(i) +
+                     "}\\par}";
+            return d + "\\row {\\li0 after}\\par}";
+        };
         return std::vector<RtfDoc>{
-            {"endless_cell", endless_cell}, {"rows_apart", rows_apart},    {"margins", margins},
-            {"mixed", mixed(120)},          {"long_paragraph", long_para}, {"tables", tables},
+            {"row_at_full_chunk_63", row_at_full_chunk(63)},
+            {"row_at_full_chunk_197", row_at_full_chunk(197)},
+            {"endless_cell", endless_cell},
+            {"rows_apart", rows_apart},
+            {"margins", margins},
+            {"mixed", mixed(120)},
+            {"long_paragraph", long_para},
+            {"tables", tables},
             {"deep_groups", deep},
         };
     }();

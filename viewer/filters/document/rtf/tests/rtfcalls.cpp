@@ -2,7 +2,9 @@
 #include "rtfcalls.h"
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <kvmemio.h>
+#include "w16test.h"
 
 std::string rtf_filter() {
     return chdoc_bin_path("KS89RTF.DLL");
@@ -58,31 +60,60 @@ std::string rtf_calls(const std::string& rtf, bool body, SHORT* open_result, VWF
     if (opened && t.open_result == 0) {
         sotrace_run(t, 100000);
         bool in_body = !body;
-        for (const std::string& c : t.calls) {
-            unsigned id = 0;
-            char name[64] = {0};
-            if (sscanf(c.c_str(), "%u %63s", &id, name) < 2) continue;
-            size_t args_at = c.find(' ', c.find(' ') + 1);
-            size_t arrow = c.rfind(" -> ");
-            std::string args = args_at == std::string::npos || args_at >= arrow
-                                   ? ""
-                                   : c.substr(args_at, arrow - args_at);
+        for (const SoCall& c : t.calls) {
+            if (c.mark != SOMARK_CALL) continue;
             if (!in_body) {
-                if (id == SO_PUTCHARFONTBYID) in_body = true;
+                if (c.id == SO_PUTCHARFONTBYID) in_body = true;
                 continue;
             }
-            if (id == SO_PUTCHAR) {
-                unsigned ch = (unsigned)atoi(args.c_str());
+            if (c.id == SO_PUTCHAR) {
+                long long ch = c.num(0);
                 out += ch >= 32 && ch < 127 ? std::string(1, (char)ch)
                                             : "<" + std::to_string(ch) + ">";
                 continue;
             }
-            out += "{" + short_name(name) + args + "}";
+            out += "{" + short_name(sotrace_name(c.id)) + sotrace_args(c) + "}";
         }
     }
     sotrace_close(t);
     io->Close(io);
     return out;
+}
+
+std::string rtf_text(const std::string& rtf) {
+    IOOBJ io = rtf_io(rtf);
+    SoTrace t;
+    t.print_save = false;
+    std::string out;
+    if (sotrace_open(t, rtf_filter(), io, RTF_ID)) {
+        sotrace_run(t, 100000);
+        for (const SoCall& c : t.calls) {
+            if (c.mark != SOMARK_CALL) continue;
+            if (c.id == SO_PUTCHAR) out += (char)c.num(0);
+            if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_PARA) out += '\n';
+        }
+    }
+    sotrace_close(t);
+    io->Close(io);
+    return out;
+}
+
+std::string unrtf_text(const std::string& rtf) {
+    std::string path = w16test_root() + "/unrtf.rtf";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << rtf;
+    }
+    FILE* p = popen(("unrtf --text '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!p) return "unrtf failed";
+    std::string all;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) all.append(buf, n);
+    if (pclose(p) != 0) return "unrtf failed";
+    // The text follows the line of dashes that ends unrtf's header.
+    const std::string rule = "-----------------\n";
+    size_t at = all.find(rule);
+    return at == std::string::npos ? "unrtf failed" : all.substr(at + rule.size());
 }
 
 ChDoc rtf_doc(const std::string& rtf) {

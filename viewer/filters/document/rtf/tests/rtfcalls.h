@@ -17,5 +17,9 @@ IOOBJ rtf_io(const std::string& s);
 // read is left out.
 std::string rtf_calls(const std::string& rtf, bool body = true, SHORT* open_result = nullptr,
                       VWFILTERINFO* info = nullptr);
+// The text of the calls for a text: the characters, a line end for each paragraph end.
+std::string rtf_text(const std::string& rtf);
+// The text unrtf reads from the same bytes (after its header lines), or "unrtf failed".
+std::string unrtf_text(const std::string& rtf);
 // The document through KV89FA and KV89CH, read to its end.
 ChDoc rtf_doc(const std::string& rtf);

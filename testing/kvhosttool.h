@@ -1,0 +1,22 @@
+// Test helper: the Debian tools a test runs as its oracle or fixture maker. Files go to a
+// directory of the test's own on the host, commands run through the shell with their standard
+// output caught, and Debian's own Python (/usr/bin/python3) runs inline scripts.
+#pragma once
+
+#include <string>
+#include <vector>
+#include <w16/types.h>
+
+// A fresh empty directory on the host under the session's drive C:, named for the caller.
+std::string kvtool_dir(const std::string& name);
+// Writes bytes to a host file (its directory made first); reads one whole ("" or empty when it
+// cannot be read).
+void kvtool_write(const std::string& path, const std::vector<BYTE>& bytes);
+std::vector<BYTE> kvtool_read(const std::string& path);
+// Runs a shell command; answers its exit status, its standard output in *out when given.
+int kvtool_run(const std::string& cmd, std::string* out = nullptr);
+// Runs a Python script with Debian's interpreter, the arguments after it; as kvtool_run.
+int kvtool_python(const std::string& script, const std::vector<std::string>& args,
+                  std::string* out = nullptr);
+// A text quoted for the shell.
+std::string kvtool_quote(const std::string& s);

@@ -1,0 +1,13 @@
+# Sourced by the benchmark scripts: best WORK COMMAND... prints the best wall time (seconds) of
+# three runs of a command, its output discarded; WORK is a scratch directory of the caller's.
+best() {
+    local work="$1" b=""
+    shift
+    for _ in 1 2 3; do
+        /usr/bin/time -f '%e' -o "$work/time" "$@" >/dev/null 2>&1 || true
+        local t
+        t="$(tail -n 1 "$work/time")"
+        if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b="$t"; fi
+    done
+    echo "$b"
+}

@@ -1,0 +1,84 @@
+// Internal declarations of KS89TIF6, the TIFF filter: its restart data (the directory queue, the
+// current directory and the rows delivered), the record of the directory now loaded with the
+// buffers made for it, and the routines its files share.
+#pragma once
+
+#include <so_bitmap.h>
+#include <vwshell.h>
+
+// The directory queue holds this many offsets; pushes beyond it are dropped.
+#define TIF_QUEUE 19
+// Directories a file may announce; the directories met are remembered so that a chain or a
+// SubIFDs value that leads back to one of them ends the file there.
+#define TIF_MOST_DIRS 256
+
+// Compressions.
+#define TIF_NONE 1
+#define TIF_LZW 5
+#define TIF_PACKBITS 32773
+
+#pragma pack(push, 1)
+// The restart state of a chunk (VWSAVEDATA).
+typedef struct tagTIFSAVE {
+    DWORD queue[TIF_QUEUE];
+    WORD queued;
+    DWORD current; // offset of the directory of the current section
+    DWORD rows;    // rows delivered in the current image
+} TIFSAVE;
+#pragma pack(pop)
+
+// The directory now loaded: the handled tags' values and what is made from them.
+typedef struct tagTIFDIR {
+    WORD width, height, bps, compression, photometric, fill, spp, rows_per_strip, predictor;
+    BOOL has_width, has_height, has_fill;
+    DWORD next;       // the next directory of the chain, 0 for none
+    DWORD colormap;   // file offset of the ColorMap's values, 0 for none
+    DWORD colormap_n; // values of the ColorMap
+    WORD strips;
+    HGLOBAL hoffsets, hcounts; // a dword a strip
+    HGLOBAL hsub;              // the SubIFDs values
+    DWORD subs;
+    DWORD row_bytes;
+    HGLOBAL hrow;    // one row, handed to the chunker
+    HGLOBAL hdecode; // a whole decoded strip (LZW, PackBits)
+    DWORD decode_cap;
+    HGLOBAL hstrip; // one strip's raw bytes
+    DWORD strip_cap;
+    LONG loaded_strip; // -1: none
+    HGLOBAL hlzw;      // the LZW string table
+} TIFDIR;
+
+typedef struct tagTIFSTATE {
+    TIFSAVE save;
+    BOOL big; // "MM"
+    DWORD base;
+    DWORD first;
+    DWORD file_size;
+    DWORD loaded; // offset of the directory in dir, 0 for none
+    TIFDIR dir;
+    DWORD seen[TIF_MOST_DIRS];
+    WORD seen_count;
+} TIFSTATE;
+
+// ---- tif_dir.cpp: directories ----
+// Reads the directory at offset into the state's record and checks it; 0, or the code of the
+// check that failed.
+int tif_read_dir(VWHFILE f, TIFSTATE* st, DWORD offset);
+// Frees the value blocks and buffers of the loaded directory.
+void tif_free_dir(TIFSTATE* st);
+// The index-th dword of a block of dwords (0 past its end).
+DWORD tif_value(HGLOBAL h, DWORD index);
+// Reads up to count bytes at base + offset; answers the bytes read.
+DWORD tif_read_at(VWHFILE f, TIFSTATE* st, DWORD offset, void* buf, DWORD count);
+
+// ---- tif_strips.cpp: strips and rows ----
+// Makes the buffers of the loaded directory; false when one cannot be had.
+bool tif_prepare(TIFSTATE* st);
+// Decodes row r into the row buffer; false when its strip cannot be read or decoded.
+bool tif_read_row(VWHFILE f, TIFSTATE* st, WORD r, BYTE* row);
+// Decodes an LZW strip into out (at most size bytes); answers the bytes written.
+DWORD tif_lzw_decode(const BYTE* in, DWORD count, BYTE* out, DWORD size, BYTE* table);
+// Decodes rows of row_bytes from a PackBits strip into out.
+void tif_packbits_decode(const BYTE* in, DWORD count, BYTE* out, DWORD row_bytes, DWORD rows);
+// The LZW string table's size in bytes.
+DWORD tif_lzw_table_size();
