@@ -62,6 +62,9 @@ case "${1:-}" in
     build/bin/kvxview --size 800x600 --png demo.png standins/kvxview/sample/LUMIVEX.RTF
     echo "wrote demo.png"
     build/bin/kvxview --info standins/kvxview/sample/LUMIVEX.RTF
+    # The project's metafile sample (shapes, texts, polygons, arcs, a palette) as a drawing.
+    build/bin/kvxview --size 800x600 --png drawing.png standins/kvxview/sample/LUMIVEX.WMF
+    echo "wrote drawing.png"
     # The bitmap sample, fitted to the window, and at 1:1 turned a quarter; the TIFF sample on a
     # 256-colour screen.
     build/bin/kvxview --png pic.png standins/kvxview/sample/LUMIVEX.BMP

@@ -41,6 +41,14 @@ inline std::string chdecode_text(const std::vector<BYTE>& b) {
     return chdecode_text(b.data(), b.size());
 }
 
+// The readable form of a vector chunk's items, one a line by name (up to and including its end
+// word); an item cut short ends the decoding with {truncated}.
+std::string chdecode_vector(const BYTE* bytes, size_t size);
+void chdecode_vector_append(ChText& out, const BYTE* bytes, size_t size);
+inline std::string chdecode_vector(const std::vector<BYTE>& b) {
+    return chdecode_vector(b.data(), b.size());
+}
+
 // What the decoder of a cell or field chunk needs of its section and chunk-table entry.
 struct ChCellView {
     WORD type = 0;      // SOSECT_SPREADSHEET or SOSECT_DATABASE

@@ -73,11 +73,13 @@ std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     if (!h) return {};
     CHCHUNKENTRY e = chdoc_entry(d, section, chunk);
     const CHSECTION* sec = _CHLOCKSECTIONINFO(d.hFile, section);
-    bool bitmap = sec && sec->wType == SOSECT_BITMAP, text = sec && sec->wType == SOSECT_TEXT;
+    bool bitmap = sec && sec->wType == SOSECT_BITMAP;
+    bool text = sec && (sec->wType == SOSECT_TEXT || sec->wType == SOSECT_VECTOR);
     _CHUNLOCKSECTIONINFO(d.hFile, section);
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    // A text chunk up to its end token; a bitmap chunk its tile's rows; any other chunk whole (cell
-    // and field chunks keep their index words at their end).
+    // A text chunk up to its end token, a vector chunk up to its end word; a bitmap chunk its
+    // tile's rows; any other chunk whole (cell and field chunks keep their index words at their
+    // end).
     size_t n = bitmap ? ch_bmp_tile_bytes(ch_bmp_tile(&e))
                : text ? (size_t)e.wLength + 2
                       : GlobalSize(h);

@@ -53,7 +53,7 @@ BOOL store_section_info(HGLOBAL, WORD, DESECINFO* out) {
     out->chunks = s->h_table;
     out->last = (WORD)(s->entries.empty() ? 0 : s->entries.size() - 1);
     out->complete = s->complete ? TRUE : FALSE;
-    memcpy(out->bitmap_header, s->bitmap_header, sizeof out->bitmap_header);
+    memcpy(out->header, s->header, sizeof out->header);
     out->palette = s->h_palette;
     out->palette_count = s->palette_count;
     out->chunk_count = (WORD)s->entries.size();
@@ -209,7 +209,7 @@ void destore_bitmap(DeStore& s, const DeBitmap& im) {
     WORD tw = im.tile_width ? im.tile_width : im.width;
     SOBITMAPHEADER h = {
         SOBITMAPHEADER_SIZE, im.flags, im.width, im.height, tw, 1, im.bits, 1, 0, 0};
-    so_put_bitmap_header(s.bitmap_header, h);
+    so_put_bitmap_header(s.header, h);
     s.palette.assign(im.palette.size() * SOPAL_ENTRY, 0);
     for (size_t i = 0; i < im.palette.size(); ++i)
         so_put_palette_entry(&s.palette[i * SOPAL_ENTRY], (BYTE)(im.palette[i] >> 16),

@@ -21,7 +21,7 @@ void destore_forget(DeStore* store);
 // A section as the chunker holds it.
 struct DeStore {
     WORD type = SOSECT_BITMAP;
-    BYTE bitmap_header[SOBITMAPHEADER_SIZE] = {};
+    BYTE header[SOBITMAPHEADER_SIZE] = {};
     std::vector<BYTE> palette; // 4-byte entries (so_bitmap.h)
     WORD palette_count = 0;
     std::vector<CHCHUNKENTRY> entries;

@@ -82,19 +82,65 @@ size_t kvgolden_ink(const KvPicture& got, const KvPicture& want) {
     return ink;
 }
 
-std::string kvgolden_diff(const KvPicture& got, const KvPicture& want, int level, double fraction) {
-    if (got.w != want.w || got.h != want.h)
-        return "expected " + std::to_string(want.w) + "x" + std::to_string(want.h) + ", got " +
-               std::to_string(got.w) + "x" + std::to_string(got.h);
-    size_t differ = 0;
-    for (size_t i = 0; i < got.px.size(); ++i)
-        if (kvgolden_channel_diff(got.px[i], want.px[i]) > level) ++differ;
+namespace {
+
+// The verdict on two pictures of which `differ` pixels differ: empty when at most fraction of
+// their ink does, else what differs; a size mismatch is told first.
+std::string kvgolden_verdict(const KvPicture& got, const KvPicture& want, size_t differ,
+                             double fraction, const char* what) {
     size_t ink = kvgolden_ink(got, want);
     size_t allowed = (size_t)(fraction * (double)ink);
     if (differ > allowed)
-        return "expected at most " + std::to_string(allowed) + " differing pixels (of " +
+        return "expected at most " + std::to_string(allowed) + " " + what + " (of " +
                std::to_string(ink) + " pixels of ink), got " + std::to_string(differ);
     return "";
+}
+
+std::string kvgolden_size_diff(const KvPicture& got, const KvPicture& want) {
+    if (got.w == want.w && got.h == want.h) return "";
+    return "expected " + std::to_string(want.w) + "x" + std::to_string(want.h) + ", got " +
+           std::to_string(got.w) + "x" + std::to_string(got.h);
+}
+
+} // namespace
+
+std::string kvgolden_diff(const KvPicture& got, const KvPicture& want, int level, double fraction) {
+    std::string size = kvgolden_size_diff(got, want);
+    if (!size.empty()) return size;
+    size_t differ = 0;
+    for (size_t i = 0; i < got.px.size(); ++i)
+        if (kvgolden_channel_diff(got.px[i], want.px[i]) > level) ++differ;
+    return kvgolden_verdict(got, want, differ, fraction, "differing pixels");
+}
+
+namespace {
+
+// Pixels of a that no pixel of b within one pixel matches.
+size_t kvgolden_apart(const KvPicture& a, const KvPicture& b, int level) {
+    size_t n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            uint32_t p = a.px[(size_t)y * a.w + x];
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && ny >= 0 && nx < b.w && ny < b.h &&
+                           kvgolden_channel_diff(p, b.px[(size_t)ny * b.w + nx]) <= level;
+                }
+            n += !near;
+        }
+    return n;
+}
+
+} // namespace
+
+std::string kvgolden_diff_near(const KvPicture& got, const KvPicture& want, int level,
+                               double fraction) {
+    std::string size = kvgolden_size_diff(got, want);
+    if (!size.empty()) return size;
+    size_t differ = std::max(kvgolden_apart(got, want, level), kvgolden_apart(want, got, level));
+    return kvgolden_verdict(got, want, differ, fraction, "pixels apart");
 }
 
 std::string kvgolden_compare(const std::string& out, const std::string& golden, int level,

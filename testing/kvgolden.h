@@ -28,6 +28,12 @@ size_t kvgolden_ink(const KvPicture& got, const KvPicture& want);
 // ink may differ. Answers an empty text when they agree, else what differs.
 std::string kvgolden_diff(const KvPicture& got, const KvPicture& want, int level = 64,
                           double fraction = 0.01);
+// Compares pictures drawn by two renderers, which may place an edge a pixel apart: a pixel
+// differs when no pixel of the other picture within one pixel of it (a 1-pixel dilation) is within
+// level of it, taken both ways; at most fraction of the ink may differ. Answers an empty text when
+// they agree, else what differs.
+std::string kvgolden_diff_near(const KvPicture& got, const KvPicture& want, int level = 64,
+                               double fraction = 0.05);
 // The same for the PNG at out and the golden file at a path relative to the source tree.
 std::string kvgolden_compare(const std::string& out, const std::string& golden, int level = 64,
                              double fraction = 0.01);

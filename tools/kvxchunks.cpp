@@ -74,17 +74,19 @@ struct Output {
 };
 
 // Appends the decoded text of a chunk, read in place from its cache buffer: a text chunk token
-// by token, an archive chunk an entry a line with each field, a bitmap chunk its place and rows.
+// by token, an archive chunk an entry a line with each field, a bitmap chunk its place and rows,
+// a vector chunk its items by name.
 void print_chunk(Output& out, ChDoc& d, WORD section, WORD chunk, const CHCHUNKENTRY& e,
                  WORD type) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return;
     const BYTE* p = (const BYTE*)GlobalLock(h);
-    size_t n = type == SOSECT_TEXT     ? (size_t)e.wLength + 2
+    size_t n = type == SOSECT_TEXT || type == SOSECT_VECTOR ? (size_t)e.wLength + 2
                : type == SOSECT_BITMAP ? ch_bmp_tile_bytes(ch_bmp_tile(&e))
                                        : GlobalSize(h);
     if (n > GlobalSize(h)) n = GlobalSize(h);
     if (p && type == SOSECT_TEXT) chdecode_text_append(out.text, p, n);
+    if (p && type == SOSECT_VECTOR) chdecode_vector_append(out.text, p, n);
     if (p && type == SOSECT_BITMAP) {
         std::string rows = chdecode_bitmap_chunk((const BYTE*)&e, p, n);
         out.text.append(rows.data(), rows.size());

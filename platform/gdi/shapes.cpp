@@ -2,6 +2,7 @@
 // pixel sets in the bounding box (right and bottom excluded, ellipses exact in integers on pixel
 // centres) whose boundary the pen draws; arcs run counter-clockwise from start to end radial;
 // polygons fill pixels whose centres are inside (ALTERNATE or WINDING), the pen on the outline.
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
@@ -17,23 +18,28 @@ struct Shape {
     double a0 = 0, a1 = 0; // sweep of pies, chords and arcs, radians counter-clockwise
     bool full = true;      // the sweep is the whole turn
     int rw = 0, rh = 0;    // corner ellipse of a round rectangle
+    // The surface pixels worth working out: a shape is drawn clipped to what the DC shows, so
+    // rows and columns beyond it (and beyond the pen's reach into it) are left out.
+    RECT limit{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
 };
 
 // [x0, x1) of the ellipse inscribed in the w x h box at row i, as offsets in the box; empty when
 // x0 >= x1. Pixel centres are tested in doubled coordinates, so the test is exact.
+// The products are taken in 128 bits: a box of 60,000 pixels squares past 64.
 void ellipse_row(int w, int h, int i, int* x0, int* x1) {
-    int64_t W = w, H = h, dy = 2 * i + 1 - H;
-    int64_t lim = W * W * H * H - dy * dy * W * W;
+    typedef __int128 Wide;
+    Wide W = w, H = h, dy = 2 * (Wide)i + 1 - H;
+    Wide lim = W * W * H * H - dy * dy * W * W;
     *x0 = *x1 = 0;
     if (w <= 0 || h <= 0 || lim < 0) return;
     // The widest doubled offset m from the centre with m^2 * H^2 <= lim.
-    int64_t m = (int64_t)std::sqrt((double)lim / (double)(H * H));
+    Wide m = (Wide)std::sqrt((double)lim / (double)(H * H));
     while (m > 0 && m * m * H * H > lim) --m;
     while ((m + 1) * (m + 1) * H * H <= lim) ++m;
     // Pixel j has doubled offset 2j + 1 - W from the centre: inside when |2j + 1 - W| <= m.
-    int64_t lo = W - 1 - m, hi = W - 1 + m;
-    int64_t jlo = lo >= 0 ? (lo + 1) / 2 : -((-lo) / 2);
-    int64_t jhi = hi >= 0 ? hi / 2 : -((-hi + 1) / 2);
+    Wide lo = W - 1 - m, hi = W - 1 + m;
+    Wide jlo = lo >= 0 ? (lo + 1) / 2 : -((-lo) / 2);
+    Wide jhi = hi >= 0 ? hi / 2 : -((-hi + 1) / 2);
     if (jlo < 0) jlo = 0;
     if (jhi > W - 1) jhi = W - 1;
     if (jlo > jhi) return;
@@ -62,8 +68,11 @@ W16REGION shape_region(const Shape& s) {
     int w = s.box.right - s.box.left, h = s.box.bottom - s.box.top;
     W16ROWS rows;
     if (w <= 0 || h <= 0) return W16REGION();
-    rows.top = s.box.top;
-    rows.rows.resize((size_t)h);
+    int i0 = std::max(0, s.limit.top - s.box.top), i1 = std::min(h, s.limit.bottom - s.box.top);
+    int xlo = std::max(0, s.limit.left - s.box.left), xhi = std::min(w, s.limit.right - s.box.left);
+    if (i0 >= i1 || xlo >= xhi) return W16REGION();
+    rows.top = s.box.top + i0;
+    rows.rows.resize((size_t)(i1 - i0));
     double cx = (s.box.left + s.box.right) / 2.0, cy = (s.box.top + s.box.bottom) / 2.0;
     // The chord's line joins the ellipse's points on the two radials; the chord keeps the side
     // of it where the middle of the sweep lies.
@@ -84,7 +93,7 @@ W16REGION shape_region(const Shape& s) {
         return (ex1 - ex0) * (y - ey0) - (ey1 - ey0) * (x - ex0);
     };
     double mside = side(mx, my);
-    for (int i = 0; i < h; ++i) {
+    for (int i = i0; i < i1; ++i) {
         int x0, x1;
         if (s.kind == SH_ROUNDRECT) {
             int rw = s.rw > w ? w : s.rw, rh = s.rh > h ? h : s.rh;
@@ -105,8 +114,10 @@ W16REGION shape_region(const Shape& s) {
         } else {
             ellipse_row(w, h, i, &x0, &x1);
         }
+        x0 = std::max(x0, xlo);
+        x1 = std::min(x1, xhi);
         if (x0 >= x1) continue;
-        std::vector<int>& row = rows.rows[(size_t)i];
+        std::vector<int>& row = rows.rows[(size_t)(i - i0)];
         if (s.kind == SH_ELLIPSE || s.kind == SH_ROUNDRECT || s.full) {
             row = {s.box.left + x0, s.box.left + x1};
             continue;
@@ -179,6 +190,12 @@ BOOL draw_shape(HDC hdc, Shape s, int l, int t, int r, int b, bool arc_only, con
     W16RBRUSH br;
     gdi_realise_brush(dc, dc->st.brush, &br);
     int rop2 = dc->st.rop2;
+    // Only what lies within the pen's width (and two pixels) of what the DC shows can reach it:
+    // peeling the pen's ring off a shape cut there leaves the shown pixels as they are.
+    RECT shown;
+    rgn_box(dc->vis, &shown);
+    int reach = (pen.null ? 0 : pen.width) + 2;
+    s.limit = RECT{shown.left - reach, shown.top - reach, shown.right + reach, shown.bottom + reach};
     if (pen.null) {
         if (arc_only) return TRUE;
         s.box.right -= 1;

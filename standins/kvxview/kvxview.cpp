@@ -61,7 +61,9 @@ struct Options {
     int from = 0, to = 0;
     int dpi = 96;
     // Options sent to the view window after the file is read and before the keys are pressed, in
-    // this order: the size mode and the turn of --fit and --rotate, each --zoom, each --option.
+    // the order given: the size mode and the turn of --fit and --rotate, each --zoom, each
+    // --option. --fit and --zoom are held as the bitmap options and sent as the drawing ones when
+    // the file is shown as a drawing.
     std::vector<std::pair<DWORD, DWORD>> settings;
     bool text = false;
     std::string find;
@@ -83,9 +85,10 @@ const char k_usage[] =
     "  --size WxH      size of the view window in pixels (default 640x480, at most 4096x4096)\n"
     "  --key NAME      press a key in the view before saving (repeatable): PageDown, PageUp,\n"
     "                  Home, End, Up, Down, Left, Right, Tab, with Ctrl+ or Shift+ before it\n"
-    "  --fit MODE      fit a picture: original, window, height or width\n"
+    "  --fit MODE      fit a picture or drawing: original, window, height or width, and for\n"
+    "                  drawings stretch\n"
     "  --rotate N      turn a picture by N degrees: 90, 180 or 270\n"
-    "  --zoom STEP     zoom a picture (repeatable): in, out or reset\n"
+    "  --zoom STEP     zoom a picture or drawing (repeatable): in, out or reset\n"
     "  --option ID=N   set option ID (category 5) of this view window to the number N after the\n"
     "                  open (repeatable), e.g. 10902=2 sorts an archive's members by name\n"
     "  --text          write the file's whole text to standard output as UTF-8\n"
@@ -157,8 +160,10 @@ template <size_t N> bool named_value(const NamedValue (&list)[N], const std::str
     return false;
 }
 
-// The values of --fit (the bitmap size modes), --rotate and --zoom (the zoom commands).
-const NamedValue k_fits[] = {{"original", 1}, {"window", 2}, {"height", 3}, {"width", 4}};
+// The values of --fit (the size modes; stretch for drawings), --rotate and --zoom (the zoom
+// commands).
+const NamedValue k_fits[] = {
+    {"original", 1}, {"window", 2}, {"height", 3}, {"width", 4}, {"stretch", 5}};
 const NamedValue k_turns[] = {{"90", 90}, {"180", 180}, {"270", 270}};
 const NamedValue k_zooms[] = {{"in", 1}, {"out", 2}, {"reset", 4}};
 
@@ -243,7 +248,7 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             o->keys.push_back(v);
         } else if (a == "--fit") {
             if (!named_value(k_fits, v, &named))
-                return bad("original, window, height or width");
+                return bad("original, window, height, width or stretch");
             o->settings.push_back({VWOPT_BMPSIZEMODE, named});
         } else if (a == "--rotate") {
             if (!named_value(k_turns, v, &named)) return bad("90, 180 or 270");
@@ -508,7 +513,7 @@ bool set_option(HWND view, DWORD id, DWORD value) {
         return r;
     };
     DWORD none = 0, held = 0;
-    if (id == VWOPT_BMPZOOM) send(VWM_SETOPTION, id, &none);
+    if (id == VWOPT_BMPZOOM || id == VWOPT_DRWZOOM) send(VWM_SETOPTION, id, &none);
     if (send(VWM_SETOPTION, id, &value) == 0) return true;
     return send(VWM_GETOPTION, id, &held) == 0 && held == value;
 }
@@ -533,6 +538,14 @@ int run(const Options& o) {
         io->Close(io);
         kvxhost_unload(&host);
         return 1;
+    }
+    // Options of the command line hold for this run: the window does not hand them on to the
+    // shared defaults when it closes (unless --text asks for the window's text, which takes the
+    // same option).
+    if (!o.settings.empty() && !o.text) {
+        DWORD keep = VWVIEW_KEEPOPTIONS;
+        VWOPTIONREC rec{sizeof(VWOPTIONREC), 0, VWOPTID(VWOPT_VIEWFLAGS), VWOPTREC_WINDOW, &keep};
+        SendMessage(host.view, VWM_SETOPTION, 0, (LPARAM)&rec);
     }
     KvxTextOut text;
     text.out = stdout;
@@ -565,10 +578,19 @@ int run(const Options& o) {
             kvxhost_unload(&host);
             return 2;
         }
-        for (const auto& [id, value] : o.settings)
+        // A drawing takes the size mode and zoom of --fit and --zoom as its own options.
+        VWDISPLAYINFO di;
+        memset(&di, 0, sizeof di);
+        di.size = sizeof di;
+        SendMessage(host.view, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
+        bool drawing = di.display_type == VWDT_DRAWING;
+        for (auto [id, value] : o.settings) {
+            if (drawing && id == VWOPT_BMPSIZEMODE) id = VWOPT_DRWSIZEMODE;
+            if (drawing && id == VWOPT_BMPZOOM) id = VWOPT_DRWZOOM;
             if (!set_option(host.view, id, value))
                 fprintf(stderr, "kvxview: the view window refused option %u = %u\n", (unsigned)id,
                         (unsigned)value);
+        }
         if (o.member) status = view_member(&host, o);
         for (const std::string& k : o.keys) press(k);
         if (!o.select.empty()) {

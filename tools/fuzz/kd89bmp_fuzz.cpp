@@ -18,7 +18,7 @@ constexpr size_t k_most_chunks = 24;
 
 void show(const BmpInput& in) {
     DeStore store;
-    memcpy(store.bitmap_header, in.header, sizeof store.bitmap_header);
+    memcpy(store.header, in.header, sizeof store.header);
     store.palette = in.palette;
     store.palette_count = in.palette_count;
     store.entries = in.entries;

@@ -32,7 +32,7 @@ BmpInput input(const DeBitmap& im, BYTE actions) {
     DeStore s;
     destore_bitmap(s, im);
     BmpInput in;
-    memcpy(in.header, s.bitmap_header, sizeof in.header);
+    memcpy(in.header, s.header, sizeof in.header);
     in.actions = actions;
     in.palette_count = s.palette_count;
     in.palette = s.palette;

@@ -67,6 +67,7 @@ void ch_open_section(CHSTATE* st) {
     ch_section_reset(s);
     s->wType = 0xFFFF;
     ch_build_charmap(st);
+    ch_vector_moved(st);
     SHORT r = fa->rtns.StreamSection(fa->dwStream, fa->hProc);
     s = st->cur;
     if (r != 0 || s->wType == 0xFFFF) {
@@ -158,6 +159,8 @@ WORD ch_chunk_start(CHSTATE* st, WORD chunk, CHCHUNKENTRY* e) {
         ch_arc_start(st, e);
     else if (type == SOSECT_BITMAP)
         ch_bitmap_start(st, e);
+    else if (type == SOSECT_VECTOR)
+        ch_vector_start(st, e);
     else
         ch_break_routine(st);
     return first;

@@ -7,6 +7,7 @@
 #include <kvchbitmap.h>
 #include <kvchcell.h>
 #include <kvchunk.h>
+#include <kvchvector.h>
 #include <kvlocal.h>
 #include <kvutil.h>
 
@@ -27,6 +28,16 @@ typedef struct tagCHTABLEPOS {
     BOOL bInTable;
     BOOL bRowStored;
 } CHTABLEPOS;
+
+// Where the vector chunk being written stands, and where the filter stopped last.
+typedef struct tagCHVECSTATE {
+    DWORD dwCapacity; // bytes of the chunk's block
+    WORD wPass;       // replaying: the chunk whose items the filter is passing
+    WORD wWanted;     // replaying: the chunk to write
+    BOOL bAt;         // the filter stopped where a chunk of wAtSection starts
+    WORD wAtSection;
+    DWORD dwAtCount; // the item count there
+} CHVECSTATE;
 
 // Where the cells or fields of the chunk being written stand: the next index word, the position
 // of the next cell (or record) in the section, and what of the chunk is complete.
@@ -151,6 +162,7 @@ typedef struct tagCHSTATE {
     WORD wBmpRowBytes; // bytes of a row of its column
     WORD wBmpSkip;     // rows a rebuilt continuation passes before its own first row
     CHCELLSTATE cell; // cell and field chunks
+    CHVECSTATE vec; // vector chunks
     // The tag list.
     DWORD dwListCount;
     DWORD dwListCapacity;
@@ -338,7 +350,7 @@ W16EXPORT WORD _SOPUTGRAPHICOBJECT(LPCVOID rec, SOUSER u1, SOUSER u2);
 // section and file ends).
 inline bool ch_type_has_chunks(WORD type) {
     return type == SOSECT_TEXT || type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE ||
-           type == SOSECT_ARCHIVE || type == SOSECT_BITMAP;
+           type == SOSECT_ARCHIVE || type == SOSECT_BITMAP || type == SOSECT_VECTOR;
 }
 inline bool ch_is_cell_type(WORD type) {
     return type == SOSECT_SPREADSHEET || type == SOSECT_DATABASE;
@@ -362,6 +374,15 @@ WORD ch_field_break(CHSTATE* st);
 void ch_arc_start(CHSTATE* st, CHCHUNKENTRY* e);
 WORD ch_arc_break(CHSTATE* st, WORD kind);
 W16EXPORT WORD _SOPUTARCHIVEFIELD(WORD id, WORD n, LPCVOID data, SOUSER u1, SOUSER u2);
+
+// ---- ch_vector.cpp: vector chunks ----
+void ch_vector_section_on(CHSTATE* st);
+void ch_vector_start(CHSTATE* st, CHCHUNKENTRY* e);
+WORD ch_vector_break(CHSTATE* st, WORD kind);
+// The filter no longer stands where a vector chunk starts: its state was restored or moved.
+inline void ch_vector_moved(CHSTATE* st) {
+    st->vec.bAt = FALSE;
+}
 
 // ---- ch_side.cpp: character map, names, fonts, header information, tags, list ----
 void ch_build_charmap(CHSTATE* st);

@@ -138,6 +138,7 @@ W16EXPORT WORD _SOPUTSECTIONTYPE(WORD type, SOUSER u1, SOUSER) {
     } else {
         if (ch_is_cell_type(type)) ch_cell_section_on(st, type);
         if (type == SOSECT_ARCHIVE) ch_so<SO_PUTARCHIVEFIELD>(st, &_SOPUTARCHIVEFIELD);
+        if (type == SOSECT_VECTOR) ch_vector_section_on(st);
         ch_break_routine(st);
     }
     ch_default_name(st, type);
@@ -177,6 +178,7 @@ W16EXPORT WORD _SOPUTBREAK(WORD kind, DWORD, SOUSER u1, SOUSER) {
     case SOSECT_TEXT: return ch_text_break(st, kind);
     case SOSECT_ARCHIVE: return ch_arc_break(st, kind);
     case SOSECT_BITMAP: return ch_bitmap_break(st, kind);
+    case SOSECT_VECTOR: return ch_vector_break(st, kind);
     case SOSECT_SPREADSHEET:
     case SOSECT_DATABASE: return ch_cell_break(st, kind);
     default: return ch_none_break(st, kind);

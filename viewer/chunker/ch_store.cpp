@@ -246,6 +246,7 @@ void su_restore(CHSTATE* st, DWORD pos) {
     FAFILE* fa = st->fa;
     SuLock l(fa, false);
     su_fetch(l.store, pos, st->restore, l.info->wSaveSize);
+    ch_vector_moved(st);
     fa->rtns.SetData(st->restore, fa->hProc);
     fa->rtns.StreamSeek(fa->dwStream, fa->hProc);
 }
@@ -267,6 +268,7 @@ void su_restore_section(CHSTATE* st, DWORD pos) {
     SuLock l(fa, false);
     BYTE* b = (BYTE*)GlobalLock(fa->hSectionData);
     su_fetch(l.store, pos, b, fa->wSectionSize);
+    ch_vector_moved(st);
     fa->rtns.SetSectionData(b, fa->hProc);
     GlobalUnlock(fa->hSectionData);
 }

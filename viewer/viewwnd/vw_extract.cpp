@@ -3,7 +3,7 @@
 // database's records and the text items of a drawing. Tag marks in document text go to the
 // caller, which makes annotations of them.
 #include <kvchcell.h>
-#include <so_vector.h>
+#include <kvchvector.h>
 #include "vw_private.h"
 
 namespace {
@@ -27,17 +27,12 @@ void vw_put_run(VWEXTRACT* x, LPCBYTE chunk, DWORD at, DWORD n, BOOL stop_at_zer
 
 
 // The text carried by a vector item: where its character count and characters lie in its data
-// and whether a carriage return follows; FALSE for an item without text.
+// (so_vector.h's forms) and whether a carriage return follows; FALSE for an item without text.
 BOOL vw_item_text(WORD id, DWORD* count_at, DWORD* text_at, BOOL* cr) {
-    *cr = TRUE;
-    switch (id) {
-    case SOVO_TEXTINBOX: *count_at = 10, *text_at = 12; return TRUE;
-    case SOVO_TEXT: *count_at = 6, *text_at = 8; return TRUE;
-    case SOVO_TEXTATCP: *count_at = 2, *text_at = 8; return TRUE;
-    case SOVO_TEXTONELLIPSE: *count_at = 14, *text_at = 16; return TRUE;
-    case SOVO_FRAMETEXT: *count_at = 0, *text_at = 2, *cr = FALSE; return TRUE;
-    default: return FALSE;
-    }
+    SOVITEMFORM f = sov_form(id);
+    if (f.kind != SOVLEN_TEXT) return FALSE;
+    *count_at = f.count, *text_at = f.fixed, *cr = id != SOVO_FRAMETEXT;
+    return TRUE;
 }
 
 } // namespace
@@ -131,10 +126,10 @@ void vw_extract_fields(LPCBYTE chunk, DWORD size, DWORD records, LPCBYTE fields,
 // A vector chunk's items up to the end mark: the text items' characters, each followed by a
 // carriage return but for a frame's runs; a frame's end and paragraph end give one each.
 void vw_extract_drawing(LPCBYTE chunk, DWORD size, VWEXTRACT* x) {
-    for (DWORD at = 0; at + SOVO_HEAD <= size;) {
-        WORD id = kv_get16(chunk + at);
-        if (id == SOVO_ENDMARK) return;
-        DWORD n = kv_get16(chunk + at + 2), data = at + SOVO_HEAD;
+    for (DWORD at = 0; at + CHVI_DATA <= size;) {
+        WORD id = kv_get16(chunk + at + CHVI_ID);
+        if (id == CHVEC_END) return;
+        DWORD n = kv_get16(chunk + at + CHVI_LENGTH), data = at + CHVI_DATA;
         if (data + n > size) return;
         DWORD count_at, text_at;
         BOOL cr;

@@ -1,5 +1,6 @@
 // Curves, polygons, fills and styled drawing: exact pixels of small ellipses, arcs and pies in
 // both directions, polygon fills by both modes, flood fill, dotted pens and anchored patterns.
+#include <functional>
 #include <set>
 #include "gdi_test.h"
 
@@ -24,6 +25,49 @@ TEST(Shapes, SmallCircleExact) {
                                      ".#...#.", "..###..", "......."};
     EXPECT_PIC(ring, m.pic(BLACK));
     SelectObject(m.dc, ob);
+}
+
+// A shape reaching far past the bitmap shows the same pixels as on a bitmap large enough to hold
+// it: only what can reach the bitmap is worked out, the pen's ring included.
+TEST(Shapes, ShapesPastTheSurfaceShowWhatALargerSurfaceShows) {
+    struct Case {
+        const char* name;
+        int pen;
+        std::function<void(HDC, int)> draw; // at an offset
+    } cases[] = {
+        {"ellipse", 9, [](HDC dc, int o) { Ellipse(dc, o - 150, o - 40, o + 70, o + 130); }},
+        {"pie", 5,
+         [](HDC dc, int o) { Pie(dc, o - 200, o - 200, o + 60, o + 50, o + 60, o, o, o - 200); }},
+        {"chord", 1,
+         [](HDC dc, int o) { Chord(dc, o - 90, o + 10, o + 100, o + 300, o - 90, o + 60, o + 100, o + 90); }},
+        {"round_rect", 12, [](HDC dc, int o) { RoundRect(dc, o - 100, o - 100, o + 30, o + 35, 80, 60); }},
+        {"arc", 7, [](HDC dc, int o) { Arc(dc, o - 120, o - 20, o + 50, o + 140, o + 50, o, o - 120, o); }},
+    };
+    const int off = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemDC small(40, 40), large(40 + 2 * off, 40 + 2 * off);
+        HPEN pen = CreatePen(PS_SOLID, c.pen, RGB(0, 0, 255));
+        for (MemDC* m : {&small, &large}) {
+            SelectObject(m->dc, pen);
+            SelectObject(m->dc, GetStockObject(BLACK_BRUSH));
+        }
+        c.draw(small.dc, 0);
+        c.draw(large.dc, off);
+        for (COLORREF ink : {RGB(0, 0, 255), RGB(0, 0, 0)})
+            EXPECT_PIC(large.pic(ink, off, off, off + 40, off + 40), small.pic(ink));
+        for (MemDC* m : {&small, &large}) SelectObject(m->dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    }
+    // A pie of a box 80,000 pixels wide is worked out only where it meets the bitmap.
+    MemDC m(20, 20);
+    SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
+    Pie(m.dc, -40000, -40000, 40000, 40000, 0, 40000, 40000, 0);
+    EXPECT_EQ(m.count(RGB(0, 0, 0)), 20 * 20) << "the bitmap lies inside the pie's last quarter";
+    // An ellipse of 60,000 pixels: its row arithmetic squares past 64 bits.
+    PatBlt(m.dc, 0, 0, 20, 20, WHITENESS);
+    Ellipse(m.dc, -30000, -30000, 30000, 30000);
+    EXPECT_EQ(m.count(RGB(0, 0, 0)), 20 * 20) << "the bitmap lies inside the ellipse";
 }
 
 // An ellipse stays in its box (right and bottom excluded), touches all four sides, is symmetric,

@@ -132,6 +132,85 @@ TEST(Kvxview, TextAndRtfFilesAreShownAsDocuments) {
     }
 }
 
+// Pixels that differ between two pictures of one size (any channel by more than 48), left of
+// and above the scroll bars.
+int differing(const Image& a, const Image& b) {
+    int n = 0;
+    if (a.w != b.w || a.h != b.h) return a.w * a.h;
+    for (int y = 0; y < a.h - 20; ++y)
+        for (int x = 0; x < a.w - 20; ++x) {
+            size_t i = (size_t)(y * a.w + x) * 3;
+            n += abs(a.rgb[i] - b.rgb[i]) > 48 || abs(a.rgb[i + 1] - b.rgb[i + 1]) > 48 ||
+                 abs(a.rgb[i + 2] - b.rgb[i + 2]) > 48;
+        }
+    return n;
+}
+
+// Pixels near a colour, in the middle half of the picture or in all of it.
+int near(const Image& img, int r, int g, int b, bool middle = false) {
+    int n = 0;
+    for (int y = middle ? img.h / 4 : 0; y < (middle ? img.h * 3 / 4 : img.h); ++y)
+        for (int x = middle ? img.w / 4 : 0; x < (middle ? img.w * 3 / 4 : img.w); ++x) {
+            const unsigned char* p = &img.rgb[(size_t)(y * img.w + x) * 3];
+            n += abs(p[0] - r) < 24 && abs(p[1] - g) < 24 && abs(p[2] - b) < 24;
+        }
+    return n;
+}
+
+TEST(Kvxview, MetafileSampleIsShownAsADrawingFittedZoomedAndInEightBits) {
+    std::string file = "'" + std::string(KVX_SAMPLE_DIR "/LUMIVEX.WMF") + "'";
+    ToolRun r = kvxview("--info " + file);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1508", "engine kind:    Drawing", "display type:   9 (drawing)"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    Image fit, original, zoomed, in_out, eight;
+    ASSERT_EQ(picture("--size 400x300 " + file, "wmf_fit", &fit).status, 0);
+    ASSERT_EQ(picture("--size 400x300 --fit original " + file, "wmf_original", &original).status, 0);
+    ASSERT_EQ(picture("--size 400x300 --zoom in --zoom in " + file, "wmf_zoomed", &zoomed).status, 0);
+    ASSERT_EQ(picture("--size 400x300 --zoom in --zoom reset " + file, "wmf_in_out", &in_out).status, 0);
+    setenv("W16_SCREEN_BITS", "8", 1);
+    r = kvxview("--png '" + w16test_root() + "/wmf_8.png' --size 400x300 " + file);
+    unsetenv("W16_SCREEN_BITS");
+    ASSERT_TRUE(read_png(w16test_root() + "/wmf_8.png", &eight));
+    // The red rectangle fills about a quarter of the drawing's width and height; the zoom is
+    // about the middle, where the green pie and chord lie.
+    EXPECT_GT(near(fit, 200, 30, 40), 400 * 300 / 30) << "fitted to the window";
+    EXPECT_GT(near(zoomed, 30, 140, 60, true), near(fit, 30, 140, 60, true) * 7 / 5)
+        << "two zooms in magnify";
+    EXPECT_EQ(differing(fit, in_out), 0) << "a reset brings the fitted picture back";
+    EXPECT_NE(differing(fit, original), 0) << "the natural size (4 x 3 inches) is not the window's";
+    Image scrolled;
+    ASSERT_EQ(picture("--size 400x300 --fit original --key End " + file, "wmf_end", &scrolled).status, 0);
+    EXPECT_NE(differing(original, scrolled), 0) << "End scrolls the natural size to its far corner";
+    EXPECT_LT(differing(fit, eight), 400 * 300 / 50)
+        << "the 8-bit screen draws the palette's colours undithered";
+}
+
+TEST(Kvxview, DrawingOptionsNameTheirValues) {
+    std::string file = "'" + std::string(KVX_SAMPLE_DIR "/LUMIVEX.WMF") + "'";
+    const struct {
+        const char* args;
+        const char* reason;
+    } cases[] = {
+        {"--fit sideways ", "--fit needs original, window, height, width or stretch"},
+        {"--zoom far ", "--zoom needs in, out or reset"},
+        {"--option 10403 ", "--option needs ID=N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ToolRun r = kvxview(c.args + file);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    ToolRun r = kvxview("--option 10999=1 " + file);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("refused option 10999 = 1"), std::string::npos) << r.err;
+    Image by_option, by_fit;
+    ASSERT_EQ(picture("--size 300x300 --option 10403=5 " + file, "wmf_opt", &by_option).status, 0);
+    ASSERT_EQ(picture("--size 300x300 --fit stretch " + file, "wmf_stretch", &by_fit).status, 0);
+    EXPECT_EQ(differing(by_option, by_fit), 0) << "--fit stretch is size mode 5";
+}
+
 // What the view window shows for a failed open goes to standard error; a filter's refusal that
 // it shows no message for is told as that, never as a library that could not be had.
 TEST(Kvxview, ErrorScreenTextGoesToStandardError) {
@@ -519,7 +598,8 @@ TEST(Kvxview, BitmapOptionsNameTheirValues) {
         const char* args;
         const char* says;
     } cases[] = {
-        {"--fit sideways", "--fit needs original, window, height or width, not 'sideways'"},
+        {"--fit sideways",
+         "--fit needs original, window, height, width or stretch, not 'sideways'"},
         {"--rotate 45", "--rotate needs 90, 180 or 270, not '45'"},
         {"--zoom far", "--zoom needs in, out or reset, not 'far'"},
         {"--option 12", "--option needs ID=N, both numbers, not '12'"},

@@ -6,6 +6,7 @@
 #include <kvchtext.h>
 #include <kvfa.h>
 #include <so_bitmap.h>
+#include <so_vector.h>
 
 #define CH_CACHESIZE 50
 
@@ -35,11 +36,14 @@ typedef struct tagCHSECTION {
     DWORD dwObjects;
     DWORD dwObjectsUsed; // bytes of the graphic-object table in use
     DWORD dwSectionPos;  // store position of the filter's section data
-    // Bitmap: the filter's header as it came (so_bitmap.h), the palette of 4-byte entries, and
-    // the geometry; wCapacity holds the fixed number of chunks.
-    BYTE bmHeader[SOBITMAPHEADER_SIZE];
+    // Bitmap and vector: the palette of 4-byte entries.
     HGLOBAL hPalette;
     WORD wPaletteCount;
+    // Vector: the filter's header as it came (so_vector.h).
+    BYTE vecHeader[SOVECTORHEADER_SIZE];
+    // Bitmap: the filter's header as it came (so_bitmap.h) and the geometry; wCapacity holds the
+    // fixed number of chunks.
+    BYTE bmHeader[SOBITMAPHEADER_SIZE];
     WORD wTilesAcross;
     WORD wChunksPerColumn;
     WORD wRowsPerChunk;

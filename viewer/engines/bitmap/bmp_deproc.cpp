@@ -162,7 +162,7 @@ void bmp_wait_cursor(LPDEBMPBLOCK b, bool wait) {
 void bmp_setup(LPDEBMPBLOCK b, WORD flags) {
     memset(&b->sec, 0, sizeof b->sec);
     if (b->ch) b->ch->section_info(b->hdr.filter, b->hdr.section, &b->sec);
-    SOBITMAPHEADER h = so_get_bitmap_header(b->sec.bitmap_header);
+    SOBITMAPHEADER h = so_get_bitmap_header(b->sec.header);
     bool usable = so_bitmap_bits_ok(h.bits) && h.width && h.height;
     b->flags = flags;
     b->closing = 0;

@@ -41,11 +41,7 @@ void bmp_draw_points(HDC dc, const POINT* pts) {
 
 // The band's rectangle from its anchor to a corner.
 void bmp_set_outline(LPDEBMPBLOCK b, POINT corner) {
-    POINT a = b->outline[0];
-    b->outline[1] = POINT{corner.x, a.y};
-    b->outline[2] = corner;
-    b->outline[3] = POINT{a.x, corner.y};
-    b->outline[4] = a;
+    de_outline_set(b->outline, b->outline[0], corner);
 }
 
 // The pointer moved while the band is dragged: a pointer outside the visible picture scrolls it

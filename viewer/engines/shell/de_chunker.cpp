@@ -1,5 +1,5 @@
 // The chunk access of the engines that read chunks, over the chunker KV89CH that holds the file:
-// chunks (lent or taken over), the section record and chunk counts through its exports.
+// chunks (lent or taken over), the section record, chunk counts and read-ahead through its exports.
 #include <cstring>
 #include <kvchunk.h>
 #include <deshell.h>
@@ -31,7 +31,11 @@ BOOL de_ch_section_info(HGLOBAL file, WORD section, DESECINFO* out) {
         out->row_formats_used = s->dwRowFormatsUsed;
         out->objects = s->hObjects;
         out->object_count = s->dwObjects;
-        memcpy(out->bitmap_header, s->bmHeader, sizeof out->bitmap_header);
+        static_assert(sizeof out->header == sizeof s->vecHeader &&
+                          sizeof out->header == sizeof s->bmHeader,
+                      "the header is copied whole");
+        memcpy(out->header, s->wType == SOSECT_VECTOR ? s->vecHeader : s->bmHeader,
+               sizeof out->header);
         out->palette = s->hPalette;
         out->palette_count = s->wPaletteCount;
         out->chunk_count = s->wType == SOSECT_BITMAP ? s->wCapacity : 0;
@@ -52,6 +56,12 @@ WORD de_ch_total_chunks(WORD section, HGLOBAL file) {
     return _CHTOTALCHUNKS(section, file);
 }
 
+// Builds the next chunk of the file.
+WORD de_ch_read_ahead(HGLOBAL file, LPWORD section) {
+    WORD first = 0;
+    return _CHREADAHEAD(file, section, &first);
+}
+
 // A chunk taken over from the chunker's cache.
 HGLOBAL de_ch_take_chunk(WORD section, WORD chunk, HGLOBAL file) {
     return _CHTAKECHUNK(section, chunk, file);
@@ -63,6 +73,7 @@ const DECHUNKS de_chunker = {
     .get_chunk = de_ch_get_chunk,
     .section_info = de_ch_section_info,
     .total_chunks = de_ch_total_chunks,
+    .read_ahead = de_ch_read_ahead,
     .take_chunk = de_ch_take_chunk,
     .filter_special = _CHDOFILTERSPECIAL,
 };

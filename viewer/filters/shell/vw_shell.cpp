@@ -67,6 +67,18 @@ SHORT vw_generic_seek(VWHFILE hFile, void* state) {
     return VWIOBUFSEEK(r, (LONG)kv_get32((const BYTE*)state), IOSEEK_SET);
 }
 
+// The close of a filter whose state holds one global block, kept locked while the file is open:
+// the block is unlocked and freed, and its handle cleared so that a second close frees nothing.
+SHORT vw_close_block(VWHFILE, void* state) {
+    HGLOBAL* h = (HGLOBAL*)((BYTE*)state + vw_filter_def.wCloseBlock);
+    if (*h) {
+        GlobalUnlock(*h);
+        GlobalFree(*h);
+        *h = 0;
+    }
+    return 0;
+}
+
 SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, void*) {
     return 0;
 }
@@ -110,7 +122,9 @@ W16EXPORT SHORT VWSTREAMSEEK(VWHFILE hFile, VWHPROC hProc) {
 
 // Releases what the filter holds for the file; empty unless the filter has its own.
 W16EXPORT SHORT VWSTREAMCLOSE(VWHFILE hFile, VWHPROC hProc) {
-    VWSTREAMRTN close = vw_filter_def.Close ? vw_filter_def.Close : vw_tell_seek_nop;
+    VWSTREAMRTN close = vw_filter_def.Close                           ? vw_filter_def.Close
+                        : (vw_filter_def.wShell & VWSHELL_CLOSEBLOCK) ? vw_close_block
+                                                                      : vw_tell_seek_nop;
     return vw_with_state(hProc, 0, [&](void* st) { return close(hFile, st); });
 }
 

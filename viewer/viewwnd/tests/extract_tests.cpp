@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include <kvchcell.h>
-#include <so_vector.h>
+#include <kvchvector.h>
 #include "vw_private.h"
 
 namespace {
@@ -150,7 +150,7 @@ TEST(Extract, DrawingItemsGiveTheirTexts) {
     add(d806, "two");
     item(SOVO_FRAMETEXT, d806);
     item(SOVO_FRAMEPARAEND, {});
-    put16(c, c.size(), SOVO_ENDMARK);
+    put16(c, c.size(), CHVEC_END);
     item(SOVO_TEXT, d786);
     Out o = run([&](VWEXTRACT* x) { vw_extract_drawing(c.data(), (DWORD)c.size(), x); });
     EXPECT_EQ(o.text, "one\rtwo\r");

@@ -8,6 +8,7 @@
 #include <so_bitmap.h>
 #include <so_cell.h>
 #include <so_text.h>
+#include <so_vector.h>
 #include <vwshell.h>
 
 namespace {
@@ -227,7 +228,14 @@ bool scr_announce(VWSOBLOCK* so, char* line) {
         so_call<SO_PUTHDRENTRY>(so, n, scr_rest(p), id);
     } else if (!strcmp(cmd, "endhdr"))
         so_call<SO_ENDHDRINFO>(so);
-    else if (!strcmp(cmd, "bmp")) {
+    else if (!strcmp(cmd, "vhdr")) {
+        SOVECTORHEADER h = {SOVECTORHEADER_SIZE};
+        h.left = (SHORT)scr_num(&p), h.top = (SHORT)scr_num(&p);
+        h.right = (SHORT)scr_num(&p), h.bottom = (SHORT)scr_num(&p);
+        h.wUnitsX = (WORD)scr_num(&p), h.wUnitsY = (WORD)scr_num(&p);
+        h.wFlags = (WORD)scr_num(&p), h.dwBkColor = scr_num(&p);
+        so_call<SO_PUTVECTORHEADER>(so, &h);
+    } else if (!strcmp(cmd, "bmp")) {
         // bmp FLAGS WIDTH HEIGHT TILEWIDTH TILEHEIGHT BITS [SIZE]
         static BYTE rec[SOBITMAPHEADER_SIZE + 4];
         SOBITMAPHEADER h{};
@@ -430,7 +438,30 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         so_call<SO_PUTARCHIVEFIELD>(so, id, 2, w);
     } else if (!strcmp(cmd, "loc"))
         so_call<SO_PUTLOCALSTRING>(so, scr_num(&p));
-    else if (!strcmp(cmd, "bail"))
+    else if (!strcmp(cmd, "vo") || !strcmp(cmd, "va")) {
+        // An item of a length, its bytes counting up from its id.
+        static BYTE data[0x10000];
+        WORD id = (WORD)scr_num(&p), len = (WORD)scr_num(&p);
+        for (DWORD i = 0; i < len; ++i) data[i] = (BYTE)(i + id);
+        if (cmd[1] == 'o')
+            so_call<SO_VECTOROBJECT>(so, id, len, data);
+        else
+            so_call<SO_VECTORATTR>(so, id, len, data);
+    } else if (!strcmp(cmd, "vd")) {
+        // An item of the bytes given in hexadecimal.
+        WORD id = (WORD)scr_num(&p), len = 0;
+        static BYTE data[k_line];
+        while (*p && len < k_line) data[len++] = (BYTE)strtoul(scr_word(&p), nullptr, 16);
+        so_call<SO_VECTOROBJECT>(so, id, len, data);
+    } else if (!strcmp(cmd, "vdrift")) {
+        // An item whose length changes at every reading: a filter that gives other items when a
+        // chunk is read again.
+        static WORD drift = 0;
+        static BYTE data[64];
+        WORD id = (WORD)scr_num(&p);
+        drift = (WORD)((drift + 4) % 64);
+        so_call<SO_VECTOROBJECT>(so, id, drift, data);
+    } else if (!strcmp(cmd, "bail"))
         so_call<SO_BAILOUT>(so, 0);
     else if (!strcmp(cmd, "ret"))
         return 2;

@@ -11,9 +11,13 @@
 
 // ---- chunk access ----
 
+// Bytes of a section's header DESECINFO copies.
+#define DE_SECHEADER 20
+
 // What an engine reads of the shown section, copied from the chunker's section record. The
-// tables, row formats and objects are those of a text section, the cell information, layout and
-// date base those of a cell or database section; other sections leave them 0.
+// tables, row formats and objects are those of a text section, the header and palette those of a
+// vector or bitmap section, the cell information, layout and date base those of a cell or database
+// section; other sections leave them 0.
 typedef struct tagDESECINFO {
     WORD type;      // SOSECT_ type of the section
     HGLOBAL chunks; // chunk table, 38-byte entries
@@ -27,9 +31,9 @@ typedef struct tagDESECINFO {
     DWORD row_formats_used;
     HGLOBAL objects; // graphic-object records, 1128 bytes each
     DWORD object_count;
-    // A bitmap section's: the filter's header (so_bitmap.h), the palette of 4-byte entries, the
-    // fixed number of chunks and the complete ones.
-    BYTE bitmap_header[20];
+    // A vector or bitmap section's: the filter's header (so_vector.h, so_bitmap.h) and the
+    // palette of 4-byte entries; a bitmap section's fixed number of chunks and the complete ones.
+    BYTE header[DE_SECHEADER];
     HGLOBAL palette;
     WORD palette_count;
     WORD chunk_count;
@@ -51,6 +55,9 @@ typedef struct tagDECHUNKS {
     BOOL (*section_info)(HGLOBAL file, WORD section, DESECINFO* out);
     // Complete chunks of the section.
     WORD (*total_chunks)(WORD section, HGLOBAL file);
+    // Builds the next chunk of the file and tells the section it belongs to; 0 once the file is
+    // complete. Null in a store that has every chunk already.
+    WORD (*read_ahead)(HGLOBAL file, LPWORD section);
     // A chunk whose block passes to the caller, who frees it; the chunker builds it again when
     // it is asked for later. 0 for none.
     HGLOBAL (*take_chunk)(WORD section, WORD chunk, HGLOBAL file);
@@ -165,3 +172,17 @@ LONG de_find_bytes(const BYTE* text, WORD len, WORD unused, const BYTE* pat, WOR
 // The same with the letters of the Windows ANSI set compared without case (through AnsiUpper);
 // every other byte matches only itself.
 LONG de_find_bytes_nocase(const BYTE* text, WORD len, WORD unused, const BYTE* pat, WORD plen);
+
+// ---- the band and the full-screen view ----
+
+// The outline of a band or a selection, a closed polyline of 5 points: from an anchor to a
+// corner.
+void de_outline_set(POINT pts[5], POINT anchor, POINT corner);
+// Draws the outline inverted, in pixels from an origin, whatever the DC's mapping: drawn twice
+// it is gone.
+void de_outline_draw(HDC dc, const POINT pts[5], int org_x, int org_y);
+// The full-screen view's loop: every message is taken, and only those for the window, paints
+// and background erases are dispatched, until the bit of *flags is cleared; each turn of the
+// loop calls each (when given) with its context first.
+void de_modal_loop(HWND window, const volatile BYTE* flags, BYTE bit, void (*each)(void*),
+                   void* context);

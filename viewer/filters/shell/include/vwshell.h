@@ -15,6 +15,7 @@
 #define VWSHELL_NOREADER                                                                           \
     0x0008 // no buffered reader: the stream handle is the I/O object itself
            // (pass-through), and the generic Tell and Seek work on it
+#define VWSHELL_CLOSEBLOCK 0x0010  // the close frees the one global block the state holds
 
 // The slots and user values that follow the filter state in the instance, and the run routine
 // the chunker announced (null: plain characters go one call each through their slot).
@@ -36,7 +37,8 @@ typedef SHORT (*VWSPECIALRTN)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_P
 
 // What a filter gives the shell: its sizes, its id table, its build stamp and its own routines.
 // A null Tell or Seek means the generic pair (on the buffered reader, or with VWSHELL_NOREADER
-// on the raw object); a null Close, ReadRecord or DoSpecial the empty routine. Filters fill it with
+// on the raw object); a null Close the shell's closing of the state's block (VWSHELL_CLOSEBLOCK)
+// or the empty routine; a null ReadRecord or DoSpecial the empty routine. Filters fill it with
 // designated initializers.
 typedef struct tagVWFILTERDEF {
     WORD wShell = 0;
@@ -45,6 +47,7 @@ typedef struct tagVWFILTERDEF {
     WORD wDynamicSize = 0;
     WORD wUserSaveSize = 0;
     WORD wSectionSaveSize = 0;
+    WORD wCloseBlock = 0; // VWSHELL_CLOSEBLOCK: offset in the state of the block's handle
     const VWIDENTRY* pIds = nullptr;
     WORD wIdCount = 0;
     LPCSTR pBuildDate = "";
