@@ -30,9 +30,12 @@ bool xl_is_bof(WORD t) {
     return t == XLR_BOF2 || t == XLR_BOF3 || t == XLR_BOF4 || t == XLR_BOF5;
 }
 
-// Keeps a DIMENSIONS record; false when it holds no rows or no columns.
+// Keeps a DIMENSIONS record; false when it holds no rows or no columns. A sheet of these
+// versions has at most 256 columns: a record that claims more (a damaged one, whose every row
+// would otherwise be filled out to column 65,535) is held to them.
 bool xl_dimensions(XLSTATE* st) {
     WORD r0 = xl_word(st), r1 = xl_word(st), c0 = xl_word(st), c1 = xl_word(st);
+    if (c1 > SO_SHEETCOLUMNS) c1 = SO_SHEETCOLUMNS;
     st->dim_first_row = r0;
     st->dim_first_col = c0;
     st->dim_last_row = (WORD)(r1 - 1);

@@ -48,7 +48,7 @@
 #define WKR_END 0xFFFF // the end of the data, as the record reader gives it
 
 // Sizes.
-#define WKS_COLUMNS 256   // columns a page holds
+#define WKS_COLUMNS SO_SHEETCOLUMNS // columns a page holds
 #define WKS_TEXTMAX 260   // bytes of a label record's text kept
 #define WKS_PIECE 128     // bytes of each piece of a text cell
 #define WKS_FIELDNAME 16  // characters of a field name

@@ -275,6 +275,10 @@ static_assert(sizeof(SOCOLRANGE) == 4, "the column range is two words");
 
 // ---- limits ----
 
+// Columns a sheet of the spreadsheet formats read here holds at the most (A to IV): a file that
+// claims more is held to them.
+#define SO_SHEETCOLUMNS 256
+
 // Characters a column or field name keeps, and a section name.
 #define SO_NAMEMAX 39
 // Bytes a fixed-length text field holds at most (the length is a word of the field record).
