@@ -91,6 +91,9 @@
 #define XL_TEXTMAX 256   // the text of a label, rich string or string result is cut here
 #define XL_XFMAX 512     // XF records kept; higher XF indexes take XF 0
 #define XL_FONTMAX 256   // FONT records kept
+// Rows a sheet of BIFF2 to BIFF5 holds; a cell record past them belongs to no sheet Excel wrote
+// (a damaged one would have every row before it filled out with empty cells).
+#define XL_ROWS 16384
 #define XL_CHARTSTEP 128 // the embedded-chart table grows by this many positions
 #define XL_NAMEMAX 31    // characters of a sheet name
 #define XL_FIRSTPIECE 80 // characters of a text cell's first piece

@@ -94,7 +94,7 @@ WORD xl_next_record(XLSTATE* st, VWSOBLOCK* so, WORD first, WORD last) {
             }
             end_col = (WORD)(s->pend_col + s->mulrk_count - 1);
         }
-        if (end_col < first || s->pend_col > last) {
+        if (end_col < first || s->pend_col > last || s->pend_row >= XL_ROWS) {
             xl_skip_rest(st);
             continue;
         }
