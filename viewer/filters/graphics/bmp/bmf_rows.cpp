@@ -189,9 +189,11 @@ void pixel_row(VWHFILE f, BMFSTATE* st, BYTE* row, BYTE* src) {
 }
 
 // Fills the row buffer with the next row by the coding: read as it is, run-length decoded, or
-// from 16- or 32-bit pixels; a coding the filter does not decode leaves the buffer as it is.
+// from 16- or 32-bit pixels. A row of a coding the filter does not decode is blank, so that a
+// rebuilt chunk is the same as its first build whatever rows the buffer held before.
 void bmf_next_row(VWHFILE f, BMFSTATE* st, BYTE* row, BYTE* src) {
     BMFSECTION* s = &st->sect;
+    bool decoded = true;
     switch (s->coding) {
     case BMF_RAW: {
         // A row cut short by the data's end is 0 after what was read, whatever row came before.
@@ -200,17 +202,18 @@ void bmf_next_row(VWHFILE f, BMFSTATE* st, BYTE* row, BYTE* src) {
         break;
     }
     case BMF_RLE8:
-        if (s->bits == 8) rle_row(f, st, row, 8);
+        if ((decoded = s->bits == 8)) rle_row(f, st, row, 8);
         break;
     case BMF_RLE4:
-        if (s->bits == 4) rle_row(f, st, row, 4);
+        if ((decoded = s->bits == 4)) rle_row(f, st, row, 4);
         break;
     case BMF_PIX32:
     case BMF_PIX16:
-        if (src) pixel_row(f, st, row, src);
+        if ((decoded = src != nullptr)) pixel_row(f, st, row, src);
         break;
-    default: break;
+    default: decoded = false; break;
     }
+    if (!decoded) memset(row, 0, s->row_len);
 }
 
 } // namespace
