@@ -1,6 +1,7 @@
 // The vector engine's test kit: item writer, section blocks with their chunk access, the display
 // block wired to a DC and options, and a reader of the records a metafile DC recorded.
 #include "vecdoc.h"
+#include "kvblock.h"
 #include <cstdio>
 #include <cstring>
 #include <kvchunk.h>
@@ -12,24 +13,6 @@ namespace {
 
 VecDoc* g_doc;
 std::map<const DEDISPLAYHDR*, VecDisplay*> g_displays;
-
-HGLOBAL block_of(const std::vector<BYTE>& bytes, DWORD size) {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : 1);
-    LPBYTE p = (LPBYTE)GlobalLock(h);
-    if (!bytes.empty()) memcpy(p, bytes.data(), bytes.size() < size ? bytes.size() : size);
-    GlobalUnlock(h);
-    return h;
-}
-
-void put16(std::vector<BYTE>& v, int x) {
-    v.push_back((BYTE)x);
-    v.push_back((BYTE)(x >> 8));
-}
-
-void put32(std::vector<BYTE>& v, DWORD x) {
-    put16(v, (WORD)x);
-    put16(v, (WORD)(x >> 16));
-}
 
 HGLOBAL vec_get_chunk(WORD, WORD chunk, HGLOBAL) {
     return g_doc && chunk < g_doc->h_chunk.size() ? g_doc->h_chunk[chunk] : 0;
@@ -124,47 +107,47 @@ const char* mf_name(WORD f) {
 const DECHUNKS vec_chunks = {vec_get_chunk, vec_section_info, vec_total_chunks, nullptr};
 
 VecItems& VecItems::item(WORD id, const std::vector<BYTE>& data) {
-    put16(b, id);
-    put16(b, (WORD)data.size());
+    kvblock_put16(b, id);
+    kvblock_put16(b, (WORD)data.size());
     b.insert(b.end(), data.begin(), data.end());
     return *this;
 }
 
 VecItems& VecItems::words(WORD id, std::initializer_list<int> values) {
     std::vector<BYTE> d;
-    for (int v : values) put16(d, v);
+    for (int v : values) kvblock_put16(d, v);
     return item(id, d);
 }
 
 VecItems& VecItems::pen(WORD style, SHORT width, COLORREF colour) {
     std::vector<BYTE> d;
-    put16(d, style), put16(d, width), put16(d, 0), put32(d, colour);
+    kvblock_put16(d, style), kvblock_put16(d, width), kvblock_put16(d, 0), kvblock_put32(d, colour);
     return item(SOVA_PEN, d);
 }
 
 VecItems& VecItems::brush(WORD style, COLORREF colour, SHORT hatch) {
     std::vector<BYTE> d;
-    put16(d, style), put32(d, colour), put16(d, hatch);
+    kvblock_put16(d, style), kvblock_put32(d, colour), kvblock_put16(d, hatch);
     return item(SOVA_BRUSH, d);
 }
 
 VecItems& VecItems::colour(WORD id, COLORREF c) {
     std::vector<BYTE> d;
-    put32(d, c);
+    kvblock_put32(d, c);
     return item(id, d);
 }
 
 VecItems& VecItems::poly(WORD type, const std::vector<POINT>& pts) {
     words(SOVO_BEGINPOLY, {type, (int)pts.size()});
     std::vector<BYTE> d;
-    for (const POINT& p : pts) put16(d, p.x), put16(d, p.y);
+    for (const POINT& p : pts) kvblock_put16(d, p.x), kvblock_put16(d, p.y);
     item(SOVO_POLYPOINTS, d);
     return item(SOVO_ENDPOLY, {});
 }
 
 VecItems& VecItems::text(int x, int y, WORD align, const std::string& s) {
     std::vector<BYTE> d;
-    put16(d, x), put16(d, y), put16(d, align), put16(d, (int)s.size());
+    kvblock_put16(d, x), kvblock_put16(d, y), kvblock_put16(d, align), kvblock_put16(d, (int)s.size());
     d.insert(d.end(), s.begin(), s.end());
     return item(SOVO_TEXT, d);
 }
@@ -182,30 +165,30 @@ std::vector<BYTE> VecItems::transform(BYTE flags, SHORT px, SHORT py, SHORT tx, 
                                       std::initializer_list<SHORT> factors, SHORT angle) {
     std::vector<BYTE> d;
     d.push_back(flags), d.push_back(0);
-    put16(d, px), put16(d, py), put16(d, tx), put16(d, ty);
+    kvblock_put16(d, px), kvblock_put16(d, py), kvblock_put16(d, tx), kvblock_put16(d, ty);
     std::vector<SHORT> f(factors);
     f.resize(8, 0);
-    for (SHORT v : f) put16(d, v);
-    put16(d, angle);
+    for (SHORT v : f) kvblock_put16(d, v);
+    kvblock_put16(d, angle);
     return d;
 }
 
 VecItems& VecItems::group(int l, int t, int r, int bt, const std::vector<std::vector<BYTE>>& xf) {
     std::vector<BYTE> d;
-    put16(d, 0), put16(d, l), put16(d, t), put16(d, r), put16(d, bt), put16(d, (int)xf.size());
+    kvblock_put16(d, 0), kvblock_put16(d, l), kvblock_put16(d, t), kvblock_put16(d, r), kvblock_put16(d, bt), kvblock_put16(d, (int)xf.size());
     for (auto& x : xf) d.insert(d.end(), x.begin(), x.end());
     return item(SOVO_BEGINGROUP, d);
 }
 
 VecItems& VecItems::object_transform(const std::vector<std::vector<BYTE>>& xf) {
     std::vector<BYTE> d;
-    put16(d, (int)xf.size());
+    kvblock_put16(d, (int)xf.size());
     for (auto& x : xf) d.insert(d.end(), x.begin(), x.end());
     return item(SOVA_OBJECTTRANSFORM, d);
 }
 
 VecItems& VecItems::end() {
-    put16(b, CHVEC_END);
+    kvblock_put16(b, CHVEC_END);
     return *this;
 }
 
@@ -217,9 +200,9 @@ void VecDoc::build() {
     for (auto& c : chunks) {
         std::vector<BYTE> bytes = c;
         if (bytes.size() < 2 || kv_get16(&bytes[bytes.size() - 2]) != CHVEC_END)
-            put16(bytes, CHVEC_END);
+            kvblock_put16(bytes, CHVEC_END);
         DWORD size = ((DWORD)bytes.size() + CHVEC_STEP - 1) / CHVEC_STEP * CHVEC_STEP;
-        h_chunk.push_back(block_of(bytes, size));
+        h_chunk.push_back(kvblock_of(bytes, size));
         std::vector<BYTE> e(sizeof(CHCHUNKENTRY), 0);
         kv_put32(&e[CHCE_VEC_SIZE], size);
         e[8] = CHCE_COMPLETE;
@@ -228,11 +211,11 @@ void VecDoc::build() {
         table.insert(table.end(), e.begin(), e.end());
         ++before;
     }
-    h_table = block_of(table, (DWORD)table.size());
+    h_table = kvblock_of(table, (DWORD)table.size());
     if (!palette.empty()) {
         std::vector<BYTE> p;
         for (auto& e : palette) p.insert(p.end(), {e[2], e[1], e[0], 0});
-        h_palette = block_of(p, (DWORD)p.size());
+        h_palette = kvblock_of(p, (DWORD)p.size());
     }
 }
 

@@ -1,6 +1,7 @@
 // The engine test kit: chunk writer, section blocks with their chunk access, and the document
 // display block wired to the view window's font cache.
 #include "wpdoc.h"
+#include "kvblock.h"
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -14,23 +15,6 @@ namespace {
 
 TestDoc* g_doc;
 struct Display* g_display;
-
-HGLOBAL block_of(const std::vector<BYTE>& bytes, DWORD size) {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : 1);
-    LPBYTE p = (LPBYTE)GlobalLock(h);
-    if (!bytes.empty()) memcpy(p, bytes.data(), bytes.size() < size ? bytes.size() : size);
-    GlobalUnlock(h);
-    return h;
-}
-
-void put16(std::vector<BYTE>& v, WORD x) {
-    v.push_back((BYTE)x);
-    v.push_back((BYTE)(x >> 8));
-}
-void put32(std::vector<BYTE>& v, DWORD x) {
-    put16(v, (WORD)x);
-    put16(v, (WORD)(x >> 16));
-}
 
 HGLOBAL doc_get_chunk(WORD, WORD chunk, HGLOBAL) {
     return g_doc && chunk < g_doc->h_chunk.size() ? g_doc->h_chunk[chunk] : 0;
@@ -88,11 +72,11 @@ ChunkText& ChunkText::tok(BYTE type, std::initializer_list<BYTE> args) {
     return *this;
 }
 ChunkText& ChunkText::w16(WORD v) {
-    put16(b, v);
+    kvblock_put16(b, v);
     return *this;
 }
 ChunkText& ChunkText::w32(DWORD v) {
-    put32(b, v);
+    kvblock_put32(b, v);
     return *this;
 }
 ChunkText& ChunkText::height(WORD hp) {
@@ -142,7 +126,7 @@ void TestDoc::build() {
     std::map<std::vector<BYTE>, HGLOBAL> made;
     for (size_t i = 0; i < chunks.size(); ++i) {
         HGLOBAL& h = made[chunks[i]];
-        if (!h) h = block_of(chunks[i], CH_CHUNKSIZE);
+        if (!h) h = kvblock_of(chunks[i], CH_CHUNKSIZE);
         h_chunk.push_back(h);
         std::vector<BYTE> e(sizeof(CHCHUNKENTRY), 0);
         e[CHCEOFF_FLAGS] = CHCE_COMPLETE | CHCE_UNCOUNTED;
@@ -150,45 +134,45 @@ void TestDoc::build() {
         kv_put32(&e[CHCEOFF_TABLE], entry_table[i]);
         table.insert(table.end(), e.begin(), e.end());
     }
-    h_table = block_of(table, (DWORD)table.size());
+    h_table = kvblock_of(table, (DWORD)table.size());
     if (!fonts.empty()) {
         std::vector<BYTE> f;
         for (size_t i = 0; i < fonts.size(); ++i) {
-            put32(f, fonts[i].first);
-            put16(f, i < font_families.size() ? font_families[i] : 0);
+            kvblock_put32(f, fonts[i].first);
+            kvblock_put16(f, i < font_families.size() ? font_families[i] : 0);
             char name[40] = {};
             strncpy(name, fonts[i].second.c_str(), 39);
             f.insert(f.end(), name, name + 40);
         }
-        h_fonts = block_of(f, (DWORD)f.size());
+        h_fonts = kvblock_of(f, (DWORD)f.size());
     }
     if (!tables.empty()) {
         std::vector<BYTE> rows, index;
         for (auto& t : tables) {
             table_offsets.push_back((DWORD)rows.size());
-            put32(index, (DWORD)rows.size());
-            put32(index, 0);
+            kvblock_put32(index, (DWORD)rows.size());
+            kvblock_put32(index, 0);
             for (size_t r = 0; r < t.size(); ++r) {
                 const RowDef& d = t[r];
                 std::vector<BYTE> rec;
-                put32(rec, (DWORD)d.left);
-                put16(rec, d.height);
-                put16(rec, d.rule);
-                put16(rec, d.half_gap);
-                put16(rec, d.align);
-                put16(rec, d.rows);
+                kvblock_put32(rec, (DWORD)d.left);
+                kvblock_put16(rec, d.height);
+                kvblock_put16(rec, d.rule);
+                kvblock_put16(rec, d.half_gap);
+                kvblock_put16(rec, d.align);
+                kvblock_put16(rec, d.rows);
                 rec.push_back(r + 1 == t.size() ? 1 : 0);
                 rec.push_back(r + 1 == t.size() ? 0 : 1);
-                put32(rec, 0);
-                put16(rec, (WORD)ch_rowformat_size((DWORD)d.cells.size()));
-                put16(rec, (WORD)d.cells.size());
+                kvblock_put32(rec, 0);
+                kvblock_put16(rec, (WORD)ch_rowformat_size((DWORD)d.cells.size()));
+                kvblock_put16(rec, (WORD)d.cells.size());
                 for (auto& c : d.cells) {
-                    put16(rec, c.width);
-                    put16(rec, c.flags);
-                    put16(rec, c.shading);
+                    kvblock_put16(rec, c.width);
+                    kvblock_put16(rec, c.flags);
+                    kvblock_put16(rec, c.shading);
                     for (auto& br : c.borders) {
-                        put16(rec, br.width);
-                        put32(rec, br.colour);
+                        kvblock_put16(rec, br.width);
+                        kvblock_put32(rec, br.colour);
                         rec.push_back(br.style);
                         rec.push_back(0);
                     }
@@ -198,13 +182,13 @@ void TestDoc::build() {
             }
         }
         rows_used = (DWORD)rows.size();
-        h_rows = block_of(rows, (DWORD)rows.size() + 1024);
-        h_index = block_of(index, (DWORD)index.size());
+        h_rows = kvblock_of(rows, (DWORD)rows.size() + 1024);
+        h_index = kvblock_of(index, (DWORD)index.size());
     }
     if (!objects.empty()) {
         std::vector<BYTE> o;
         for (auto& r : objects) o.insert(o.end(), r.begin(), r.end());
-        h_objects = block_of(o, (DWORD)o.size());
+        h_objects = kvblock_of(o, (DWORD)o.size());
     }
 }
 
