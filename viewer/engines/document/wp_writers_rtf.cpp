@@ -100,9 +100,13 @@ void wp_rtf_align(WPWALK* w) {
         wp_outs(w, k_align[w->align - SOALIGN_LEFT]);
 }
 
+// The first-line indent is written relative to the left one; two far-apart indents of a damaged
+// file are held to the range of a 32-bit control-word value instead of wrapping around.
 void wp_rtf_indents(WPWALK* w) {
-    wp_outf(w, "\\li%ld \\ri%ld \\fi%ld ", (long)w->left, (long)w->right,
-            (long)(w->first - w->left));
+    long long fi = (long long)w->first - (long long)w->left;
+    if (fi > 2147483647LL) fi = 2147483647LL;
+    if (fi < -2147483647LL - 1) fi = -2147483647LL - 1;
+    wp_outf(w, "\\li%ld \\ri%ld \\fi%ld ", (long)w->left, (long)w->right, (long)fi);
 }
 
 void wp_rtf_spacing(WPWALK* w) {

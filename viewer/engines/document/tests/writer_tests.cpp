@@ -89,6 +89,13 @@ TEST(WpWriters, RtfBodiesOfSmallRanges) {
          k_start + 6,
          "\\pard \\ql \\li0 \\ri0 \\fi0 \\sl000 \\sb0 \\sa0 \r\n\\plain \\f0 \\fs20 "
          "a\\line b\\par \r\n}"},
+        {"indents_at_the_ends_of_their_range",
+         ChunkText().default_tabs().indents(-771751936, 0, 1879048192).text("a").para().text("bc")
+             .para(),
+         k_start,
+         k_start + 19,
+         "\\pard \\ql \\li-771751936 \\ri0 \\fi2147483647 \\sl000 \\sb0 \\sa0 \r\n\\plain \\f0 "
+         "\\fs20 a\\par \r\nb}"},
         {"bold_run_writes_full_formatting",
          ChunkText().default_tabs().text("a").attr(SOATTR_BOLD, 1).text("b").attr(SOATTR_BOLD, 0)
              .text("c").para(),
