@@ -2,7 +2,7 @@
 // filter, display engine), closing it, changing sections, the idle step that reads ahead, and
 // the error screen after a bail-out.
 #include <cstring>
-#include "vw_private.h"
+#include "vw_objects.h"
 
 namespace {
 
@@ -329,6 +329,7 @@ void vw_close_file(LPVWINSTANCE vi, bool keep) {
     vw_timer_stop(vi);
     vw_pages_end(vi);
     vw_map_free(vi);
+    vw_objects_free(vi);
     bool had_engine = vi->flags & VWF_ENGINEOPEN;
     vw_display_close(vi, false);
     if (had_engine) vw_notify(vi, VWN_DISPLAYCHANGED, 0);

@@ -188,6 +188,8 @@ typedef struct tagVWINSTANCE {
     // The page cache of page rendering (vw_pages.cpp): entries, those known, room.
     HGLOBAL pages;
     DWORD page_count, page_cap;
+    // The render cache of embedded objects (vw_objects.cpp), made on first use.
+    HGLOBAL objects;
 } VWINSTANCE, *LPVWINSTANCE;
 
 // An entry of the chunk-text map: the text length up to and including the chunk, and which chunk.

@@ -1,7 +1,7 @@
 // The view window procedure: the catch point every outermost message runs under, the routing of
 // window messages, notifications to the parent, the splitter and the focus rule.
 #include <cstring>
-#include "vw_private.h"
+#include "vw_objects.h"
 
 namespace {
 
@@ -138,6 +138,9 @@ LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, boo
     case VWN_KEYDOWN: return vw_notify(vi, msg, lp);
     case VWN_CONTEXTMENU: vw_context_menu(vi, wp, lp); return 0;
     case VWN_TEMPFILE: return vw_temp_file(vi, lp);
+    case VWM_OBJECTSIZE: return vw_object_size(vi, (LPBYTE)lp);
+    case VWM_OBJECTDRAW: return vw_object_draw(vi, (LPBYTE)lp);
+    case VWM_OBJECTACTIVATE: return vw_object_activate(vi, (LPBYTE)lp);
     default: *dodef = true; return 0;
     }
 }

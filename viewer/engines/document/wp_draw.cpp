@@ -1,7 +1,7 @@
 // Drawing laid-out lines into the draw record's DC: text runs with their fonts and attributes,
-// special characters and localized texts, embedded objects as framed placeholders, and table
-// rows cell by cell with shading, borders and the on-screen grid. The same walk, without a DC,
-// measures a line into the current-line cache.
+// special characters and localized texts, embedded objects framed and drawn by the view window, and
+// table rows cell by cell with shading, borders and the on-screen grid. The same walk, without a
+// DC, measures a line into the current-line cache.
 #include <cstring>
 #include "wp_private.h"
 
@@ -92,11 +92,12 @@ int wp_px(LPDEWPBLOCK b, LONG twips) {
     return v < 1 ? 1 : (int)v;
 }
 
-// Draws an embedded object on the baseline at the pen: its frame, and inside it a placeholder
-// (a light fill crossed by its diagonals) except in Draft; the pen moves past it.
+// Draws an embedded object on the baseline at the pen: its frame, and inside it (except in Draft)
+// what the view window draws of it, or a placeholder (a light fill crossed by its diagonals)
+// where no view window answers; the pen moves past it.
 void wp_object(WpDraw* d, DWORD index) {
     LPDEWPBLOCK b = d->b;
-    BYTE rec[SOOBJ_SIZE];
+    BYTE rec[DEOBJ_MSGSIZE];
     if (!wp_object_record(b, index, rec)) return;
     wp_flush(d);
     BOOL pixels = (kv_get16(rec + SOOBJ_FLAGS) & SOOBJF_PIXELS) != 0;
@@ -121,7 +122,10 @@ void wp_object(WpDraw* d, DWORD index) {
         d->px += bl + (int)w + br;
         return;
     }
-    if (b->st.display_mode != WPMODE_DRAFT) {
+    // The view window draws the object, or its placeholder; without one the engine draws the
+    // placeholder itself.
+    wp_object_place(rec, r.left, r.top, r.right, r.bottom);
+    if (b->st.display_mode != WPMODE_DRAFT && !de_tell(&b->hdr, VWM_OBJECTDRAW, 0, (LPARAM)rec)) {
         wp_fill_bar(b, r.left, r.top, r.right - r.left, r.bottom - r.top, RGB(224, 224, 224));
         HGDIOBJ pen = SelectObject(d->dc, GetStockObject(BLACK_PEN));
         MoveTo(d->dc, r.left, r.top);
@@ -554,8 +558,18 @@ void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c) {
     DeleteObject(br);
 }
 
+// Puts the object's rectangle into the record handed to the view window.
+void wp_object_place(LPBYTE rec, LONG left, LONG top, LONG right, LONG bottom) {
+    kv_put16(rec + DEOBJ_RECT, (WORD)(SHORT)left);
+    kv_put16(rec + DEOBJ_RECT + 2, (WORD)(SHORT)top);
+    kv_put16(rec + DEOBJ_RECT + 4, (WORD)(SHORT)right);
+    kv_put16(rec + DEOBJ_RECT + 6, (WORD)(SHORT)bottom);
+}
+
 // Copies the record of a graphic object of the section's object table, whose records are each
-// as long as their first word says; a shorter record is padded with zeros.
+// as long as their first word says, into a record for the view window (DEOBJ_MSGSIZE bytes): a
+// shorter record is padded with zeros, the object number follows it, and a record that wants
+// its size measured gets it from the view window (VWM_OBJECTSIZE) in pixels.
 BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
     DESECINFO* s = &b->st.sec;
     if (!s->objects || index >= s->object_count) return FALSE;
@@ -572,9 +586,13 @@ BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out) {
     WORD n = ok && off + 2 <= size ? kv_get16(p + off) : 0;
     ok = ok && n >= 2 && off + n <= size;
     if (ok) {
-        memset(out, 0, SOOBJ_SIZE);
+        memset(out, 0, DEOBJ_MSGSIZE);
         memcpy(out, p + off, n < SOOBJ_SIZE ? n : SOOBJ_SIZE);
+        kv_put16(out + SOOBJ_RECSIZE, SOOBJ_SIZE);
+        kv_put32(out + DEOBJ_NUMBER, ((DWORD)b->hdr.section << 20) | (index & 0xFFFFF));
     }
     GlobalUnlock(s->objects);
+    if (ok && (kv_get16(out + SOOBJ_FLAGS) & SOOBJF_PIXELS))
+        de_tell(&b->hdr, VWM_OBJECTSIZE, 0, (LPARAM)out);
     return ok;
 }

@@ -408,7 +408,7 @@ WORD wp_format_line(DEWPCTX* c) {
             done = TRUE;
             break;
         case SOTOK_GRAPHICOBJECT: {
-            BYTE rec[SOOBJ_SIZE];
+            BYTE rec[DEOBJ_MSGSIZE];
             if (!wp_object_record(b, kv_get32(t), rec)) break;
             BOOL pixels = (kv_get16(rec + SOOBJ_FLAGS) & SOOBJF_PIXELS) != 0;
             LONG w = (LONG)kv_get32(rec + SOOBJ_WIDTH), h = (LONG)kv_get32(rec + SOOBJ_HEIGHT);

@@ -308,6 +308,7 @@ WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags
 void wp_measure_line(LPDEWPBLOCK b, WORD chunk, WORD line, DEWPLINECACHE* cache);
 void wp_fill_bar(LPDEWPBLOCK b, int x, int y, int w, int h, COLORREF c);
 BOOL wp_object_record(LPDEWPBLOCK b, DWORD index, LPBYTE out);
+void wp_object_place(LPBYTE rec, LONG left, LONG top, LONG right, LONG bottom);
 
 // ---- wp_lines.cpp: positions, the current-line cache and the steps between positions ----
 #define WP_FARAWAY 0x7000L // the top of a line more than a window beyond the window

@@ -211,10 +211,7 @@ void wp_activate_object(LPDEWPBLOCK b, const DEWPPOS* at) {
     LONG bl = so_border_width(so_object_border(rec, SOOBJSIDE_LEFT)) ? 1 : 0;
     LONG bb = so_border_width(so_object_border(rec, SOOBJSIDE_BOTTOM)) ? 1 : 0;
     LONG left = st->client_left + ex - st->hscroll + bl, bottom = base - bb;
-    kv_put16(rec + DEOBJ_RECT, (WORD)left);
-    kv_put16(rec + DEOBJ_RECT + 2, (WORD)(bottom - h));
-    kv_put16(rec + DEOBJ_RECT + 4, (WORD)(left + w));
-    kv_put16(rec + DEOBJ_RECT + 6, (WORD)bottom);
+    wp_object_place(rec, left, bottom - h, left + w, bottom);
     de_tell(&b->hdr, VWM_OBJECTACTIVATE, 0, (LPARAM)rec);
 }
 

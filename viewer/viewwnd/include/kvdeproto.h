@@ -62,13 +62,22 @@ typedef LONG_PTR (*DEPROCFN)(WORD msg, WORD wparam, LPARAM lparam, LPVOID block)
 #define DEM_RENDERRANGE 2091
 
 // Messages an engine sends the view window (the display window's parent) about an embedded
-// object, lParam the object's 1,128-byte record with the engine's rectangle of it appended: four
-// words left, top, right, bottom in display pixels.
+// object, lParam the object's 1,128-byte record (its word 0 still 1,128) with the engine's part
+// appended:
+//   offset size meaning
+//   1128   8    rectangle: four signed words left, top, right, bottom in the output DC's logical
+//               units; right and bottom lie just outside, as the rectangles of the DC calls
+//   1136   4    object number, unique within the document: the key of the render cache
+// VWM_OBJECTSIZE answers whether the object could be rendered and, for a record with
+// SOOBJF_PIXELS (the size-wanted flag), puts its size in pixels into the record's size fields;
+// VWM_OBJECTDRAW draws the object or a placeholder in the rectangle and answers 1;
+// VWM_OBJECTACTIVATE opens it (an OLE object through the bridge, a picture as a file of its own).
 #define VWM_OBJECTDRAW 1431
 #define VWM_OBJECTACTIVATE 1432
 #define VWM_OBJECTSIZE 1433
 #define DEOBJ_RECT 1128 // the rectangle, after the record
-#define DEOBJ_MSGSIZE (DEOBJ_RECT + 8)
+#define DEOBJ_NUMBER 1136
+#define DEOBJ_MSGSIZE (DEOBJ_NUMBER + 4)
 
 // Scroll codes of WM_HSCROLL and WM_VSCROLL as the engines get them (wParam).
 #define DESB_LINEUP 0

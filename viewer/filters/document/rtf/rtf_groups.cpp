@@ -230,17 +230,48 @@ void rtf_row_format(RTFSTATE* st, VWSOBLOCK* so) {
     }
 }
 
-// The placeholder of a picture or object that ends: its sizes and a thin border all round.
+// The first byte of a picture's data (the byte just read): where they begin is kept.
+void rtf_picture_data(RTFSTATE* st) {
+    if (!st->save.pict_data) st->save.pict_data = VWIOBUFTELL(st->reader);
+}
+
+// A displayed size in twips: the goal size scaled by the picture's per cent, held to what the
+// record's consumers take.
+DWORD rtf_scaled(WORD goal, WORD scale) {
+    DWORD v = (DWORD)goal * scale / 100;
+    return v > 0x7FFF * 15 ? 0x7FFF * 15 : v;
+}
+
+// The record of a picture or object that ends: its sizes and a thin border all round. A metafile
+// or device-independent bitmap picture carries its data as the byte range of hex digits between
+// the control words and the closing brace (just read), with the file-type id of its form, so
+// that the view window can draw it; its own size is its goal size, the units of its crops.
 void rtf_graphic_object(RTFSTATE* st, VWSOBLOCK* so) {
     SOGRAPHICOBJ o{};
     o.kind = SOOBJK_PICTURE;
     o.own_height = st->save.pict_h;
     o.own_width = st->save.pict_w;
-    o.height = st->save.pict_goal_h;
-    o.width = st->save.pict_goal_w;
+    o.height = rtf_scaled(st->save.pict_goal_h, st->pict_scale_y);
+    o.width = rtf_scaled(st->save.pict_goal_w, st->pict_scale_x);
     for (SOBORDERREC& b : o.borders) b.width = 15;
     o.flags = SOOBJF_PLACEHOLDER;
     BYTE rec[SOOBJ_SIZE];
     so_put_object(rec, o);
+    WORD kind = st->save.pict_kind;
+    DWORD start = st->save.pict_data, end = VWIOBUFTELL(st->reader);
+    if ((kind == 2 || kind == 4) && start && end > start) {
+        kv_put32(rec + SOOBJ_OWNHEIGHT, st->save.pict_goal_h);
+        kv_put32(rec + SOOBJ_OWNWIDTH, st->save.pict_goal_w);
+        for (int i = 0; i < 4; ++i) {
+            LONG c = st->pict_crop[i];
+            WORD whole = (i & 1) ? st->save.pict_goal_h : st->save.pict_goal_w;
+            kv_put32(rec + SOOBJ_CROPS + 4 * i, (DWORD)(c > 0 && c < whole ? c : 0));
+        }
+        kv_put16(rec + SOOBJ_FILETYPE, kind == 2 ? 5000 : 1500);
+        kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_BYTES | SOOBJD_HEX | (kind == 4 ? SOOBJD_DIB : 0));
+        // The data run from the first byte after the control words to the closing brace.
+        kv_put32(rec + SOOBJ_DATAOFFSET, start - 1);
+        kv_put32(rec + SOOBJ_DATALENGTH, end - start);
+    }
     so_call<SO_PUTGRAPHICOBJECT>(so, rec);
 }

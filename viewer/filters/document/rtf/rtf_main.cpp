@@ -182,6 +182,7 @@ int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     case 10:
     case 13:
         if (!picture) return RTF_GOON;
+        rtf_picture_data(st);
         rtf_group_skip(st);
         return rtf_group_end(st, so);
     case '{': rtf_push(st); return RTF_GOON;
@@ -204,7 +205,10 @@ int rtf_handle_byte(RTFSTATE* st, VWSOBLOCK* so, int c) {
     default: break;
     }
     // The data of a picture or object are no text; a literal character is one.
-    if (picture) return RTF_GOON;
+    if (picture) {
+        rtf_picture_data(st);
+        return RTF_GOON;
+    }
     c &= 0xFF;
     rtf_table_end_pending(st, so);
     if (c == 255)

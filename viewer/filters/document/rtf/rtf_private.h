@@ -85,7 +85,7 @@ typedef struct tagRTFSAVE {
     BYTE overflow; // groups opened while the stack was full
     BYTE columns;
     BYTE reserved1;
-    DWORD reserved2;
+    DWORD pict_data; // 1 + the file offset where the picture's data begin, 0 before them
     BYTE object_level; // depth + overflow of the picture or object group
     BYTE reserved3;
     BYTE flags; // RTFF_*
@@ -93,7 +93,7 @@ typedef struct tagRTFSAVE {
     // too, so that a chunk rebuilt on its own starts with what its first build had in force, not
     // with the last values read: a chunk may start between a row's definition and its cells.
     LONG margin_left, margin_right;
-    WORD pict_kind; // 1 picture, 2 metafile, 3 object, 0 none
+    WORD pict_kind; // 1 picture, 2 metafile, 3 object, 4 device-independent bitmap, 0 none
     WORD pict_w, pict_h, pict_goal_w, pict_goal_h;
     LONG row_left;
     BYTE row_align;
@@ -119,6 +119,10 @@ typedef struct tagRTFSTATE {
     LONG value;               // the last parameter read
     BYTE tabs_changed;
     BYTE tab_kind, tab_leader; // of the next tx
+    // The picture being read: its scaling in per cent and its crops in twips (left, top, right,
+    // bottom). A picture's group never holds a chunk's start, so they need no restart state.
+    WORD pict_scale_x, pict_scale_y;
+    LONG pict_crop[4];
 } RTFSTATE;
 
 // The tokenizer's answers beyond the character values 1-255.
@@ -155,3 +159,4 @@ void rtf_send_tabs(RTFSTATE* st, VWSOBLOCK* so);
 void rtf_fresh_cell(RTFSTATE* st, BYTE index);
 void rtf_row_format(RTFSTATE* st, VWSOBLOCK* so);
 void rtf_graphic_object(RTFSTATE* st, VWSOBLOCK* so);
+void rtf_picture_data(RTFSTATE* st);

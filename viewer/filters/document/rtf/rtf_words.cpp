@@ -91,6 +91,13 @@ enum RtfAction : BYTE {
     A_PICT,
     A_OBJECT,
     A_WMETAFILE,
+    A_DIBITMAP,
+    A_PICSCALEX,
+    A_PICSCALEY,
+    A_PICCROPL,
+    A_PICCROPT,
+    A_PICCROPR,
+    A_PICCROPB,
     A_PICW,
     A_PICH,
     A_PICWGOAL,
@@ -137,6 +144,7 @@ const RtfWord k_words[] = {
     {"cols", A_COLS},
     {"column", A_PAGE},
     {"deftab", A_NOTHING},
+    {"dibitmap", A_DIBITMAP},
     {"dn", A_DN},
     {"emdash", A_EMDASH},
     {"endash", A_ENDASH},
@@ -172,11 +180,17 @@ const RtfWord k_words[] = {
     {"pard", A_PARD},
     {"picbmp", A_NOTHING},
     {"picbpp", A_OBJDATA},
+    {"piccropb", A_PICCROPB},
+    {"piccropl", A_PICCROPL},
+    {"piccropr", A_PICCROPR},
+    {"piccropt", A_PICCROPT},
     {"pich", A_PICH},
     {"pichgoal", A_PICHGOAL},
     {"pict", A_PICT},
     {"picw", A_PICW},
     {"picwgoal", A_PICWGOAL},
+    {"picscalex", A_PICSCALEX},
+    {"picscaley", A_PICSCALEY},
     {"plain", A_PLAIN},
     {"qc", A_QC},
     {"qj", A_QJ},
@@ -408,6 +422,9 @@ void rtf_picture(RTFSTATE* st, WORD kind) {
     st->save.object_level = (BYTE)(st->save.depth + st->save.overflow);
     st->save.pict_kind = kind;
     st->save.pict_w = st->save.pict_h = st->save.pict_goal_w = st->save.pict_goal_h = 1440;
+    st->save.pict_data = 0;
+    st->pict_scale_x = st->pict_scale_y = 100;
+    for (LONG& c : st->pict_crop) c = 0;
 }
 
 // A break and what it tells the read: return when it answers 1.
@@ -687,9 +704,21 @@ int rtf_control_word(RTFSTATE* st, VWSOBLOCK* so, int* answer) {
     case A_PICT: rtf_picture(st, 1); break;
     case A_OBJECT: rtf_picture(st, 3); break;
     case A_WMETAFILE:
+        // A metafile inside an object's result has sizes of its own; inside a picture the sizes
+        // may come before the kind.
+        if (st->save.pict_kind != 1)
+            st->save.pict_w = st->save.pict_h = st->save.pict_goal_w = st->save.pict_goal_h = 1440;
         st->save.pict_kind = 2;
-        st->save.pict_w = st->save.pict_h = st->save.pict_goal_w = st->save.pict_goal_h = 1440;
         break;
+    case A_DIBITMAP:
+        if (st->save.pict_kind == 1) st->save.pict_kind = 4;
+        break;
+    case A_PICSCALEX: st->pict_scale_x = (WORD)(n > 0 && n <= 10000 ? n : 100); break;
+    case A_PICSCALEY: st->pict_scale_y = (WORD)(n > 0 && n <= 10000 ? n : 100); break;
+    case A_PICCROPL: st->pict_crop[0] = n; break;
+    case A_PICCROPT: st->pict_crop[1] = n; break;
+    case A_PICCROPR: st->pict_crop[2] = n; break;
+    case A_PICCROPB: st->pict_crop[3] = n; break;
     case A_PICW: st->save.pict_w = st->save.pict_goal_w = (WORD)n; break;
     case A_PICH: st->save.pict_h = st->save.pict_goal_h = (WORD)n; break;
     case A_PICWGOAL: st->save.pict_goal_w = (WORD)n; break;

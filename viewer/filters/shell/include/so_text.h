@@ -128,6 +128,32 @@
 #define SOOBJD_RANGE 6
 #define SOOBJF_PLACEHOLDER 3 // the flags word of the RTF filter's placeholders
 #define SOOBJF_PIXELS 4      // the sizes are in pixels of 90 to the inch, not twips
+// Kind bits as the view window reads them: a picture stored as a file of its own, an OLE 1
+// object in a byte range of the document, an OLE 2 object in a storage of the document.
+#define SOOBJK_FILE 1
+#define SOOBJK_OLE1 2
+#define SOOBJK_OLE2 4
+// Picture flags (the flags word at 76): keep the aspect ratio, centre; SOOBJF_PIXELS is also the
+// engine's wish that the view window measure the object.
+#define SOOBJF_ASPECT 1
+#define SOOBJF_CENTRE 2
+// The other flags word (at 2): SOOBJO_ASPICTURE draws an OLE object from the picture it holds.
+#define SOOBJO_ASPICTURE 2
+// Source bits of a source record (at 80, and the second one at 604): a file path, a storage path
+// (names separated by backslashes), a byte range of what those open (or of the document), an
+// icon of the file named, a stream the filter opens.
+#define SOOBJD_PATH 1
+#define SOOBJD_STORAGE 2
+#define SOOBJD_BYTES 4
+#define SOOBJD_ICON 8
+#define SOOBJD_STREAM 16
+// With a byte range: the range holds the bytes as hexadecimal digit pairs (blanks and line ends
+// between them), as RTF pictures keep them; the range holds a device-independent bitmap that a
+// bitmap file header is put in front of.
+#define SOOBJD_HEX 32
+#define SOOBJD_DIB 64
+// The deepest storage path a source record may name.
+#define SOOBJ_MAXDEPTH 9
 
 // ---- records ----
 
@@ -224,9 +250,11 @@ inline const BYTE* so_cell_border(const BYTE* cell, int side) {
 //   80     4    where the data lie (SOOBJD_)
 //   84     256  zero-terminated linked file name
 //   340    256  zero-terminated stream path
-//   596    4    offset of the data, 600 4 their length
-//   604    4    2 for an OLE object
+//   596    4    offset of the data (an icon's index, a filter's stream id), 600 4 their length
+//   604    524  the second source record, laid out as the first (80 to 603): an OLE object's
+//                storage; its flags are 2 for an OLE object
 //   every other byte 0
+// Crops (20) lie left, top, right, bottom, in the units of the picture's own size.
 #define SOOBJ_RECSIZE 0
 #define SOOBJ_OLE 2
 #define SOOBJ_KIND 6
@@ -244,6 +272,8 @@ inline const BYTE* so_cell_border(const BYTE* cell, int side) {
 #define SOOBJ_DATAOFFSET 596
 #define SOOBJ_DATALENGTH 600
 #define SOOBJ_OLEKIND 604
+#define SOOBJ_SOURCE2 604 // the second source record: add to the offsets of the first less 80
+#define SOOBJ_SOURCESIZE 524
 #define SOOBJ_NAMESIZE 256
 #define SOOBJ_SIZE 1128
 // The sides of a graphic object's borders, in the order they lie.

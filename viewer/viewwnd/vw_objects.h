@@ -1,0 +1,75 @@
+// Embedded objects of a view window: the render cache of five slots in most-recently-used order,
+// the graphic-object record as the engines hand it over, and the routines that open, measure and
+// draw a picture through a second filter, chunker and engine.
+#pragma once
+
+#include <so_text.h>
+#include "vw_private.h"
+
+#define VWOBJ_SLOTS 5
+// Size given to an object that could not be rendered, in pixels of 90 to the inch.
+#define VWOBJ_DEFAULTSIZE 64
+// The resolution the sizes of the size-wanted flag are counted in.
+#define VWOBJ_SIZERES 90
+
+// Render kinds of a slot.
+#define VWRK_PICTURE 1
+#define VWRK_OLE 2
+
+// A slot of the render cache: the object it holds (by number), its render state and its place
+// in the chain (prev and next slot indexes, -1 at the ends).
+typedef struct tagVWOBJSLOT {
+    DWORD number;
+    WORD used;
+    WORD kind;     // VWRK_
+    WORD failed;   // nothing could be rendered: later requests draw the placeholder at once
+    WORD rendered; // the bitmap holds the picture
+    WORD measured; // width and height hold the natural size
+    SHORT off_x, off_y;
+    WORD width, height; // the natural size in pixels of 90 to the inch
+    WORD bm_w, bm_h;    // the size the bitmap was rendered at
+    HBITMAP bitmap;     // the picture drawn once, in the screen's format
+    HPALETTE palette;   // a palette the engine left with it
+    SHORT prev, next;
+} VWOBJSLOT;
+
+// The render cache: the chain's ends and the slots.
+typedef struct tagVWOBJCACHE {
+    SHORT head, tail;
+    VWOBJSLOT slots[VWOBJ_SLOTS];
+} VWOBJCACHE;
+
+// Where a picture is drawn: the DC, its kind (VWOUT_), the resolution, and the device rectangle.
+typedef struct tagVWOBJTARGET {
+    HDC dc;
+    WORD out_kind;
+    LONG res;
+    RECT dev;
+} VWOBJTARGET;
+
+// The natural size of a picture (pixels of 90 to the inch) by opening its bytes as a file of
+// their own; false when it cannot be opened, identified or shown by a bitmap or drawing engine.
+bool vw_obj_measure(LPVWINSTANCE vi, LPCBYTE rec, WORD* w, WORD* h);
+// Draws a picture through a second engine into the target's device rectangle, with the record's
+// crops and scaling flags; *palette gets a palette the engine left, if asked. A bail-out inside
+// the nested pipeline is caught here: it is torn down and false answered.
+bool vw_obj_render(LPVWINSTANCE vi, LPCBYTE rec, const VWOBJTARGET* t, HPALETTE* palette);
+// Opens the bytes of a picture as an I/O object, following the record's first source record;
+// *chain gets the objects opened on the way (closed with vw_obj_close), its last one the result.
+#define VWOBJ_CHAIN (SOOBJ_MAXDEPTH + 3)
+typedef struct tagVWOBJIO {
+    IOOBJ io[VWOBJ_CHAIN];
+    WORD count;
+} VWOBJIO;
+IOOBJ vw_obj_open(LPVWINSTANCE vi, LPCBYTE rec, VWOBJIO* chain);
+void vw_obj_close(VWOBJIO* chain);
+// Opens a linked file named by a document: only inside the viewed file's directory tree.
+IOOBJ vw_obj_open_linked(LPVWINSTANCE vi, LPCSTR path);
+// The bytes of a picture as a file of its own handed to the host (VWN_TEMPFILE).
+LRESULT vw_obj_show_file(LPVWINSTANCE vi, LPCBYTE rec);
+
+// ---- the messages ----
+LRESULT vw_object_size(LPVWINSTANCE vi, LPBYTE rec);
+LRESULT vw_object_draw(LPVWINSTANCE vi, LPBYTE rec);
+LRESULT vw_object_activate(LPVWINSTANCE vi, LPBYTE rec);
+void vw_objects_free(LPVWINSTANCE vi);
