@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <so_bitmap.h>
 #include <so_cell.h>
 #include <so_text.h>
@@ -392,12 +393,42 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
         so_put_cell(r->cell, cell);
         so_call<SO_PUTTABLECELLINFO>(so, r->cell);
     } else if (!strcmp(cmd, "obj")) {
-        // obj KIND [WIDTH HEIGHT]: the displayed size in twips, 0 when left out.
+        // obj KIND [WIDTH HEIGHT [FIELD=VALUE ...]]: the displayed size in twips, 0 when left
+        // out, then fields of the record: flags, type, src, off, len, ownw, ownh, crop0 to
+        // crop3 (numbers), link and stg (a name without blanks).
         SOGRAPHICOBJ o{};
         o.kind = scr_num(&p) & 0xFFFF;
         o.width = scr_num(&p);
         o.height = scr_num(&p);
         so_put_object(r->obj, o);
+        for (const char* w = scr_word(&p); *w; w = scr_word(&p)) {
+            const char* eq = strchr(w, '=');
+            if (!eq) continue;
+            std::string key(w, (size_t)(eq - w));
+            const char* v = eq + 1;
+            DWORD n = (DWORD)strtoul(v, nullptr, 0);
+            if (key == "flags")
+                kv_put16(r->obj + SOOBJ_FLAGS, (WORD)n);
+            else if (key == "type")
+                kv_put16(r->obj + SOOBJ_FILETYPE, (WORD)n);
+            else if (key == "src")
+                kv_put32(r->obj + SOOBJ_DATAKIND, n);
+            else if (key == "off")
+                kv_put32(r->obj + SOOBJ_DATAOFFSET, n);
+            else if (key == "len")
+                kv_put32(r->obj + SOOBJ_DATALENGTH, n);
+            else if (key == "ownw")
+                kv_put32(r->obj + SOOBJ_OWNWIDTH, n);
+            else if (key == "ownh")
+                kv_put32(r->obj + SOOBJ_OWNHEIGHT, n);
+            else if (key.size() == 5 && key.compare(0, 4, "crop") == 0 && key[4] >= '0' &&
+                     key[4] <= '3')
+                kv_put32(r->obj + SOOBJ_CROPS + 4 * (key[4] - '0'), n);
+            else if (key == "link")
+                strncpy((char*)r->obj + SOOBJ_LINKNAME, v, SOOBJ_NAMESIZE - 1);
+            else if (key == "stg")
+                strncpy((char*)r->obj + SOOBJ_STREAMPATH, v, SOOBJ_NAMESIZE - 1);
+        }
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
         WORD k = (WORD)scr_num(&p);

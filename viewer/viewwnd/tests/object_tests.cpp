@@ -1,0 +1,272 @@
+// Embedded objects in a view window over the document engine: pictures held in the document
+// (byte ranges, RTF hex pictures), linked files kept to the viewed file's directory, hostile
+// records drawn as the placeholder, and a picture shown as a file of its own.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <kvbytes.h>
+#include <kvdeproto.h>
+#include <so_text.h>
+#include "kvviewtest.h"
+#include "w16test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+typedef std::vector<BYTE> Bytes;
+
+void put16(Bytes& b, unsigned v) {
+    b.push_back((BYTE)v);
+    b.push_back((BYTE)(v >> 8));
+}
+void put32(Bytes& b, unsigned v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// A 24-bit bitmap file of one colour; dib leaves the 14-byte file header out.
+Bytes solid_bmp(int w, int h, BYTE r, BYTE g, BYTE b, bool dib = false) {
+    int row = (w * 3 + 3) / 4 * 4;
+    Bytes out;
+    if (!dib) {
+        out = {'B', 'M'};
+        put32(out, 54 + row * h);
+        put32(out, 0);
+        put32(out, 54);
+    }
+    put32(out, 40);
+    put32(out, w);
+    put32(out, h);
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0);
+    put32(out, row * h);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, 0);
+    put32(out, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            out.push_back(b);
+            out.push_back(g);
+            out.push_back(r);
+        }
+        for (int p = w * 3; p < row; ++p) out.push_back(0);
+    }
+    return out;
+}
+
+// A Windows metafile (no placeable header) filling its 100 x 100 window with one colour.
+Bytes solid_wmf(BYTE r, BYTE g, BYTE b) {
+    Bytes recs;
+    auto rec = [&](unsigned fn, std::initializer_list<unsigned> words) {
+        put32(recs, 3 + (unsigned)words.size());
+        put16(recs, fn);
+        for (unsigned w : words) put16(recs, w);
+    };
+    rec(0x020B, {0, 0});                                      // SetWindowOrg
+    rec(0x020C, {100, 100});                                  // SetWindowExt
+    rec(0x02FC, {0, (unsigned)(r | g << 8), (unsigned)b, 0}); // CreateBrushIndirect
+    rec(0x012D, {0});                                         // SelectObject
+    rec(0x041B, {101, 101, 0, 0});                            // Rectangle
+    rec(0x0000, {});                                          // end
+    Bytes out;
+    put16(out, 1);
+    put16(out, 9);
+    put16(out, 0x0300);
+    put32(out, (unsigned)(18 + recs.size()) / 2);
+    put16(out, 1);
+    put32(out, 7);
+    put16(out, 0);
+    out.insert(out.end(), recs.begin(), recs.end());
+    return out;
+}
+
+std::string hex(const Bytes& b) {
+    static const char d[] = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (i && i % 32 == 0) s += "\r\n";
+        s += d[b[i] >> 4];
+        s += d[b[i] & 15];
+    }
+    return s;
+}
+
+void write_file(const fs::path& p, const std::string& s) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+// Pixels of a colour (0x00RRGGBB, each channel within 24).
+int count(const std::vector<uint32_t>& px, uint32_t colour) {
+    int n = 0;
+    for (uint32_t c : px) {
+        int dr = (int)((c >> 16) & 255) - (int)((colour >> 16) & 255);
+        int dg = (int)((c >> 8) & 255) - (int)((colour >> 8) & 255);
+        int db = (int)(c & 255) - (int)(colour & 255);
+        n += dr * dr + dg * dg + db * db < 24 * 24 * 3;
+    }
+    return n;
+}
+
+constexpr uint32_t k_red = 0xFF0000, k_blue = 0x0000FF, k_grey = 0xC0C0C0;
+constexpr size_t k_data = 2048; // where a script document's picture data lie
+
+class ObjectTest : public ViewTest {
+  public:
+    static void SetUpTestSuite() {
+        load("VWOBJ",
+             {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89BMP.DLL", "KD89MET.DLL", "KS89RTF.DLL",
+              "KS89BMP.DLL", "KS89WMF.DLL"},
+             {"KS89SCR.DLL"});
+    }
+    static void TearDownTestSuite() { unload(); }
+
+  protected:
+    fs::path dir = fs::path(w16test_root()) / "OBJDOC";
+
+    // Views a script document at C:\OBJDOC\DOC.SCR with data at k_data behind its text.
+    void view_doc(const std::string& script, const Bytes& data, WORD type = 4900,
+                  const char* name = "DOC.SCR") {
+        std::string s = "type 0\n" + script + "eof\n";
+        ASSERT_LT(s.size(), k_data);
+        s.resize(k_data, '\n');
+        s.append((const char*)data.data(), data.size());
+        write_file(dir / name, s);
+        bool open = false;
+        ASSERT_EQ(kvxhost_view(&host, std::string("C:\\OBJDOC\\") + name, type, &open), 0);
+        ASSERT_TRUE(open);
+        ASSERT_TRUE(kvxhost_read_ahead(&host, 600000));
+        pump();
+    }
+};
+
+// A bitmap held as a byte range of the document is drawn through the bitmap engine; one linked
+// beside the document is drawn too.
+TEST_F(ObjectTest, pictures_in_the_document_and_beside_it_are_drawn) {
+    Bytes bmp = solid_bmp(8, 8, 255, 0, 0);
+    write_file(dir / "BLUE.BMP", std::string((const char*)solid_bmp(8, 8, 0, 0, 255).data(),
+                                             solid_bmp(8, 8, 0, 0, 255).size()));
+    view_doc("c A\nobj 1 1200 900 flags=1 type=0 src=4 off=" + std::to_string(k_data) +
+                 " len=" + std::to_string(bmp.size()) +
+                 " ownw=1200 ownh=900\nc B\nobj 1 1200 900 src=1 link=C:\\ELSE\\BLUE.BMP "
+                 "ownw=100 ownh=100\np\n",
+             bmp);
+    std::vector<uint32_t> px = pixels();
+    EXPECT_GT(count(px, k_red), 1500) << "the embedded bitmap";
+    EXPECT_GT(count(px, k_blue), 1500) << "the linked bitmap beside the document";
+    EXPECT_EQ(count(px, k_grey), 0);
+}
+
+// Records that cannot be drawn, for damaged or hostile reasons, show the crossed grey box and
+// never draw what they point at.
+struct BadObject {
+    const char* name;
+    std::string fields;
+};
+class BadObjectTest : public ObjectTest, public testing::WithParamInterface<BadObject> {};
+
+TEST_P(BadObjectTest, is_the_placeholder) {
+    Bytes bmp = solid_bmp(8, 8, 255, 0, 0);
+    write_file(fs::path(w16test_root()) / "SENTINEL.BMP",
+               std::string((const char*)bmp.data(), bmp.size()));
+    write_file(dir / "SUB" / "X", "");
+    std::string f = GetParam().fields;
+    size_t at;
+    while ((at = f.find("$OFF")) != std::string::npos) f.replace(at, 4, std::to_string(k_data));
+    while ((at = f.find("$LEN")) != std::string::npos) f.replace(at, 4, std::to_string(bmp.size()));
+    view_doc("c A\nobj 1 1200 900 " + f + "\np\n", bmp);
+    std::vector<uint32_t> px = pixels();
+    EXPECT_EQ(count(px, k_red), 0);
+    EXPECT_GT(count(px, k_grey), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BadObjectTest,
+    testing::Values(
+        BadObject{"offset_past_end", "src=4 off=999999 len=10 ownw=10 ownh=10"},
+        BadObject{"length_past_end", "src=4 off=$OFF len=999999 ownw=10 ownh=10"},
+        BadObject{"length_wraps", "src=4 off=$OFF len=4294967295 ownw=10 ownh=10"},
+        BadObject{"empty_range", "src=4 off=$OFF len=0 ownw=10 ownh=10"},
+        BadObject{"no_source", "ownw=10 ownh=10"},
+        BadObject{"natural_size_zero", "src=4 off=$OFF len=$LEN ownw=0 ownh=0"},
+        BadObject{"crops_larger_than_size",
+                  "src=4 off=$OFF len=$LEN ownw=10 ownh=10 crop0=6 crop2=6"},
+        BadObject{"link_climbs_above", "src=1 link=..\\SENTINEL.BMP ownw=10 ownh=10"},
+        BadObject{"link_relative_climb", "src=1 link=SUB\\..\\..\\SENTINEL.BMP ownw=10 ownh=10"},
+        BadObject{"link_device", "src=1 link=CON ownw=10 ownh=10"},
+        BadObject{"storage_ten_levels",
+                  "src=6 stg=A\\B\\C\\D\\E\\F\\G\\H\\I\\J off=0 len=10 ownw=10 ownh=10"},
+        BadObject{"not_a_picture", "src=4 off=0 len=100 type=4900 ownw=10 ownh=10"}),
+    [](const testing::TestParamInfo<BadObject>& i) { return std::string(i.param.name); });
+
+// An RTF document's metafile and device-independent bitmap pictures, as hex digits, are drawn.
+TEST_F(ObjectTest, rtf_hex_pictures_are_drawn) {
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 A"
+                      "{\\pict\\picw100\\pich100\\picwgoal1200\\pichgoal900\\wmetafile8\r\n" +
+                      hex(solid_wmf(255, 0, 0)) +
+                      "}B{\\pict\\dibitmap0\\picw8\\pich8\\picwgoal1200\\pichgoal900\r\n" +
+                      hex(solid_bmp(8, 8, 0, 0, 255, true)) + "}C\\par}";
+    write_file(dir / "PICS.RTF", rtf);
+    bool open = false;
+    ASSERT_EQ(kvxhost_view(&host, "C:\\OBJDOC\\PICS.RTF", 0, &open), 0);
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(kvxhost_read_ahead(&host, 600000));
+    std::vector<uint32_t> px = pixels();
+    EXPECT_GT(count(px, k_red), 1500) << "the metafile";
+    EXPECT_GT(count(px, k_blue), 1500) << "the bitmap";
+}
+
+// Activating an embedded picture hands the parent a temporary file holding exactly its bytes;
+// a parent that keeps it keeps it, otherwise it is deleted.
+TEST_F(ObjectTest, activation_hands_the_picture_over_as_a_file) {
+    Bytes bmp = solid_bmp(5, 3, 1, 2, 3);
+    view_doc("c A\np\n", bmp);
+    BYTE rec[DEOBJ_MSGSIZE] = {};
+    kv_put16(rec + SOOBJ_RECSIZE, SOOBJ_SIZE);
+    kv_put32(rec + SOOBJ_KIND, SOOBJK_PICTURE);
+    kv_put16(rec + SOOBJ_FILETYPE, 1500);
+    kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_BYTES);
+    kv_put32(rec + SOOBJ_DATAOFFSET, (DWORD)k_data);
+    kv_put32(rec + SOOBJ_DATALENGTH, (DWORD)bmp.size());
+    for (LRESULT keep : {(LRESULT)VWN_PARENTHANDLES, (LRESULT)0}) {
+        SCOPED_TRACE(keep);
+        std::string path, name;
+        WORD type = 0, temp = 0;
+        answer = [&](UINT m, WPARAM, LPARAM lp) -> LRESULT {
+            if (m != VWN_TEMPFILE) return 0;
+            const VWTEMPFILEREC* t = (const VWTEMPFILEREC*)lp;
+            path = (const char*)t->file.spec;
+            name = t->file.name;
+            type = t->file.type_id;
+            temp = t->file.delete_on_close;
+            return keep;
+        };
+        EXPECT_EQ(SendMessage(host.view, VWM_OBJECTACTIVATE, 0, (LPARAM)rec), keep);
+        answer = nullptr;
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(name, "Embedded graphic");
+        EXPECT_EQ(type, 1500);
+        EXPECT_EQ(temp, 1);
+        OFSTRUCT of;
+        if (keep) {
+            HFILE f = _lopen(path.c_str(), OF_READ);
+            ASSERT_NE(f, HFILE_ERROR) << path;
+            Bytes got(bmp.size() + 16);
+            UINT n = _lread(f, got.data(), (UINT)got.size());
+            _lclose(f);
+            got.resize(n);
+            EXPECT_EQ(got, bmp);
+            OpenFile(path.c_str(), &of, OF_DELETE);
+        } else {
+            EXPECT_EQ(OpenFile(path.c_str(), &of, OF_EXIST), HFILE_ERROR) << path;
+        }
+    }
+}
+
+} // namespace
