@@ -2,6 +2,7 @@
 // (byte ranges, RTF hex pictures), linked files kept to the viewed file's directory, hostile
 // records drawn as the placeholder, and a picture shown as a file of its own.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,54 @@ TEST_F(ObjectTest, rtf_hex_pictures_are_drawn) {
     std::vector<uint32_t> px = pixels();
     EXPECT_GT(count(px, k_red), 1500) << "the metafile";
     EXPECT_GT(count(px, k_blue), 1500) << "the bitmap";
+}
+
+// The bounding box of the pixels of a colour in a picture w pixels wide: left, top, right,
+// bottom (just outside), all 0 without such pixels.
+std::vector<int> box(const std::vector<uint32_t>& px, int w, uint32_t colour) {
+    int l = w, t = 1 << 30, r = 0, b = 0;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (count({px[i]}, colour)) {
+            int x = (int)(i % (size_t)w), y = (int)(i / (size_t)w);
+            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + 1), b = std::max(b, y + 1);
+        }
+    return r ? std::vector<int>{l, t, r, b} : std::vector<int>{0, 0, 0, 0};
+}
+
+// An RTF document LibreOffice writes from a page with a bitmap of 80 x 60 pixels holds the
+// picture as a metafile (beside a PNG form in a destination the filter passes over): it is drawn
+// at that size, within a few pixels.
+TEST_F(ObjectTest, libreoffice_picture_is_drawn_at_its_size) {
+    std::string lo = w16test_root() + "/lo_pict";
+    fs::create_directories(lo);
+    Bytes bmp = solid_bmp(8, 6, 255, 0, 0);
+    write_file(lo + "/p.bmp", std::string((const char*)bmp.data(), bmp.size()));
+    write_file(lo + "/p.html", "<html><body><p>Before <img src=\"p.bmp\" width=\"80\" "
+                               "height=\"60\"> after</p></body></html>");
+    std::string cmd = "cd '" + lo + "' && soffice --headless -env:UserInstallation=file://" + lo +
+                      "/profile --infilter='HTML (StarWriter)' --convert-to 'rtf:Rich Text "
+                      "Format' p.html >/dev/null 2>&1";
+    ASSERT_EQ(system(cmd.c_str()), 0) << "soffice (libreoffice-writer-nogui, in .ci/packages)";
+    std::ifstream in(lo + "/p.rtf", std::ios::binary);
+    std::string rtf((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_NE(rtf.find("\\wmetafile8"), std::string::npos)
+        << "the metafile form LibreOffice writes";
+    write_file(dir / "LO.RTF", rtf);
+    bool open = false;
+    ASSERT_EQ(kvxhost_view(&host, "C:\\OBJDOC\\LO.RTF", 0, &open), 0);
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(kvxhost_read_ahead(&host, 600000));
+    std::vector<uint32_t> px = pixels();
+    RECT rc;
+    GetWindowRect(display(), &rc);
+    std::vector<int> b = box(px, rc.right - rc.left, k_red);
+    int dpi = 96;
+    if (HDC dc = GetDC(0)) {
+        dpi = GetDeviceCaps(dc, LOGPIXELSX);
+        ReleaseDC(0, dc);
+    }
+    EXPECT_NEAR(b[2] - b[0], 80 * dpi / 96, 4);
+    EXPECT_NEAR(b[3] - b[1], 60 * dpi / 96, 4);
 }
 
 // Activating an embedded picture hands the parent a temporary file holding exactly its bytes;
