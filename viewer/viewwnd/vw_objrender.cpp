@@ -365,8 +365,11 @@ bool vw_obj_scale(LPCBYTE rec, const DERECT32& logical, const RECT& dev, LONG wi
     long long lw = (long long)logical.right - logical.left;
     long long lh = (long long)logical.bottom - logical.top;
     if (lw == 0 || lh == 0) return false;
-    long long vl = logical.left + lw * cl / nw, vr = logical.right - lw * cr / nw;
-    long long vt = logical.top + lh * ct / nh, vb = logical.bottom - lh * cb / nh;
+    // Crops and sizes are 32-bit values of the file: their products take 128 bits.
+    long long vl = logical.left + (long long)((__int128)lw * cl / nw);
+    long long vr = logical.right - (long long)((__int128)lw * cr / nw);
+    long long vt = logical.top + (long long)((__int128)lh * ct / nh);
+    long long vb = logical.bottom - (long long)((__int128)lh * cb / nh);
     long long ww = vr - vl, wh = vb - vt;
     if (ww == 0 || wh == 0) return false;
     long long dw = dev.right - dev.left, dh = dev.bottom - dev.top;

@@ -164,6 +164,65 @@ TEST_F(ObjectTest, pictures_in_the_document_and_beside_it_are_drawn) {
     EXPECT_EQ(count(px, k_grey), 0);
 }
 
+// A printed page of the document: drawn into a bitmap (a device page) the picture is drawn
+// straight onto it; recorded into a metafile the object is only the placeholder.
+TEST_F(ObjectTest, pages_draw_pictures_and_metafiles_the_placeholder) {
+    Bytes bmp = solid_bmp(8, 8, 255, 0, 0);
+    view_doc("c A\nobj 1 1200 900 src=4 off=" + std::to_string(k_data) +
+                 " len=" + std::to_string(bmp.size()) + " ownw=1200 ownh=900\np\n",
+             bmp);
+    ASSERT_EQ(SendMessage(host.view, VWM_BEGINPAGES, 0, 0), 0);
+    const int w = 400, h = 300;
+    HDC screen = GetDC(0);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(mem, bm);
+    auto page = [&](HDC dc) {
+        VWDRAWPAGEREC r;
+        memset(&r, 0, sizeof r);
+        r.size = sizeof r;
+        r.res = 96;
+        r.width = w;
+        r.height = h;
+        r.target[2] = h;
+        r.target[3] = w;
+        r.dc = dc;
+        return SendMessage(host.view, VWM_DRAWPAGE, 0, (LPARAM)&r);
+    };
+    auto seen = [&](uint32_t colour) {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2) {
+                COLORREF c = GetPixel(mem, x, y);
+                px.push_back((uint32_t)GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+            }
+        return count(px, colour);
+    };
+    RECT all = {0, 0, w, h};
+    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(page(mem), VWPAGE_LAST);
+    EXPECT_GT(seen(k_red), 300) << "the picture on the device page";
+    HDC mf = CreateMetaFile(nullptr);
+    EXPECT_EQ(page(mf), VWPAGE_LAST);
+    HMETAFILE played = CloseMetaFile(mf);
+    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    // The player gives the page its viewport, as a host that draws the page would.
+    int saved = SaveDC(mem);
+    SetMapMode(mem, MM_ANISOTROPIC);
+    SetWindowExt(mem, w, h);
+    SetViewportExt(mem, w, h);
+    PlayMetaFile(mem, played);
+    RestoreDC(mem, saved);
+    DeleteMetaFile(played);
+    EXPECT_EQ(seen(k_red), 0);
+    EXPECT_GT(seen(k_grey), 300) << "the placeholder in the metafile";
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    SendMessage(host.view, VWM_ENDPAGES, 0, 0);
+}
+
 // Records that cannot be drawn, for damaged or hostile reasons, show the crossed grey box and
 // never draw what they point at.
 struct BadObject {
