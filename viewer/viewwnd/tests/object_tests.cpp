@@ -115,6 +115,18 @@ int count(const std::vector<uint32_t>& px, uint32_t colour) {
     return n;
 }
 
+// The bounding box of the pixels of a colour in a picture w pixels wide: left, top, right,
+// bottom (just outside), all 0 without such pixels.
+std::vector<int> box(const std::vector<uint32_t>& px, int w, uint32_t colour) {
+    int l = w, t = 1 << 30, r = 0, b = 0;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (count({px[i]}, colour)) {
+            int x = (int)(i % (size_t)w), y = (int)(i / (size_t)w);
+            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + 1), b = std::max(b, y + 1);
+        }
+    return r ? std::vector<int>{l, t, r, b} : std::vector<int>{0, 0, 0, 0};
+}
+
 constexpr uint32_t k_red = 0xFF0000, k_blue = 0x0000FF, k_grey = 0xC0C0C0;
 constexpr size_t k_data = 2048; // where a script document's picture data lie
 
@@ -223,6 +235,53 @@ TEST_F(ObjectTest, pages_draw_pictures_and_metafiles_the_placeholder) {
     SendMessage(host.view, VWM_ENDPAGES, 0, 0);
 }
 
+// An object whose size the engine asks for gets its natural size: 8 x 8 pixels on the screen,
+// and that size scaled by 300/90 on a page of 300 dpi.
+TEST_F(ObjectTest, a_measured_size_scales_with_the_page_resolution) {
+    Bytes bmp = solid_bmp(8, 8, 255, 0, 0);
+    view_doc("c A\nobj 1 0 0 flags=4 src=4 off=" + std::to_string(k_data) +
+                 " len=" + std::to_string(bmp.size()) + " ownw=8 ownh=8\np\n",
+             bmp);
+    std::vector<uint32_t> px = pixels();
+    RECT rc;
+    GetWindowRect(display(), &rc);
+    std::vector<int> b = box(px, rc.right - rc.left, k_red);
+    EXPECT_EQ(b[2] - b[0], 8);
+    EXPECT_EQ(b[3] - b[1], 8);
+    ASSERT_EQ(SendMessage(host.view, VWM_BEGINPAGES, 0, 0), 0);
+    const int w = 1200, h = 900;
+    HDC screen = GetDC(0);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(0, screen);
+    HGDIOBJ old = SelectObject(mem, bm);
+    RECT all = {0, 0, w, h};
+    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    VWDRAWPAGEREC r;
+    memset(&r, 0, sizeof r);
+    r.size = sizeof r;
+    r.res = 300;
+    r.width = w;
+    r.height = h;
+    r.target[2] = h;
+    r.target[3] = w;
+    r.dc = mem;
+    EXPECT_EQ(SendMessage(host.view, VWM_DRAWPAGE, 0, (LPARAM)&r), VWPAGE_LAST);
+    std::vector<uint32_t> page;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = GetPixel(mem, x, y);
+            page.push_back((uint32_t)GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+        }
+    b = box(page, w, k_red);
+    EXPECT_EQ(b[2] - b[0], 8 * 300 / 90);
+    EXPECT_EQ(b[3] - b[1], 8 * 300 / 90);
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    SendMessage(host.view, VWM_ENDPAGES, 0, 0);
+}
+
 // Records that cannot be drawn, for damaged or hostile reasons, show the crossed grey box and
 // never draw what they point at.
 struct BadObject {
@@ -280,18 +339,6 @@ TEST_F(ObjectTest, rtf_hex_pictures_are_drawn) {
     std::vector<uint32_t> px = pixels();
     EXPECT_GT(count(px, k_red), 1500) << "the metafile";
     EXPECT_GT(count(px, k_blue), 1500) << "the bitmap";
-}
-
-// The bounding box of the pixels of a colour in a picture w pixels wide: left, top, right,
-// bottom (just outside), all 0 without such pixels.
-std::vector<int> box(const std::vector<uint32_t>& px, int w, uint32_t colour) {
-    int l = w, t = 1 << 30, r = 0, b = 0;
-    for (size_t i = 0; i < px.size(); ++i)
-        if (count({px[i]}, colour)) {
-            int x = (int)(i % (size_t)w), y = (int)(i / (size_t)w);
-            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + 1), b = std::max(b, y + 1);
-        }
-    return r ? std::vector<int>{l, t, r, b} : std::vector<int>{0, 0, 0, 0};
 }
 
 // An RTF document LibreOffice writes from a page with a bitmap of 80 x 60 pixels holds the
