@@ -153,6 +153,10 @@ const std::vector<RtfDoc>& rtf_content_documents() {
          "{\\rtf1\\ansi \\trowd\\cellx1440\\cellx2880\\pard\\intbl a\\cell b\\row\\pard c\\par}"},
         {"content_picture", "{\\rtf1\\ansi a{\\pict\\wmetafile8\\picw100\\pich50 0102\r\n03}b"
                             "{\\object\\objw10{\\*\\objdata 01}{\\result r}}\\par}"},
+        {"content_picture_dib", "{\\rtf1\\ansi a{\\pict\\dibitmap0\\picscalex50\\piccropl10"
+                                "\\picw2\\pich2\\picwgoal100\\pichgoal100\r\n2800000002000000020000"
+                                "00010018000000000010000000130b0000130b0000\r\n"
+                                "00000000000000000000ff0000ff00000000ff0000ff0000}b\\par}"},
         {"content_skipped", "{\\rtf1\\ansi{\\colortbl;\\red1;}{\\stylesheet{\\s0 N;}}{\\info"
                             "{\\title T}}{\\header H}{\\footnote F}{\\*\\gen G}x\\par}"},
     };
