@@ -176,6 +176,54 @@ TEST_F(ObjectTest, pictures_in_the_document_and_beside_it_are_drawn) {
     EXPECT_EQ(count(px, k_grey), 0);
 }
 
+// A white page bitmap of w x h pixels that page rendering draws into, and what it shows.
+struct PageBitmap {
+    int w, h;
+    HDC mem;
+    HBITMAP bm;
+    HGDIOBJ old;
+    PageBitmap(int w_, int h_) : w(w_), h(h_) {
+        HDC screen = GetDC(0);
+        mem = CreateCompatibleDC(screen);
+        bm = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(0, screen);
+        old = SelectObject(mem, bm);
+        clear();
+    }
+    ~PageBitmap() {
+        SelectObject(mem, old);
+        DeleteObject(bm);
+        DeleteDC(mem);
+    }
+    void clear() {
+        RECT all = {0, 0, w, h};
+        FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    }
+    // Page 0 drawn at res into dc (the bitmap's own DC when null).
+    LRESULT draw(HWND view, DWORD res, HDC dc = 0) {
+        VWDRAWPAGEREC r;
+        memset(&r, 0, sizeof r);
+        r.size = sizeof r;
+        r.res = res;
+        r.width = w;
+        r.height = h;
+        r.target[2] = h;
+        r.target[3] = w;
+        r.dc = dc ? dc : mem;
+        return SendMessage(view, VWM_DRAWPAGE, 0, (LPARAM)&r);
+    }
+    // The pixels as 0x00RRGGBB, every step-th of each row and column.
+    std::vector<uint32_t> pixels(int step = 1) {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < h; y += step)
+            for (int x = 0; x < w; x += step) {
+                COLORREF c = GetPixel(mem, x, y);
+                px.push_back((uint32_t)GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
+            }
+        return px;
+    }
+};
+
 // A printed page of the document: drawn into a bitmap (a device page) the picture is drawn
 // straight onto it; recorded into a metafile the object is only the placeholder.
 TEST_F(ObjectTest, pages_draw_pictures_and_metafiles_the_placeholder) {
@@ -184,54 +232,24 @@ TEST_F(ObjectTest, pages_draw_pictures_and_metafiles_the_placeholder) {
                  " len=" + std::to_string(bmp.size()) + " ownw=1200 ownh=900\np\n",
              bmp);
     ASSERT_EQ(SendMessage(host.view, VWM_BEGINPAGES, 0, 0), 0);
-    const int w = 400, h = 300;
-    HDC screen = GetDC(0);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(0, screen);
-    HGDIOBJ old = SelectObject(mem, bm);
-    auto page = [&](HDC dc) {
-        VWDRAWPAGEREC r;
-        memset(&r, 0, sizeof r);
-        r.size = sizeof r;
-        r.res = 96;
-        r.width = w;
-        r.height = h;
-        r.target[2] = h;
-        r.target[3] = w;
-        r.dc = dc;
-        return SendMessage(host.view, VWM_DRAWPAGE, 0, (LPARAM)&r);
-    };
-    auto seen = [&](uint32_t colour) {
-        std::vector<uint32_t> px;
-        for (int y = 0; y < h; y += 2)
-            for (int x = 0; x < w; x += 2) {
-                COLORREF c = GetPixel(mem, x, y);
-                px.push_back((uint32_t)GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
-            }
-        return count(px, colour);
-    };
-    RECT all = {0, 0, w, h};
-    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    EXPECT_EQ(page(mem), VWPAGE_LAST);
-    EXPECT_GT(seen(k_red), 300) << "the picture on the device page";
+    PageBitmap page(400, 300);
+    EXPECT_EQ(page.draw(host.view, 96), VWPAGE_LAST);
+    EXPECT_GT(count(page.pixels(2), k_red), 300) << "the picture on the device page";
     HDC mf = CreateMetaFile(nullptr);
-    EXPECT_EQ(page(mf), VWPAGE_LAST);
+    EXPECT_EQ(page.draw(host.view, 96, mf), VWPAGE_LAST);
     HMETAFILE played = CloseMetaFile(mf);
-    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    page.clear();
     // The player gives the page its viewport, as a host that draws the page would.
-    int saved = SaveDC(mem);
-    SetMapMode(mem, MM_ANISOTROPIC);
-    SetWindowExt(mem, w, h);
-    SetViewportExt(mem, w, h);
-    PlayMetaFile(mem, played);
-    RestoreDC(mem, saved);
+    int saved = SaveDC(page.mem);
+    SetMapMode(page.mem, MM_ANISOTROPIC);
+    SetWindowExt(page.mem, page.w, page.h);
+    SetViewportExt(page.mem, page.w, page.h);
+    PlayMetaFile(page.mem, played);
+    RestoreDC(page.mem, saved);
     DeleteMetaFile(played);
-    EXPECT_EQ(seen(k_red), 0);
-    EXPECT_GT(seen(k_grey), 300) << "the placeholder in the metafile";
-    SelectObject(mem, old);
-    DeleteObject(bm);
-    DeleteDC(mem);
+    std::vector<uint32_t> px = page.pixels(2);
+    EXPECT_EQ(count(px, k_red), 0);
+    EXPECT_GT(count(px, k_grey), 300) << "the placeholder in the metafile";
     SendMessage(host.view, VWM_ENDPAGES, 0, 0);
 }
 
@@ -242,43 +260,17 @@ TEST_F(ObjectTest, a_measured_size_scales_with_the_page_resolution) {
     view_doc("c A\nobj 1 0 0 flags=4 src=4 off=" + std::to_string(k_data) +
                  " len=" + std::to_string(bmp.size()) + " ownw=8 ownh=8\np\n",
              bmp);
-    std::vector<uint32_t> px = pixels();
     RECT rc;
     GetWindowRect(display(), &rc);
-    std::vector<int> b = box(px, rc.right - rc.left, k_red);
+    std::vector<int> b = box(pixels(), rc.right - rc.left, k_red);
     EXPECT_EQ(b[2] - b[0], 8);
     EXPECT_EQ(b[3] - b[1], 8);
     ASSERT_EQ(SendMessage(host.view, VWM_BEGINPAGES, 0, 0), 0);
-    const int w = 1200, h = 900;
-    HDC screen = GetDC(0);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(0, screen);
-    HGDIOBJ old = SelectObject(mem, bm);
-    RECT all = {0, 0, w, h};
-    FillRect(mem, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
-    VWDRAWPAGEREC r;
-    memset(&r, 0, sizeof r);
-    r.size = sizeof r;
-    r.res = 300;
-    r.width = w;
-    r.height = h;
-    r.target[2] = h;
-    r.target[3] = w;
-    r.dc = mem;
-    EXPECT_EQ(SendMessage(host.view, VWM_DRAWPAGE, 0, (LPARAM)&r), VWPAGE_LAST);
-    std::vector<uint32_t> page;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            COLORREF c = GetPixel(mem, x, y);
-            page.push_back((uint32_t)GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c));
-        }
-    b = box(page, w, k_red);
+    PageBitmap page(1200, 900);
+    EXPECT_EQ(page.draw(host.view, 300), VWPAGE_LAST);
+    b = box(page.pixels(), page.w, k_red);
     EXPECT_EQ(b[2] - b[0], 8 * 300 / 90);
     EXPECT_EQ(b[3] - b[1], 8 * 300 / 90);
-    SelectObject(mem, old);
-    DeleteObject(bm);
-    DeleteDC(mem);
     SendMessage(host.view, VWM_ENDPAGES, 0, 0);
 }
 
