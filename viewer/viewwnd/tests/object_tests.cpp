@@ -313,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadObject{"link_device", "src=1 link=CON ownw=10 ownh=10"},
         BadObject{"storage_ten_levels",
                   "src=6 stg=A\\B\\C\\D\\E\\F\\G\\H\\I\\J off=0 len=10 ownw=10 ownh=10"},
+        BadObject{"truncated_bitmap", "src=4 off=$OFF len=40 type=1500 ownw=10 ownh=10"},
         BadObject{"not_a_picture", "src=4 off=0 len=100 type=4900 ownw=10 ownh=10"}),
     [](const testing::TestParamInfo<BadObject>& i) { return std::string(i.param.name); });
 
