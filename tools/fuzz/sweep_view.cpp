@@ -92,7 +92,10 @@ bool sweep_view_begin(const std::string& viewer, const std::string& filter, HINS
     fs::create_directories(dir, ec);
     for (const auto& e : fs::directory_iterator(fs::path(viewer).parent_path(), ec)) {
         std::string name = e.path().filename().string();
-        if (name == "KV89VW.DLL" || name == "KV89FA.DLL" || name.rfind("KD89", 0) == 0) {
+        // The picture filters draw the pictures a document holds through a second engine.
+        bool pictures = name == "KS89BMP.DLL" || name == "KS89WMF.DLL";
+        if (name == "KV89VW.DLL" || name == "KV89FA.DLL" || name.rfind("KD89", 0) == 0 ||
+            (pictures && name != filter_name(filter))) {
             g_libraries.push_back((dir / name).string());
             fs::copy_file(e.path(), g_libraries.back(), ec);
         }

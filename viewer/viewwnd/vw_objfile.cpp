@@ -59,7 +59,10 @@ LRESULT vw_obj_show_file(LPVWINSTANCE vi, LPCBYTE rec) {
     } else {
         VWOBJIO chain{};
         IOOBJ from = vw_obj_open(vi, rec, &chain);
-        if (!from) return 0;
+        if (!from) {
+            vw_obj_close(&chain);
+            return 0;
+        }
         IOOBJ to = nullptr;
         char prefix[5] = "GRAF";
         if (IOCREATE(&to, IOSPEC_TEMPFILE, prefix, IOFLAG_READ | IOFLAG_WRITE) != IOERR_OK || !to) {

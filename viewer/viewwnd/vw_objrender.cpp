@@ -3,6 +3,7 @@
 // directory tree, hex digits decoded), identified, filtered, chunked and drawn by the bitmap or
 // drawing engine through its print messages, scaled to the object's rectangle with its crops.
 #include <cstring>
+#include <exception>
 #include "vw_objects.h"
 
 namespace {
@@ -263,12 +264,19 @@ struct VwNested {
     LPDEDISPLAYHDR h = nullptr;
     bool opened = false;
     HGLOBAL state = 0;
+    DEPRINTREC pr{};
+    VWDRAWREC draw{};
+    bool began = false;
+    // After a bail-out (the destructor runs while it unwinds) the engine closes after the error,
+    // which frees all it holds; otherwise its print run ends and it closes.
     ~VwNested() noexcept(false) {
+        bool error = std::uncaught_exceptions() > 0;
+        if (began && !error) slot.proc(DEM_PRINTEND, 0, (LPARAM)&pr, h);
+        if (opened) slot.proc(error ? DEM_CLOSEAFTERERROR : DEM_CLOSEDISPLAY, 0, 0, h);
         if (state) {
             GlobalUnlock(state);
             GlobalFree(state);
         }
-        if (opened && slot.proc) slot.proc(DEM_CLOSEDISPLAY, 0, 0, h);
         if (block_mem) {
             GlobalUnlock(block_mem);
             GlobalFree(block_mem);
@@ -415,8 +423,7 @@ bool vw_nested_draw(VwNested* n, LPCBYTE rec, const VWOBJTARGET* t, HPALETTE* pa
     if (!n->block_mem) return false;
     n->h = (LPDEDISPLAYHDR)GlobalLock(n->block_mem);
     vw_nested_header(n->vi, n->h, proc, n->filter, id, type, n->chain.io[n->chain.count - 1]);
-    VWDRAWREC d;
-    memset(&d, 0, sizeof d);
+    VWDRAWREC& d = n->draw;
     LONG dw = t->dev.right - t->dev.left, dh = t->dev.bottom - t->dev.top;
     d.screen_res = d.layout_res = t->res;
     SetRect(&d.layout_rect, 0, 0, (int)dw, (int)dh);
@@ -426,17 +433,17 @@ bool vw_nested_draw(VwNested* n, LPCBYTE rec, const VWOBJTARGET* t, HPALETTE* pa
     d.out_dc = d.layout_ic = d.display_ic = t->dc;
     d.nesting = 1;
     n->h->draw = &d;
-    proc(DEM_OPENDISPLAY, 0, 0, n->h);
     n->opened = true;
+    proc(DEM_OPENDISPLAY, 0, 0, n->h);
     DWORD ps = (DWORD)proc(DEM_GETINFO, DEINFO_PAGESTATESIZE, 0, nullptr);
     n->state = ps ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, ps) : 0;
     if (!n->state) return false;
-    DEPRINTREC pr;
-    memset(&pr, 0, sizeof pr);
+    DEPRINTREC& pr = n->pr;
     pr.everything = 1;
     pr.area = DERECT32{0, 0, dh, dw};
     pr.res = t->res;
     pr.page_state = GlobalLock(n->state);
+    n->began = true;
     if (proc(DEM_PRINTBEGIN, 0, (LPARAM)&pr, n->h) != 1) return false;
     proc(DEM_PRINTLAYOUT, 0, (LPARAM)&pr, n->h);
     if (pr.mapping == DEPRINTMAP_DEVICE) pr.logical = pr.area;
