@@ -417,4 +417,41 @@ TEST_F(ObjectTest, activation_hands_the_picture_over_as_a_file) {
     }
 }
 
+// Activating a linked picture hands the parent the linked file itself, not a copy; a link that
+// climbs out of the viewed file's directory hands nothing.
+TEST_F(ObjectTest, activation_of_a_linked_picture_names_the_file) {
+    Bytes bmp = solid_bmp(4, 4, 0, 0, 255);
+    write_file(dir / "LINKED.BMP", std::string((const char*)bmp.data(), bmp.size()));
+    view_doc("c A\np\n", bmp);
+    for (const char* link : {"D:\\PICS\\LINKED.BMP", "..\\..\\NOWHERE.BMP"}) {
+        SCOPED_TRACE(link);
+        BYTE rec[DEOBJ_MSGSIZE] = {};
+        kv_put16(rec + SOOBJ_RECSIZE, SOOBJ_SIZE);
+        kv_put32(rec + SOOBJ_KIND, SOOBJK_PICTURE);
+        kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_PATH);
+        strcpy((char*)rec + SOOBJ_LINKNAME, link);
+        std::string path, name;
+        WORD temp = 9;
+        answer = [&](UINT m, WPARAM, LPARAM lp) -> LRESULT {
+            if (m != VWN_TEMPFILE) return 0;
+            const VWTEMPFILEREC* t = (const VWTEMPFILEREC*)lp;
+            path = (const char*)t->file.spec;
+            name = t->file.name;
+            temp = t->file.delete_on_close;
+            return 0;
+        };
+        SendMessage(host.view, VWM_OBJECTACTIVATE, 0, (LPARAM)rec);
+        answer = nullptr;
+        if (link[0] == '.') {
+            EXPECT_TRUE(path.empty()) << path;
+            continue;
+        }
+        EXPECT_NE(path.find("LINKED.BMP"), std::string::npos) << path;
+        EXPECT_NE(path.find("OBJDOC"), std::string::npos) << path;
+        EXPECT_EQ(name, "Linked graphic");
+        EXPECT_EQ(temp, 0);
+        EXPECT_TRUE(fs::exists(dir / "LINKED.BMP")) << "a linked file is never deleted";
+    }
+}
+
 } // namespace
