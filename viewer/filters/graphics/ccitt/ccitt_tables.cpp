@@ -75,3 +75,16 @@ void CCITTBUILDTABLE(BYTE count, const WORD* codes, const BYTE* lengths, WORD bi
         memset(table + first, i, n);
     }
 }
+
+bool ccitt_make_lookups(HGLOBAL* white, HGLOBAL* black) {
+    *white = GlobalAlloc(GHND, CCITT_LOOKUP_SIZE);
+    *black = GlobalAlloc(GHND, CCITT_LOOKUP_SIZE);
+    if (!*white || !*black) return false;
+    CCITTBUILDTABLE(CCITT_CODES, ccitt_white_codes, ccitt_white_lengths, CCITT_LOOKUP_BITS,
+                    (BYTE*)GlobalLock(*white));
+    CCITTBUILDTABLE(CCITT_CODES, ccitt_black_codes, ccitt_black_lengths, CCITT_LOOKUP_BITS,
+                    (BYTE*)GlobalLock(*black));
+    GlobalUnlock(*white);
+    GlobalUnlock(*black);
+    return true;
+}

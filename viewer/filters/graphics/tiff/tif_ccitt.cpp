@@ -17,15 +17,7 @@ bool tif_is_2d(const TIFDIR* d) {
 }
 
 bool tif_ccitt_setup(TIFDIR* d) {
-    d->hwhite = GlobalAlloc(GHND, CCITT_LOOKUP_SIZE);
-    d->hblack = GlobalAlloc(GHND, CCITT_LOOKUP_SIZE);
-    if (!d->hwhite || !d->hblack) return false;
-    CCITTBUILDTABLE(CCITT_CODES, ccitt_white_codes, ccitt_white_lengths, CCITT_LOOKUP_BITS,
-                    (BYTE*)GlobalLock(d->hwhite));
-    CCITTBUILDTABLE(CCITT_CODES, ccitt_black_codes, ccitt_black_lengths, CCITT_LOOKUP_BITS,
-                    (BYTE*)GlobalLock(d->hblack));
-    GlobalUnlock(d->hwhite);
-    GlobalUnlock(d->hblack);
+    if (!ccitt_make_lookups(&d->hwhite, &d->hblack)) return false;
     if (!tif_is_2d(d)) return true;
     d->hreference = GlobalAlloc(GHND, d->row_bytes + 128);
     return d->hreference != 0;

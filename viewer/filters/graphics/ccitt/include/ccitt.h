@@ -51,6 +51,10 @@ typedef struct tagCCITTTABLES {
 // the 2^(bits - L) entries whose top L bits equal the code to i.
 void CCITTBUILDTABLE(BYTE count, const WORD* codes, const BYTE* lengths, WORD bits, BYTE* table);
 
+// Allocates the white and black lookup tables as movable global blocks and builds them; false
+// when one cannot be had (the caller frees what was made).
+bool ccitt_make_lookups(HGLOBAL* white, HGLOBAL* black);
+
 // One one-dimensional row of width pixels into row (cleared by the caller; black runs set as
 // 1 bits, first pixel in the most significant bit). 0 with the position after the row's last
 // code, or CCITT_ERR_CODE / CCITT_ERR_WIDTH with the position left where the row began.
