@@ -4,6 +4,7 @@
 // ending in a picture or the error screen.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include "chbitmap.h"
 #include "chdoc.h"
@@ -110,5 +111,17 @@ TEST_P(FaxTools, ShowsWhatG3topbmDecodes) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, FaxTools, testing::ValuesIn(k_tools),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// kvxview's sample page shows what g3topbm decodes of it.
+TEST(FaxSample, ShowsWhatG3topbmDecodes) {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    std::string g3 = src + "/standins/kvxview/sample/LUMIVEX.G3", out = host("sample.pbm");
+    ASSERT_EQ(chbitmap_run("g3topbm -reversebits '" + g3 + "' > '" + out + "'"), 0);
+    ChDoc d = chdoc_open(filter(), chbitmap_read_file(g3), 1505);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    EXPECT_EQ(chbitmap_differs_rgb(d, 0, chbitmap_tool_rgb(out)), "");
+    chdoc_close(d);
+}
 
 } // namespace

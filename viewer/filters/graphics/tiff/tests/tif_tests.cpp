@@ -228,6 +228,25 @@ TEST_P(TifCcitt, ShowsWhatTifftopnmDecodesAndRestarts) {
 INSTANTIATE_TEST_SUITE_P(Tools, TifCcitt, testing::ValuesIn(k_ccitt),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// kvxview's sample of a Group 4 and a Group 3 image shows both as tifftopnm decodes them.
+TEST(TifCcittSample, ShowsBothImages) {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    std::string tif = src + "/standins/kvxview/sample/LUMIVEXF.TIF";
+    ChDoc d = chdoc_open(filter(), chbitmap_read_file(tif), 1501);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    ASSERT_EQ(chdoc_sections(d), 2u);
+    for (WORD s = 0; s < 2; ++s) {
+        std::string pnm = host("sample" + std::to_string(s) + ".pnm");
+        char cmd[512];
+        snprintf(cmd, sizeof cmd, "tiffcp '%s,%u' '%s.tif' && tifftopnm '%s.tif' > '%s'",
+                 tif.c_str(), s, pnm.c_str(), pnm.c_str(), pnm.c_str());
+        ASSERT_EQ(chbitmap_run(cmd), 0) << cmd;
+        EXPECT_EQ(chbitmap_differs_rgb(d, s, chbitmap_tool_rgb(pnm)), "");
+    }
+    chdoc_close(d);
+}
+
 // A Group 4 image whose data end with the end of the facsimile block before its height: the rows
 // after it are white, read through and rebuilt alike; codes that never end a row, a make-up total
 // past the width and a Group 3 strip without end-of-line codes end in a picture that rebuilds.
