@@ -16,8 +16,8 @@ enum KvCcittCoding {
 
 struct KvCcittOptions {
     KvCcittCoding coding = KVCCITT_G4;
-    bool mixed = false;   // Group 3: a tag bit after each end-of-line code, odd rows two-dimensional
-    bool rtc = false;     // Group 3: six end-of-line codes after the last row
+    bool mixed = false; // Group 3: a tag bit after each end-of-line code, odd rows two-dimensional
+    bool rtc = false;   // Group 3: six end-of-line codes after the last row
     bool lsb_first = false; // the bits of every byte stored least significant first
 };
 

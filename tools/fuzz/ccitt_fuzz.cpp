@@ -14,8 +14,10 @@ namespace {
 struct Tables {
     BYTE white[CCITT_LOOKUP_SIZE], black[CCITT_LOOKUP_SIZE];
     Tables() {
-        CCITTBUILDTABLE(CCITT_CODES, ccitt_white_codes, ccitt_white_lengths, CCITT_LOOKUP_BITS, white);
-        CCITTBUILDTABLE(CCITT_CODES, ccitt_black_codes, ccitt_black_lengths, CCITT_LOOKUP_BITS, black);
+        CCITTBUILDTABLE(CCITT_CODES, ccitt_white_codes, ccitt_white_lengths, CCITT_LOOKUP_BITS,
+                        white);
+        CCITTBUILDTABLE(CCITT_CODES, ccitt_black_codes, ccitt_black_lengths, CCITT_LOOKUP_BITS,
+                        black);
     }
 };
 

@@ -154,8 +154,8 @@ int CCITT1DLINE(const CCITTTABLES* t, CCITTPOS* pos, BYTE* row, DWORD width) {
     return 0;
 }
 
-int CCITT2DLINE(const CCITTTABLES* t, CCITTPOS* pos, BYTE* row, const BYTE* reference,
-                DWORD width, WORD* end_of_image) {
+int CCITT2DLINE(const CCITTTABLES* t, CCITTPOS* pos, BYTE* row, const BYTE* reference, DWORD width,
+                WORD* end_of_image) {
     CCITTPOS start = *pos;
     Row2D r{row, reference, width};
     int horizontal = 0, eols = 0;

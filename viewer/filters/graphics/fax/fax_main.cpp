@@ -59,8 +59,8 @@ SHORT fax_section(VWHFILE f, void* state) {
     }
     so_call<SO_PUTSECTIONTYPE>(so, SOSECT_BITMAP);
     BYTE rec[SOBITMAPHEADER_SIZE];
-    so_put_bitmap_header(rec, so_bitmap_header(SOBMF_BILEVEL | SOBMF_ZEROWHITE, st->width,
-                                               st->height, 1, 1));
+    so_put_bitmap_header(
+        rec, so_bitmap_header(SOBMF_BILEVEL | SOBMF_ZEROWHITE, st->width, st->height, 1, 1));
     so_call<SO_PUTBITMAPHEADER>(so, rec);
     return 0;
 }

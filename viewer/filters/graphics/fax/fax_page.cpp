@@ -63,8 +63,8 @@ int FAXDECODEROW(FAXSTATE* st) {
     CCITTPOS p = window_pos(st, w);
     int result = FAX_ERR_NOEOL;
     if (CCITTFINDEOL(&p, bytes_left(st))) {
-        CCITTTABLES t{ccitt_white_lengths, ccitt_black_lengths,
-                      (const BYTE*)GlobalLock(st->hwhite), (const BYTE*)GlobalLock(st->hblack)};
+        CCITTTABLES t{ccitt_white_lengths, ccitt_black_lengths, (const BYTE*)GlobalLock(st->hwhite),
+                      (const BYTE*)GlobalLock(st->hblack)};
         result = CCITT1DLINE(&t, &p, row, st->width);
         if (result == CCITT_ERR_CODE) result = FAX_ERR_CODE;
         if (result == CCITT_ERR_WIDTH) result = FAX_ERR_WIDTH;

@@ -12,8 +12,7 @@ bool tif_is_ccitt(const TIFDIR* d) {
 }
 
 bool tif_is_2d(const TIFDIR* d) {
-    return d->compression == TIF_CCITT_G4 ||
-           (d->compression == TIF_CCITT_G3 && (d->t4options & 1));
+    return d->compression == TIF_CCITT_G4 || (d->compression == TIF_CCITT_G3 && (d->t4options & 1));
 }
 
 bool tif_ccitt_setup(TIFDIR* d) {

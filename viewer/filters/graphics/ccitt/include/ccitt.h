@@ -64,8 +64,8 @@ int CCITT1DLINE(const CCITTTABLES* t, CCITTPOS* pos, BYTE* row, DWORD width);
 // A second end-of-line code in the row (the end of the facsimile block) sets *end_of_image.
 // 0, CCITT_ERR_WIDTH (the row is written up to the width) or CCITT_ERR_CODE (the position left
 // where the row began).
-int CCITT2DLINE(const CCITTTABLES* t, CCITTPOS* pos, BYTE* row, const BYTE* reference,
-                DWORD width, WORD* end_of_image);
+int CCITT2DLINE(const CCITTTABLES* t, CCITTPOS* pos, BYTE* row, const BYTE* reference, DWORD width,
+                WORD* end_of_image);
 
 // Finds the next end-of-line code (000000000001) within the next bytes_left bytes of the data and
 // moves the position past it: 1 when it stood at the position, 2 when bits were passed over to

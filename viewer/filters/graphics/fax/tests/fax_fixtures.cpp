@@ -21,7 +21,9 @@ std::vector<BYTE> fax_page(const KvImage& im, bool rtc) {
 const std::vector<FaxCase>& fax_cases() {
     static const std::vector<FaxCase> cases = [] {
         std::vector<FaxCase> v;
-        auto page = [&](const char* name, const KvImage& im) { v.push_back({name, fax_page(im), im}); };
+        auto page = [&](const char* name, const KvImage& im) {
+            v.push_back({name, fax_page(im), im});
+        };
         page("standard_1728", fax_image(1728, 30, 1));
         page("wide_2048", fax_image(2048, 12, 2));
         page("wide_2432", fax_image(2432, 10, 3));

@@ -27,9 +27,9 @@ class FaxFile : public testing::TestWithParam<FaxCase> {};
 
 TEST_P(FaxFile, ShowsItsFirstPageAndRebuildsEveryChunk) {
     const FaxCase& c = GetParam();
-    EXPECT_EQ(chbitmap_fixture_check(filter(), c.file, 1505, {c.image},
-                                     SOBMF_BILEVEL | SOBMF_ZEROWHITE),
-              "");
+    EXPECT_EQ(
+        chbitmap_fixture_check(filter(), c.file, 1505, {c.image}, SOBMF_BILEVEL | SOBMF_ZEROWHITE),
+        "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FaxFile, testing::ValuesIn(fax_cases()),
