@@ -56,6 +56,11 @@ void tif_ccitt_row(TIFSTATE* st, DWORD b) {
                 result = CCITT1DLINE(&t, &pos, row, d->width);
         }
         if (d->compression == TIF_CCITT_RLE && !result && pos.bit) pos.bit = 0, ++pos.at;
+        // A damaged row of compression 2 or 4 that leaves the position where the row began, and
+        // Group 3 data without an end-of-line code: every later row of the strip would decode the
+        // same bits again (or search them again), so the rest of the strip is white.
+        bool stuck = result == CCITT_ERR_CODE || (result && !two);
+        if (!found || (stuck && d->compression != TIF_CCITT_G3)) pos.at = pos.size, pos.bit = 0;
         sv->ccitt_at = pos.at;
         sv->ccitt_bit = pos.bit;
     }
