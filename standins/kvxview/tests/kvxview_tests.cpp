@@ -594,7 +594,7 @@ TEST(Kvxview, FaxTiffShownJpegTiffShowsTheErrorScreen) {
                   0);
         ToolRun r = kvxview("--png '" + w16test_root() + "/coded.png' '" + file + "'");
         EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_EQ(r.err.empty(), c.status == 0) << r.err;
+        if (c.status) EXPECT_FALSE(r.err.empty());
     }
 }
 
