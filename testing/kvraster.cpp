@@ -1,6 +1,7 @@
 // Test helper: raster fixtures written from the formats' layouts.
 #include "kvraster.h"
 #include <algorithm>
+#include "kvccitt.h"
 
 DWORD KvImage::rgb(int x, int y) const {
     DWORD v = at(x, y);
@@ -376,6 +377,9 @@ DWORD tiff_image(TiffWriter& t, const KvImage& im, int i, const KvTiffOptions& o
                                 px.begin() + (long)((size_t)y * row + n));
         if (o.compression == 5) strip = lzw_literals(strip);
         if (o.compression == 32773) strip = packbits_literals(strip, row);
+        if (o.compression >= 2 && o.compression <= 4)
+            strip = kvccitt_encode(strip, im.w, (int)(n / row),
+                                   {(KvCcittCoding)o.compression, (o.t4options & 1) != 0});
         offsets.push_back((DWORD)r.size());
         counts.push_back((DWORD)strip.size());
         r.bytes(strip);
@@ -389,7 +393,8 @@ DWORD tiff_image(TiffWriter& t, const KvImage& im, int i, const KvTiffOptions& o
     DWORD offsets_at = offsets.size() > 1 ? array(offsets) : 0;
     DWORD counts_at = counts.size() > 1 ? array(counts) : 0;
     DWORD map_at = 0;
-    if (im.bits <= 8) {
+    bool ccitt = o.compression >= 2 && o.compression <= 4;
+    if (im.bits <= 8 && !ccitt) {
         map_at = (DWORD)r.size();
         DWORD n = 1u << im.bits;
         for (int c = 0; c < 3; ++c)
@@ -406,14 +411,17 @@ DWORD tiff_image(TiffWriter& t, const KvImage& im, int i, const KvTiffOptions& o
     };
     std::vector<E> e = {{256, 3, 1, (DWORD)im.w}, {257, 3, 1, (DWORD)im.h},
                         {258, 3, 1, (DWORD)(im.bits == 24 ? 8 : im.bits)},
-                        {259, 3, 1, o.compression}, {262, 3, 1, im.bits == 24 ? 2u : 3u},
+                        {259, 3, 1, o.compression},
+                        {262, 3, 1, ccitt ? 0u : im.bits == 24 ? 2u : 3u},
                         {273, 4, (DWORD)offsets.size(), offsets_at ? offsets_at : offsets[0]},
                         {277, 3, 1, im.bits == 24 ? 3u : 1u}};
     if (o.rows_per_strip) e.push_back({278, 3, 1, (DWORD)o.rows_per_strip});
     if (o.byte_counts)
         e.push_back({279, 4, (DWORD)counts.size(), counts_at ? counts_at : counts[0]});
     if (map_at) e.push_back({320, 3, 3u << im.bits, map_at});
+    if (o.compression == 3) e.push_back({292, 4, 1, o.t4options});
     if (subs) e.push_back({330, 4, (DWORD)subs, (DWORD)*subs_at});
+    std::stable_sort(e.begin(), e.end(), [](const E& a, const E& b) { return a.tag < b.tag; });
     DWORD at = (DWORD)r.size();
     r.mark("ifd" + std::to_string(i));
     t.w16((unsigned)e.size());

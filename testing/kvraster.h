@@ -67,9 +67,11 @@ struct KvTiffOptions {
     std::vector<KvImage> sub_ifds;  // images of the first directory's SubIFDs
     bool eps = false;               // inside a DOS EPS file, the TIFF at the offset of byte 20
     WORD compression = 1;           // 5: LZW of literal codes only; 32773: PackBits literal runs
+    DWORD t4options = 0;            // compression 3: bit 0, odd rows two-dimensional behind a tag bit
 };
 // A TIFF file of images (uncompressed, or strips coded simply as the options ask), one directory each in a chain: palette images (1, 4 and 8
-// bits) with a ColorMap, 24-bit images as RGB; the SubIFDs' directories follow the chain. Marks:
+// bits) with a ColorMap, 24-bit images as RGB; compressions 2, 3 and 4 code 1-bit images as
+// CCITT strips with WhiteIsZero (index 1 black) and no ColorMap; the SubIFDs' directories follow the chain. Marks:
 // "ifd<i>" (the directory of image i; the SubIFDs' after the chain's), "next<i>" (its
 // next-directory field), "value<i>_<tag>" (the value field of a tag's entry), "strips<i>".
 KvRec kvtiff_write(const std::vector<KvImage>& images, const KvTiffOptions& o = {});

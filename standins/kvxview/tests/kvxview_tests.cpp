@@ -578,17 +578,24 @@ TEST(Kvxview, TrueColourOnAnEightBitScreenIsTheCube) {
     EXPECT_GT(compared, src.w * src.h / 2);
 }
 
-// A TIFF of fax coding fails its section: the error screen, status 3.
-TEST(Kvxview, FaxCodedTiffShowsTheErrorScreen) {
-    std::string file = w16test_root() + "/fax.tif";
-    ASSERT_EQ(system(("convert-im6.q16 -size 40x30 gradient:white-black -type Bilevel -compress "
-                      "Group4 '" +
-                      file + "'")
-                         .c_str()),
-              0);
-    ToolRun r = kvxview("'" + file + "'");
-    EXPECT_EQ(r.status, 3);
-    EXPECT_FALSE(r.err.empty());
+// A TIFF of fax coding is shown as a picture; one of JPEG coding as ImageMagick writes it
+// (compression 7) fails its section: the error screen, status 3.
+TEST(Kvxview, FaxTiffShownJpegTiffShowsTheErrorScreen) {
+    struct {
+        const char* compress;
+        int status;
+    } cases[] = {{"Group4", 0}, {"Fax", 0}, {"JPEG -type TrueColor", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compress);
+        std::string file = w16test_root() + "/coded.tif";
+        ASSERT_EQ(system(("convert-im6.q16 -size 40x30 gradient:white-black -type Bilevel -compress " +
+                          std::string(c.compress) + " '" + file + "'")
+                             .c_str()),
+                  0);
+        ToolRun r = kvxview("--png '" + w16test_root() + "/coded.png' '" + file + "'");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.status) EXPECT_FALSE(r.err.empty());
+    }
 }
 
 // The bitmap options name what they need, and an option the view window does not have is told.

@@ -132,12 +132,17 @@ int check(TIFSTATE* st) {
     if (d->photometric > 3 && d->photometric != 6) return 9;
     if (d->predictor == 2 && d->bps != 8) return 18;
     if (d->predictor != 1 && d->predictor != 2) return 10;
-    if (d->compression != TIF_NONE && d->compression != TIF_LZW && d->compression != TIF_PACKBITS)
+    if (d->compression != TIF_NONE && d->compression != TIF_LZW &&
+        d->compression != TIF_PACKBITS && !tif_is_ccitt(d))
         return 1;
+    // CCITT data are bilevel.
+    if (tif_is_ccitt(d) && depth != 1) return 12;
     if (d->rows_per_strip > d->height || d->rows_per_strip == 0 || d->strips == 1)
         d->rows_per_strip = d->height;
     d->row_bytes = ((DWORD)d->width * depth + 7) / 8;
     if (d->row_bytes > 0xFFFF) return 16;
+    // The row before a two-dimensional row is kept in the save data.
+    if (tif_is_2d(d) && d->row_bytes > TIF_REFERENCE_MAX) return 16;
     if (!d->hcounts && !(d->hcounts = made_up_counts(st))) return 2;
     // A strip is no longer than the file holds after its offset.
     DWORD* c = (DWORD*)GlobalLock(d->hcounts);
@@ -169,7 +174,8 @@ DWORD tif_value(HGLOBAL h, DWORD index) {
 void tif_free_dir(TIFSTATE* st) {
     TIFDIR* d = &st->dir;
     for (HGLOBAL* h :
-         {&d->hoffsets, &d->hcounts, &d->hsub, &d->hrow, &d->hdecode, &d->hstrip, &d->hlzw}) {
+         {&d->hoffsets, &d->hcounts, &d->hsub, &d->hrow, &d->hdecode, &d->hstrip, &d->hlzw,
+          &d->hreference, &d->hwhite, &d->hblack}) {
         if (!*h) continue;
         while (GlobalFlags(*h) & GMEM_LOCKCOUNT) GlobalUnlock(*h);
         GlobalFree(*h);
@@ -204,6 +210,7 @@ int tif_read_dir(VWHFILE f, TIFSTATE* st, DWORD offset) {
         case 277: d->spp = one_value(f, st, e); break;
         case 278: d->rows_per_strip = one_value(f, st, e); break;
         case 317: d->predictor = one_value(f, st, e); break;
+        case 292: d->t4options = one_value(f, st, e); break;
         case 320:
             if (e.type != 3) return 1;
             d->colormap_n = e.count;

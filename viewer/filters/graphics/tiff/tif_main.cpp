@@ -77,6 +77,7 @@ SHORT tif_section(VWHFILE f, void* state) {
     const VWSOBLOCK* so = vw_so(state);
     so_call<SO_PUTSECTIONTYPE>(so, SOSECT_BITMAP);
     st->save.rows = 0;
+    st->save.ccitt_at = 0, st->save.ccitt_bit = 0, st->save.end_of_image = 0;
     if (!load_current(f, st)) {
         so_call<SO_BAILOUT>(so, 1);
         return 0;
@@ -100,7 +101,8 @@ SHORT tif_section(VWHFILE f, void* state) {
     case 3: flags = SOBMF_PALETTE; break;
     default: break;
     }
-    WORD tile = d->compression == TIF_NONE ? 1 : d->rows_per_strip;
+    // Uncompressed and CCITT rows restart at any row; decoded strips at their start.
+    WORD tile = d->compression == TIF_NONE || tif_is_ccitt(d) ? 1 : d->rows_per_strip;
     BYTE rec[SOBITMAPHEADER_SIZE];
     so_put_bitmap_header(rec, so_bitmap_header(flags, d->width, d->height, tile, (WORD)bits, 72));
     so_call<SO_PUTBITMAPHEADER>(so, rec);
@@ -120,7 +122,12 @@ SHORT tif_read(VWHFILE f, void* state) {
     }
     while ((WORD)st->save.rows < d->height) {
         BYTE* row = (BYTE*)GlobalLock(d->hrow);
-        bool ok = tif_read_row(f, st, (WORD)st->save.rows, row);
+        // After the end of the facsimile block the rows are white.
+        bool ok = true;
+        if (st->save.end_of_image)
+            memset(row, 0, d->row_bytes);
+        else
+            ok = tif_read_row(f, st, (WORD)st->save.rows, row);
         if (!ok) {
             GlobalUnlock(d->hrow);
             so_call<SO_BAILOUT>(so, 1);
@@ -144,16 +151,34 @@ SHORT tif_read(VWHFILE f, void* state) {
     return 0;
 }
 
-// The save data are the whole restart state: nothing to note.
-SHORT tif_tell(VWHFILE, void*) {
+// The save data hold the restart state; two-dimensional CCITT data add the row decoded last, the
+// reference of the next row.
+SHORT tif_tell(VWHFILE, void* state) {
+    TIFSTATE* st = (TIFSTATE*)state;
+    TIFDIR* d = &st->dir;
+    if (d->hdecode && tif_is_2d(d)) {
+        memcpy(st->save.reference, GlobalLock(d->hdecode), d->row_bytes);
+        GlobalUnlock(d->hdecode);
+    }
     return 0;
 }
 
-// Resumes from restored save data: another directory than the loaded one is read again.
+// Resumes from restored save data: another directory than the loaded one is read again; the
+// saved reference row goes back where the next two-dimensional row takes it from. The strip
+// loaded stays loaded.
 SHORT tif_seek(VWHFILE f, void* state) {
     TIFSTATE* st = (TIFSTATE*)state;
-    if (st->loaded == st->save.current && st->dir.hrow) return 0;
-    if (!load_current(f, st)) so_call<SO_BAILOUT>(vw_so(state), 1);
+    if (st->loaded != st->save.current || !st->dir.hrow) {
+        if (!load_current(f, st)) {
+            so_call<SO_BAILOUT>(vw_so(state), 1);
+            return 0;
+        }
+    }
+    TIFDIR* d = &st->dir;
+    if (d->hdecode && tif_is_2d(d)) {
+        memcpy(GlobalLock(d->hdecode), st->save.reference, d->row_bytes);
+        GlobalUnlock(d->hdecode);
+    }
     return 0;
 }
 

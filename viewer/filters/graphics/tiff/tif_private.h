@@ -14,8 +14,14 @@
 
 // Compressions.
 #define TIF_NONE 1
+#define TIF_CCITT_RLE 2
+#define TIF_CCITT_G3 3
+#define TIF_CCITT_G4 4
 #define TIF_LZW 5
 #define TIF_PACKBITS 32773
+
+// The longest row of two-dimensional CCITT data: the reference row is kept in the save data.
+#define TIF_REFERENCE_MAX 1536
 
 #pragma pack(push, 1)
 // The restart state of a chunk (VWSAVEDATA).
@@ -24,6 +30,10 @@ typedef struct tagTIFSAVE {
     WORD queued;
     DWORD current; // offset of the directory of the current section
     DWORD rows;    // rows delivered in the current image
+    DWORD ccitt_at;  // CCITT: bytes of the loaded strip consumed
+    WORD ccitt_bit;  // and the bit (from the most significant) in the next byte
+    WORD end_of_image; // the end of the facsimile block was met: the rest of the image is white
+    BYTE reference[TIF_REFERENCE_MAX]; // the last CCITT row, for two-dimensional rows
 } TIFSAVE;
 #pragma pack(pop)
 
@@ -31,6 +41,7 @@ typedef struct tagTIFSAVE {
 typedef struct tagTIFDIR {
     WORD width, height, bps, compression, photometric, fill, spp, rows_per_strip, predictor;
     BOOL has_width, has_height, has_fill;
+    DWORD t4options; // bit 0: Group 3 rows one- or two-dimensional by a tag bit
     DWORD next;       // the next directory of the chain, 0 for none
     DWORD colormap;   // file offset of the ColorMap's values, 0 for none
     DWORD colormap_n; // values of the ColorMap
@@ -46,6 +57,9 @@ typedef struct tagTIFDIR {
     DWORD strip_cap;
     LONG loaded_strip; // -1: none
     HGLOBAL hlzw;      // the LZW string table
+    DWORD strip_bytes; // bytes of the strip in the strip buffer
+    HGLOBAL hreference;        // CCITT two-dimensional rows: the row before
+    HGLOBAL hwhite, hblack;    // CCITT: the 13-bit lookup tables
 } TIFDIR;
 
 typedef struct tagTIFSTATE {
@@ -82,3 +96,15 @@ DWORD tif_lzw_decode(const BYTE* in, DWORD count, BYTE* out, DWORD size, BYTE* t
 void tif_packbits_decode(const BYTE* in, DWORD count, BYTE* out, DWORD row_bytes, DWORD rows);
 // The LZW string table's size in bytes.
 DWORD tif_lzw_table_size();
+
+// ---- tif_ccitt.cpp: CCITT rows ----
+// Compressions 2, 3 and 4.
+bool tif_is_ccitt(const TIFDIR* d);
+// Two-dimensional rows: Group 4, or Group 3 with T4Options bit 0.
+bool tif_is_2d(const TIFDIR* d);
+// Makes the lookup tables (and the reference-row buffer of two-dimensional data); false when one
+// cannot be had.
+bool tif_ccitt_setup(TIFDIR* d);
+// Decodes the next row of the loaded strip into the decode buffer from the saved read position;
+// b is the row's place in its strip (its first row takes an all-white reference).
+void tif_ccitt_row(TIFSTATE* st, DWORD b);

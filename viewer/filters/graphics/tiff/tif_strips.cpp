@@ -1,6 +1,6 @@
 // Strips and rows of KS89TIF6: the buffers of a directory, strips loaded whole (their bits
-// reversed for FillOrder 2) and decoded whole by LZW or PackBits, rows read straight from their
-// strip when uncompressed, and the horizontal differencing of Predictor 2 undone in LZW rows.
+// reversed for FillOrder 2) and decoded whole by LZW or PackBits or row by row as CCITT data,
+// rows read straight from their strip when uncompressed, and the horizontal differencing of Predictor 2 undone in LZW rows.
 #include <cstring>
 #include "tif_private.h"
 
@@ -73,22 +73,32 @@ DWORD decoded_bound(const TIFDIR* d, DWORD count) {
     return count > 0xFFFFFFFFu / factor ? 0xFFFFFFFFu : count * factor + 128;
 }
 
-// Loads strip s and decodes it into the decode buffer; false when it cannot be read.
-bool load_strip(VWHFILE f, TIFSTATE* st, DWORD s) {
+// Loads strip s into the strip buffer (its bits reversed for FillOrder 2) and decodes it whole
+// for LZW and PackBits; a CCITT strip is decoded row by row, from its start when row b, the
+// row asked for, is its first (a row further in, reached by a restart, keeps the read position
+// restored from the save data). False when the strip cannot be read.
+bool load_strip(VWHFILE f, TIFSTATE* st, DWORD s, DWORD b) {
     TIFDIR* d = &st->dir;
+    bool ccitt = tif_is_ccitt(d);
+    if (ccitt && b == 0) st->save.ccitt_at = 0, st->save.ccitt_bit = 0;
     if ((LONG)s == d->loaded_strip) return true;
     DWORD count = tif_value(d->hcounts, s), offset = tif_value(d->hoffsets, s);
     if (count > d->strip_cap) count = d->strip_cap;
     BYTE* raw = (BYTE*)GlobalLock(d->hstrip);
-    BYTE* out = (BYTE*)GlobalLock(d->hdecode);
     DWORD got = count ? tif_read_at(f, st, offset, raw, count) : 0;
     if (!got) {
-        GlobalUnlock(d->hdecode);
         GlobalUnlock(d->hstrip);
         return false;
     }
     if (d->has_fill && d->fill == 2)
         for (DWORD i = 0; i < got; ++i) raw[i] = reversed(raw[i]);
+    d->strip_bytes = got;
+    d->loaded_strip = (LONG)s;
+    if (ccitt) {
+        GlobalUnlock(d->hstrip);
+        return true;
+    }
+    BYTE* out = (BYTE*)GlobalLock(d->hdecode);
     DWORD size = strip_rows(d, s) * d->row_bytes;
     if (size > d->decode_cap) size = d->decode_cap;
     memset(out, 0, size);
@@ -100,7 +110,6 @@ bool load_strip(VWHFILE f, TIFSTATE* st, DWORD s) {
     }
     GlobalUnlock(d->hdecode);
     GlobalUnlock(d->hstrip);
-    d->loaded_strip = (LONG)s;
     return true;
 }
 
@@ -211,6 +220,12 @@ bool tif_prepare(TIFSTATE* st) {
     if (!make(&d->hrow, d->row_bytes + 12)) return false;
     if (d->compression == TIF_NONE) return true;
     d->strip_cap = largest_strip(d);
+    if (tif_is_ccitt(d)) {
+        // One row decoded at a time, from the strip's raw bytes.
+        d->decode_cap = d->row_bytes;
+        return make(&d->hstrip, d->strip_cap + 16) && make(&d->hdecode, d->row_bytes + 128) &&
+               tif_ccitt_setup(d);
+    }
     DWORD whole = (DWORD)d->rows_per_strip * d->row_bytes, bound = decoded_bound(d, d->strip_cap);
     d->decode_cap = whole < bound ? whole : bound;
     d->decode_cap -= d->decode_cap % d->row_bytes;
@@ -227,8 +242,12 @@ bool tif_read_row(VWHFILE f, TIFSTATE* st, WORD r, BYTE* row) {
     if (d->compression == TIF_NONE) {
         tif_read_at(f, st, tif_value(d->hoffsets, s) + b * d->row_bytes, row, d->row_bytes);
     } else {
-        if (!load_strip(f, st, s)) return false;
-        if ((b + 1) * d->row_bytes <= d->decode_cap) {
+        if (!load_strip(f, st, s, b)) return false;
+        if (tif_is_ccitt(d)) {
+            tif_ccitt_row(st, b);
+            memcpy(row, (BYTE*)GlobalLock(d->hdecode), d->row_bytes);
+            GlobalUnlock(d->hdecode);
+        } else if ((b + 1) * d->row_bytes <= d->decode_cap) {
             memcpy(row, (BYTE*)GlobalLock(d->hdecode) + b * d->row_bytes, d->row_bytes);
             GlobalUnlock(d->hdecode);
         }

@@ -29,6 +29,8 @@ KvDamage<KvRec> short_value(const char* name, const char* mark, WORD v) {
 
 } // namespace
 
+void add_ccitt_damaged(std::vector<KvFixture>* out);
+
 const std::vector<TifCase>& tif_cases() {
     static const std::vector<TifCase> cases = [] {
         std::vector<TifCase> v;
@@ -61,6 +63,20 @@ const std::vector<TifCase>& tif_cases() {
         tif("packbits_strips", {kvimage_pattern(90, 25, 4, 17)},
             {.rows_per_strip = 6, .compression = 32773}, pal);
         tif("wide_rgb", {kvimage_pattern(3000, 3, 24, 14)}, {.rows_per_strip = 1}, rgb);
+        // CCITT strips of a bilevel image (index 1 black, WhiteIsZero).
+        auto bilevel = [](int w, int h, unsigned seed) {
+            KvImage im = kvimage_pattern(w, h, 1, seed);
+            im.palette = {0xFFFFFF, 0x000000};
+            return im;
+        };
+        const WORD fax = SOBMF_BILEVEL | SOBMF_ZEROWHITE;
+        tif("ccitt_mh_strips", {bilevel(93, 21, 18)}, {.rows_per_strip = 7, .compression = 2}, fax);
+        tif("ccitt_g3_strips", {bilevel(77, 19, 19)}, {.rows_per_strip = 5, .compression = 3}, fax);
+        tif("ccitt_g3_mixed", {bilevel(130, 23, 20)},
+            {.rows_per_strip = 6, .compression = 3, .t4options = 1}, fax);
+        tif("ccitt_g4_strips", {bilevel(61, 25, 21)}, {.rows_per_strip = 10, .compression = 4},
+            fax);
+        tif("ccitt_g4_wide", {bilevel(2700, 9, 22)}, {.compression = 4}, fax);
         return v;
     }();
     return cases;
@@ -77,7 +93,7 @@ std::vector<KvFixture> ks89tif6_fixtures() {
                     short_value("photometric_4", "value0_262", 4),
                     short_value("width_0", "value0_256", 0),
                     short_value("compression_7", "value0_259", 7),
-                    short_value("compression_2", "value0_259", 2),
+                    short_value("ccitt_on_4_bits", "value0_259", 4),
                     short_value("compression_lzw_on_raw_rows", "value0_259", 5),
                     short_value("compression_packbits_on_raw_rows", "value0_259", 32773),
                     short_value("rows_per_strip_0", "value0_278", 0),
@@ -110,6 +126,7 @@ std::vector<KvFixture> ks89tif6_fixtures() {
                     short_value("rows_per_strip_65535", "value0_278", 65535),
                 });
     add_damaged(&out, "packbits_strips", {{"runs_past_the_row", kvdamage_u8("strips0", 0x81)}});
+    add_ccitt_damaged(&out);
     add_damaged(&out, "wide_rgb",
                 {short_value("rows_per_strip_65535", "value0_278", 65535),
                  {"lzw_without_clear",
@@ -118,6 +135,42 @@ std::vector<KvFixture> ks89tif6_fixtures() {
                       f[r.at("strips0")] = 0x00;
                   }}});
     return out;
+}
+
+// CCITT damage: a height past the end of the facsimile block, codes that never end a row, and
+// data cut short.
+void add_ccitt_damaged(std::vector<KvFixture>* out) {
+    add_damaged(out, "ccitt_g4_strips",
+                {
+                    short_value("rows_past_the_end_of_block", "value0_257", 40),
+                    {"zero_row_forever",
+                     [](std::vector<BYTE>& f, const KvRec& r) {
+                         for (size_t k = 0; k < 40; ++k) f[r.at("strips0") + k] = 0;
+                     }},
+                    {"pass_codes_forever",
+                     [](std::vector<BYTE>& f, const KvRec& r) {
+                         for (size_t k = 0; k < 40; ++k) f[r.at("strips0") + k] = 0x11;
+                     }},
+                    {"strip_cut", kvdamage_cut("ifd0", -30)},
+                    {"width_huge", kvdamage_le16("value0_256", 12000)},
+                });
+    add_damaged(out, "ccitt_g3_mixed",
+                {
+                    {"makeup_sum_overflow",
+                     [](std::vector<BYTE>& f, const KvRec& r) {
+                         // White make-up codes of 2560 (000000011111) over and over behind the
+                         // first end-of-line code.
+                         size_t at = r.at("strips0") + 2;
+                         for (size_t k = 0; k + 3 <= 36; k += 3)
+                             f[at + k] = 0x01, f[at + k + 1] = 0xF0, f[at + k + 2] = 0x1F;
+                     }},
+                    {"no_eol", [](std::vector<BYTE>& f, const KvRec& r) {
+                         for (size_t k = 0; k < 60; ++k) f[r.at("strips0") + k] = 0xFF;
+                     }},
+                    short_value("bits_per_sample_8", "value0_258", 8),
+                });
+    add_damaged(out, "ccitt_mh_strips",
+                {{"runs_past_the_width", kvdamage_u8("strips0", 0x02)}});
 }
 
 std::vector<KvFixture> ks89tif6_crashers() {

@@ -31,13 +31,14 @@ TEST_P(TifFile, ShowsItsImagesAndRebuildsEveryChunk) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, TifFile, testing::ValuesIn(tif_cases()),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// Directories the filter cannot show fail their section (the error screen); a JFIF file is
-// refused at its open with VWERR_VERSION.
+// Directories the filter cannot show fail their section (the error screen): unknown
+// compressions, depths the raster contract lacks, CCITT data on more than 1 bit a pixel; a JFIF
+// file is refused at its open with VWERR_VERSION.
 TEST(TifRefused, DirectoriesAndJfif) {
     for (const KvFixture& f : ks89tif6_fixtures()) {
         bool refused = false;
         for (const char* n : {"bits_per_sample_16", "bits_per_sample_6", "photometric_4",
-                              "width_0", "compression_7", "compression_2"})
+                              "width_0", "compression_7", "ccitt_on_4_bits"})
             refused |= f.name == std::string("palette_4_strips_") + n;
         if (!refused) continue;
         SCOPED_TRACE(f.name);
@@ -168,6 +169,111 @@ TEST(TifWriter, ImageMagickReadsTheFixturesAsMeant) {
             DWORD got = (DWORD)rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
             ASSERT_EQ(got, want) << "pixel " << i;
         }
+    }
+}
+
+// ---- CCITT files of the Debian tools, against tifftopnm ----
+
+struct CcittCase {
+    const char* name;
+    int w, h;
+    const char* make; // the command that writes %2$s from the bilevel TIFF %1$s
+};
+
+const CcittCase k_ccitt[] = {
+    {"g3_1d", 301, 97, "tiffcp -c g3:1d -r 16 '%s' '%s'"},
+    {"g3_2d", 301, 97, "tiffcp -c g3:2d -r 16 '%s' '%s'"},
+    {"g3_2d_fill", 301, 97, "tiffcp -c g3:2d:fill -r 16 '%s' '%s'"},
+    {"g4_strips", 301, 97, "tiffcp -c g4 -r 16 '%s' '%s'"},
+    {"g4_lsb2msb", 301, 97, "tiffcp -c g4 -r 16 -f lsb2msb '%s' '%s'"},
+    {"g3_big_endian_lsb2msb", 301, 97, "tiffcp -c g3:2d -r 16 -f lsb2msb -B '%s' '%s'"},
+    {"g4_one_strip", 301, 97, "tiffcp -c g4 '%s' '%s'"},
+    {"im_fax", 301, 97, "convert-im6.q16 '%s' -type Bilevel -compress Fax '%s'"},
+    {"im_group4", 301, 97, "convert-im6.q16 '%s' -type Bilevel -compress Group4 '%s'"},
+    // Compression 2, which neither tiffcp nor ImageMagick writes.
+    {"pil_mh", 301, 97,
+     "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+     "Image.open(sys.argv[1]).save(sys.argv[2], compression='tiff_ccitt')\" '%s' '%s'"},
+    // Runs past 1728 (extended make-up codes) and many chunks, restarted inside strips.
+    {"g4_wide_chunks", 2900, 420, "tiffcp -c g4 -r 64 '%s' '%s'"},
+    {"g3_wide_chunks", 2900, 420, "tiffcp -c g3:2d -r 50 '%s' '%s'"},
+};
+
+class TifCcitt : public testing::TestWithParam<CcittCase> {};
+
+TEST_P(TifCcitt, ShowsWhatTifftopnmDecodesAndRestarts) {
+    const CcittCase& c = GetParam();
+    std::string pbm = host(std::string(c.name) + ".pbm"), src = host(std::string(c.name) + "_src.tif"),
+                out = host(std::string(c.name) + ".tif"), pnm = host(std::string(c.name) + ".pnm");
+    char cmd[768];
+    snprintf(cmd, sizeof cmd,
+             "convert-im6.q16 -size %dx%d gradient:white-black -swirl 400 -threshold 45%% "
+             "-type Bilevel '%s' && pnmtotiff '%s' > '%s'",
+             c.w, c.h, pbm.c_str(), pbm.c_str(), src.c_str());
+    ASSERT_EQ(chbitmap_run(cmd), 0) << cmd;
+    snprintf(cmd, sizeof cmd, c.make, src.c_str(), out.c_str());
+    ASSERT_EQ(chbitmap_run(cmd), 0) << cmd;
+    ASSERT_EQ(chbitmap_run("tifftopnm '" + out + "' > '" + pnm + "'"), 0);
+    ChDoc d = chdoc_open(filter(), chbitmap_read_file(out), 1501);
+    ASSERT_TRUE(d.chunker) << "open error " << d.err;
+    chdoc_read_all(d);
+    EXPECT_EQ(chbitmap_differs_rgb(d, 0, chbitmap_tool_rgb(pnm)), "");
+    chdoc_close(d);
+    ChRestartReport r =
+        ch_restart_check([&] { return chdoc_open(filter(), chbitmap_read_file(out), 1501); });
+    EXPECT_TRUE(r.ok) << r.failure;
+    if (c.h > 200) EXPECT_GT(r.built.empty() ? 0 : r.built[0].size(), 2u) << "several chunks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, TifCcitt, testing::ValuesIn(k_ccitt),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// kvxview's sample of a Group 4 and a Group 3 image shows both as tifftopnm decodes them.
+TEST(TifCcittSample, ShowsBothImages) {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    std::string tif = src + "/standins/kvxview/sample/LUMIVEXF.TIF";
+    ChDoc d = chdoc_open(filter(), chbitmap_read_file(tif), 1501);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    ASSERT_EQ(chdoc_sections(d), 2u);
+    for (WORD s = 0; s < 2; ++s) {
+        std::string pnm = host("sample" + std::to_string(s) + ".pnm");
+        char cmd[512];
+        snprintf(cmd, sizeof cmd, "tiffcp '%s,%u' '%s.tif' && tifftopnm '%s.tif' > '%s'",
+                 tif.c_str(), s, pnm.c_str(), pnm.c_str(), pnm.c_str());
+        ASSERT_EQ(chbitmap_run(cmd), 0) << cmd;
+        EXPECT_EQ(chbitmap_differs_rgb(d, s, chbitmap_tool_rgb(pnm)), "");
+    }
+    chdoc_close(d);
+}
+
+// A Group 4 image whose data end with the end of the facsimile block before its height: the rows
+// after it are white, read through and rebuilt alike; codes that never end a row, a make-up total
+// past the width and a Group 3 strip without end-of-line codes end in a picture that rebuilds.
+TEST(TifCcittDamage, EndOfBlockAndEndlessRows) {
+    for (const KvFixture& f : ks89tif6_fixtures()) {
+        if (f.name.rfind("ccitt_", 0) != 0) continue;
+        SCOPED_TRACE(f.name);
+        // Bilevel data said to be 8 bits, and a file cut before its directory, fail the section.
+        bool refused = f.name == "ccitt_g3_mixed_bits_per_sample_8" ||
+                       f.name == "ccitt_g4_strips_strip_cut";
+        ChDoc d = chdoc_open(filter(), f.bytes, f.id);
+        EXPECT_EQ((bool)d.chunker, !refused);
+        if (refused) {
+            chdoc_close(d);
+            continue;
+        }
+        chdoc_read_all(d);
+        if (f.name == "ccitt_g4_strips_rows_past_the_end_of_block") {
+            ChBitmap b = chdoc_bitmap(d, 0);
+            ASSERT_EQ(b.h, 40);
+            for (int y = 25; y < 40; ++y)
+                for (int x = 0; x < b.w; ++x)
+                    ASSERT_EQ(b.at(x, y), 0xFFFFFFu) << "row " << y << " is white";
+        }
+        chdoc_close(d);
+        ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter(), f.bytes, f.id); });
+        EXPECT_TRUE(r.ok) << r.failure;
     }
 }
 
