@@ -46,7 +46,8 @@ std::vector<BYTE> record_bytes(const KvPdxTable& t, const std::vector<KvPdxValue
             r.insert(r.end(), b.begin(), b.end());
             continue;
         }
-        std::vector<BYTE> b(v.text.begin(), v.text.end());
+        const std::string& lead = v.own ? v.own_text : v.text;
+        std::vector<BYTE> b(lead.begin(), lead.end());
         b = sized(b, f.size - 10u);
         BYTE tail[10] = {};
         if (!v.text.empty()) {
@@ -94,6 +95,13 @@ KvPdxValue kvpdx_memo(const std::string& text) {
     KvPdxValue v;
     v.memo = true;
     v.text = text;
+    return v;
+}
+
+KvPdxValue kvpdx_memo_own(const std::string& text, const std::string& own) {
+    KvPdxValue v = kvpdx_memo(text);
+    v.own = true;
+    v.own_text = own;
     return v;
 }
 

@@ -21,6 +21,8 @@ struct KvPdxValue {
     std::vector<BYTE> bytes;
     bool memo = false;
     std::string text;
+    bool own = false; // the record holds own_text in place of the memo's first bytes
+    std::string own_text;
 };
 
 KvPdxValue kvpdx_alpha(const std::string& text);
@@ -29,6 +31,8 @@ KvPdxValue kvpdx_date(DWORD day);
 KvPdxValue kvpdx_short(SHORT v);
 KvPdxValue kvpdx_real(double v);
 KvPdxValue kvpdx_memo(const std::string& text);
+// A memo whose record holds a text of its own in front of the tail.
+KvPdxValue kvpdx_memo_own(const std::string& text, const std::string& own);
 // A field left blank: all its bytes zero.
 KvPdxValue kvpdx_blank();
 
