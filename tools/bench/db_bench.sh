@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Paradox tables through kvxview --png (the table read ahead to its end), best of three: 60,000
-# records beside ssconvert writing the table as CSV (retried until it reads the table: its
-# Paradox reader fails at random), and 1,000,000 records beside the pxlib reader of the filter's
-# tests printing every value to /dev/null, with kvxview's peak memory against the 64 MB aim. The
-# tables are written by a generator here after the layout the filter reads (version 9, 4 KB
-# blocks, an alpha, a number, a short and a date field). Prints "figure<TAB>ours<TAB>peer" lines.
+# Paradox tables through kvxview --key Ctrl+End --png (which reads the table to its end and shows
+# its last screen), best of three: 60,000 records beside ssconvert writing the table as CSV
+# (retried until it reads the table: its Paradox reader fails at random), and 1,000,000 records
+# beside the pxlib reader of the filter's tests printing every value to /dev/null, with kvxview's
+# peak memory against the 64 MB aim. The tables are written by a generator here after the layout
+# the filter reads (version 9, 4 KB blocks, an alpha, a number, a short and a date field).
+# Prints "figure<TAB>ours<TAB>peer" lines.
 #   tools/bench/db_bench.sh [BUILD_DIRECTORY]
 set -euo pipefail
 build="${1:-build}"
@@ -65,9 +66,9 @@ PY
 . "$(dirname "$0")/best.sh"
 measure() { best_measure "$work" "$@"; }
 
-read -r k60_t _ < <(measure 3 env W16_ROOT="$work/root" "$kvxview" --size 800x600 \
+read -r k60_t _ < <(measure 3 env W16_ROOT="$work/root" "$kvxview" --size 800x600 --key Ctrl+End \
     --png "$work/t60.png" "$work/T60K.DB")
-read -r k1m_t k1m_m < <(measure 3 env W16_ROOT="$work/root" "$kvxview" --size 800x600 \
+read -r k1m_t k1m_m < <(measure 3 env W16_ROOT="$work/root" "$kvxview" --size 800x600 --key Ctrl+End \
     --png "$work/t1m.png" "$work/T1M.DB")
 # ssconvert's Paradox reader fails now and then on the same bytes: the first run that writes
 # all 60,000 rows counts.

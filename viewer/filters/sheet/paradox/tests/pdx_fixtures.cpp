@@ -133,6 +133,12 @@ std::vector<KvFixture> ks89pdx_fixtures() {
     empty.records.clear();
     out.push_back(pdx_fixture("no_records", 1217, kvpdx_write(empty), "EMPTY.DB"));
     out.push_back(pdx_fixture("numbers", 1207, kvpdx_write(pdx_numbers_table(400)), "NUMS.DB"));
+    // Every type but the memos: a table opened from memory (a fuzz input, which has no name
+    // to find a memo file by) reads all its records.
+    KvPdxTable plain = pdx_types_table();
+    plain.fields[5].type = 1;
+    plain.fields[6].type = 1;
+    out.push_back(pdx_fixture("types_without_memos", 1217, kvpdx_write(plain), ""));
     KvPdxTable shortmemo = pdx_types_table();
     shortmemo.fields[5].size = 5;
     out.push_back(pdx_fixture("memo_field_short", 1217, kvpdx_write(shortmemo), "SHORT.DB"));
