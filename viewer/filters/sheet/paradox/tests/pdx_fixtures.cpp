@@ -128,7 +128,7 @@ std::vector<KvFixture> ks89pdx_fixtures() {
     out.push_back(pdx_fixture("types_version3", 1206, kvpdx_write(v3), "OLDER.DB"));
     KvPdxTable crypt = pdx_types_table();
     crypt.encryption = 0x12345678;
-    out.push_back(pdx_fixture("encrypted", 1217, kvpdx_write(crypt), "SECRET.DB"));
+    out.push_back(pdx_fixture("encrypted", 1217, kvpdx_write(crypt), "SECRET.DB", false));
     KvPdxTable empty = pdx_types_table();
     empty.records.clear();
     out.push_back(pdx_fixture("no_records", 1217, kvpdx_write(empty), "EMPTY.DB"));
@@ -141,11 +141,13 @@ std::vector<KvFixture> ks89pdx_fixtures() {
     out.push_back(pdx_fixture("types_without_memos", 1217, kvpdx_write(plain), ""));
     KvPdxTable shortmemo = pdx_types_table();
     shortmemo.fields[5].size = 5;
-    out.push_back(pdx_fixture("memo_field_short", 1217, kvpdx_write(shortmemo), "SHORT.DB"));
+    out.push_back(
+        pdx_fixture("memo_field_short", 1217, kvpdx_write(shortmemo), "SHORT.DB", false));
 
+    // The damage rows break the table alone: they are read without the memo file (the rows of
+    // the memo file are the sweep's and the cut one below).
     for (KvFixture f : kvdamage_fixtures(base, types.db, pdx_rows())) {
         f.file = base.file;
-        f.companions = base.companions;
         out.push_back(f);
     }
     KvFixture cut = base;
