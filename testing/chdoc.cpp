@@ -16,9 +16,10 @@ ChDoc chdoc_open_io(const std::string& filter, IOOBJ io, WORD id) {
     return d;
 }
 
-IOOBJ chdoc_fixture_io(const std::vector<BYTE>& bytes, const std::vector<KvFile>& companions) {
+IOOBJ chdoc_fixture_io(const std::vector<BYTE>& bytes, const std::vector<KvFile>& companions,
+                       const std::string& file) {
     IOOBJ io = nullptr;
-    if (companions.empty()) {
+    if (companions.empty() && file.empty()) {
         IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
         return io;
     }
@@ -32,16 +33,17 @@ IOOBJ chdoc_fixture_io(const std::vector<BYTE>& bytes, const std::vector<KvFile>
         std::ofstream(std::filesystem::path(host) / name, std::ios::binary)
             .write((const char*)b.data(), (std::streamsize)b.size());
     };
-    put("FIXTURE.DAT", bytes);
+    std::string name = file.empty() ? "FIXTURE.DAT" : file;
+    put(name, bytes);
     for (const KvFile& c : companions) put(c.name, c.bytes);
-    std::string path = std::string(k_dir) + "\\FIXTURE.DAT";
+    std::string path = std::string(k_dir) + "\\" + name;
     IOOPEN(&io, IOSPEC_DOSPATH, (LPVOID)path.c_str(), IOFLAG_READ);
     return io;
 }
 
 ChDoc chdoc_open(const std::string& filter, const std::vector<BYTE>& bytes, WORD id,
-                 const std::vector<KvFile>& companions) {
-    IOOBJ io = chdoc_fixture_io(bytes, companions);
+                 const std::vector<KvFile>& companions, const std::string& file) {
+    IOOBJ io = chdoc_fixture_io(bytes, companions, file);
     if (!io) return ChDoc{};
     return chdoc_open_io(filter, io, id);
 }

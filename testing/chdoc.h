@@ -25,11 +25,13 @@ std::string chdoc_test_bin_path(const char* file);
 // The object a file is viewed through: over the bytes in memory when nothing lies beside it;
 // else the file written, with its companions beside it, into the fixture directory of drive C:
 // (emptied first) and opened by its DOS path. Null when the object cannot be made.
-IOOBJ chdoc_fixture_io(const std::vector<BYTE>& bytes, const std::vector<KvFile>& companions = {});
+// A file name (file) places the file in the directory too, under that name.
+IOOBJ chdoc_fixture_io(const std::vector<BYTE>& bytes, const std::vector<KvFile>& companions = {},
+                       const std::string& file = "");
 // Opens the bytes, with their companions beside them, through the filter at a DOS path (or, with
 // an empty path, the filter that claims the id) and starts the chunker on it.
 ChDoc chdoc_open(const std::string& filter, const std::vector<BYTE>& bytes, WORD id,
-                 const std::vector<KvFile>& companions = {});
+                 const std::vector<KvFile>& companions = {}, const std::string& file = "");
 // The same over an I/O object the caller made (it is closed with the document).
 ChDoc chdoc_open_io(const std::string& filter, IOOBJ io, WORD id);
 void chdoc_close(ChDoc& d);

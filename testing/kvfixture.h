@@ -19,6 +19,9 @@ struct KvFixture {
     std::vector<BYTE> bytes;
     // Files placed beside the viewed file when it is opened; the sweep damages them too.
     std::vector<KvFile> companions = {};
+    // The viewed file's own name where the format reads it (a Paradox table names its memo file
+    // after its own); empty for the harness's default name.
+    std::string file = "";
 };
 
 // The bytes of hex digit pairs; anything between the pairs is skipped. Inputs that once broke

@@ -68,12 +68,13 @@ void kvharness_extract_members(const std::string& filter, const std::vector<BYTE
 } // namespace
 
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
-                                   WORD id, const std::vector<KvFile>& companions) {
+                                   WORD id, const std::vector<KvFile>& companions,
+                                   const std::string& name) {
     KvCaseResult out;
     DWORD blocks = w16_global_count();
     WORD err = 0;
     ChRestartReport r = ch_restart_check([&] {
-        ChDoc d = chdoc_open(filter, file, id, companions);
+        ChDoc d = chdoc_open(filter, file, id, companions, name);
         err = d.err;
         return d;
     });

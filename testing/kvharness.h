@@ -23,7 +23,8 @@ struct KvCaseResult {
 // that claims the id, when the path is empty), opened with a file-type id; an archive document
 // then has every member it lists extracted, each of which must end in a result of the three.
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
-                                   WORD id, const std::vector<KvFile>& companions = {});
+                                   WORD id, const std::vector<KvFile>& companions = {},
+                                   const std::string& name = "");
 // Makes the case a fault, saying so in its text, when the session's global blocks now differ
 // from the count before it; after names what was made and ended in between.
 void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after);

@@ -98,6 +98,25 @@ IOERR h_tell(IOOBJ io, LPDWORD pos) {
     return 0;
 }
 
+// A file beside this one (a table's memo file): the bare name in the directory of the file's
+// DOS path, opened as a DOS path; none for a file whose path is too long for one.
+IOERR h_sibling(const KvHostIo* h, IOSIBLINGREQ* req) {
+    if (req->size != sizeof(IOSIBLINGREQ) || !req->name || !req->path) return IOERR_BADINFO;
+    if (!h->path[0]) return IOERR_BADSPEC;
+    const char* bare = req->name;
+    for (const char* p = req->name; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') bare = p + 1;
+    size_t cut = 0;
+    for (size_t i = 0; h->path[i]; ++i)
+        if (h->path[i] == '\\') cut = i + 1;
+    size_t n = strlen(bare);
+    if (!n || cut + n >= IOSIBLING_PATHSIZE) return IOERR_BADSPEC;
+    memcpy(req->path, h->path, cut);
+    memcpy(req->path + cut, bare, n + 1);
+    if (req->type) *req->type = IOSPEC_DOSPATH;
+    return 0;
+}
+
 IOERR h_info(IOOBJ io, WORD, WORD type, LPVOID out) {
     if (type == IOINFO_ISSTORAGE) return IOERR_NOTSTORAGE;
     if (type == IOINFO_FILENAME && out) {
@@ -108,6 +127,7 @@ IOERR h_info(IOOBJ io, WORD, WORD type, LPVOID out) {
         strcpy((char*)out, host(io)->path);
         return 0;
     }
+    if (type == IOINFO_SIBLINGSPEC && out) return h_sibling(host(io), (IOSIBLINGREQ*)out);
     return IOERR_BADINFO;
 }
 

@@ -165,9 +165,9 @@ namespace {
 // Runs the file through the filter under the trace sink once; "" or what went wrong. A refused
 // open or a bail-out is no fault of the nesting.
 std::string trace_once(const std::string& filter, const std::vector<BYTE>& file,
-                       const std::vector<KvFile>& companions, WORD id, int stop_every,
-                       bool* refused) {
-    IOOBJ io = chdoc_fixture_io(file, companions);
+                       const std::vector<KvFile>& companions, const std::string& name, WORD id,
+                       int stop_every, bool* refused) {
+    IOOBJ io = chdoc_fixture_io(file, companions, name);
     if (!io) return "no object for the file";
     SoTrace t;
     t.print_save = false;
@@ -195,12 +195,12 @@ std::string trace_once(const std::string& filter, const std::vector<BYTE>& file,
 } // namespace
 
 KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id,
-                          const std::vector<KvFile>& companions) {
+                          const std::vector<KvFile>& companions, const std::string& name) {
     KvCaseResult out;
     DWORD blocks = w16_global_count();
     bool refused = false;
-    std::string why = trace_once(filter, file, companions, id, 0, &refused);
-    if (why.empty() && !refused) why = trace_once(filter, file, companions, id, 3, &refused);
+    std::string why = trace_once(filter, file, companions, name, id, 0, &refused);
+    if (why.empty() && !refused) why = trace_once(filter, file, companions, name, id, 3, &refused);
     if (!why.empty()) {
         out.what = "the trace does not nest: " + why;
     } else if (refused) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <kvchcell.h>
 #include <so_cell.h>
 #include <so_text.h>
 
@@ -56,6 +57,7 @@ bool is_string_arg(WORD id, size_t i) {
 int text_count(WORD id, size_t i) {
     if (id == SO_PUTSTRING && i == 0) return 1;
     if (id == SO_PUTTEXTCELL && i == 2) return 1;
+    if ((id == SO_PUTVARFIELD || id == SO_PUTMOREVARFIELD) && i == 0) return 1;
     if (id == SO_PUTMORETEXT && i == 1) return 0;
     return -1;
 }
@@ -103,9 +105,39 @@ void capture_pointers(SoCall& c, const std::vector<const void*>& ptrs) {
     }
 }
 
+// The bytes a field of a storage kind takes, as the chunker stores it.
+size_t field_bytes(const BYTE* rec) {
+    return ch_field_size(kv_get16(rec + SOFLD_STORAGE), kv_get16(rec + SOFLD_PRECISION));
+}
+
+// Follows the fields of a database section: their sizes from the field records, the value of
+// _SOPUTFIELD kept at its field's size, the field counter moved on as the chunker moves it.
+void follow_fields(SoTrace* t, SoCall& c, const std::vector<const void*>& ptrs) {
+    switch (c.id) {
+    case SO_STARTFIELDINFO: t->field_sizes.clear(); break;
+    case SO_PUTFIELDINFO:
+        if (ptrs[0]) t->field_sizes.push_back(field_bytes((const BYTE*)ptrs[0]));
+        break;
+    case SO_PUTFIELD:
+        if (ptrs[0] && t->field_index < t->field_sizes.size())
+            c.args[0].bytes.assign((const char*)ptrs[0], t->field_sizes[t->field_index]);
+        ++t->field_index;
+        break;
+    case SO_PUTVARFIELD:
+    case SO_PUTMOREVARFIELD:
+        if (c.num(2) == 0) ++t->field_index;
+        break;
+    case SO_PUTBREAK:
+        if (c.num(0) == SOBRK_RECORD || c.num(0) == SOBRK_SECTION) t->field_index = 0;
+        break;
+    default: break;
+    }
+}
+
 // Records one call and answers as the chunker would.
 WORD record(SoTrace* t, SoCall c, const std::vector<const void*>& ptrs) {
     capture_pointers(c, ptrs);
+    follow_fields(t, c, ptrs);
     WORD answer = 0;
     if (c.id == SO_PUTBREAK) {
         WORD kind = (WORD)c.num(0);
@@ -235,7 +267,10 @@ bool sotrace_open(SoTrace& t, const std::string& filter, IOOBJ io, WORD id, bool
     get(&t.r, VWRTNS_COUNT);
     t.proc = t.r.AllocProc();
     t.r.LocalUp((DWORD_PTR)io, &t.local, t.proc);
-    t.open_result = t.r.StreamOpen(t.local, id, "", with_info ? &t.info : nullptr, t.proc);
+    // The file's name as the filter-access library hands it over (empty for a memory object).
+    char name[IOSPEC_MAXPATH + 4] = {};
+    if (!io || io->GetInfo(io, 0, IOINFO_FILENAME, name) != 0) name[0] = 0;
+    t.open_result = t.r.StreamOpen(t.local, id, name, with_info ? &t.info : nullptr, t.proc);
     if (t.open_result != VWERR_OK) return false;
     t.r.SetUser((DWORD_PTR)&t, 0, t.proc);
     for (WORD k = 1; k <= SO_COUNT; ++k) t.r.SetSoRtn(k, recorder(k), t.proc);

@@ -58,6 +58,10 @@ struct SoTrace {
     // The column range _SOGETINFO answers for the chunk (first, last); none: the buffer is left as
     // the filter gave it.
     std::optional<std::pair<WORD, WORD>> columns;
+    // The bytes each field of the database section takes (by its storage kind), from its field
+    // records, and the field the next value is for: so the values of _SOPUTFIELD are kept.
+    std::vector<size_t> field_sizes;
+    size_t field_index = 0;
 };
 
 // Loads the filter at a DOS path and opens the object for the id; false when either fails.
@@ -104,4 +108,5 @@ std::string sotrace_nesting(const std::vector<SoCall>& calls);
 // when the nesting check finds fault with either, an error when the filter refuses the file or
 // bails out.
 KvCaseResult sotrace_case(const std::string& filter, const std::vector<BYTE>& file, WORD id,
-                          const std::vector<KvFile>& companions = {});
+                          const std::vector<KvFile>& companions = {},
+                          const std::string& name = "");

@@ -11,3 +11,16 @@ best() {
     done
     echo "$b"
 }
+# best_measure WORK RUNS COMMAND... prints "seconds kilobytes": the best wall time of RUNS runs
+# of a command, its output discarded, and the peak resident memory of that run.
+best_measure() {
+    local work="$1" runs="$2" b="" mem=""
+    shift 2
+    for _ in $(seq "$runs"); do
+        /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+        local t m
+        read -r t m < <(tail -n 1 "$work/time")
+        if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b="$t" mem="$m"; fi
+    done
+    echo "$b $mem"
+}

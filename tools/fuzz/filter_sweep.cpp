@@ -115,9 +115,9 @@ void count(Tally* t, const std::string& name, const KvCaseResult& r) {
 // The chunk level: the file through the chunker, every chunk rebuilt, then its stream-output
 // calls through the trace sink, whose pairs must all close.
 KvCaseResult chunk_case(const std::string& filter, const SweepCase& c, WORD id) {
-    KvCaseResult r = kvharness_filter_case(filter, c.bytes, id, c.companions);
+    KvCaseResult r = kvharness_filter_case(filter, c.bytes, id, c.companions, c.file);
     if (r.end == KVCASE_FAULT) return r;
-    KvCaseResult t = sotrace_case(filter, c.bytes, id, c.companions);
+    KvCaseResult t = sotrace_case(filter, c.bytes, id, c.companions, c.file);
     return t.end == KVCASE_FAULT ? t : r;
 }
 
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
             if (chunks) run_case(&chunk, c.name, [&] { return chunk_case(filter, c, f.id); });
             if (views)
                 run_case(&view, c.name + " (view window)", [&] {
-                    return sweep_view_case(c.bytes, f.id, png, nullptr, c.companions);
+                    return sweep_view_case(c.bytes, f.id, png, nullptr, c.companions, c.file);
                 });
         }
     }

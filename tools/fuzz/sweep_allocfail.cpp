@@ -25,7 +25,7 @@ AllocFailCase allocfail_chunk_level(const std::string& filter, const KvFixture& 
         KvCaseResult out;
         DWORD blocks = w16_global_count();
         ChDoc d;
-        d.io = chdoc_fixture_io(f.bytes, f.companions);
+        d.io = chdoc_fixture_io(f.bytes, f.companions, f.file);
         CATCHBUF buf{};
         w16_test_alloc_failure(after);
         int code = w16_catch(&buf, [&] {
@@ -57,7 +57,7 @@ AllocFailCase allocfail_view_level(const KvFixture& f, const std::string& png) {
     return [&f, &png](long after, DWORD* calls, bool* hit) {
         SweepOpenHooks hooks{[after] { w16_test_alloc_failure(after); },
                              [calls, hit] { allocfail_end(calls, hit); }};
-        return sweep_view_case(f.bytes, f.id, png, &hooks, f.companions);
+        return sweep_view_case(f.bytes, f.id, png, &hooks, f.companions, f.file);
     };
 }
 

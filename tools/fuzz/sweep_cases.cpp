@@ -38,14 +38,14 @@ void damage(const std::string& name, const std::vector<BYTE>& bytes, const Put& 
 } // namespace
 
 std::vector<SweepCase> sweep_cases(const KvFixture& f) {
-    std::vector<SweepCase> out = {{f.name, f.bytes, f.companions}};
+    std::vector<SweepCase> out = {{f.name, f.bytes, f.companions, f.file}};
     damage(f.name, f.bytes, [&](const std::string& name, const std::vector<BYTE>& b) {
-        out.push_back({name, b, f.companions});
+        out.push_back({name, b, f.companions, f.file});
     });
     for (size_t i = 0; i < f.companions.size(); ++i)
         damage(f.name + " companion " + f.companions[i].name, f.companions[i].bytes,
                [&](const std::string& name, const std::vector<BYTE>& b) {
-                   SweepCase c{name, f.bytes, f.companions};
+                   SweepCase c{name, f.bytes, f.companions, f.file};
                    c.companions[i].bytes = b;
                    out.push_back(c);
                });

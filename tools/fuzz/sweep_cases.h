@@ -11,6 +11,7 @@ struct SweepCase {
     std::string name; // the fixture's name and the damage done
     std::vector<BYTE> bytes;
     std::vector<KvFile> companions; // the files beside it, one of them perhaps damaged
+    std::string file = "";          // its own name, empty for the default
 };
 
 // The fixture unharmed first, then every cut and every flip of the file, then those of each

@@ -149,11 +149,14 @@ void sweep_view_copy() {
 } // namespace
 
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
-                             const SweepOpenHooks* hooks, const std::vector<KvFile>& companions) {
+                             const SweepOpenHooks* hooks, const std::vector<KvFile>& companions,
+                             const std::string& name) {
     KvCaseResult out;
-    std::ofstream(g_file_host, std::ios::binary | std::ios::trunc)
-        .write((const char*)file.data(), (std::streamsize)file.size());
     fs::path beside = fs::path(g_file_host).parent_path();
+    std::string host = name.empty() ? g_file_host : (beside / name).string();
+    std::string dos = name.empty() ? g_file_dos : w16_host_to_dos(host);
+    std::ofstream(host, std::ios::binary | std::ios::trunc)
+        .write((const char*)file.data(), (std::streamsize)file.size());
     for (const KvFile& c : companions)
         std::ofstream(beside / c.name, std::ios::binary | std::ios::trunc)
             .write((const char*)c.bytes.data(), (std::streamsize)c.bytes.size());
@@ -164,7 +167,7 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
     }
     bool open = false;
     if (hooks) hooks->before();
-    LRESULT r = kvxhost_view(&g_host, g_file_dos, id, &open);
+    LRESULT r = kvxhost_view(&g_host, dos, id, &open);
     if (hooks) hooks->after();
     bool ended = r != 0 || !open || kvxhost_read_ahead(&g_host, k_bound_ms);
     if (ended && r == 0 && open && kvxhost_screen(&g_host).empty()) text_work(g_host.view);
@@ -189,6 +192,7 @@ KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::
     kvharness_check_blocks(&out, blocks, "the view window");
     std::error_code ec;
     for (const KvFile& c : companions) fs::remove(beside / c.name, ec);
+    if (!name.empty()) fs::remove(host, ec);
     return out;
 }
 

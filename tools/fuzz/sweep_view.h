@@ -26,6 +26,7 @@ struct SweepOpenHooks {
 // at a host path and tells how it ended.
 KvCaseResult sweep_view_case(const std::vector<BYTE>& file, WORD id, const std::string& png,
                              const SweepOpenHooks* hooks = nullptr,
-                             const std::vector<KvFile>& companions = {});
+                             const std::vector<KvFile>& companions = {},
+                             const std::string& name = "");
 // Lets the view window library go.
 void sweep_view_end();

@@ -838,3 +838,36 @@ TEST(Kvxview, MemberIsViewedInPlaceOfTheArchive) {
     EXPECT_NE(r.out.find(".TXT"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("engine kind:    Document"), std::string::npos) << r.out;
 }
+
+// The sample Paradox table as a new user views it: the kept files are what their writer writes;
+// it is named a Paradox 4 table, shown as one database section against its reviewed picture,
+// with the memo texts from LUMIVEX.MB; copied without its memo file, the memo fields show the
+// records' own text.
+TEST(Kvxview, SampleParadoxTableIsShownWithItsMemos) {
+    std::string sample = sample_dir();
+    expect_kept_samples("lumivex_paradox", {"LUMIVEX.DB", "LUMIVEX.MB"});
+    ToolRun r = kvxview("--info '" + sample + "LUMIVEX.DB'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1217", "engine kind:    Database", "Sections: 1\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    std::string png = w16test_root() + "/paradox.png";
+    r = kvxview("--size 800x600 --png '" + png + "' '" + sample + "LUMIVEX.DB'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(png, "standins/kvxview/tests/golden/lumivex_paradox.png"), "");
+
+    auto slurp = [](const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    std::string alone = w16test_root() + "/alone";
+    std::filesystem::remove_all(alone);
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(sample + "LUMIVEX.DB", alone + "/LUMIVEX.DB");
+    r = kvxview("--copy '" + alone + "/with.txt' '" + sample + "LUMIVEX.DB'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = kvxview("--copy '" + alone + "/without.txt' '" + alone + "/LUMIVEX.DB'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string with = slurp(alone + "/with.txt"), without = slurp(alone + "/without.txt");
+    EXPECT_NE(with.find("\tLamp\tThe Lamp note, line 1 of the memo.  The Lamp note, line 2"), std::string::npos) << with;
+    EXPECT_NE(without.find("\tLamp\t(memo)\t12\t"), std::string::npos) << without;
+}

@@ -273,17 +273,27 @@ IOOBJ VWIOOPENCOMPANION(IOOBJ io, LPCSTR name, WORD) {
     LPCSTR bare = name;
     for (LPCSTR p = name; *p; ++p)
         if (*p == '\\' || *p == '/' || *p == ':') bare = p + 1;
+    return vw_io_open_sibling(io, bare);
+}
+
+// The file of a bare name in the viewed file's directory, opened for reading.
+IOOBJ vw_io_open_sibling(IOOBJ io, LPCSTR bare) {
+    if (!io || !io->Open || !bare || !bare[0]) return VWIO_NOOBJ;
     IOSPECNAMED spec{};
     spec.io = io;
     lstrcpyn(spec.name, bare, IOSPEC_MAXPATH);
-    out = nullptr;
+    IOOBJ out = nullptr;
     if (io->Open(&out, IOSPEC_SIBLING, &spec, IOFLAG_READ) == 0 && out) return out;
     return VWIO_NOOBJ;
 }
 
 // A companion file with a reader of its own; all bits set when either step fails.
 VWBUFREADER* VWIOBUFOPENCOMPANION(VWBUFREADER* r, LPCSTR name, WORD unused) {
-    IOOBJ io = VWIOOPENCOMPANION(r->io, name, unused);
+    return vw_buf_open_io(VWIOOPENCOMPANION(r->io, name, unused));
+}
+
+// A companion reader over an object just opened; all bits set when there is none.
+VWBUFREADER* vw_buf_open_io(IOOBJ io) {
     if (io == VWIO_NOOBJ) return VWIO_NOREADER;
     VWBUFREADER* c = VWIOBUFOPEN(io);
     if (!c) {

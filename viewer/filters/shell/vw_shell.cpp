@@ -85,6 +85,20 @@ SHORT vw_empty_special(VWHFILE, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWOR
 
 } // namespace
 
+const VWIDENTRY* vw_open_id(WORD id, VWFILTERINFO* info, WORD charset) {
+    for (WORD i = 0; i < vw_filter_def.wIdCount; ++i) {
+        const VWIDENTRY* e = &vw_filter_def.pIds[i];
+        if (e->wId != id) continue;
+        if (info) {
+            info->wClass = e->bClass;
+            info->wCharset = charset;
+            lstrcpyn(info->szName, e->szName, sizeof info->szName);
+        }
+        return e;
+    }
+    return nullptr;
+}
+
 // The empty routine of the stream forms: a Tell and Seek that leave repositioning to the read,
 // and the close and record reading of filters that have none.
 SHORT vw_tell_seek_nop(VWHFILE, void*) {

@@ -24,15 +24,7 @@ WORD dbs_text_length(BYTE type, BYTE length) {
 SHORT dbs_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     DBSSTATE* st = (DBSSTATE*)state;
     VWBUFREADER* r = (VWBUFREADER*)hFile;
-    const VWIDENTRY* e = nullptr;
-    for (const VWIDENTRY& i : k_ids)
-        if (i.wId == id) e = &i;
-    if (!e || !r) return VWERR_BADFORMAT;
-    if (info) {
-        info->wClass = VWCLASS_DATABASE;
-        info->wCharset = VWCHARSET_PC;
-        lstrcpyn(info->szName, e->szName, sizeof info->szName);
-    }
+    if (!vw_open_id(id, info, VWCHARSET_PC) || !r) return VWERR_BADFORMAT;
     if (VWIOBUFSEEK(r, DBS_COUNT, IOSEEK_SET) != 0) return VWERR_BADFORMAT;
     st->count = vw_get32(r);
     st->header = vw_get16(r);

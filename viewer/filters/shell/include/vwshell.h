@@ -66,6 +66,10 @@ typedef struct tagVWFILTERDEF {
 // itself there in its read (and the shell's empty close): they only answer 0.
 SHORT vw_tell_seek_nop(VWHFILE hFile, void* state);
 
+// The row of the filter's id table for an id, null when the filter reads no such id; with a row,
+// fills the information record (when given) with its class and name and the character set.
+const VWIDENTRY* vw_open_id(WORD id, VWFILTERINFO* info, WORD charset);
+
 // Every filter defines its constants once under this name.
 extern "C" __attribute__((visibility("hidden"))) const VWFILTERDEF vw_filter_def;
 // And its module definition with the shell's ordinal table.
@@ -220,6 +224,11 @@ inline DWORD vw_io_read_all(IOOBJ io, void* buf, DWORD count) {
 IOOBJ VWIOOPENCOMPANION(IOOBJ io, LPCSTR name, WORD unused);
 VWBUFREADER* VWIOBUFOPENCOMPANION(VWBUFREADER* r, LPCSTR name, WORD unused);
 SHORT VWIOBUFCLOSECOMPANION(VWBUFREADER* r);
+// The file of a bare name beside the viewed one (never a path looked up first), and a reader
+// over an object a companion open answered; all bits set when either fails. A companion that
+// must lie beside the viewed file is opened with vw_buf_open_io(vw_io_open_sibling(io, name)).
+IOOBJ vw_io_open_sibling(IOOBJ io, LPCSTR bare);
+VWBUFREADER* vw_buf_open_io(IOOBJ io);
 LONG VWATOL(LPCSTR text);
 SHORT VWATOI(LPCSTR text);
 // The answer of the companion opens that failed: all bits set.
