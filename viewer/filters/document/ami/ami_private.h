@@ -75,7 +75,7 @@ enum {
 //   0      4    reader position (generic Tell and Seek)
 //   4      4    file position of the page layout in force (0 none)
 //   8      4    file position of the ruler in force (0 none)
-//   12     1    flags (0x10 a ruler has been read)
+//   12     1    flags (0x10 a ruler has been read, 0x20 stopped inside a cell)
 //   13     12   indents in force: first line, right, left (twips)
 //   25     1    style slot whose properties were last emitted (100 none)
 //   26     1    the paragraph style's ruler is still to be emitted
@@ -105,6 +105,7 @@ typedef struct tagAMISAVE {
 static_assert(sizeof(AMISAVE) == 82, "the restart data is 82 bytes");
 
 #define AMIF_RULER 0x10
+#define AMIF_INCELL 0x20 // the read stopped at a paragraph end inside a cell: it resumes there
 
 // Attribute bits of the first byte, and of the second.
 #define AMIA_CAPS 0x01

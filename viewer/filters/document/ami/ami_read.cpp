@@ -115,7 +115,9 @@ int ami_para_end(AMISTATE* st, VWSOBLOCK* so) {
     ami_next_style(st);
     if (in_table(st) && ami_peek(st->reader) == '>') return AMI_GOON;
     if (reset) st->align = SOALIGN_LEFT;
+    if (in_table(st)) st->save.flags |= AMIF_INCELL;
     if (so_call<SO_PUTBREAK>(so, (WORD)SOBRK_PARA, (DWORD)0)) return AMI_STOP;
+    st->save.flags &= (BYTE)~AMIF_INCELL;
     if (reset) so_call<SO_PUTPARAALIGN>(so, (WORD)SOALIGN_LEFT);
     return AMI_GOON;
 }
@@ -536,8 +538,13 @@ SHORT ami_read(VWHFILE, void* state) {
         if (st->loaded_frame != st->save.table_frame && !ami_table_load(st, st->save.table_frame)) {
             st->rows = 0;
         }
-        int got = ami_table_walk(st, so);
-        if (got == AMI_STOP) return 0;
+        if (st->save.flags & AMIF_INCELL) {
+            // The cell goes on at the paragraph after the one the last read ended.
+            st->save.flags &= (BYTE)~AMIF_INCELL;
+            st->cell_text = TRUE;
+        } else if (ami_table_walk(st, so) == AMI_STOP) {
+            return 0;
+        }
         ami_next_style(st);
     }
     ami_put_page(st, so);

@@ -230,6 +230,7 @@ int ami_table_end(AMISTATE* st, VWSOBLOCK* so) {
     VWIOBUFSEEK(st->reader, (LONG)st->save.table_return, IOSEEK_SET);
     st->save.table_return = 0;
     st->save.pending = AMI_PEND_NONE;
+    st->save.flags &= (BYTE)~AMIF_INCELL;
     st->save.row = st->save.col = 0;
     ami_fresh_para(st);
     so_call<SO_ENDTABLE>(so);

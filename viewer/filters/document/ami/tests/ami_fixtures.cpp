@@ -83,14 +83,25 @@ std::vector<KvFixture> ks89ami_fixtures() {
     out.push_back({"sample", AMI_PRO_ID, sample_rec.data()});
     out.push_back({"long", AMI_PRO_ID, kvami_file(kvami_document(kvtextdoc_long(150))).data()});
     out.push_back({"codes", AMI_PRO_ID, kvami_file(ami_codes_file()).data()});
+    const size_t table_at = out.size();
     out.push_back({"table", AMI_PRO_ID, kvami_file(ami_table_file(6)).data()});
     out.push_back({"table_long", AMI_PRO_ID, kvami_file(ami_table_file(300)).data()});
+    // Capitals and a font change in every paragraph, over many chunks, a table among them.
+    KvAmiFile fonts = ami_table_file(4);
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        text += "<++>Caps " + std::to_string(i) + "<:f280,Arial> in Arial, words to fill a chunk";
+        text += i % 50 == 25 ? " <++>then a table<:t1>\r\n" : "\r\n\r\n";
+    }
+    fonts.text = text;
+    out.push_back({"fonts_long", AMI_PRO_ID, kvami_file(fonts).data()});
     KvAmiFile pic;
     pic.frames.push_back(KvAmiFrame{});
     pic.frames[0].object = 2;
     pic.objects = {1, 2};
     pic.text = "Picture <:A1> in a frame\r\n\r\n";
     KvRec pic_rec = kvami_file(pic);
+    const size_t pic_at = out.size();
     out.push_back({"picture", AMI_ID, pic_rec.data()});
     KvAmiFile enc;
     enc.encrypted = true;
@@ -113,14 +124,15 @@ std::vector<KvFixture> ks89ami_fixtures() {
         {"cut_in_text", kvdamage_cut("edoc", 25)},
         {"cut_in_embedded", kvdamage_cut("embedded", 14)},
     };
-    for (const KvFixture& f : kvdamage_fixtures(out[5], pic_rec, rows)) out.push_back(f);
+    for (const KvFixture& f : kvdamage_fixtures(out[pic_at], pic_rec, rows)) out.push_back(f);
     KvRec table_rec = kvami_file(ami_table_file(6));
     const std::vector<KvDamage<KvRec>> table_rows = {
         {"cut_in_table", kvdamage_cut("frames", 120)},
         {"cut_in_cells", kvdamage_cut("layouts", -60)},
         {"cut_after_anchor", kvdamage_cut("edoc", 40)},
     };
-    for (const KvFixture& f : kvdamage_fixtures(out[3], table_rec, table_rows)) out.push_back(f);
+    for (const KvFixture& f : kvdamage_fixtures(out[table_at], table_rec, table_rows))
+        out.push_back(f);
     return out;
 }
 

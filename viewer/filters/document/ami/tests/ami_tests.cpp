@@ -222,10 +222,37 @@ TEST(AmiChunks, RestartCheckOverEveryFixture) {
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(ami_filter(), f.bytes, f.id); });
         EXPECT_TRUE(r.ok) << r.failure;
-        if (f.name == "long" || f.name == "table_long") {
+        if (f.name == "long" || f.name == "table_long" || f.name == "fonts_long") {
             ASSERT_FALSE(r.built.empty());
             EXPECT_GE(r.built[0].size(), 3u) << "the fixture fills several chunks";
         }
+    }
+}
+
+// Every break answered 1, so that each read ends at the first break it gives: the reads resume
+// (a row break owed after a cell break, a table begun or ended on the next entry) and give the
+// same calls, less the page each read starts with, as one read straight through.
+TEST(AmiChunks, EveryBreakEndsTheRead) {
+    for (const char* name : {"table", "codes", "fonts_long", "sample"}) {
+        SCOPED_TRACE(name);
+        const KvFixture& f = fixture(name);
+        SoTrace t;
+        ASSERT_TRUE(sotrace_open(t, ami_filter(), chdoc_fixture_io(f.bytes), f.id));
+        t.on_break = [](WORD kind) { return (WORD)(kind == SOBRK_EOF ? 0 : 1); };
+        sotrace_run(t);
+        std::vector<SoCall> stopped = t.calls;
+        sotrace_close(t);
+        EXPECT_EQ(sotrace_nesting(stopped), "");
+        auto text = [](const std::vector<SoCall>& calls) {
+            std::string out;
+            for (const SoCall& c : calls)
+                if (c.mark == SOMARK_CALL &&
+                    (c.id == SO_PUTCHAR || c.id == SO_BEGINTABLE || c.id == SO_ENDTABLE ||
+                     c.id == SO_PUTBREAK || c.id == SO_PUTTABLEROWFORMAT))
+                    out += std::string(sotrace_name(c.id)) + sotrace_args(c) + "\n";
+            return out;
+        };
+        EXPECT_EQ(text(stopped), text(ami_trace(f.bytes, f.id).calls));
     }
 }
 
