@@ -321,11 +321,13 @@ const AMISTYLE* ami_style(const AMISTATE* st, BYTE slot) {
 
 // The slot of a style by name: one held, else its definition read from the file into the next
 // free slot (the reading position kept); AMI_NOSTYLE when the file has none of that name or all
-// slots are taken.
+// slots are taken. Each search reads the style definitions through, so after AMI_MISSES names the
+// file lacks no more are sought: a text of many unknown tags costs no more than a few reads.
 BYTE ami_find_style(AMISTATE* st, const char* name) {
     for (WORD i = 0; i < st->styles; ++i)
         if (strcmp(st->style[i].name, name) == 0) return (BYTE)i;
-    if (!st->styles_at || st->styles >= AMI_STYLES) return AMI_NOSTYLE;
+    if (!st->styles_at || st->styles >= AMI_STYLES || st->style_misses >= AMI_MISSES)
+        return AMI_NOSTYLE;
     VWBUFREADER* r = st->reader;
     DWORD back = VWIOBUFTELL(r);
     VWIOBUFSEEK(r, (LONG)st->styles_at, IOSEEK_SET);
@@ -345,11 +347,17 @@ BYTE ami_find_style(AMISTATE* st, const char* name) {
         ami_skip_to_bracket(r);
     }
     VWIOBUFSEEK(r, (LONG)back, IOSEEK_SET);
+    if (found == AMI_NOSTYLE) ++st->style_misses;
     return found;
 }
 
-// The position of the named layout's first line after its name, 0 when the file has none.
+// The position of the named layout's first line after its name, 0 when the file has none. The
+// answer for the last name is kept, so that codes naming one layout read the file once.
 DWORD ami_find_layout(AMISTATE* st, const char* name) {
+    if (st->layout_known && strcmp(st->last_layout, name) == 0) return st->last_layout_at;
+    st->layout_known = TRUE;
+    lstrcpyn(st->last_layout, name, sizeof st->last_layout);
+    st->last_layout_at = 0;
     VWBUFREADER* r = st->reader;
     VWIOBUFSEEK(r, 0, IOSEEK_SET);
     char line[AMI_LINE + 1];
@@ -358,7 +366,7 @@ DWORD ami_find_layout(AMISTATE* st, const char* name) {
             char lay[AMI_LINE + 1];
             ami_line(r, lay);
             lay[AMI_LAYNAME] = 0;
-            if (strcmp(lay, name) == 0) return VWIOBUFTELL(r);
+            if (strcmp(lay, name) == 0) return st->last_layout_at = VWIOBUFTELL(r);
         }
         ami_skip_to_bracket(r);
     }

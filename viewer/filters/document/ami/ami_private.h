@@ -6,16 +6,17 @@
 #include <so_text.h>
 #include <vwshell.h>
 
-#define AMI_LINE 20             // characters of a line kept
-#define AMI_STYLES 40           // style slots
-#define AMI_STYLENAME 40        // characters of a style name kept
-#define AMI_TAGNAME 38          // characters of a "[tag]" name line kept
-#define AMI_LAYNAME 13          // characters of a layout name kept
-#define AMI_FONTNAME 40         // characters of a font name kept
-#define AMI_TABS 30             // tab stops of a ruler
-#define AMI_SETS 15             // column sets of a ruler read
-#define AMI_NUMLEN 10           // characters of a number
-#define AMI_NOSTYLE 100         // no style slot
+#define AMI_LINE 20      // characters of a line kept
+#define AMI_STYLES 40    // style slots
+#define AMI_STYLENAME 40 // characters of a style name kept
+#define AMI_TAGNAME 38   // characters of a "[tag]" name line kept
+#define AMI_LAYNAME 13   // characters of a layout name kept
+#define AMI_FONTNAME 40  // characters of a font name kept
+#define AMI_TABS 30      // tab stops of a ruler
+#define AMI_SETS 15      // column sets of a ruler read
+#define AMI_NUMLEN 10    // characters of a number
+#define AMI_NOSTYLE 100  // no style slot
+#define AMI_MISSES 64 // searches for styles a file lacks before names not held are sought no more
 #define AMI_INDEXMAX 4096       // entries of the frame and embedded-object indexes
 #define AMI_TABLECELLS 0x100000 // cells of the largest table the work blocks hold
 #define AMI_MAXCOLS 255         // columns of a table
@@ -193,7 +194,11 @@ typedef struct tagAMISTATE {
     // Style slots and the two slots looked for.
     AMISTYLE style[AMI_STYLES];
     WORD styles;
-    BYTE body, table_style; // AMI_NOSTYLE: defaults
+    BYTE body, table_style;            // AMI_NOSTYLE: defaults
+    WORD style_misses;                 // searches of the file for a style it does not hold
+    char last_layout[AMI_LAYNAME + 1]; // the layout last looked for, and where it lies
+    DWORD last_layout_at;
+    BOOL layout_known;
     // The "Standard" page layout, and the layout and tabs in force in this read.
     AMIRULER standard, layout, tabs;
     AMIINDEX frames, objects;
