@@ -209,6 +209,12 @@ SHORT ami_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
         }
         ami_skip_to_bracket(r);
     }
+    // A file without "BodyText" has its paragraphs in a slot of the defaults, so that a paragraph
+    // of the body is told from "no style emitted" as any other style is.
+    if (st->body == AMI_NOSTYLE) {
+        ami_style_defaults(&st->style[st->styles]);
+        st->body = (BYTE)st->styles++;
+    }
     // The frame definitions end at "[frmlay]": a file that ends before it is damaged.
     if (frame_at) {
         for (;;) {

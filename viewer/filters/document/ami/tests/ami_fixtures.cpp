@@ -103,6 +103,11 @@ std::vector<KvFixture> ks89ami_fixtures() {
     KvRec pic_rec = kvami_file(pic);
     const size_t pic_at = out.size();
     out.push_back({"picture", AMI_ID, pic_rec.data()});
+    // No "BodyText": body paragraphs take the defaults, after a paragraph of a heading style.
+    KvAmiFile no_body = ami_codes_file();
+    no_body.styles.erase(no_body.styles.begin());
+    no_body.text = "@Heading@Heading line\r\n\r\nBody after it\r\n\r\n";
+    out.push_back({"no_body_style", AMI_PRO_ID, kvami_file(no_body).data()});
     KvAmiFile enc;
     enc.encrypted = true;
     out.push_back({"encrypted", AMI_PRO_ID, kvami_file(enc).data()});

@@ -167,6 +167,16 @@ TEST(AmiCalls, StylesRulersFontsAndLayouts) {
     }
 }
 
+// A file without "BodyText": its body paragraphs return to the defaults after a heading, in a
+// first build and in a chunk rebuilt alike.
+TEST(AmiCalls, BodyWithoutBodyTextStyle) {
+    std::string got = calls(fixture("no_body_style").bytes);
+    EXPECT_NE(got.find("Heading line{charattr 2 0}{break 1 0}{charheight 24}{paraalign 1}"
+                       "{paraspacing 1 240 0 0}Body after it"),
+              std::string::npos)
+        << got;
+}
+
 // The table: begun after the paragraph its anchor ends, rows of three cells with their formats,
 // the merge, the empty cell, a cell of two paragraphs, numbers by the style's settings; then the
 // text after the anchor.
