@@ -271,7 +271,9 @@ int ami_code(AMISTATE* st, VWSOBLOCK* so, int c) {
         case 't': {
             LONG n = ami_number(r, &more);
             ami_skip_codes(r, 1);
-            if (n >= 1 && n <= st->frames.count) {
+            // A table is not read inside a table's cell: an anchor there would begin its own
+            // table again at every pass.
+            if (n >= 1 && n <= st->frames.count && !in_table(st)) {
                 int got = ami_table_begin(st, so, (WORD)n);
                 if (got != AMI_GOON) return got;
             }

@@ -108,6 +108,10 @@ std::vector<KvFixture> ks89ami_fixtures() {
     no_body.styles.erase(no_body.styles.begin());
     no_body.text = "@Heading@Heading line\r\n\r\nBody after it\r\n\r\n";
     out.push_back({"no_body_style", AMI_PRO_ID, kvami_file(no_body).data()});
+    // A cell that anchors its own table.
+    KvAmiFile nested = ami_table_file(2);
+    nested.frames[0].cells[0].text = "outer <:t1> again";
+    out.push_back({"anchor_in_cell", AMI_PRO_ID, kvami_file(nested).data()});
     KvAmiFile enc;
     enc.encrypted = true;
     out.push_back({"encrypted", AMI_PRO_ID, kvami_file(enc).data()});

@@ -224,6 +224,14 @@ TEST(AmiTables, HugeTableIsRefused) {
     EXPECT_NE(got.find("Anchor hereAfter the table"), std::string::npos) << got;
 }
 
+// An anchor inside a cell of its own table is not followed: the table is read once.
+TEST(AmiTables, AnchorInsideACellIsNotFollowed) {
+    std::string got = calls(fixture("anchor_in_cell").bytes);
+    EXPECT_EQ(got.find("{begintable}"), got.rfind("{begintable}")) << got;
+    EXPECT_NE(got.find("outer  again{break 20 0}"), std::string::npos) << got;
+    EXPECT_NE(got.find("{endtable}{break 1 0}After the table"), std::string::npos) << got;
+}
+
 // Every fixture read in chunks, each chunk rebuilt from its restart data, gives the same bytes.
 TEST(AmiChunks, RestartCheckOverEveryFixture) {
     for (const KvFixture& f : ks89ami_fixtures()) {
