@@ -56,7 +56,10 @@ void ami_put_align(AMISTATE* st, VWSOBLOCK* so, WORD align) {
 }
 
 void ami_put_spacing(AMISTATE* st, VWSOBLOCK* so, const AMISPACING& s) {
-    if (memcmp(&st->spacing, &s, sizeof s) == 0) return;
+    // Field by field: the structure's padding holds nothing to compare.
+    if (st->spacing.kind == s.kind && st->spacing.spacing == s.spacing &&
+        st->spacing.before == s.before && st->spacing.after == s.after)
+        return;
     st->spacing = s;
     so_call<SO_PUTPARASPACING>(so, s.kind, s.spacing, s.before, s.after);
 }

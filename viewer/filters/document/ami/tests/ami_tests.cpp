@@ -292,8 +292,9 @@ TEST(AmiFrames, PictureFrame) {
     for (const SoCall& c : t.calls) {
         if (c.id != SO_PUTGRAPHICOBJECT) continue;
         ++objects;
-        const BYTE* b = (const BYTE*)c.bytes(0).data();
-        ASSERT_EQ(c.bytes(0).size(), (size_t)SOOBJ_SIZE);
+        const std::string rec = c.bytes(0);
+        const BYTE* b = (const BYTE*)rec.data();
+        ASSERT_EQ(rec.size(), (size_t)SOOBJ_SIZE);
         EXPECT_EQ(kv_get32(b + SOOBJ_WIDTH), 2880u);
         EXPECT_EQ(kv_get32(b + SOOBJ_HEIGHT), 1440u);
         EXPECT_EQ(so_border_width(so_object_border(b, SOOBJSIDE_LEFT)), 15);
