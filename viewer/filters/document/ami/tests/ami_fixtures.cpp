@@ -76,15 +76,9 @@ KvAmiFile ami_table_file(int rows) {
     return f;
 }
 
-std::vector<KvFixture> ks89ami_fixtures() {
+std::vector<KvFixture> ami_chunk_fixtures() {
     std::vector<KvFixture> out;
-    KvAmiFile sample = kvami_document(kvtextdoc_sample());
-    KvRec sample_rec = kvami_file(sample);
-    out.push_back({"sample", AMI_PRO_ID, sample_rec.data()});
     out.push_back({"long", AMI_PRO_ID, kvami_file(kvami_document(kvtextdoc_long(150))).data()});
-    out.push_back({"codes", AMI_PRO_ID, kvami_file(ami_codes_file()).data()});
-    const size_t table_at = out.size();
-    out.push_back({"table", AMI_PRO_ID, kvami_file(ami_table_file(6)).data()});
     out.push_back({"table_long", AMI_PRO_ID, kvami_file(ami_table_file(300)).data()});
     // Capitals and a font change in every paragraph, over many chunks, a table among them.
     KvAmiFile fonts = ami_table_file(4);
@@ -95,6 +89,17 @@ std::vector<KvFixture> ks89ami_fixtures() {
     }
     fonts.text = text;
     out.push_back({"fonts_long", AMI_PRO_ID, kvami_file(fonts).data()});
+    return out;
+}
+
+std::vector<KvFixture> ks89ami_fixtures() {
+    std::vector<KvFixture> out;
+    KvAmiFile sample = kvami_document(kvtextdoc_sample());
+    KvRec sample_rec = kvami_file(sample);
+    out.push_back({"sample", AMI_PRO_ID, sample_rec.data()});
+    out.push_back({"codes", AMI_PRO_ID, kvami_file(ami_codes_file()).data()});
+    const size_t table_at = out.size();
+    out.push_back({"table", AMI_PRO_ID, kvami_file(ami_table_file(6)).data()});
     KvAmiFile pic;
     pic.frames.push_back(KvAmiFrame{});
     pic.frames[0].object = 2;

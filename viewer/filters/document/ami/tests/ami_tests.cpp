@@ -21,7 +21,11 @@ SoFileTrace ami_trace(const std::vector<BYTE>& file, WORD id = AMI_PRO_ID) {
 }
 
 const KvFixture& fixture(const std::string& name) {
-    static const std::vector<KvFixture> all = ks89ami_fixtures();
+    static const std::vector<KvFixture> all = [] {
+        std::vector<KvFixture> v = ks89ami_fixtures(), more = ami_chunk_fixtures();
+        v.insert(v.end(), more.begin(), more.end());
+        return v;
+    }();
     for (const KvFixture& f : all)
         if (f.name == name) return f;
     static const KvFixture none{};
@@ -234,7 +238,9 @@ TEST(AmiTables, AnchorInsideACellIsNotFollowed) {
 
 // Every fixture read in chunks, each chunk rebuilt from its restart data, gives the same bytes.
 TEST(AmiChunks, RestartCheckOverEveryFixture) {
-    for (const KvFixture& f : ks89ami_fixtures()) {
+    std::vector<KvFixture> all = ks89ami_fixtures(), more = ami_chunk_fixtures();
+    all.insert(all.end(), more.begin(), more.end());
+    for (const KvFixture& f : all) {
         SCOPED_TRACE(f.name);
         if (ami_trace(f.bytes, f.id).open_result != VWERR_OK) continue;
         ChRestartReport r =
