@@ -27,8 +27,8 @@ struct VwJob {
     LPVWPRINTERINFO pi;
     LPBYTE options;
     BOOL print_dialog, progress_dialog, host_document;
-    BOOL own_abort;      // install KVXVWPRINTABORTPROC
-    ABORTPROC abort;     // or this one (null: none)
+    BOOL own_abort;  // install KVXVWPRINTABORTPROC
+    ABORTPROC abort; // or this one (null: none)
     BOOL abort_given;
     // A range of pages (print range 3): pages from and to, from 1; the pages before it are laid
     // out on a scratch DC, not spooled, so that the engine reaches the first page of the range.
@@ -362,8 +362,8 @@ LRESULT vw_print_job(VwJob* j) {
 // The engine's type entry: its print capability.
 BOOL vw_engine_prints(LPVWINSTANCE vi) {
     VWENGINEENTRY e;
-    if (vi->slot.engine < 0 || !vw_engine_entry((DWORD)vi->slot.engine, &e) ||
-        vi->slot.type < 0 || vi->slot.type >= e.type_count)
+    if (vi->slot.engine < 0 || !vw_engine_entry((DWORD)vi->slot.engine, &e) || vi->slot.type < 0 ||
+        vi->slot.type >= e.type_count)
         return FALSE;
     return (e.types[vi->slot.type].caps & DECAPS_PRINT) != 0;
 }
@@ -451,8 +451,15 @@ LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r) {
         pi.flags |= VWPI_DEVMODE;
     }
     BOOL given = (r->flags & VWPR_ABORTPROC) != 0;
-    VwJob j = {vi,      &pi,           options, r->print_dialog != 0, r->progress_dialog != 0,
-               r->host_document != 0, !given, given ? r->abort_proc : nullptr, given};
+    VwJob j = {vi,
+               &pi,
+               options,
+               r->print_dialog != 0,
+               r->progress_dialog != 0,
+               r->host_document != 0,
+               !given,
+               given ? r->abort_proc : nullptr,
+               given};
     return vw_print_job(&j);
 }
 

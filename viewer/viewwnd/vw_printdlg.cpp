@@ -36,8 +36,10 @@ void vw_take_printer(LPVWPRINTERINFO pi, PRINTDLG* pd, LPBYTE options) {
         GlobalFree(pi->devmode);
     pi->devmode = pd->hDevMode;
     pd->hDevMode = 0;
-    if (pi->devmode) pi->flags |= VWPI_DEVMODE;
-    else pi->flags &= ~VWPI_DEVMODE;
+    if (pi->devmode)
+        pi->flags |= VWPI_DEVMODE;
+    else
+        pi->flags &= ~VWPI_DEVMODE;
     if (vw_names_from_devnames(pd->hDevNames, pi->driver, pi->device, pi->port, 128))
         pi->flags |= VWPI_NAMES;
     if (pd->hDC) {
@@ -120,8 +122,10 @@ LRESULT vw_print_dialog(LPVWINSTANCE vi, LPVWPRINTERINFO pi, LPBYTE options, VwP
         // The DEVMODE the dialog left stays the window's; the names block goes.
         if (pd.hDevNames) GlobalFree(pd.hDevNames);
         pi->devmode = pd.hDevMode;
-        if (pi->devmode) pi->flags |= VWPI_DEVMODE;
-        else pi->flags &= ~VWPI_DEVMODE;
+        if (pi->devmode)
+            pi->flags |= VWPI_DEVMODE;
+        else
+            pi->flags &= ~VWPI_DEVMODE;
         return VWPRINT_CANCELLED;
     }
     vw_take_printer(pi, &pd, options);

@@ -60,9 +60,9 @@ void vw_default_printer() {
     pd.Flags = PD_RETURNDEFAULT;
     if (!PrintDlg(&pd)) return;
     if (pd.hDevMode) GlobalFree(pd.hDevMode);
-    vw_state.has_printer = vw_names_from_devnames(pd.hDevNames, vw_state.printer_driver,
-                                                  vw_state.printer_device, vw_state.printer_port,
-                                                  sizeof vw_state.printer_device);
+    vw_state.has_printer =
+        vw_names_from_devnames(pd.hDevNames, vw_state.printer_driver, vw_state.printer_device,
+                               vw_state.printer_port, sizeof vw_state.printer_device);
     if (pd.hDevNames) GlobalFree(pd.hDevNames);
 }
 

@@ -8,4 +8,5 @@ const W16ORDINAL k_ordinals[] = {
 };
 } // namespace
 
-W16_MODULE_DEF = {"KV89LO", k_ordinals, lo_string_table, lo_resources, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {"KV89LO", k_ordinals, lo_string_table, lo_resources,
+                  nullptr,  nullptr,    nullptr,         0};

@@ -49,13 +49,33 @@ const W16DLGITEMDEF k_print_items[] = {
 };
 
 const W16DLGTEMPLATE k_progress = {
-    k_frame | WS_VISIBLE, 146, 36, 112, 80, "Printing", nullptr, nullptr, 8, "Helv",
-    k_progress_items, (int)(sizeof k_progress_items / sizeof *k_progress_items),
+    k_frame | WS_VISIBLE,
+    146,
+    36,
+    112,
+    80,
+    "Printing",
+    nullptr,
+    nullptr,
+    8,
+    "Helv",
+    k_progress_items,
+    (int)(sizeof k_progress_items / sizeof *k_progress_items),
 };
 
 const W16DLGTEMPLATE k_print = {
-    k_frame, 36, 52, 225, 130, "Print", nullptr, nullptr, 8, "Helv",
-    k_print_items, (int)(sizeof k_print_items / sizeof *k_print_items),
+    k_frame,
+    36,
+    52,
+    225,
+    130,
+    "Print",
+    nullptr,
+    nullptr,
+    8,
+    "Helv",
+    k_print_items,
+    (int)(sizeof k_print_items / sizeof *k_print_items),
 };
 
 } // namespace

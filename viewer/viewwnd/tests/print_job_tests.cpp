@@ -27,8 +27,7 @@ class ViewPrint : public ViewTest {
         // The library may stay loaded from one suite to the next: every suite starts it with
         // the same default printer.
         w16test_set_up_printer("C:\\VPD.PDF");
-        load("VWPRINT", {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89HEX.DLL"},
-             {"KS89SCR.DLL"});
+        load("VWPRINT", {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89HEX.DLL"}, {"KS89SCR.DLL"});
     }
     static void TearDownTestSuite() { unload(); }
     void TearDown() override {
@@ -332,7 +331,8 @@ TEST_F(ViewPrintDialog, PrintSetupTakesTheChosenPrinter) {
         for (int i = 0; i < n; ++i) {
             char t[128];
             SendDlgItemMessage(dlg, cmb1, CB_GETLBTEXT, (WPARAM)i, (LPARAM)t);
-            if (!strncmp(t, "Second Printer", 14)) SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, i, 0);
+            if (!strncmp(t, "Second Printer", 14))
+                SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, i, 0);
         }
         SendMessage(dlg, WM_COMMAND, IDOK, 0);
     });
