@@ -1,6 +1,7 @@
 // main() of every test executable: the executable is itself a w16 module; it runs its tests in
 // a session whose drive C: is a fresh temporary directory, removed afterwards.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,18 @@ void w16test_set_up_printer(const char* port) {
     const std::string device = "W16 Page Printer";
     WriteProfileString("windows", "device", (device + ",W16PRN," + port).c_str());
     WriteProfileString("devices", device.c_str(), (std::string("W16PRN,") + port).c_str());
+}
+
+int w16test_pdf_pages(const std::string& host_path) {
+    std::string cmd = "pdfinfo '" + host_path + "' 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char line[512];
+    int pages = -1;
+    while (fgets(line, sizeof line, p))
+        if (sscanf(line, "Pages: %d", &pages) == 1) break;
+    pclose(p);
+    return pages;
 }
 
 int main(int argc, char** argv) {

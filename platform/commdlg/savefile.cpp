@@ -4,7 +4,7 @@
 // directories that exist.
 #include <cstring>
 #include <deque>
-#include <w16/commdlg.h>
+#include "commdlg_private.h"
 #include <w16/dialogs.h>
 #include <w16/dos.h>
 #include <w16/user.h>
@@ -16,7 +16,6 @@ namespace {
 struct SaveState {
     std::deque<std::string> answers;
     std::vector<W16SAVEFILERECORD> asked;
-    DWORD error = 0;
 };
 
 SaveState& ss() {
@@ -32,8 +31,8 @@ void run_hook(LPOPENFILENAME ofn, W16SAVEFILERECORD* rec) {
     if (!dlg) return;
     CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE, 10, 10, 180, 200, dlg,
                  (HMENU)W16_OFN_FILELIST, 0, nullptr);
-    CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 10, 220, 180, 20, dlg,
-                 (HMENU)W16_OFN_FILENAME, 0, nullptr);
+    CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 10, 220, 180, 20, dlg, (HMENU)W16_OFN_FILENAME,
+                 0, nullptr);
     ofn->lpfnHook(dlg, WM_INITDIALOG, 0, (LPARAM)ofn);
     rec->hooked = TRUE;
     rec->list_enabled = IsWindowEnabled(GetDlgItem(dlg, W16_OFN_FILELIST));
@@ -59,15 +58,11 @@ W16API std::vector<W16SAVEFILERECORD> w16_test_save_file_dialogs(void) {
     return ss().asked;
 }
 
-W16EXPORT DWORD CommDlgExtendedError(void) {
-    return ss().error;
-}
-
 W16EXPORT BOOL GetSaveFileName(LPOPENFILENAME ofn) {
     SaveState& s = ss();
-    s.error = 0;
+    cd_set_error(0);
     if (!ofn || ofn->lStructSize != sizeof(OPENFILENAME) || !ofn->lpstrFile || !ofn->nMaxFile) {
-        s.error = CDERR_STRUCTSIZE;
+        cd_set_error(CDERR_STRUCTSIZE);
         return FALSE;
     }
     W16SAVEFILERECORD rec;
@@ -85,13 +80,13 @@ W16EXPORT BOOL GetSaveFileName(LPOPENFILENAME ofn) {
     s.asked.push_back(rec);
     if (answer.empty()) return FALSE;
     if (answer.size() + 1 > ofn->nMaxFile) {
-        s.error = FNERR_BUFFERTOOSMALL;
+        cd_set_error(FNERR_BUFFERTOOSMALL);
         return FALSE;
     }
     size_t slash = answer.find_last_of("\\:");
     size_t name_at = slash == std::string::npos ? 0 : slash + 1;
     if ((ofn->Flags & OFN_PATHMUSTEXIST) && !directory_exists(answer, name_at)) {
-        s.error = FNERR_INVALIDFILENAME;
+        cd_set_error(FNERR_INVALIDFILENAME);
         return FALSE;
     }
     memcpy(ofn->lpstrFile, answer.c_str(), answer.size() + 1);

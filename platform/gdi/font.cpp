@@ -15,6 +15,7 @@
 #include <w16/kernel.h>
 #include <strings.h>
 #include "gdi_private.h"
+#include <w16/impl/gdi_impl.h>
 
 namespace {
 
@@ -145,6 +146,14 @@ uint32_t gdi_char_code(int charset, unsigned char c) {
     }
     if (c >= 0x80 && c < 0xA0) return k_cp1252[c - 0x80];
     return c;
+}
+
+// Every DC draws with the same table of faces, so a printer DC offers what the screen does.
+W16API std::vector<std::string> w16_gdi_faces(HDC hdc) {
+    std::vector<std::string> out;
+    if (!gdi_dc(hdc)) return out;
+    for (const FaceMap& m : k_faces) out.push_back(m.windows);
+    return out;
 }
 
 W16EXPORT HFONT CreateFontIndirect(const LOGFONT* lf) {

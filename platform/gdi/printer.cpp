@@ -465,6 +465,21 @@ W16API std::vector<RECT> w16_gdi_printer_bands() {
     return band_log();
 }
 
+W16API void w16_gdi_printer_devmode(const char* device, DEVMODE* dm) {
+    memset(dm, 0, sizeof *dm);
+    lstrcpyn(dm->dmDeviceName, device ? device : "", CCHDEVICENAME);
+    dm->dmSpecVersion = DM_SPECVERSION;
+    dm->dmSize = sizeof(DEVMODE);
+    dm->dmFields =
+        DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION;
+    dm->dmOrientation = DMORIENT_PORTRAIT;
+    dm->dmPaperSize = DMPAPER_LETTER;
+    dm->dmCopies = 1;
+    dm->dmPrintQuality = (SHORT)setting_int("W16_PRINTER_DPI", 300, 72, 1200);
+    dm->dmYResolution = dm->dmPrintQuality;
+    dm->dmColor = DMCOLOR_COLOR;
+}
+
 W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int size, DEVMODE* dm) {
     char line[256];
     if (GetProfileString("windows", "device", "", line, sizeof line) <= 0) return FALSE;
@@ -473,19 +488,6 @@ W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int 
     if (device) lstrcpyn(device, f[0].c_str(), size);
     if (driver) lstrcpyn(driver, f[1].c_str(), size);
     if (port) lstrcpyn(port, f[2].c_str(), size);
-    if (dm) {
-        memset(dm, 0, sizeof *dm);
-        lstrcpyn(dm->dmDeviceName, f[0].c_str(), CCHDEVICENAME);
-        dm->dmSpecVersion = DM_SPECVERSION;
-        dm->dmSize = sizeof(DEVMODE);
-        dm->dmFields =
-            DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION;
-        dm->dmOrientation = DMORIENT_PORTRAIT;
-        dm->dmPaperSize = DMPAPER_LETTER;
-        dm->dmCopies = 1;
-        dm->dmPrintQuality = (SHORT)setting_int("W16_PRINTER_DPI", 300, 72, 1200);
-        dm->dmYResolution = dm->dmPrintQuality;
-        dm->dmColor = DMCOLOR_COLOR;
-    }
+    if (dm) w16_gdi_printer_devmode(f[0].c_str(), dm);
     return TRUE;
 }

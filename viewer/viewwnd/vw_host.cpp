@@ -79,13 +79,34 @@ LRESULT vw_scroll(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp) {
 
 // Dialog requests. The dialogs are the localization library's, which this build lacks: each
 // dialog answers as the library's failure to create it does.
+// The modal state around a dialog: the parent told at its start (0) and end (1); unless it
+// answers that it handles it, the top-level ancestor is disabled meanwhile. It ends however the
+// dialog ends, a bail-out included.
+struct VwModal {
+    HWND top = 0;
+    LPVWINSTANCE vi;
+    explicit VwModal(LPVWINSTANCE v) : vi(v) {
+        if (vw_notify(vi, VWN_MODAL, 0) == VWN_PARENTHANDLES) return;
+        top = vi->hwnd;
+        while (GetParent(top)) top = GetParent(top);
+        EnableWindow(top, FALSE);
+    }
+    ~VwModal() {
+        vw_notify(vi, VWN_MODAL, 1);
+        if (top) EnableWindow(top, TRUE);
+    }
+};
+
 LRESULT vw_dialog(LPVWINSTANCE vi, DWORD request) {
     if (HIWORD(request) != VWDLG_CATEGORY) return VWMERR_BADARG;
     switch (LOWORD(request)) {
     case LODLG_PRINTOPTIONS:
     case LODLG_DISPLAYOPTIONS:
     case LODLG_CLIPBOARDOPTIONS: return VWMERR_DIALOG;
-    case LODLG_PRINTSETUP: return 0;
+    case LODLG_PRINTSETUP: {
+        VwModal modal(vi);
+        return vw_print_setup(vi);
+    }
     case LODLG_FIND: return (LRESULT)-1;
     default: (void)vi; return VWMERR_BADARG;
     }

@@ -1,8 +1,8 @@
 // Printing: the job that drives the display engine page by page on a printer DC (page state,
 // printing draw record, job name, spooler document, copies, page header, the mapping of the
 // engine's page onto the body, the border), VWM_PRINT and VWM_PRINTEX around it, and the abort
-// procedure. The Print and progress dialogs belong to the localization library, which does not
-// have them yet: a job that asks for one answers as that dialog failing.
+// procedure with the progress dialog it pumps. The Print and progress dialogs are the
+// localization library's.
 #include <cstring>
 #include "vw_private.h"
 
@@ -17,6 +17,7 @@ struct VwPrintState {
     BOOL busy;
     HWND window;
     BOOL user_abort, error_abort;
+    HWND progress; // the progress dialog of the job, 0 for none
 };
 VwPrintState g_print;
 
@@ -26,8 +27,8 @@ struct VwJob {
     LPVWPRINTERINFO pi;
     LPBYTE options;
     BOOL print_dialog, progress_dialog, host_document;
-    BOOL own_abort;      // install KVXVWPRINTABORTPROC
-    ABORTPROC abort;     // or this one (null: none)
+    BOOL own_abort;  // install KVXVWPRINTABORTPROC
+    ABORTPROC abort; // or this one (null: none)
     BOOL abort_given;
     // A range of pages (print range 3): pages from and to, from 1; the pages before it are laid
     // out on a scratch DC, not spooled, so that the engine reaches the first page of the range.
@@ -165,6 +166,8 @@ struct VwJobHold {
     HGLOBAL page_state = 0;
     HDC scratch = 0;
     ~VwJobHold() {
+        if (g_print.progress) DestroyWindow(g_print.progress);
+        g_print.progress = 0;
         if (scratch) DeleteDC(scratch);
         if (doc_open) AbortDoc(pi->dc);
         if (page_state) {
@@ -178,7 +181,7 @@ struct VwJobHold {
         }
         if (vi) {
             EnableWindow(vi->hwnd, TRUE);
-            vw_notify(vi, VWN_MODAL, 0);
+            vw_notify(vi, VWN_MODAL, 1);
             if (vi->display) InvalidateRect(vi->display, nullptr, TRUE);
         }
         g_print.busy = FALSE;
@@ -195,12 +198,13 @@ BOOL vw_print_copy(VwJob* j, LPDEPRINTREC rec, const char* job, WORD copy) {
     LPDEDISPLAYHDR h = vi->block;
     WORD header = 0;
     VWGETOPTION(j->options, VWOPTID(VWOPT_PRINTHEADER), 0, &header);
-    (void)copy;
     if (vi->active(DEM_PRINTBEGIN, 0, (LPARAM)rec, h) == 1) {
         for (WORD page = 1; !g_print.user_abort && !g_print.error_abort; ++page) {
             if (j->page_range && page > j->to) break;
             BOOL spool = !j->page_range || page >= j->from;
             HDC pdc = spool ? dc : j->scratch;
+            if (spool && g_print.progress)
+                SendMessage(g_print.progress, VWPD_SETPAGE, 0, MAKELPARAM(page, copy));
             if (spool && StartPage(dc) <= 0) {
                 g_print.error_abort = TRUE;
                 break;
@@ -248,23 +252,27 @@ LRESULT vw_print_job(VwJob* j) {
     LPVWINSTANCE vi = j->vi;
     LPVWPRINTERINFO pi = j->pi;
     if (g_print.busy) return VWPRINT_BUSY;
-    g_print = VwPrintState{TRUE, vi->hwnd, FALSE, FALSE};
+    g_print = VwPrintState{TRUE, vi->hwnd, FALSE, FALSE, 0};
     VwJobHold hold;
     hold.vi = vi;
     hold.pi = pi;
-    vw_notify(vi, VWN_MODAL, 1);
+    vw_notify(vi, VWN_MODAL, 0);
     EnableWindow(vi->hwnd, FALSE);
-    // The Print dialog is the localization library's: without it the dialog cannot be run.
-    if (j->print_dialog) return VWPRINT_CANCELLED;
     WORD selected = 0;
     VWGETOPTION(j->options, VWOPTID(VWOPT_HASSELECTION), 0, &selected);
-    DWORD range = 1, copies = 1;
-    WORD collate = 0;
-    VWGETOPTION(j->options, VWOPTID(VWOPT_PRINTRANGE), 0, &range);
-    VWGETOPTION(j->options, VWOPTID(VWOPT_COLLATE), 0, &collate);
-    VWGETOPTION(j->options, VWOPTID(VWOPT_COPIES), 0, &copies);
-    if (range == 2 && !selected) range = 1;
-    if (copies == 0) copies = 1;
+    VwPrintChoice c = {1, 0, 0, 1, 0, 0};
+    VWGETOPTION(j->options, VWOPTID(VWOPT_PRINTRANGE), 0, &c.range);
+    VWGETOPTION(j->options, VWOPTID(VWOPT_COLLATE), 0, &c.collate);
+    VWGETOPTION(j->options, VWOPTID(VWOPT_COPIES), 0, &c.copies);
+    if (c.range == 2 && !selected) c.range = 1;
+    if (c.copies == 0) c.copies = 1;
+    c.collate_here = c.collate;
+    if (j->print_dialog) {
+        LRESULT r = vw_print_dialog(vi, pi, j->options, &c);
+        if (r) return r;
+    }
+    DWORD range = c.range, copies = c.copies;
+    WORD collate = c.collate_here;
     if (!(pi->flags & VWPI_DC)) {
         if (!(pi->flags & VWPI_NAMES)) return VWPRINT_NOPRINTER;
         LPVOID dm = (pi->flags & VWPI_DEVMODE) && pi->devmode ? GlobalLock(pi->devmode) : nullptr;
@@ -311,8 +319,18 @@ LRESULT vw_print_job(VwJob* j) {
         SetAbortProc(dc, KVXVWPRINTABORTPROC);
     else if (j->abort)
         SetAbortProc(dc, j->abort);
-    // The progress dialog is the localization library's: without it it cannot be made.
-    if (j->progress_dialog) return VWPRINT_NOPROGRESS;
+    if (j->progress_dialog) {
+        LOPRINTABORTPARAM p;
+        memset(&p, 0, sizeof p);
+        lstrcpyn(p.file, vi->name, sizeof p.file);
+        lstrcpyn(p.device, pi->device, sizeof p.device);
+        lstrcpyn(p.port, pi->port, sizeof p.port);
+        HWND dlg = 0;
+        if (LOCREATEDIALOG((DWORD)MAKELONG(LODLG_PRINTABORT, VWDLG_CATEGORY), vi->hwnd, &p, &dlg) ||
+            !dlg)
+            return VWPRINT_NOPROGRESS;
+        g_print.progress = dlg;
+    }
     DWORD size = (DWORD)vi->active(DEM_GETINFO, DEINFO_PAGESTATESIZE, 0, nullptr);
     if (!size) return VWPRINT_NOPAGES;
     hold.page_state = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
@@ -344,8 +362,8 @@ LRESULT vw_print_job(VwJob* j) {
 // The engine's type entry: its print capability.
 BOOL vw_engine_prints(LPVWINSTANCE vi) {
     VWENGINEENTRY e;
-    if (vi->slot.engine < 0 || !vw_engine_entry((DWORD)vi->slot.engine, &e) ||
-        vi->slot.type < 0 || vi->slot.type >= e.type_count)
+    if (vi->slot.engine < 0 || !vw_engine_entry((DWORD)vi->slot.engine, &e) || vi->slot.type < 0 ||
+        vi->slot.type >= e.type_count)
         return FALSE;
     return (e.types[vi->slot.type].caps & DECAPS_PRINT) != 0;
 }
@@ -433,18 +451,31 @@ LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r) {
         pi.flags |= VWPI_DEVMODE;
     }
     BOOL given = (r->flags & VWPR_ABORTPROC) != 0;
-    VwJob j = {vi,      &pi,           options, r->print_dialog != 0, r->progress_dialog != 0,
-               r->host_document != 0, !given, given ? r->abort_proc : nullptr, given};
+    VwJob j = {vi,
+               &pi,
+               options,
+               r->print_dialog != 0,
+               r->progress_dialog != 0,
+               r->host_document != 0,
+               !given,
+               given ? r->abort_proc : nullptr,
+               given};
     return vw_print_job(&j);
 }
 
-// The abort procedure: every waiting message delivered; non-zero while the user has not
-// cancelled.
+// The abort procedure: every waiting message delivered, the progress dialog's through
+// IsDialogMessage; non-zero while the user has not cancelled there.
 W16EXPORT BOOL KVXVWPRINTABORTPROC(HDC, int) {
     MSG m;
     while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) {
+        if (g_print.progress && IsDialogMessage(g_print.progress, &m)) continue;
         TranslateMessage(&m);
         DispatchMessage(&m);
+    }
+    if (g_print.progress) {
+        WORD cancelled = 0;
+        SendMessage(g_print.progress, VWPD_QUERYABORT, 0, (LPARAM)&cancelled);
+        if (cancelled) g_print.user_abort = TRUE;
     }
     return !g_print.user_abort;
 }

@@ -11,22 +11,6 @@ int vw_twips(int twips, int res) {
     return MulDiv(twips, res, 1440);
 }
 
-// Copies the field of a "name,driver,port" line that starts at *p up to the next comma, without
-// the blanks around it; *p moves past the comma.
-void vw_field(const char** p, char* out, int size) {
-    const char* s = *p;
-    while (*s == ' ') ++s;
-    const char* e = s;
-    while (*e && *e != ',') ++e;
-    const char* end = e;
-    while (end > s && end[-1] == ' ') --end;
-    int n = (int)(end - s);
-    if (n > size - 1) n = size - 1;
-    memcpy(out, s, (size_t)n);
-    out[n] = 0;
-    *p = *e ? e + 1 : e;
-}
-
 // The line height of the header font (VWOPT_HEADERFONT) on a printer context at its resolution,
 // made through the font cache as every printer font is; without a cache (no view window yet) the
 // font is made here for the measurement only.
@@ -66,18 +50,20 @@ VWRECT16 vw_rect16(int l, int t, int r, int b) {
 
 } // namespace
 
-// The default printer: WIN.INI [windows] device= ("name,driver,port"), what the common Print
-// dialog answers for its default. A line without all three names is no printer.
+// The default printer, as the common Print dialog answers it without a window: the names are
+// copied out of its DEVNAMES block, each bounded by our fields.
 void vw_default_printer() {
-    char line[3 * 128 + 4];
     vw_state.has_printer = FALSE;
-    if (GetProfileString("windows", "device", "", line, sizeof line) <= 0) return;
-    const char* p = line;
-    vw_field(&p, vw_state.printer_device, sizeof vw_state.printer_device);
-    vw_field(&p, vw_state.printer_driver, sizeof vw_state.printer_driver);
-    vw_field(&p, vw_state.printer_port, sizeof vw_state.printer_port);
+    PRINTDLG pd;
+    memset(&pd, 0, sizeof pd);
+    pd.lStructSize = sizeof pd;
+    pd.Flags = PD_RETURNDEFAULT;
+    if (!PrintDlg(&pd)) return;
+    if (pd.hDevMode) GlobalFree(pd.hDevMode);
     vw_state.has_printer =
-        vw_state.printer_device[0] && vw_state.printer_driver[0] && vw_state.printer_port[0];
+        vw_names_from_devnames(pd.hDevNames, vw_state.printer_driver, vw_state.printer_device,
+                               vw_state.printer_port, sizeof vw_state.printer_device);
+    if (pd.hDevNames) GlobalFree(pd.hDevNames);
 }
 
 // The page metrics of a printer description from the options: resolution, printable area,

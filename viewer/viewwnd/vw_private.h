@@ -247,6 +247,21 @@ void vw_selection_changed(LPVWINSTANCE vi, BOOL selected);
 // ---- vw_print.cpp ----
 BOOL vw_printing(LPVWINSTANCE vi);
 LRESULT vw_print(LPVWINSTANCE vi);
+// ---- vw_printdlg.cpp ----
+// What a job prints: range (1 all, 2 the selection, 3 pages from and to), copies, collating as
+// chosen, and whether the copies are made here one after the other.
+struct VwPrintChoice {
+    DWORD range, from, to, copies;
+    WORD collate, collate_here;
+};
+// The Print dialog over the window's printer and a job's options: 0 with the choice taken into
+// the printer description, the options and c; VWPRINT_CANCELLED or VWPRINT_NOMEMORY otherwise.
+LRESULT vw_print_dialog(LPVWINSTANCE vi, LPVWPRINTERINFO pi, LPBYTE options, VwPrintChoice* c);
+// VWM_PRINTSETUP: 1 when a printer was chosen and taken, else 0.
+LRESULT vw_print_setup(LPVWINSTANCE vi);
+// The three names of a DEVNAMES block, each bounded by the block and by cap; FALSE when one is
+// missing.
+BOOL vw_names_from_devnames(HGLOBAL h, char* driver, char* device, char* port, int cap);
 LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r);
 // ---- vw_pages.cpp ----
 LRESULT vw_pages_begin(LPVWINSTANCE vi);

@@ -36,19 +36,6 @@ void draw_page(HDC dc, int n) {
     DeleteObject(f);
 }
 
-// The "Pages:" line of pdfinfo, or -1 when pdfinfo cannot read the file.
-int pdf_pages(const std::string& path) {
-    std::string cmd = "pdfinfo '" + path + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char line[512];
-    int pages = -1;
-    while (fgets(line, sizeof line, p))
-        if (sscanf(line, "Pages: %d", &pages) == 1) break;
-    pclose(p);
-    return pages;
-}
-
 bool have_pdfinfo() {
     return system("command -v pdfinfo >/dev/null 2>&1") == 0;
 }
@@ -82,7 +69,7 @@ TEST(Printer, TwoPagePdf) {
     f.read(head, 4);
     EXPECT_STREQ("%PDF", head);
     if (!have_pdfinfo()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    EXPECT_EQ(2, pdf_pages(out));
+    EXPECT_EQ(2, w16test_pdf_pages(out));
 }
 
 TEST(Printer, PngPagesThroughEscapes) {

@@ -2,6 +2,8 @@
 // with its reviewed golden PNG (with a tolerance for font rasterisers), and pixels read back from
 // a window with controls. W16_UPDATE_GOLDEN=1 writes the golden file afresh.
 #include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
 #include <w16/w16.h>
 #include <w16/impl/gdi_impl.h>
 #include <w16/impl/testapi.h>
@@ -66,6 +68,68 @@ TEST_F(Golden, PixelsOfAWindowWithControls) {
     int caption = GetSystemMetrics(SM_CXDLGFRAME) + 3;
     EXPECT_EQ(at(dlg, w / 3, caption), 0x000080u) << "the active caption";
     DestroyWindow(dlg);
+}
+
+} // namespace
+
+namespace {
+
+// Saves the modal dialog as it first waits for input, then cancels it.
+void picture_then_cancel(const char* name, std::string* out) {
+    w16_test_on_modal([name, out](HWND dlg) {
+        UpdateWindow(dlg);
+        RECT r;
+        GetWindowRect(dlg, &r);
+        *out = w16test_root() + "/" + name + ".png";
+        EXPECT_EQ(w16_save_png_screen(&r, out->c_str()), 0);
+        SendMessage(dlg, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(dlg, IDCANCEL), BN_CLICKED));
+    });
+}
+
+TEST_F(Golden, TheCommonDialogsLookAsReviewed) {
+    w16test_set_up_printer("C:\\GOLDEN.PDF");
+    struct Row {
+        const char* name;
+        std::function<void()> run;
+    } rows[] = {
+        {"print_dialog",
+         [] {
+             PRINTDLG pd{};
+             pd.lStructSize = sizeof pd;
+             pd.Flags = PD_NOSELECTION | PD_SHOWHELP;
+             pd.nFromPage = pd.nToPage = 0xFFFF;
+             pd.nMinPage = 1, pd.nMaxPage = 9999, pd.nCopies = 1;
+             PrintDlg(&pd);
+         }},
+        {"print_setup_dialog",
+         [] {
+             PRINTDLG pd{};
+             pd.lStructSize = sizeof pd;
+             pd.Flags = PD_PRINTSETUP | PD_SHOWHELP;
+             PrintDlg(&pd);
+         }},
+        {"font_dialog",
+         [] {
+             LOGFONT lf{};
+             lf.lfHeight = -16;
+             strcpy(lf.lfFaceName, "Times New Roman");
+             CHOOSEFONT cf{};
+             cf.lStructSize = sizeof cf;
+             cf.lpLogFont = &lf;
+             cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS | CF_SHOWHELP;
+             ChooseFont(&cf);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string out;
+        picture_then_cancel(r.name, &out);
+        r.run();
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(
+            kvgolden_compare(out, std::string("platform/user/tests/golden/") + r.name + ".png"),
+            "");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "resources.h"
 #include <array>
 #include <cstdint>
+#include <w16/commdlg.h>
 
 const W16MENUITEMDEF k_test_menu[] = {
     {MF_POPUP, 0, "&File"},          {MF_STRING, 10, "&Open..."},
@@ -73,7 +74,37 @@ constexpr std::array<uint8_t, 308> k_lone_image = cursor_image(31, 0);
 constexpr uint8_t k_split_group[20] = {0, 0, 2, 0, 1,    0, 32, 0, 64, 0,
                                        1, 0, 1, 0, 0x34, 1, 0,  0, 7,  0};
 
+// Template 1001: a caller's own Print dialog, fewer controls than w16's and an Options... button.
+const W16DLGITEMDEF k_print_items[] = {
+    {"STATIC", "", stc1, WS_VISIBLE | SS_LEFT, 4, 4, 120, 10},
+    {"BUTTON", "&All", rad1, WS_VISIBLE | WS_TABSTOP | BS_RADIOBUTTON, 4, 16, 60, 10},
+    {"BUTTON", "S&election", rad2, WS_VISIBLE | BS_RADIOBUTTON, 4, 28, 60, 10},
+    {"BUTTON", "&Pages", rad3, WS_VISIBLE | BS_RADIOBUTTON, 4, 40, 60, 10},
+    {"EDIT", "", edt1, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 70, 40, 24, 12},
+    {"EDIT", "", edt2, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 100, 40, 24, 12},
+    {"EDIT", "", edt3, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 70, 56, 24, 12},
+    {"BUTTON", "OK", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 130, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, WS_VISIBLE | WS_TABSTOP, 130, 20, 40, 14},
+    {"BUTTON", "&Setup...", psh1, WS_VISIBLE | WS_TABSTOP, 130, 36, 40, 14},
+    {"BUTTON", "&Options...", psh2, WS_VISIBLE | WS_TABSTOP, 130, 52, 40, 14},
+};
+const W16DLGTEMPLATE k_print_dialog = {
+    DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION,
+    36,
+    52,
+    176,
+    72,
+    "Print",
+    nullptr,
+    nullptr,
+    8,
+    "Helv",
+    k_print_items,
+    (int)(sizeof k_print_items / sizeof *k_print_items),
+};
+
 const W16RESOURCE k_resources[] = {
+    {RT_DIALOG, MAKEINTRESOURCE(1001), &k_print_dialog, sizeof(W16DLGTEMPLATE)},
     {RT_GROUP_CURSOR, "SPLIT", k_split_group, sizeof k_split_group},
     {RT_CURSOR, MAKEINTRESOURCE(7), k_split_image.data(), 308},
     {RT_CURSOR, "LONE", k_lone_image.data(), 308},

@@ -27,3 +27,46 @@ typedef struct tagLOOPTIONCALLBACKS {
 W16EXPORT WORD LOGETSTRING(LOSTRINGID id, LPSTR buf, DWORD size, DWORD reserved);
 W16EXPORT WORD LOINIT(const LOOPTIONCALLBACKS* callbacks);
 W16EXPORT WORD LODEINIT(void);
+
+// ---- the dialogs: LODODIALOG runs a modal one, LOCREATEDIALOG makes the printing progress one ----
+// The request is MAKELONG(dialog id, 8); the ids are the view window's (kvview.h, LODLG_).
+#define LODLG_DONE 0       // ended with OK (a common dialog: it reported success)
+#define LODLG_NOTOURS 2    // another category, or an id this library does not run
+#define LODLG_NOWINDOW 3   // the dialog could not be created
+#define LODLG_ENDED 4      // cancelled, closed, or a common dialog that failed
+
+// The parameter of the print-side dialogs: the caller's PRINTDLG (0 for the option pages), its
+// printer description (VWPRINTERINFO), the option context, and the routine that recomputes the
+// description's page metrics after a change.
+typedef WORD (*LORECOMPUTEPROC)(void* printer_info, LPBYTE context);
+typedef struct tagLOPRINTPARAM {
+    PRINTDLG* pd;
+    void* printer_info;
+    DWORD_PTR context;
+    LORECOMPUTEPROC recompute;
+} LOPRINTPARAM;
+
+// The parameter of the Font dialog: a DC whose fonts are offered besides the screen's (0 for
+// none), the font request to edit (VWFONTREQ), the option context, and whether bold and italic
+// may be chosen.
+typedef struct tagLOFONTPARAM {
+    HDC dc;
+    void* request;
+    DWORD_PTR context;
+    WORD use_style;
+} LOFONTPARAM;
+
+// The progress dialog's parameter: the names it shows.
+typedef struct tagLOPRINTABORTPARAM {
+    char file[256];
+    char device[128];
+    char port[128];
+} LOPRINTABORTPARAM;
+static_assert(sizeof(LOPRINTABORTPARAM) == 512, "the progress dialog's parameter is 512 bytes");
+
+W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param);
+W16EXPORT WORD LOCREATEDIALOG(DWORD request, HWND owner, LPVOID param, HWND* out);
+W16EXPORT UINT LOPRINTDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT UINT LOPRINTSETUPDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT UINT LOSELECTFONTDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT BOOL LOPRINTABORTDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,5 +1,5 @@
 // The module definition of KV89LO: its exports are reached by name, and its resources are the
-// string table.
+// string table and the dialog templates.
 #include "lo_private.h"
 
 namespace {
@@ -8,4 +8,5 @@ const W16ORDINAL k_ordinals[] = {
 };
 } // namespace
 
-W16_MODULE_DEF = {"KV89LO", k_ordinals, lo_string_table, nullptr, nullptr, nullptr, nullptr, 0};
+W16_MODULE_DEF = {"KV89LO", k_ordinals, lo_string_table, lo_resources,
+                  nullptr,  nullptr,    nullptr,         0};

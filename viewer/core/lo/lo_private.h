@@ -7,6 +7,7 @@
 #define LO_HIDDEN __attribute__((visibility("hidden")))
 
 LO_HIDDEN extern const W16STRINGRES lo_string_table[];
+LO_HIDDEN extern const W16RESOURCE lo_resources[];
 
 typedef BOOL (*LOCTL3DREGPROC)(HINSTANCE inst);
 typedef BOOL (*LOCTL3DSUBCLASSPROC)(HWND dlg, DWORD kinds);

@@ -392,7 +392,7 @@ const W16STRINGRES lo_string_table[] = {
 #define LO_EXE_TEXT(n, text) {n, text},
     KV_EXE_TEXTS(LO_EXE_TEXT)
 #undef LO_EXE_TEXT
-    {16001, "Draft"},
+        {16001, "Draft"},
     {16002, "Normal"},
     {16003, "Preview"},
     {16032, "Show Full Screen"},

@@ -483,6 +483,13 @@ static_assert(sizeof(VWANNOFINDREC) == 32 && sizeof(VWANNOEVENTREC) == 16 &&
 #define LODLG_PRINTSETUP 15008
 #define LODLG_FIND 15009
 #define LODLG_CLIPBOARDOPTIONS 15010
+#define LODLG_PRINTABORT 15001
+#define LODLG_PRINT 15003
+#define LODLG_FONT 15004
+// Messages of the printing progress dialog: lParam a far pointer to the 16-bit user-abort flag
+// it fills; lParam MAKELONG(page from 1, copy from 0).
+#define VWPD_QUERYABORT 2304
+#define VWPD_SETPAGE 2305
 
 // A rectangle of 16-bit values, as the printer description keeps them.
 #pragma pack(push, 1)

@@ -1,6 +1,6 @@
 // Print jobs of a view window over the document engine, the hex engine and the scripted filter,
 // on w16's page printer writing numbered PNG pages: the answers of VWM_PRINT and VWM_PRINTEX
-// for what this build cannot do (dialogs) or the engine cannot (no page state), a bad record,
+// for a cancelled Print dialog or what the engine cannot do (no page state), a bad record,
 // spooler failures injected through the printer (no page left behind), copies, a host's own
 // document on its DC, and the file kept while the window prints.
 #include <gtest/gtest.h>
@@ -24,8 +24,10 @@ const char k_doc[] = "type 0\nc first paragraph\np\nc second paragraph\np\neof\n
 class ViewPrint : public ViewTest {
   protected:
     static void SetUpTestSuite() {
-        load("VWPRINT", {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89HEX.DLL"},
-             {"KS89SCR.DLL"});
+        // The library may stay loaded from one suite to the next: every suite starts it with
+        // the same default printer.
+        w16test_set_up_printer("C:\\VPD.PDF");
+        load("VWPRINT", {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89HEX.DLL"}, {"KS89SCR.DLL"});
     }
     static void TearDownTestSuite() { unload(); }
     void TearDown() override {
@@ -68,9 +70,7 @@ TEST_F(ViewPrint, AnswersForWhatCannotBeDone) {
         void (*change)(VWPRINTREC*);
         LRESULT answer;
     } cases[] = {
-        {"print_dialog_lacking", [](VWPRINTREC* r) { r->print_dialog = 1; }, VWPRINT_CANCELLED},
-        {"progress_dialog_lacking", [](VWPRINTREC* r) { r->progress_dialog = 1; },
-         VWPRINT_NOPROGRESS},
+        {"print_dialog_cancelled", [](VWPRINTREC* r) { r->print_dialog = 1; }, VWPRINT_CANCELLED},
         {"bad_size", [](VWPRINTREC* r) { r->size = 508; }, VWPRINT_BADREC},
         {"second_word", [](VWPRINTREC* r) { r->zero = 1; }, VWPRINT_BADREC},
         {"no_printer", [](VWPRINTREC* r) { r->flags &= ~VWPR_NAMES; }, VWPRINT_NOPRINTER},
@@ -81,10 +81,13 @@ TEST_F(ViewPrint, AnswersForWhatCannotBeDone) {
         SCOPED_TRACE(c.name);
         VWPRINTREC r = request();
         c.change(&r);
+        if (r.print_dialog)
+            w16_test_on_modal([](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
         EXPECT_EQ(c.answer, print(&r));
         EXPECT_EQ(0, pages());
     }
-    EXPECT_EQ(VWPRINT_CANCELLED, SendMessage(host.view, VWM_PRINT, 0, 0)) << "no Print dialog";
+    w16_test_on_modal([](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(VWPRINT_CANCELLED, SendMessage(host.view, VWM_PRINT, 0, 0)) << "Print cancelled";
     VWPRINTREC r = request();
     SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
     EXPECT_EQ(VWPRINT_NOENGINE, print(&r));
@@ -261,6 +264,93 @@ TEST_F(ViewPrint, TheHexEngineHasNoPagesToDraw) {
     PageTarget t;
     ASSERT_EQ(0, SendMessage(host.view, VWM_BEGINPAGES, 0, 0));
     EXPECT_EQ(VWPAGE_NOSTATE, draw_page(host.view, &t, 0));
+}
+
+} // namespace
+
+namespace {
+
+// VWM_PRINT and VWM_PRINTSETUP over the window's own printer, the default one of WIN.INI,
+// through the localization library's Print, Print Setup and progress dialogs.
+class ViewPrintDialog : public ViewTest {
+  protected:
+    static void SetUpTestSuite() {
+        w16test_set_up_printer("C:\\VPD.PDF");
+        load("VWPDLG", {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL"}, {"KS89SCR.DLL"});
+    }
+    static void TearDownTestSuite() {
+        unload();
+        WriteProfileString("windows", "device", nullptr);
+    }
+    std::string pdf() { return w16test_root() + "/VPD.PDF"; }
+    int helps(LPARAM context) {
+        int n = 0;
+        for (const auto& m : notes) n += m.msg == VWN_HELP && m.lp == context;
+        return n;
+    }
+};
+
+TEST_F(ViewPrintDialog, PrintRunsTheDialogThenWritesThePdf) {
+    view(k_doc);
+    fs::remove(pdf());
+    w16_test_on_modal([](HWND dlg) {
+        EXPECT_EQ(w16_test_dialog_id(dlg), 1001u) << "the library's Print template";
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, rad2))) << "no selection to print";
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, chx1))) << "no printing to a file";
+        SendMessage(dlg, WM_COMMAND, pshHelp, 0);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(0, SendMessage(host.view, VWM_PRINT, 0, 0));
+    EXPECT_EQ(1, w16test_pdf_pages(pdf()));
+    EXPECT_EQ(1, helps(MAKELONG(15003, 8))) << "Help reaches the host with the dialog's request";
+    fs::remove(pdf());
+    w16_test_on_modal([](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(VWPRINT_CANCELLED, SendMessage(host.view, VWM_PRINT, 0, 0));
+    EXPECT_FALSE(fs::exists(pdf())) << "nothing printed";
+}
+
+TEST_F(ViewPrintDialog, EnterInTheProgressDialogCancelsTheJob) {
+    view(k_doc);
+    fs::remove(pdf());
+    w16_test_on_modal([](HWND dlg) {
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        w16_test_press(VK_RETURN); // read by the progress dialog once printing runs
+    });
+    EXPECT_EQ(VWPRINT_CANCELLED, SendMessage(host.view, VWM_PRINT, 0, 0));
+    EXPECT_LE(w16test_pdf_pages(pdf()), 0) << "the document was aborted";
+}
+
+TEST_F(ViewPrintDialog, PrintSetupTakesTheChosenPrinter) {
+    view(k_doc);
+    WriteProfileString("devices", "Second Printer", "W16PRN,C:\\SECOND.PDF");
+    w16_test_on_modal([](HWND dlg) {
+        SendMessage(dlg, WM_COMMAND, pshHelp, 0);
+        SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, 0, 0);
+        CheckRadioButton(dlg, rad3, rad4, rad4);
+        int n = (int)SendDlgItemMessage(dlg, cmb1, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i) {
+            char t[128];
+            SendDlgItemMessage(dlg, cmb1, CB_GETLBTEXT, (WPARAM)i, (LPARAM)t);
+            if (!strncmp(t, "Second Printer", 14))
+                SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, i, 0);
+        }
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(1, SendMessage(host.view, VWM_PRINTSETUP, 0, 0));
+    EXPECT_EQ(1, helps(MAKELONG(15008, 8)));
+    fs::remove(w16test_root() + "/SECOND.PDF");
+    w16_test_on_modal([](HWND dlg) {
+        EXPECT_NE(GetWindowTextLength(GetDlgItem(dlg, stc1)), 0);
+        char t[128];
+        GetDlgItemText(dlg, stc1, t, sizeof t);
+        EXPECT_STREQ(t, "Second Printer on C:\\SECOND.PDF");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(0, SendMessage(host.view, VWM_PRINT, 0, 0));
+    EXPECT_EQ(1, w16test_pdf_pages(w16test_root() + "/SECOND.PDF")) << "printed on the choice";
+    w16_test_on_modal([](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(0, SendMessage(host.view, VWM_PRINTSETUP, 0, 0)) << "cancelled";
+    WriteProfileString("devices", "Second Printer", nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // never includes this header.
 #pragma once
 
+#include <string>
 #include <vector>
 #include "../gdi.h"
 
@@ -28,6 +29,11 @@ W16API const uint8_t* w16_metafile_bytes(HMETAFILE mf, size_t* size);
 // The default printer of WIN.INI [windows] device= ("name,driver,port") and the DEVMODE the page
 // printer starts with, as COMMDLG hands them out. Answers FALSE when no printer is set up.
 W16API BOOL w16_gdi_default_printer(char* device, char* driver, char* port, int size, DEVMODE* dm);
+// The DEVMODE w16's page printer starts with, for a device name.
+W16API void w16_gdi_printer_devmode(const char* device, DEVMODE* dm);
+// The faces a DC offers (w16's face table, the same for the screen, memory DCs and the page
+// printer), in the table's order; none for a handle that is no DC.
+W16API std::vector<std::string> w16_gdi_faces(HDC hdc);
 // The bands the page printer's NEXTBAND gave out (device coordinates of the printable area)
 // since the last StartDoc, in order.
 W16API std::vector<RECT> w16_gdi_printer_bands();

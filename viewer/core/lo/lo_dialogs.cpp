@@ -1,0 +1,156 @@
+// LODODIALOG and the common dialogs it runs with this library's hooks: Print (template 1001),
+// Print Setup and Font. The hooks hide Help by VWOPT_UIFLAGS, send VWN_HELP with their own
+// request, and pass on a VWN_HELP from a dialog nested in theirs. They keep nothing between
+// messages, so dialogs of one kind open in two view windows never share a parameter.
+#include <cstring>
+#include <kvdeproto.h>
+#include <kvview.h>
+#include "lo_private.h"
+
+namespace {
+
+// The three-dimensional look is left out when VWOPT_UIFLAGS has 4; Help is hidden with 1.
+constexpr DWORD k_ui_nohelp = 1;
+constexpr DWORD k_ui_plain = 4;
+
+constexpr DWORD request_of(WORD id) {
+    return (DWORD)MAKELONG(id, VWDLG_CATEGORY);
+}
+
+DWORD ui_flags(DWORD_PTR context) {
+    DWORD flags = 0;
+    if (lo_state.options.get) lo_state.options.get(context, VWOPTID(VWOPT_UIFLAGS), 0, &flags);
+    return flags;
+}
+
+// What every hook does at WM_INITDIALOG with the option context of its parameter.
+void lo_hook_init(HWND dlg, DWORD_PTR context) {
+    DWORD flags = ui_flags(context);
+    if (flags & k_ui_nohelp) ShowWindow(GetDlgItem(dlg, pshHelp), SW_HIDE);
+    if (!(flags & k_ui_plain)) lo_ctl3d_subclass_dialog(dlg);
+}
+
+// Help and the VWN_HELP of nested dialogs, for every hook; answers whether it took the message.
+bool lo_hook_help(HWND dlg, UINT msg, WPARAM wp, LPARAM lp, WORD own) {
+    if (msg == VWN_HELP) {
+        SendMessage(GetParent(dlg), VWN_HELP, wp, lp);
+        return true;
+    }
+    if (msg == WM_COMMAND && wp == pshHelp) {
+        SendMessage(GetParent(dlg), VWN_HELP, 0, (LPARAM)request_of(own));
+        return true;
+    }
+    return false;
+}
+
+WORD lo_print(LOPRINTPARAM* p, bool setup) {
+    if (!p || !p->pd) return LODLG_ENDED;
+    PRINTDLG* pd = p->pd;
+    pd->lpfnSetupHook = LOPRINTSETUPDLGHOOKPROC;
+    pd->Flags |= PD_ENABLESETUPHOOK;
+    if (setup) {
+        pd->Flags |= PD_PRINTSETUP;
+    } else {
+        pd->lpfnPrintHook = LOPRINTDLGHOOKPROC;
+        pd->Flags |= PD_ENABLEPRINTHOOK | PD_ENABLEPRINTTEMPLATE;
+        pd->lpPrintTemplateName = MAKEINTRESOURCE(1001);
+        pd->hInstance = w16_self_instance();
+    }
+    pd->lCustData = (LPARAM)p;
+    return PrintDlg(pd) ? LODLG_DONE : LODLG_ENDED;
+}
+
+// The Font dialog over a font request; the request changes only when a font was chosen.
+WORD lo_font(HWND parent, LOFONTPARAM* p) {
+    if (!p || !p->request) return LODLG_ENDED;
+    VWFONTREQ* req = (VWFONTREQ*)p->request;
+    HDC screen = GetDC(parent);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(parent, screen);
+    LOGFONT lf;
+    memset(&lf, 0, sizeof lf);
+    lf.lfHeight = -MulDiv(req->size, dpi, 144);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfWeight = p->use_style && (req->style & VWFONT_BOLD) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = p->use_style && (req->style & VWFONT_ITALIC) ? 1 : 0;
+    // The request's face holds 40 bytes, the LOGFONT's 32: the name is cut at 31 characters.
+    size_t n = strnlen(req->face, sizeof req->face);
+    if (n > LF_FACESIZE - 1) n = LF_FACESIZE - 1;
+    memcpy(lf.lfFaceName, req->face, n);
+    CHOOSEFONT cf;
+    memset(&cf, 0, sizeof cf);
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = parent;
+    cf.hDC = p->dc;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_SHOWHELP | CF_ENABLEHOOK | CF_INITTOLOGFONTSTRUCT |
+               CF_FORCEFONTEXIST | (p->dc ? CF_PRINTERFONTS : 0);
+    cf.lpfnHook = LOSELECTFONTDLGHOOKPROC;
+    cf.lCustData = (LPARAM)p;
+    if (!ChooseFont(&cf)) return LODLG_ENDED;
+    memset(req->face, 0, sizeof req->face);
+    memcpy(req->face, lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE - 1));
+    req->size = (WORD)(cf.iPointSize / 5);
+    req->style = 0;
+    if (lf.lfWeight > 500) req->style |= VWFONT_BOLD;
+    if (lf.lfItalic) req->style |= VWFONT_ITALIC;
+    req->attrs = 0;
+    return LODLG_DONE;
+}
+
+} // namespace
+
+// Runs the dialog the request names, modal over parent; its parameter is as the id's table says.
+// The option dialogs of template 1002 to 1009 are not in this library: they answer that they
+// could not be created.
+W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
+    if (HIWORD(request) != VWDLG_CATEGORY) return LODLG_NOTOURS;
+    switch (LOWORD(request)) {
+    case LODLG_PRINT: return lo_print((LOPRINTPARAM*)param, false);
+    case LODLG_PRINTSETUP: return lo_print((LOPRINTPARAM*)param, true);
+    case LODLG_FONT: return lo_font(parent, (LOFONTPARAM*)param);
+    case LODLG_PRINTOPTIONS:
+    case LODLG_DISPLAYOPTIONS:
+    case 15006:
+    case 15007:
+    case LODLG_FIND:
+    case LODLG_CLIPBOARDOPTIONS:
+    case 15011:
+    case 15012: return LODLG_NOWINDOW;
+    default: return LODLG_NOTOURS;
+    }
+}
+
+// The Print dialog's hook. Options... (1025) needs the Print Options dialog, which this library
+// does not have: the button is disabled.
+W16EXPORT UINT LOPRINTDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        const PRINTDLG* pd = (const PRINTDLG*)lp;
+        const LOPRINTPARAM* p = pd ? (const LOPRINTPARAM*)pd->lCustData : nullptr;
+        lo_hook_init(dlg, p ? p->context : 0);
+        if (HWND options = GetDlgItem(dlg, psh2)) EnableWindow(options, FALSE);
+        return 1;
+    }
+    return lo_hook_help(dlg, msg, wp, lp, LODLG_PRINT) ? 1 : 0;
+}
+
+W16EXPORT UINT LOPRINTSETUPDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        const PRINTDLG* pd = (const PRINTDLG*)lp;
+        const LOPRINTPARAM* p = pd ? (const LOPRINTPARAM*)pd->lCustData : nullptr;
+        lo_hook_init(dlg, p ? p->context : 0);
+        return 1;
+    }
+    return lo_hook_help(dlg, msg, wp, lp, LODLG_PRINTSETUP) ? 1 : 0;
+}
+
+W16EXPORT UINT LOSELECTFONTDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        const CHOOSEFONT* cf = (const CHOOSEFONT*)lp;
+        const LOFONTPARAM* p = cf ? (const LOFONTPARAM*)cf->lCustData : nullptr;
+        lo_hook_init(dlg, p ? p->context : 0);
+        if (p && !p->use_style) EnableWindow(GetDlgItem(dlg, cmb2), FALSE);
+        return 1;
+    }
+    return lo_hook_help(dlg, msg, wp, lp, LODLG_FONT) ? 1 : 0;
+}
