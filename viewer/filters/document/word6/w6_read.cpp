@@ -291,9 +291,14 @@ void w6_mark(W6STATE* st) {
     st->save.window_off = 0;
 }
 
-// A break; TRUE when the read must stop.
+// A break; TRUE when the read must stop. A table still open at the end of the text (its last
+// row mark lost) is closed first.
 BOOL w6_break(W6STATE* st, VWSOBLOCK* so, WORD kind) {
     w6_mark(st);
+    if (kind == SOBRK_EOF && (st->save.table_flags & W6TF_INTABLE)) {
+        st->save.table_flags = 0;
+        so_call<SO_ENDTABLE>(so);
+    }
     return so_call<SO_PUTBREAK>(so, kind, (DWORD)0) != 0;
 }
 
@@ -472,8 +477,7 @@ SHORT w6_read(VWHFILE, void* state) {
         w6_props(st, so, section || st->fc < st->pap_run.start || st->fc >= st->pap_run.end,
                  FALSE);
     }
-    w6_mark(st);
-    so_call<SO_PUTBREAK>(so, (WORD)SOBRK_EOF, (DWORD)0);
+    w6_break(st, so, SOBRK_EOF);
     return -1;
 }
 

@@ -236,6 +236,15 @@ TEST(W6Calls, TableRowsAndBorders) {
     EXPECT_NE(got.find("xafter"), std::string::npos) << "a special cell mark emits nothing: " << got;
 }
 
+// A text that ends inside a table (its row mark lost) closes the table before the end.
+TEST(W6Calls, TableOpenAtTheEnd) {
+    KvW6Doc d;
+    d.paras.push_back({{{"c\x07", {}}}, 0, kvw6_sprm_b(24, 1)});
+    d.paras.push_back({{{"last\r", {}}}, 0, kvw6_sprm_b(24, 1)});
+    std::string got = calls_of(d);
+    EXPECT_NE(got.find("last{endtable}{break 2 0}"), std::string::npos) << got;
+}
+
 // Merge flags and shading of a row: first merged 2, inside 3, last 1.
 TEST(W6Calls, MergedAndShadedCells) {
     KvW6Doc d;
