@@ -131,7 +131,14 @@ typedef struct tagW6RUN {
     DWORD start, end;
     BYTE block[W6_PAGE];
     WORD len; // 0: no properties
+    // The page last read and the range of its bin-table entry, so that the runs of one page are
+    // found without reading the table again.
+    DWORD page_entry; // W6_NOPAGE: none
+    DWORD page_lo, page_hi;
+    BOOL page_ok; // the page was read whole
+    BYTE page[W6_PAGE];
 } W6RUN;
+#define W6_NOPAGE 0xFFFFFFFFu
 
 // A bin table: where its offsets and page numbers lie.
 typedef struct tagW6BIN {

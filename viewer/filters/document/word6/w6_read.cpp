@@ -25,26 +25,44 @@ void w6_find_run(W6STATE* st, const W6BIN* bin, BOOL para, DWORD fc, W6RUN* run)
         w6_seek(st, bin->at + 4 * i);
         return vw_get32(r);
     };
-    DWORD first = fc_at(0);
-    if (fc < first) {
-        run->end = first;
-        return;
+    if (run->page_entry == W6_NOPAGE || fc < run->page_lo || fc >= run->page_hi) {
+        // The next entry first (the text is read in order), else halving over the table.
+        DWORD lo = W6_NOPAGE;
+        if (run->page_entry != W6_NOPAGE && run->page_entry + 1 < bin->count && fc >= run->page_hi) {
+            DWORD a = fc_at(run->page_entry + 1), b = vw_get32(r);
+            if (fc >= a && fc < b) lo = run->page_entry + 1;
+        }
+        if (lo == W6_NOPAGE) {
+            DWORD first = fc_at(0);
+            if (fc < first) {
+                run->end = first;
+                return;
+            }
+            DWORD hi = bin->count - 1;
+            lo = 0;
+            while (lo < hi) {
+                DWORD mid = lo + (hi - lo + 1) / 2;
+                if (fc_at(mid) <= fc) lo = mid;
+                else hi = mid - 1;
+            }
+        }
+        DWORD from = fc_at(lo), next = vw_get32(r);
+        if (next <= fc) {
+            run->page_entry = W6_NOPAGE;
+            return;
+        }
+        w6_seek(st, bin->at + 4 * (bin->count + 1) + 2 * lo);
+        WORD pn = vw_get16(r);
+        run->page_entry = lo;
+        run->page_lo = from < fc ? from : fc;
+        run->page_hi = next;
+        w6_seek(st, (DWORD)pn * W6_PAGE);
+        run->page_ok = vw_read_block(r, run->page, W6_PAGE) == W6_PAGE;
     }
-    DWORD lo = 0, hi = bin->count - 1;
-    while (lo < hi) {
-        DWORD mid = lo + (hi - lo + 1) / 2;
-        if (fc_at(mid) <= fc) lo = mid;
-        else hi = mid - 1;
-    }
-    DWORD next = fc_at(lo + 1);
-    if (next <= fc) return;
-    run->end = next;
-    w6_seek(st, bin->at + 4 * (bin->count + 1) + 2 * lo);
-    WORD pn = vw_get16(r);
-    run->entry = (WORD)(lo > 0xFFFE ? 0xFFFE : lo);
-    BYTE page[W6_PAGE];
-    w6_seek(st, (DWORD)pn * W6_PAGE);
-    if (vw_read_block(r, page, W6_PAGE) != W6_PAGE) return;
+    run->entry = (WORD)(run->page_entry > 0xFFFE ? 0xFFFE : run->page_entry);
+    run->end = run->page_hi;
+    if (!run->page_ok) return;
+    const BYTE* page = run->page;
     DWORD step = para ? 7 : 1;
     DWORD count = page[W6_PAGE - 1];
     while (count && (count + 1) * 4 + count * step > W6_PAGE - 1) --count;
@@ -425,6 +443,7 @@ SHORT w6_read(VWHFILE, void* state) {
     st->old_pap.fInTable = st->save.table_flags ? 1 : 0;
     st->old_pap.fTtp = (st->save.table_flags & W6TF_ROWEND) ? 1 : 0;
     memset(&st->row, 0, sizeof st->row);
+    st->pap_run.page_entry = st->chp_run.page_entry = W6_NOPAGE;
     if (!st->save.props_done) {
         w6_doc_props(st, so);
         st->save.props_done = 1;
