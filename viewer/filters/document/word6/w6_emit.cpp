@@ -241,16 +241,112 @@ void w6_read_picture(W6STATE* st) {
 }
 
 // The displayed size: scale x (goal + both crops) / 1000; 0 or less takes the goal.
-DWORD w6_shown(SHORT scale, SHORT goal, SHORT c1, SHORT c2) {
+static DWORD w6_shown(SHORT scale, SHORT goal, SHORT c1, SHORT c2) {
     long long v = (long long)scale * ((long long)goal + c1 + c2) / 1000;
     if (v <= 0) v = goal > 0 ? goal : 0;
     return (DWORD)(v > 0x7FFFFFFF ? 0x7FFFFFFF : v);
 }
 
-// The graphic object of the picture location: embedded in the document stream, or a linked
-// file by name.
+namespace {
+
+// A child of a storage, by name; null when it cannot be opened.
+IOOBJ w6_child(IOOBJ parent, DWORD kind, const char* name) {
+    IOSPECNAMED spec{};
+    spec.io = parent;
+    lstrcpyn(spec.name, name, IOSPEC_MAXPATH);
+    IOOBJ out = nullptr;
+    if (parent->Open(&out, kind, &spec, IOFLAG_READ) != IOERR_OK) return nullptr;
+    return out;
+}
+
+// The size of a stream; 0 when it cannot be told.
+DWORD w6_stream_size(IOOBJ s) {
+    DWORD at = 0;
+    if (s->Seek(s, IOSEEK_END, 0) != 0 || s->Tell(s, &at) != 0) return 0;
+    return at;
+}
+
+// The object of the picture location in "ObjectPool": its storage "_" and the location as 9
+// digits, the sizes from its stream character 3 "PIC", the graphic its stream character 3
+// "PICT" (a Macintosh picture) or, without one, character 3 "META" (a Windows metafile).
+//   3 PIC (76 bytes): 20 goal width, 22 goal height, 44 and 46 scales, 48-54 crops left, top,
+//   right, bottom, 56-62 borders
+BOOL w6_ole_object(W6STATE* st, BYTE* rec) {
+    W6PIC* p = &st->pic;
+    if (!st->root) return FALSE;
+    char name[16];
+    wsprintf(name, "_%09lu", (unsigned long)(p->location % 1000000000u));
+    IOOBJ pool = w6_child(st->root, IOSPEC_SUBSTORAGE, "ObjectPool");
+    if (!pool) return FALSE;
+    IOOBJ obj = w6_child(pool, IOSPEC_SUBSTORAGE, name);
+    BOOL done = FALSE;
+    if (obj) {
+        IOOBJ pic = w6_child(obj, IOSPEC_SUBSTREAM, "\x03PIC");
+        if (pic) {
+            BYTE h[76] = {};
+            vw_io_read_all(pic, h, sizeof h);
+            pic->Close(pic);
+            p->goal_x = (SHORT)kv_get16(h + 20);
+            p->goal_y = (SHORT)kv_get16(h + 22);
+            p->scale_x = (SHORT)kv_get16(h + 44);
+            p->scale_y = (SHORT)kv_get16(h + 46);
+            for (int i = 0; i < 4; ++i) p->crop[i] = (SHORT)kv_get16(h + 48 + 2 * i);
+            for (int i = 0; i < 4; ++i) p->border[i] = kv_get16(h + 56 + 2 * i);
+            WORD type = 5004;
+            const char* graphic = "\x03PICT";
+            IOOBJ data = w6_child(obj, IOSPEC_SUBSTREAM, graphic);
+            if (!data) {
+                type = 5000;
+                graphic = "\x03META";
+                data = w6_child(obj, IOSPEC_SUBSTREAM, graphic);
+            }
+            if (data) {
+                DWORD len = w6_stream_size(data);
+                data->Close(data);
+                char path[SOOBJ_NAMESIZE];
+                wsprintf(path, "ObjectPool\\%s\\%s", name, graphic);
+                kv_put16(rec + SOOBJ_OLE, 2);
+                kv_put32(rec + SOOBJ_KIND, SOOBJK_OLE);
+                kv_put16(rec + SOOBJ_FILETYPE, type);
+                kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_RANGE);
+                lstrcpyn((LPSTR)rec + SOOBJ_STREAMPATH, path, SOOBJ_NAMESIZE);
+                kv_put32(rec + SOOBJ_DATAOFFSET, 0);
+                kv_put32(rec + SOOBJ_DATALENGTH, len);
+                kv_put32(rec + SOOBJ_OLEKIND, 2);
+                done = TRUE;
+            }
+        }
+        obj->Close(obj);
+    }
+    pool->Close(pool);
+    return done;
+}
+
+} // namespace
+
+// The graphic object of the picture location: an object of "ObjectPool", embedded in the
+// document stream, or a linked file by name.
 void w6_emit_picture(W6STATE* st, VWSOBLOCK* so) {
     W6PIC* p = &st->pic;
+    if (st->chp.a & W6A_OLE) {
+        BYTE rec[SOOBJ_SIZE];
+        memset(rec, 0, sizeof rec);
+        if (!w6_ole_object(st, rec)) return;
+        SOGRAPHICOBJ o{};
+        o.kind = SOOBJK_OLE;
+        o.own_width = (DWORD)(p->goal_x < 0 ? 0 : p->goal_x);
+        o.own_height = (DWORD)(p->goal_y < 0 ? 0 : p->goal_y);
+        o.width = w6_shown(p->scale_x, p->goal_x, p->crop[0], p->crop[2]);
+        o.height = w6_shown(p->scale_y, p->goal_y, p->crop[1], p->crop[3]);
+        BYTE head[SOOBJ_SIZE];
+        so_put_object(head, o);
+        memcpy(rec + SOOBJ_RECSIZE, head + SOOBJ_RECSIZE, 2);
+        memcpy(rec + SOOBJ_OWNHEIGHT, head + SOOBJ_OWNHEIGHT, 8);
+        memcpy(rec + SOOBJ_HEIGHT, head + SOOBJ_HEIGHT, 8);
+        for (int i = 0; i < 4; ++i) kv_put32(rec + SOOBJ_CROPS + 4 * i, (DWORD)(LONG)p->crop[i]);
+        so_call<SO_PUTGRAPHICOBJECT>(so, (LPCVOID)rec);
+        return;
+    }
     SOGRAPHICOBJ o{};
     o.kind = SOOBJK_PICTURE;
     o.own_width = (DWORD)(p->goal_x < 0 ? 0 : p->goal_x);

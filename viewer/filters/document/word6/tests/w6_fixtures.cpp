@@ -93,6 +93,25 @@ KvW6Doc w6_picture() {
     return d;
 }
 
+// An object of the "ObjectPool" between two words: its storage "_000001234" holds the sizes
+// (character 3 "PIC") and a metafile (character 3 "META").
+KvBytes w6_ole_file() {
+    KvW6Doc d;
+    KvRec loc;
+    loc.u8(68).u8(4).le32(1234);
+    KvBytes chpx = kvw6_cat({kvw6_sprm_b(117, 1), kvw6_sprm_b(75, 1), loc.data()});
+    d.paras.push_back({{{"Object ", {}}, {"\x01", chpx}, {" here\r", {}}}, 0, {}});
+    KvRec pic;
+    pic.pad(20).le16(2000).le16(1000).pad_to(44).le16(1000).le16(500).pad_to(76);
+    KvWmf m;
+    m.brush(0, 0x00FF00).select(0).rec(0x041B, {900, 1800, 100, 100});
+    KvCfbNode pic_s{"\x03PIC", false, pic.data()};
+    KvCfbNode meta{"\x03META", false, m.bytes()};
+    KvCfbNode obj{"_000001234", true, {}, {pic_s, meta}};
+    KvCfbNode pool{"ObjectPool", true, {}, {obj}};
+    return kvw6_compound(kvw6_stream(d).data(), {pool});
+}
+
 std::vector<KvFixture> ks89w6_fixtures() {
     std::vector<KvFixture> out;
     KvRec memo = kvw6_stream(w6_memo());
@@ -106,6 +125,7 @@ std::vector<KvFixture> ks89w6_fixtures() {
     out.push_back({"styles", W6_WORDPAD_ID, styles.data()});
     out.push_back({"fields", W6_WORD6_ID, kvw6_stream(w6_fields()).data()});
     out.push_back({"picture", W6_WORD6_ID, kvw6_compound(kvw6_stream(w6_picture()).data())});
+    out.push_back({"ole_object", W6_WORD6_ID, w6_ole_file()});
     // Damaged copies.
     const std::vector<KvDamage<KvRec>> memo_rows = {
         {"runs_past_page", kvdamage_u8("chp_pages", 255, 511)},

@@ -303,6 +303,36 @@ TEST(W6Calls, EmbeddedPicture) {
     EXPECT_EQ(objects, 1);
 }
 
+// An object of the "ObjectPool": its record names the metafile stream of its storage, with the
+// sizes its character 3 "PIC" stream gives.
+TEST(W6Calls, ObjectPoolObject) {
+    SoFileTrace t = w6_trace(fixture("ole_object").bytes);
+    const SoCall* obj = nullptr;
+    for (const SoCall& c : t.calls)
+        if (c.id == SO_PUTGRAPHICOBJECT) obj = &c;
+    ASSERT_NE(obj, nullptr);
+    std::string rec = obj->bytes(0);
+    ASSERT_EQ(rec.size(), (size_t)SOOBJ_SIZE);
+    const BYTE* r = (const BYTE*)rec.data();
+    EXPECT_EQ(kv_get16(r + SOOBJ_OLE), 2);
+    EXPECT_EQ(kv_get32(r + SOOBJ_KIND), (DWORD)SOOBJK_OLE);
+    EXPECT_EQ(kv_get16(r + SOOBJ_FILETYPE), 5000);
+    EXPECT_STREQ((const char*)r + SOOBJ_STREAMPATH, "ObjectPool\\_000001234\\\x03META");
+    EXPECT_EQ(kv_get32(r + SOOBJ_OWNWIDTH), 2000u);
+    EXPECT_EQ(kv_get32(r + SOOBJ_WIDTH), 2000u);
+    EXPECT_EQ(kv_get32(r + SOOBJ_HEIGHT), 500u) << "half the goal height";
+    EXPECT_GT(kv_get32(r + SOOBJ_DATALENGTH), 18u);
+    // Without its storage the object gives no record.
+    KvBytes file = fixture("ole_object").bytes;
+    KvW6Doc d;
+    KvRec loc;
+    loc.u8(68).u8(4).le32(99);
+    d.paras.push_back({{{"\x01", kvw6_cat({kvw6_sprm_b(117, 1), kvw6_sprm_b(75, 1), loc.data()})},
+                        {"x\r", {}}}});
+    std::string got = sotrace_compact(w6_trace(kvw6_compound(kvw6_stream(d).data())).calls);
+    EXPECT_EQ(got.find("graphicobject"), std::string::npos) << got;
+}
+
 // More than 40 styles on one base chain: every paragraph gets its own style's size and the bold
 // of every fifth, whichever styles the cache holds.
 TEST(W6Styles, CacheEvictionKeepsEveryStyle) {
