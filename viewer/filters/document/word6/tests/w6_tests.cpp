@@ -236,6 +236,36 @@ TEST(W6Calls, TableRowsAndBorders) {
     EXPECT_NE(got.find("xafter"), std::string::npos) << "a special cell mark emits nothing: " << got;
 }
 
+// Reads that stop at every row end resume inside the table: one table begins and ends, and
+// every row comes once.
+TEST(W6Calls, TableResumedAfterEachRow) {
+    KvW6Doc d;
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 2; ++c)
+            d.paras.push_back({{{"r" + std::to_string(r) + "\x07", {}}}, 0, kvw6_sprm_b(24, 1)});
+        d.paras.push_back({{{"\x07", {}}},
+                           0,
+                           kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1),
+                                     kvw6_row(0, {1000, 2000})})});
+    }
+    d.paras.push_back({{{"after\r", {}}}, 0, {}});
+    SoTrace t;
+    t.on_break = [](WORD kind) { return (WORD)(kind == SOBRK_TABLEROW || kind == SOBRK_EOF); };
+    ASSERT_TRUE(sotrace_open(t, w6_filter(), chdoc_fixture_io(kvw6_stream(d).data()), W6_WORD6_ID));
+    sotrace_run(t);
+    int begins = 0, ends = 0, rows = 0;
+    for (const SoCall& c : t.calls) {
+        begins += c.id == SO_BEGINTABLE;
+        ends += c.id == SO_ENDTABLE;
+        rows += c.id == SO_PUTBREAK && c.num(0) == SOBRK_TABLEROW;
+    }
+    sotrace_close(t);
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(sotrace_nesting(t.calls), "");
+}
+
 // A text that ends inside a table (its row mark lost) closes the table before the end.
 TEST(W6Calls, TableOpenAtTheEnd) {
     KvW6Doc d;
