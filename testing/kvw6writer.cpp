@@ -143,7 +143,8 @@ KvRec kvw6_stream(const KvW6Doc& d) {
     // Pieces: equal parts of the text, their texts stored last piece first.
     int npieces = d.pieces > 0 ? d.pieces : 1;
     std::vector<DWORD> pcp;
-    for (int i = 0; i <= npieces; ++i) pcp.push_back((DWORD)((unsigned long long)ccp * i / npieces));
+    for (int i = 0; i <= npieces; ++i)
+        pcp.push_back((DWORD)((unsigned long long)ccp * i / npieces));
 
     KvRec out;
     out.mark("fib").pad(512);
@@ -174,7 +175,8 @@ KvRec kvw6_stream(const KvW6Doc& d) {
                 spans.push_back({pfc[p] + (lo - pcp[p]), pfc[p] + (hi - pcp[p]), in[k].block});
             }
         }
-        std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.fc < y.fc; });
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& x, const Span& y) { return x.fc < y.fc; });
         // Gaps between spans (other pieces' order) are filled so runs cover the text.
         std::vector<Span> full;
         DWORD at = fcMin;
@@ -236,7 +238,11 @@ KvRec kvw6_stream(const KvW6Doc& d) {
     out.le16((WORD)d.sepx.size()).bytes(d.sepx).align(2);
     out.mark("sed");
     size_t sed = out.data().size();
-    out.le32(0).le32(ccp + 1).le16(0).le32(d.sepx.empty() ? 0xFFFFFFFF : (DWORD)sepx).le16(0)
+    out.le32(0)
+        .le32(ccp + 1)
+        .le16(0)
+        .le32(d.sepx.empty() ? 0xFFFFFFFF : (DWORD)sepx)
+        .le16(0)
         .le32(0xFFFFFFFF);
     DWORD lcbSed = (DWORD)(out.data().size() - sed);
     // Document properties: the default tab width at 10.
@@ -309,7 +315,8 @@ KvW6Doc kvw6_document(const KvTextDoc& t) {
     KvW6Doc d;
     d.fonts = t.fonts;
     d.assoc = {"", "", t.title, t.subject, t.keywords, t.comments, t.author, t.author};
-    d.sepx = kvw6_cat({kvw6_sprm_w(166, (WORD)t.margin_left), kvw6_sprm_w(167, (WORD)t.margin_right)});
+    d.sepx =
+        kvw6_cat({kvw6_sprm_w(166, (WORD)t.margin_left), kvw6_sprm_w(167, (WORD)t.margin_right)});
     for (const KvPara& p : t.paras) {
         if (!p.cells.empty()) {
             std::vector<SHORT> rights;
@@ -324,8 +331,7 @@ KvW6Doc kvw6_document(const KvTextDoc& t) {
                 }
                 KvW6Para end;
                 end.runs.push_back({"\x07", {}});
-                end.papx = kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1),
-                                     kvw6_row(0, rights)});
+                end.papx = kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1), kvw6_row(0, rights)});
                 d.paras.push_back(end);
             }
             continue;

@@ -57,7 +57,8 @@ void w6_tab(VWSOBLOCK* so, WORD kind, WORD leader, LONG pos) {
 // The tab stops of a paragraph: its own (a left stop at the left indent first where a first-line
 // indent needs one), then the default stops after the last when the default width is not 720.
 void w6_tabs(W6STATE* st, VWSOBLOCK* so, const W6PAP* o, const W6PAP* n) {
-    static const WORD k_kind[8] = {SOTAB_LEFT, SOTAB_CENTER, SOTAB_RIGHT, SOTAB_DECIMAL, 0, 0, 0, 0};
+    static const WORD k_kind[8] = {SOTAB_LEFT, SOTAB_CENTER, SOTAB_RIGHT, SOTAB_DECIMAL, 0, 0, 0,
+                                   0};
     static const WORD k_leader[8] = {32, 46, 45, 95, 1, 32, 32, 32};
     so_call<SO_STARTTABSTOPS>(so);
     BOOL first_indent = o->dxaLeft1 != 0 || n->dxaLeft1 != 0;
@@ -100,8 +101,8 @@ void w6_emit_chp(W6STATE*, VWSOBLOCK* so, const W6CHP* o, const W6CHP* n, BOOL a
     w6_bit(so, o->b, n->b, W6B_BOLD, SOATTR_BOLD, all);
     w6_bit(so, o->b, n->b, W6B_ITALIC, SOATTR_ITALIC, all);
     w6_bit(so, o->b, n->b, W6B_STRIKE, SOATTR_STRIKEOUT, all);
-    static const WORD k_ul[8] = {0, SOATTR_UNDERLINE, SOATTR_WUNDERLINE, SOATTR_DUNDERLINE,
-                                 SOATTR_DOTUNDERLINE, 0, 0, 0};
+    static const WORD k_ul[8] = {
+        0, SOATTR_UNDERLINE, SOATTR_WUNDERLINE, SOATTR_DUNDERLINE, SOATTR_DOTUNDERLINE, 0, 0, 0};
     BYTE oul = (o->a & W6A_UL) >> W6A_ULSHIFT, nul = (n->a & W6A_UL) >> W6A_ULSHIFT;
     if (oul != nul || (all && nul)) {
         if (k_ul[oul] && oul != nul) w6_attr(so, k_ul[oul], FALSE);
@@ -138,15 +139,15 @@ void w6_emit_pap(W6STATE* st, VWSOBLOCK* so, const W6PAP* o, const W6PAP* n, BOO
         so_call<SO_ENDTABLE>(so);
         st->row.first_row = 0;
     }
-    if (all || o->dxaLeft != n->dxaLeft || o->dxaRight != n->dxaRight ||
-        o->dxaLeft1 != n->dxaLeft1)
+    if (all || o->dxaLeft != n->dxaLeft || o->dxaRight != n->dxaRight || o->dxaLeft1 != n->dxaLeft1)
         so_call<SO_PUTPARAINDENTS>(so, (LONG)n->dxaLeft, (LONG)n->dxaRight,
                                    (LONG)n->dxaLeft + n->dxaLeft1);
     if (all || o->dyaLine != n->dyaLine || o->fMultLinespace != n->fMultLinespace ||
         o->dyaBefore != n->dyaBefore || o->dyaAfter != n->dyaAfter) {
         WORD kind = SORULE_ATLEAST;
         LONG line = n->dyaLine;
-        if (n->dyaLine == 0) kind = SORULE_AUTO;
+        if (n->dyaLine == 0)
+            kind = SORULE_AUTO;
         else if (n->dyaLine < 0) {
             line = -(LONG)n->dyaLine;
             kind = n->fMultLinespace ? SORULE_ATLEAST : SORULE_EXACT;
@@ -173,7 +174,8 @@ void w6_emit_row(W6STATE* st, VWSOBLOCK* so) {
         const W6CELLDEF* d = &row->cell[i];
         SOCELL c{};
         c.width = (WORD)(d->width < 0 ? 0 : d->width);
-        if (d->first_merged) c.flags = SOCELLF_MERGERIGHT;
+        if (d->first_merged)
+            c.flags = SOCELLF_MERGERIGHT;
         else if (d->merged) {
             c.flags = SOCELLF_MERGELEFT;
             if (i + 1 < row->cells && row->cell[i + 1].merged) c.flags |= SOCELLF_MERGERIGHT;

@@ -155,9 +155,9 @@ typedef struct tagW6FIELD {
 
 typedef struct tagW6STATE {
     W6SAVE save;
-    IOOBJ io;     // the document stream
-    IOOBJ root;   // the compound file, or null
-    BOOL own_io;  // the filter opened the document stream
+    IOOBJ io;    // the document stream
+    IOOBJ root;  // the compound file, or null
+    BOOL own_io; // the filter opened the document stream
     VWBUFREADER* r;
     BOOL windows; // made under Windows (envr 0)
     WORD nfib;
@@ -186,9 +186,9 @@ typedef struct tagW6STATE {
     BYTE* group;
     WORD group_size;
     // Reading.
-    WORD piece;         // current piece
-    DWORD cp, fc;       // next character
-    DWORD section_end;  // cp where the current section ends
+    WORD piece;        // current piece
+    DWORD cp, fc;      // next character
+    DWORD section_end; // cp where the current section ends
     W6RUN chp_run, pap_run;
     W6CHP chp, old_chp;
     W6PAP pap, old_pap;
@@ -203,9 +203,9 @@ typedef struct tagW6CTX {
     W6STATE* st;
     W6CHP* chp;
     W6PAP* pap;
-    W6ROW* row; // null: row sprms do nothing
-    W6PIC* pic; // null: picture sprms do nothing
-    LONG* section; // page width, left, right margin; null: section sprms do nothing
+    W6ROW* row;       // null: row sprms do nothing
+    W6PIC* pic;       // null: picture sprms do nothing
+    LONG* section;    // page width, left, right margin; null: section sprms do nothing
     const W6CHP* ref; // what 128 and 129 of sprms 85-92 and the majority sprms refer to
 } W6CTX;
 

@@ -28,7 +28,8 @@ void w6_find_run(W6STATE* st, const W6BIN* bin, BOOL para, DWORD fc, W6RUN* run)
     if (run->page_entry == W6_NOPAGE || fc < run->page_lo || fc >= run->page_hi) {
         // The next entry first (the text is read in order), else halving over the table.
         DWORD lo = W6_NOPAGE;
-        if (run->page_entry != W6_NOPAGE && run->page_entry + 1 < bin->count && fc >= run->page_hi) {
+        if (run->page_entry != W6_NOPAGE && run->page_entry + 1 < bin->count &&
+            fc >= run->page_hi) {
             DWORD a = fc_at(run->page_entry + 1), b = vw_get32(r);
             if (fc >= a && fc < b) lo = run->page_entry + 1;
         }
@@ -42,8 +43,10 @@ void w6_find_run(W6STATE* st, const W6BIN* bin, BOOL para, DWORD fc, W6RUN* run)
             lo = 0;
             while (lo < hi) {
                 DWORD mid = lo + (hi - lo + 1) / 2;
-                if (fc_at(mid) <= fc) lo = mid;
-                else hi = mid - 1;
+                if (fc_at(mid) <= fc)
+                    lo = mid;
+                else
+                    hi = mid - 1;
             }
         }
         DWORD from = fc_at(lo), next = vw_get32(r);
@@ -170,8 +173,10 @@ void w6_props(W6STATE* st, VWSOBLOCK* so, BOOL para_changed, BOOL all) {
     W6CTX ctx = {st, &chp, &pap, &st->row, &st->pic, nullptr, &ref};
     if (st->pap_run.len >= 2) w6_apply(&ctx, st->pap_run.block, st->pap_run.len, TRUE);
     W6STYLE style;
-    if (w6_style(st, pap.istd, &style)) ref = style.chp;
-    else w6_default_chp(&ref);
+    if (w6_style(st, pap.istd, &style))
+        ref = style.chp;
+    else
+        w6_default_chp(&ref);
     chp = ref;
     if (st->chp_run.len) w6_apply(&ctx, st->chp_run.block, st->chp_run.len, FALSE);
     if (st->fcClx && st->piece < st->main_pieces) {
@@ -215,8 +220,14 @@ void w6_props(W6STATE* st, VWSOBLOCK* so, BOOL para_changed, BOOL all) {
 // length, then length-prefixed strings (next file and template first, not shown).
 void w6_doc_props(W6STATE* st, VWSOBLOCK* so) {
     if (st->lcbAssoc <= 2) return;
-    static const BYTE k_entry[8] = {0,           0,           SOHDR_TITLE,  SOHDR_SUBJECT,
-                                    SOHDR_KEYWORDS, SOHDR_COMMENTS, SOHDR_AUTHOR, SOHDR_REVISEDBY};
+    static const BYTE k_entry[8] = {0,
+                                    0,
+                                    SOHDR_TITLE,
+                                    SOHDR_SUBJECT,
+                                    SOHDR_KEYWORDS,
+                                    SOHDR_COMMENTS,
+                                    SOHDR_AUTHOR,
+                                    SOHDR_REVISEDBY};
     VWBUFREADER* r = st->r;
     w6_seek(st, st->fcAssoc + 2);
     DWORD left = st->lcbAssoc - 2;
@@ -351,9 +362,10 @@ int w6_byte(W6STATE* st, VWSOBLOCK* so, int c, BOOL last) {
     case 3:
     case 4:
         if (special)
-            so_call<SO_PUTSPECIALCHARX>(so, (WORD)(c == 0 ? SOCHAR_PAGENUMBER
-                                                   : c == 3 ? SOCHAR_DATE
-                                                            : SOCHAR_TIME),
+            so_call<SO_PUTSPECIALCHARX>(so,
+                                        (WORD)(c == 0   ? SOCHAR_PAGENUMBER
+                                               : c == 3 ? SOCHAR_DATE
+                                                        : SOCHAR_TIME),
                                         (WORD)SOCF_COUNT);
         return W6_GOON;
     case 1:
@@ -482,9 +494,8 @@ SHORT w6_read(VWHFILE, void* state) {
             }
             ++st->cp;
             ++st->fc;
-            BOOL last = st->cp >= st->ccpText ||
-                        (st->cp - st->pieces[st->piece].cp >= plen &&
-                         st->piece + 1 >= st->main_pieces);
+            BOOL last = st->cp >= st->ccpText || (st->cp - st->pieces[st->piece].cp >= plen &&
+                                                  st->piece + 1 >= st->main_pieces);
             int step = w6_byte(st, so, c, last);
             if (step == W6_STOP) return 0;
             if (step == W6_END) return -1;
@@ -493,8 +504,7 @@ SHORT w6_read(VWHFILE, void* state) {
         BOOL section = st->cp >= st->section_end;
         if (section) w6_section_props(st, so);
         if (st->cp - st->pieces[st->piece].cp >= plen) continue;
-        w6_props(st, so, section || st->fc < st->pap_run.start || st->fc >= st->pap_run.end,
-                 FALSE);
+        w6_props(st, so, section || st->fc < st->pap_run.start || st->fc >= st->pap_run.end, FALSE);
     }
     w6_break(st, so, SOBRK_EOF);
     return -1;

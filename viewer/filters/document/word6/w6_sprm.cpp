@@ -35,10 +35,10 @@ BYTE w6_skip_size(BYTE code) {
     static const BYTE k_byte[] = {6,   7,   8,   9,   10,  11,  13,  14,  29,  37,  44,  50,
                                   51,  65,  66,  67,  100, 131, 132, 138, 139, 142, 143, 146,
                                   147, 150, 151, 152, 153, 158, 159, 162, 185, 186};
-    static const BYTE k_word[] = {26,  27,  28,  30,  31,  32,  33,  34,  35,  36,  42,  43,
-                                  45,  46,  47,  48,  49,  69,  72,  96,  107, 109, 110, 140,
-                                  141, 144, 145, 148, 149, 154, 155, 156, 157, 160, 161, 165,
-                                  168, 169, 170, 171};
+    static const BYTE k_word[] = {26,  27,  28,  30,  31,  32,  33,  34,  35,  36,
+                                  42,  43,  45,  46,  47,  48,  49,  69,  72,  96,
+                                  107, 109, 110, 140, 141, 144, 145, 148, 149, 154,
+                                  155, 156, 157, 160, 161, 165, 168, 169, 170, 171};
     for (BYTE c : k_byte)
         if (c == code) return 1;
     for (BYTE c : k_word)
@@ -52,18 +52,24 @@ BYTE w6_skip_size(BYTE code) {
 // opposite; other values leave the bits.
 void w6_toggle(BYTE* field, BYTE bit, BYTE op, BYTE ref) {
     BOOL on;
-    if (op == 0 || op == 1) on = op == 1;
-    else if (op == 128) on = (ref & bit) != 0;
-    else if (op == 129) on = (ref & bit) == 0;
-    else return;
+    if (op == 0 || op == 1)
+        on = op == 1;
+    else if (op == 128)
+        on = (ref & bit) != 0;
+    else if (op == 129)
+        on = (ref & bit) == 0;
+    else
+        return;
     *field = on ? (BYTE)(*field | bit) : (BYTE)(*field & ~bit);
 }
 
 // A super- or subscript position: 1-127 superscript, 128 and above subscript, 0 neither.
 void w6_position(W6CHP* chp, WORD pos) {
     chp->c &= (BYTE) ~(W6C_SUBPOS | W6C_SUPERPOS);
-    if (pos >= 1 && pos <= 127) chp->c |= W6C_SUPERPOS;
-    else if (pos >= 128) chp->c |= W6C_SUBPOS;
+    if (pos >= 1 && pos <= 127)
+        chp->c |= W6C_SUPERPOS;
+    else if (pos >= 128)
+        chp->c |= W6C_SUBPOS;
 }
 
 // A style made the paragraph's: its records with their tabs, and both style fields.
@@ -134,7 +140,8 @@ void w6_define_row(W6ROW* row, W6SRC* s) {
     LONG prev = 0;
     for (int i = 0; i <= c && w6_left(&g) >= 2; ++i) {
         LONG pos = (SHORT)w6_w(&g);
-        if (i == 0) row->left = (SHORT)pos;
+        if (i == 0)
+            row->left = (SHORT)pos;
         else if (i - 1 < cells) {
             LONG w = pos - prev;
             row->cell[i - 1].width = (SHORT)(w < -32768 ? -32768 : w > 32767 ? 32767 : w);
@@ -299,8 +306,7 @@ void w6_majority(W6CTX* ctx, W6SRC* s) {
     while (w6_left(&g)) w6_sprm(&sub, w6_b(&g), &g);
     W6CHP* c = ctx->chp;
     const W6CHP* ref = ctx->ref;
-    static const BYTE k_b[] = {W6B_BOLD, W6B_ITALIC, W6B_STRIKE, W6B_OUTLINE, W6B_SHADOW,
-                               W6B_CAPS};
+    static const BYTE k_b[] = {W6B_BOLD, W6B_ITALIC, W6B_STRIKE, W6B_OUTLINE, W6B_SHADOW, W6B_CAPS};
     for (BYTE bit : k_b)
         if ((c->b & bit) == (def.b & bit)) c->b = (BYTE)((c->b & ~bit) | (ref->b & bit));
     static const BYTE k_c[] = {W6C_SCAPS, W6C_SUBPOS, W6C_SUPERPOS};
@@ -368,7 +374,9 @@ void w6_sprm(W6CTX* ctx, BYTE code, W6SRC* s) {
         if (loc) chp->b |= W6B_SPECIAL;
         return;
     }
-    case 71: chp->a = (w6_b(s) & 1) ? (BYTE)(chp->a | W6A_DATA) : (BYTE)(chp->a & ~W6A_DATA); return;
+    case 71:
+        chp->a = (w6_b(s) & 1) ? (BYTE)(chp->a | W6A_DATA) : (BYTE)(chp->a & ~W6A_DATA);
+        return;
     case 75: chp->a = (w6_b(s) & 1) ? (BYTE)(chp->a | W6A_OLE) : (BYTE)(chp->a & ~W6A_OLE); return;
     case 117:
         chp->b = (w6_b(s) & 1) ? (BYTE)(chp->b | W6B_SPECIAL) : (BYTE)(chp->b & ~W6B_SPECIAL);

@@ -15,12 +15,15 @@ KvW6Doc w6_complex(int pieces) {
     d.pieces = pieces;
     d.groups = {kvw6_sprm_b(86, 1), kvw6_sprm_b(87, 1)};
     for (int i = 0; i < pieces; ++i)
-        d.prms.push_back(i % 7 == 3 ? (WORD)(85 << 1 | 1 << 8) : i % 11 == 5 ? (WORD)(1 << 1 | 1) : 0);
+        d.prms.push_back(i % 7 == 3    ? (WORD)(85 << 1 | 1 << 8)
+                         : i % 11 == 5 ? (WORD)(1 << 1 | 1)
+                                       : 0);
     return d;
 }
 
 // A sheet of count paragraph styles, each based on the one before it, style k setting size
-// 16 + k and bold on every fifth, off on the others; one paragraph per style, then the first style again.
+// 16 + k and bold on every fifth, off on the others; one paragraph per style, then the first style
+// again.
 KvW6Doc w6_styles(int count) {
     KvW6Doc d;
     d.styles.clear();
@@ -54,24 +57,12 @@ KvW6Doc w6_fields() {
     KvW6Doc d;
     KvBytes special = kvw6_sprm_b(117, 1);
     KvW6Para p;
-    p.runs = {{"Symbol ", {}},
-              {"\x13", special},
-              {"SYMBOL 183 \\f \"Wingdings\"", {}},
-              {"\x15", special},
-              {" and ", {}},
-              {"\x13", special},
-              {"SYMBOL 97", {}},
-              {"\x15", special},
-              {" zero ", {}},
-              {"\x13", special},
-              {"SYMBOL 0", {}},
-              {"\x15", special},
-              {" page ", {}},
-              {"\x13", special},
-              {" PAGE ", {}},
-              {"\x14", special},
-              {"7\t", {}},
-              {"\x15", special},
+    p.runs = {{"Symbol ", {}},   {"\x13", special}, {"SYMBOL 183 \\f \"Wingdings\"", {}},
+              {"\x15", special}, {" and ", {}},     {"\x13", special},
+              {"SYMBOL 97", {}}, {"\x15", special}, {" zero ", {}},
+              {"\x13", special}, {"SYMBOL 0", {}},  {"\x15", special},
+              {" page ", {}},    {"\x13", special}, {" PAGE ", {}},
+              {"\x14", special}, {"7\t", {}},       {"\x15", special},
               {".\r", {}}};
     d.paras.push_back(p);
     return d;
@@ -151,7 +142,8 @@ std::vector<KvFixture> ks89w6_fixtures() {
     for (int i = 0; i < 3; ++i) cells.paras.push_back({{{"c\x07", {}}}, 0, kvw6_sprm_b(24, 1)});
     KvBytes row = kvw6_row(0, {1000, 2000, 3000});
     row[3] = 255;
-    cells.paras.push_back({{{"\x07", {}}}, 0, kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1), row})});
+    cells.paras.push_back(
+        {{{"\x07", {}}}, 0, kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1), row})});
     cells.paras.push_back({{{"after\r", {}}}, 0, {}});
     out.push_back({"cell_count_255", W6_WORD6_ID, kvw6_stream(cells).data()});
     // A compound file without its document stream.

@@ -114,7 +114,8 @@ TEST(W6Section, DocumentPropertiesOnce) {
     KvW6Doc d = one_para({{"a\r", {}}});
     d.assoc = {"next", "tmpl", "Title", "", "keys", "line\r\none", "Author", "Reviser"};
     std::string got = calls_of(d, 0);
-    EXPECT_NE(got.find("{begintag 1 4294967295 [06 00 00 00]}Title{endtag 1 4294967295}"), std::string::npos)
+    EXPECT_NE(got.find("{begintag 1 4294967295 [06 00 00 00]}Title{endtag 1 4294967295}"),
+              std::string::npos)
         << got;
     EXPECT_EQ(got.find("[05 00 00 00]"), std::string::npos) << "an empty subject is left out";
     EXPECT_NE(got.find("[01 00 00 00]}line{specialcharx 5 1}one{endtag"), std::string::npos) << got;
@@ -134,25 +135,36 @@ TEST(W6Calls, TextBytesAndCharacterRuns) {
          "{charheight 20}{charfontbyid 0}a{break 2 0}"},
         {"bold_then_plain", one_para({{"b", kvw6_sprm_b(85, 1)}, {"p\r", {}}}),
          "{charattr 2 1}{charheight 20}{charfontbyid 0}b{charattr 2 0}p{break 2 0}"},
-        {"control_bytes", one_para({{"a\tb\x0B" "c\x0C" "d\x1E\x1F\xA0\xE9\x02\x05\x06\r", {}}}),
+        {"control_bytes",
+         one_para({{"a\tb\x0B"
+                    "c\x0C"
+                    "d\x1E\x1F\xA0\xE9\x02\x05\x06\r",
+                    {}}}),
          "{charheight 20}{charfontbyid 0}a{specialcharx 1 1}b{specialcharx 5 1}c{specialcharx 4 1}"
          "d{specialcharx 7 1}{specialcharx 3 1}{specialcharx 6 1}<233>{break 2 0}"},
-        {"special_dates", one_para({{std::string("\x00\x03\x04", 3), special}, {std::string("\x00.\r", 3), {}}}),
+        {"special_dates",
+         one_para({{std::string("\x00\x03\x04", 3), special}, {std::string("\x00.\r", 3), {}}}),
          "{charheight 20}{charfontbyid 0}{specialcharx 8 1}{specialcharx 9 1}{specialcharx 10 1}"
          "."},
         {"symbol_char",
          one_para({{"(", kvw6_cat({kvw6_sprm_b(117, 1), {84, 0, 1, 0, 0xB7}})}, {"(\r", {}}}),
          "{charfontbyid 1}<183>{charfontbyid 0}("},
-        {"underline_kinds", one_para({{"u", kvw6_sprm_b(94, 1)}, {"w", kvw6_sprm_b(94, 2)},
-                                      {"d", kvw6_sprm_b(94, 3)}, {"o\r", kvw6_sprm_b(94, 4)}}),
+        {"underline_kinds",
+         one_para({{"u", kvw6_sprm_b(94, 1)},
+                   {"w", kvw6_sprm_b(94, 2)},
+                   {"d", kvw6_sprm_b(94, 3)},
+                   {"o\r", kvw6_sprm_b(94, 4)}}),
          "{charattr 4 1}{charheight 20}{charfontbyid 0}u{charattr 4 0}{charattr 13 1}w"
          "{charattr 13 0}{charattr 5 1}d{charattr 5 0}{charattr 14 1}o"},
-        {"iss_and_position", one_para({{"s", kvw6_sprm_b(104, 1)}, {"b", kvw6_sprm_b(104, 2)},
-                                       {"p", kvw6_sprm_w(101, 6)}, {"n\r", {}}}),
+        {"iss_and_position",
+         one_para({{"s", kvw6_sprm_b(104, 1)},
+                   {"b", kvw6_sprm_b(104, 2)},
+                   {"p", kvw6_sprm_w(101, 6)},
+                   {"n\r", {}}}),
          "{charattr 11 1}{charheight 20}{charfontbyid 0}s{charattr 11 0}{charattr 10 1}b"
          "{charattr 11 1}{charattr 10 0}p{charattr 11 0}n"},
-        {"code_0_and_250_take_one_byte",
-         one_para({{"x", {0, 250, 85, 1}}, {"\r", {}}}), "{charattr 2 1}"},
+        {"code_0_and_250_take_one_byte", one_para({{"x", {0, 250, 85, 1}}, {"\r", {}}}),
+         "{charattr 2 1}"},
         {"size_step_held_to_8",
          one_para({{"x", kvw6_cat({kvw6_sprm_w(99, 20), {106, 0, 0, 0xEC, 0xFF}})}, {"\r", {}}}),
          "{charheight 8}{charfontbyid 0}x{charheight 20}"},
@@ -173,19 +185,23 @@ TEST(W6Calls, StyleRelativeToggles) {
     d.styles = {{"Normal"}, {"Bold", 1, 0, {}, kvw6_sprm_b(85, 1)}};
     d.paras.push_back({{{"a", kvw6_sprm_b(85, 128)}, {"b", kvw6_sprm_b(85, 129)}, {"c\r", {}}}, 1});
     std::string got = calls_of(d);
-    EXPECT_NE(got.find("{charattr 2 1}{charheight 20}{charfontbyid 0}a{charattr 2 0}b{charattr 2 1}c"),
-              std::string::npos)
+    EXPECT_NE(
+        got.find("{charattr 2 1}{charheight 20}{charfontbyid 0}a{charattr 2 0}b{charattr 2 1}c"),
+        std::string::npos)
         << got;
 }
 
 // Paragraph properties: indents, spacing kinds, alignment, tab kinds and leaders, the left stop a
 // first-line indent needs, and default stops when the default width is not 720.
 TEST(W6Calls, ParagraphProperties) {
-    KvW6Doc d = one_para(
-        {{"a\r", {}}},
-        kvw6_cat({kvw6_sprm_w(17, 720), kvw6_sprm_w(19, (WORD)-360), kvw6_sprm_w(16, 100),
-                  {20, 0x10, 0xFF, 0, 0}, kvw6_sprm_w(21, 120), kvw6_sprm_b(5, 3),
-                  kvw6_tabs({1440, 2880, 4320}, {1 | 1 << 3, 4, 3 | 3 << 3})}));
+    KvW6Doc d = one_para({{"a\r", {}}},
+                         kvw6_cat({kvw6_sprm_w(17, 720),
+                                   kvw6_sprm_w(19, (WORD)-360),
+                                   kvw6_sprm_w(16, 100),
+                                   {20, 0x10, 0xFF, 0, 0},
+                                   kvw6_sprm_w(21, 120),
+                                   kvw6_sprm_b(5, 3),
+                                   kvw6_tabs({1440, 2880, 4320}, {1 | 1 << 3, 4, 3 | 3 << 3})}));
     d.default_tab = 1440;
     std::string got = calls_of(d);
     EXPECT_NE(got.find("{paraindents 720 100 360}{paraspacing 3 240 120 0}{paraalign 4}"
@@ -229,11 +245,13 @@ TEST(W6Calls, TableRowsAndBorders) {
                        "1E 00 00 00 00 00 00 00]}"),
               std::string::npos)
         << got;
-    EXPECT_NE(got.find("{tablecellinfo [E8 03 00 00 00 00 4B 00 00 00 00 00 00 00 2D 00 00 00 00 00"),
-              std::string::npos)
+    EXPECT_NE(
+        got.find("{tablecellinfo [E8 03 00 00 00 00 4B 00 00 00 00 00 00 00 2D 00 00 00 00 00"),
+        std::string::npos)
         << "the last cell's right side is the table's right: " << got;
     EXPECT_NE(got.find("{break 19 0}{endtable}"), std::string::npos) << got;
-    EXPECT_NE(got.find("xafter"), std::string::npos) << "a special cell mark emits nothing: " << got;
+    EXPECT_NE(got.find("xafter"), std::string::npos)
+        << "a special cell mark emits nothing: " << got;
 }
 
 // Reads that stop at every row end resume inside the table: one table begins and ends, and
@@ -243,10 +261,10 @@ TEST(W6Calls, TableResumedAfterEachRow) {
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 2; ++c)
             d.paras.push_back({{{"r" + std::to_string(r) + "\x07", {}}}, 0, kvw6_sprm_b(24, 1)});
-        d.paras.push_back({{{"\x07", {}}},
-                           0,
-                           kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1),
-                                     kvw6_row(0, {1000, 2000})})});
+        d.paras.push_back(
+            {{{"\x07", {}}},
+             0,
+             kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1), kvw6_row(0, {1000, 2000})})});
     }
     d.paras.push_back({{{"after\r", {}}}, 0, {}});
     SoTrace t;
@@ -281,9 +299,8 @@ TEST(W6Calls, MergedAndShadedCells) {
     for (int i = 0; i < 4; ++i) d.paras.push_back({{{"c\x07", {}}}, 0, kvw6_sprm_b(24, 1)});
     KvBytes row = kvw6_row(0, {1000, 2000, 3000, 4000}, {{1}, {2}, {2}, {0}});
     KvBytes shade = {191, 4, 0, 3 << 2, 0, 0};
-    d.paras.push_back({{{"\x07", {}}},
-                       0,
-                       kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1), row, shade})});
+    d.paras.push_back(
+        {{{"\x07", {}}}, 0, kvw6_cat({kvw6_sprm_b(24, 1), kvw6_sprm_b(25, 1), row, shade})});
     d.paras.push_back({{{"after\r", {}}}, 0, {}});
     std::string got = calls_of(d);
     EXPECT_NE(got.find("{tablecellinfo [E8 03 02 00 19 00"), std::string::npos)
@@ -294,10 +311,11 @@ TEST(W6Calls, MergedAndShadedCells) {
 
 TEST(W6Calls, SymbolFields) {
     std::string got = sotrace_compact(w6_trace(fixture("fields").bytes).calls, SO_PUTMARGINS);
-    EXPECT_NE(got.find("Symbol {charfontbyname 4097 \"Wingdings\"}{charx 183 2}{charfontbyid 0} and "
-                       "{charfontbyname 4103 \"SYMBOL\"}{charx 97 2}{charfontbyid 0} zero  page 7"
-                       "{specialcharx 1 1}."),
-              std::string::npos)
+    EXPECT_NE(
+        got.find("Symbol {charfontbyname 4097 \"Wingdings\"}{charx 183 2}{charfontbyid 0} and "
+                 "{charfontbyname 4103 \"SYMBOL\"}{charx 97 2}{charfontbyid 0} zero  page 7"
+                 "{specialcharx 1 1}."),
+        std::string::npos)
         << got;
 }
 
@@ -357,8 +375,8 @@ TEST(W6Calls, ObjectPoolObject) {
     KvW6Doc d;
     KvRec loc;
     loc.u8(68).u8(4).le32(99);
-    d.paras.push_back({{{"\x01", kvw6_cat({kvw6_sprm_b(117, 1), kvw6_sprm_b(75, 1), loc.data()})},
-                        {"x\r", {}}}});
+    d.paras.push_back(
+        {{{"\x01", kvw6_cat({kvw6_sprm_b(117, 1), kvw6_sprm_b(75, 1), loc.data()})}, {"x\r", {}}}});
     std::string got = sotrace_compact(w6_trace(kvw6_compound(kvw6_stream(d).data())).calls);
     EXPECT_EQ(got.find("graphicobject"), std::string::npos) << got;
 }
@@ -406,7 +424,8 @@ TEST(W6Pieces, ModifiersApply) {
     d.groups = {kvw6_sprm_b(86, 1)};
     d.prms = {0, (WORD)(85 << 1 | 1 << 8), 1};
     std::string got = calls_of(d);
-    EXPECT_NE(got.find("aaaa {charattr 2 1}bbbb {charattr 2 0}{charattr 3 1}cccc"), std::string::npos)
+    EXPECT_NE(got.find("aaaa {charattr 2 1}bbbb {charattr 2 0}{charattr 3 1}cccc"),
+              std::string::npos)
         << got;
 }
 
@@ -451,7 +470,8 @@ TEST(W6Chunks, RestartCheckOverEveryFixture) {
     for (const KvFixture& f : ks89w6_fixtures()) {
         SCOPED_TRACE(f.name);
         if (w6_trace(f.bytes, f.id).open_result != 0) continue;
-        ChRestartReport r = ch_restart_check([&] { return chdoc_open(w6_filter(), f.bytes, f.id); });
+        ChRestartReport r =
+            ch_restart_check([&] { return chdoc_open(w6_filter(), f.bytes, f.id); });
         EXPECT_TRUE(r.ok) << r.failure;
         if (f.name == "long" && !r.built.empty()) {
             EXPECT_GE(r.built[0].size(), 3u);
@@ -511,9 +531,9 @@ TEST(W6Oracle, SofficeReadsTheSameText) {
     if (!have("soffice")) GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
     const KvFixture& f = fixture("memo");
     std::string lo = kvtool_dir("w6lo");
-    std::string theirs = run_on("soffice --headless -env:UserInstallation=file://" + lo +
-                                    " --convert-to txt:Text",
-                                f, "MEMO.DOC", "MEMO.txt");
+    std::string theirs =
+        run_on("soffice --headless -env:UserInstallation=file://" + lo + " --convert-to txt:Text",
+               f, "MEMO.DOC", "MEMO.txt");
     ASSERT_NE(theirs, "failed");
     if (theirs.rfind("\xEF\xBB\xBF", 0) == 0) theirs = theirs.substr(3);
     EXPECT_EQ(kvtextdoc_blanks(w6_text(f)), kvtextdoc_blanks(theirs));
