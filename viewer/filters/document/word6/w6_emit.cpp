@@ -273,7 +273,7 @@ DWORD w6_stream_size(IOOBJ s) {
 // "PICT" (a Macintosh picture) or, without one, character 3 "META" (a Windows metafile).
 //   3 PIC (76 bytes): 20 goal width, 22 goal height, 44 and 46 scales, 48-54 crops left, top,
 //   right, bottom, 56-62 borders
-BOOL w6_ole_object(W6STATE* st, BYTE* rec) {
+BOOL w6_ole_object(W6STATE* st, WORD* type, char* path, DWORD* len) {
     W6PIC* p = &st->pic;
     if (!st->root) return FALSE;
     char name[16];
@@ -282,44 +282,33 @@ BOOL w6_ole_object(W6STATE* st, BYTE* rec) {
     if (!pool) return FALSE;
     IOOBJ obj = w6_child(pool, IOSPEC_SUBSTORAGE, name);
     BOOL done = FALSE;
-    if (obj) {
-        IOOBJ pic = w6_child(obj, IOSPEC_SUBSTREAM, "\x03PIC");
-        if (pic) {
-            BYTE h[76] = {};
-            vw_io_read_all(pic, h, sizeof h);
-            pic->Close(pic);
-            p->goal_x = (SHORT)kv_get16(h + 20);
-            p->goal_y = (SHORT)kv_get16(h + 22);
-            p->scale_x = (SHORT)kv_get16(h + 44);
-            p->scale_y = (SHORT)kv_get16(h + 46);
-            for (int i = 0; i < 4; ++i) p->crop[i] = (SHORT)kv_get16(h + 48 + 2 * i);
-            for (int i = 0; i < 4; ++i) p->border[i] = kv_get16(h + 56 + 2 * i);
-            WORD type = 5004;
-            const char* graphic = "\x03PICT";
-            IOOBJ data = w6_child(obj, IOSPEC_SUBSTREAM, graphic);
-            if (!data) {
-                type = 5000;
-                graphic = "\x03META";
-                data = w6_child(obj, IOSPEC_SUBSTREAM, graphic);
-            }
-            if (data) {
-                DWORD len = w6_stream_size(data);
-                data->Close(data);
-                char path[SOOBJ_NAMESIZE];
-                wsprintf(path, "ObjectPool\\%s\\%s", name, graphic);
-                kv_put16(rec + SOOBJ_OLE, 2);
-                kv_put32(rec + SOOBJ_KIND, SOOBJK_OLE);
-                kv_put16(rec + SOOBJ_FILETYPE, type);
-                kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_RANGE);
-                lstrcpyn((LPSTR)rec + SOOBJ_STREAMPATH, path, SOOBJ_NAMESIZE);
-                kv_put32(rec + SOOBJ_DATAOFFSET, 0);
-                kv_put32(rec + SOOBJ_DATALENGTH, len);
-                kv_put32(rec + SOOBJ_OLEKIND, 2);
-                done = TRUE;
-            }
+    IOOBJ pic = obj ? w6_child(obj, IOSPEC_SUBSTREAM, "\x03PIC") : nullptr;
+    if (pic) {
+        BYTE h[76] = {};
+        vw_io_read_all(pic, h, sizeof h);
+        pic->Close(pic);
+        p->goal_x = (SHORT)kv_get16(h + 20);
+        p->goal_y = (SHORT)kv_get16(h + 22);
+        p->scale_x = (SHORT)kv_get16(h + 44);
+        p->scale_y = (SHORT)kv_get16(h + 46);
+        for (int i = 0; i < 4; ++i) p->crop[i] = (SHORT)kv_get16(h + 48 + 2 * i);
+        for (int i = 0; i < 4; ++i) p->border[i] = kv_get16(h + 56 + 2 * i);
+        *type = 5004;
+        const char* graphic = "\x03PICT";
+        IOOBJ data = w6_child(obj, IOSPEC_SUBSTREAM, graphic);
+        if (!data) {
+            *type = 5000;
+            graphic = "\x03META";
+            data = w6_child(obj, IOSPEC_SUBSTREAM, graphic);
         }
-        obj->Close(obj);
+        if (data) {
+            *len = w6_stream_size(data);
+            data->Close(data);
+            wsprintf(path, "ObjectPool\\%s\\%s", name, graphic);
+            done = TRUE;
+        }
     }
+    if (obj) obj->Close(obj);
     pool->Close(pool);
     return done;
 }
@@ -330,27 +319,13 @@ BOOL w6_ole_object(W6STATE* st, BYTE* rec) {
 // document stream, or a linked file by name.
 void w6_emit_picture(W6STATE* st, VWSOBLOCK* so) {
     W6PIC* p = &st->pic;
-    if (st->chp.a & W6A_OLE) {
-        BYTE rec[SOOBJ_SIZE];
-        memset(rec, 0, sizeof rec);
-        if (!w6_ole_object(st, rec)) return;
-        SOGRAPHICOBJ o{};
-        o.kind = SOOBJK_OLE;
-        o.own_width = (DWORD)(p->goal_x < 0 ? 0 : p->goal_x);
-        o.own_height = (DWORD)(p->goal_y < 0 ? 0 : p->goal_y);
-        o.width = w6_shown(p->scale_x, p->goal_x, p->crop[0], p->crop[2]);
-        o.height = w6_shown(p->scale_y, p->goal_y, p->crop[1], p->crop[3]);
-        BYTE head[SOOBJ_SIZE];
-        so_put_object(head, o);
-        memcpy(rec + SOOBJ_RECSIZE, head + SOOBJ_RECSIZE, 2);
-        memcpy(rec + SOOBJ_OWNHEIGHT, head + SOOBJ_OWNHEIGHT, 8);
-        memcpy(rec + SOOBJ_HEIGHT, head + SOOBJ_HEIGHT, 8);
-        for (int i = 0; i < 4; ++i) kv_put32(rec + SOOBJ_CROPS + 4 * i, (DWORD)(LONG)p->crop[i]);
-        so_call<SO_PUTGRAPHICOBJECT>(so, (LPCVOID)rec);
-        return;
-    }
+    BOOL ole = (st->chp.a & W6A_OLE) != 0;
+    WORD ole_type = 0;
+    char ole_path[SOOBJ_NAMESIZE];
+    DWORD ole_len = 0;
+    if (ole && !w6_ole_object(st, &ole_type, ole_path, &ole_len)) return;
     SOGRAPHICOBJ o{};
-    o.kind = SOOBJK_PICTURE;
+    o.kind = ole ? SOOBJK_OLE : SOOBJK_PICTURE;
     o.own_width = (DWORD)(p->goal_x < 0 ? 0 : p->goal_x);
     o.own_height = (DWORD)(p->goal_y < 0 ? 0 : p->goal_y);
     o.width = w6_shown(p->scale_x, p->goal_x, p->crop[0], p->crop[2]);
@@ -358,7 +333,14 @@ void w6_emit_picture(W6STATE* st, VWSOBLOCK* so) {
     BYTE rec[SOOBJ_SIZE];
     so_put_object(rec, o);
     for (int i = 0; i < 4; ++i) kv_put32(rec + SOOBJ_CROPS + 4 * i, (DWORD)(LONG)p->crop[i]);
-    if (p->mm == 98 || p->mm == 94) {
+    if (ole) {
+        kv_put16(rec + SOOBJ_OLE, 2);
+        kv_put16(rec + SOOBJ_FILETYPE, ole_type);
+        kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_RANGE);
+        lstrcpyn((LPSTR)rec + SOOBJ_STREAMPATH, ole_path, SOOBJ_NAMESIZE);
+        kv_put32(rec + SOOBJ_DATALENGTH, ole_len);
+        kv_put32(rec + SOOBJ_OLEKIND, 2);
+    } else if (p->mm == 98 || p->mm == 94) {
         kv_put16(rec + SOOBJ_FILETYPE, 0);
         kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_FILENAME);
         lstrcpyn((LPSTR)rec + SOOBJ_LINKNAME, p->link, SOOBJ_NAMESIZE);

@@ -327,15 +327,19 @@ TEST(W6Calls, FieldEndWithoutBegin) {
     EXPECT_NE(got.find("ab{break 2 0}"), std::string::npos) << got;
 }
 
+// The record of the last graphic object of a trace; empty when there is none.
+std::string object_record(const SoFileTrace& t) {
+    std::string rec;
+    for (const SoCall& c : t.calls)
+        if (c.id == SO_PUTGRAPHICOBJECT) rec = c.bytes(0);
+    return rec;
+}
+
 // The picture: its record holds the goal sizes, the displayed sizes (positive, scaled) and the
 // place of its data in the document stream.
 TEST(W6Calls, EmbeddedPicture) {
     SoFileTrace t = w6_trace(fixture("picture").bytes);
-    const SoCall* obj = nullptr;
-    for (const SoCall& c : t.calls)
-        if (c.id == SO_PUTGRAPHICOBJECT) obj = &c;
-    ASSERT_NE(obj, nullptr);
-    std::string rec = obj->bytes(0);
+    std::string rec = object_record(t);
     ASSERT_EQ(rec.size(), (size_t)SOOBJ_SIZE);
     const BYTE* r = (const BYTE*)rec.data();
     EXPECT_EQ(kv_get16(r + SOOBJ_FILETYPE), 5000);
@@ -354,12 +358,7 @@ TEST(W6Calls, EmbeddedPicture) {
 // An object of the "ObjectPool": its record names the metafile stream of its storage, with the
 // sizes its character 3 "PIC" stream gives.
 TEST(W6Calls, ObjectPoolObject) {
-    SoFileTrace t = w6_trace(fixture("ole_object").bytes);
-    const SoCall* obj = nullptr;
-    for (const SoCall& c : t.calls)
-        if (c.id == SO_PUTGRAPHICOBJECT) obj = &c;
-    ASSERT_NE(obj, nullptr);
-    std::string rec = obj->bytes(0);
+    std::string rec = object_record(w6_trace(fixture("ole_object").bytes));
     ASSERT_EQ(rec.size(), (size_t)SOOBJ_SIZE);
     const BYTE* r = (const BYTE*)rec.data();
     EXPECT_EQ(kv_get16(r + SOOBJ_OLE), 2);
