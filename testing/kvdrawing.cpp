@@ -54,7 +54,7 @@ KvDrawing kvdrawing_sample() {
                   {255, 210, 0},   {30, 150, 60}, {90, 90, 90}},
                  {{255, 250, 235}, {60, 20, 0}, {250, 225, 190}, {150, 60, 0}, {40, 90, 200}}};
     d.palette_size = 10;
-    d.fonts = {KvDrawFont{"Arial", 400}, KvDrawFont{"Times New Roman", 700}};
+    d.fonts = {KvDrawFont{"Arial", 400}, KvDrawFont{"Times New Roman", 400}};
     d.ruler = {{{0, 0}, {288, 144}, {576, 432}, {864, 720}, {1152, 1008}}};
     // The master: a band along the top, the title and body placeholders, a footer line.
     KvDrawObject band = box(KVD_SHAPE, 0, 0, 5760, 360);

@@ -347,7 +347,7 @@ std::vector<BYTE> kvpp_write(const KvDrawing& d, const KvPpOptions& opt, KvPpLay
     const DWORD count = (DWORD)w.entries.size();
     lay.dir_offset = 28;
     f.d32(0x0BADDEED);
-    f.d32(0);
+    f.d32(4); // the format's version, which identification looks for in an Intel file
     f.d32(lay.dir_offset);
     f.w16((int)count);
     f.w16(8);

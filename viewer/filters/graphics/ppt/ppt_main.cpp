@@ -166,7 +166,11 @@ SHORT pp_open(VWHFILE hFile, WORD, LPCSTR, VWFILTERINFO* info, void* state) {
         return VWERR_NOMEMORY;
     }
     st->size = vw_file_size(st->r);
-    if (st->size == VWREC_NONE) st->size = 0;
+    if (st->size == VWREC_NONE) {
+        // An object that does not tell its size is measured by a seek to its end.
+        st->size = VWIOBUFSEEK(st->r, 0, IOSEEK_END) == 0 ? VWIOBUFTELL(st->r) : 0;
+        VWIOBUFSEEK(st->r, 0, IOSEEK_SET);
+    }
     pp_set_slide_number(st, 1);
     SHORT r = pp_header(st);
     if (r == VWERR_OK) {

@@ -394,8 +394,8 @@ TEST(PpBuilds, OlderBuildEqualsNewerButForItsDifferences) {
     wide.font_stride = 70;
     std::vector<BYTE> w = kvpp_write(kvdrawing_sample(), wide);
     Trace wa = trace(w), wb = trace(w, true);
-    EXPECT_NE(wb.find("SOVA_FONT 184 700 100 Times New Roman"), "");
-    EXPECT_EQ(wa.find("SOVA_FONT 184 700 100 Times New Roman"), "");
+    EXPECT_NE(wb.find("SOVA_FONT 184 400 100 Times New Roman"), "");
+    EXPECT_EQ(wa.find("SOVA_FONT 184 400 100 Times New Roman"), "");
     // An entry of more than 64 KB is read whole: every character of its lines comes out.
     for (const KvFixture& x : ks89pp_fixtures()) {
         if (x.name != "entry_64k") continue;
