@@ -60,18 +60,37 @@ void pp_unload(PPSTATE* st, DWORD index) {
     s->flags &= (BYTE) ~(PPSLOT_LOADED | PPSLOT_PINNED);
 }
 
+// Reads n bytes at offset at of the stream through the reader's window, which always starts at a
+// multiple of its size: what a damaged stream gives for a byte then does not depend on where
+// earlier reads began. Bytes the stream does not give read as zeros.
+void pp_stream_bytes(VWBUFREADER* r, DWORD at, BYTE* out, DWORD n) {
+    while (n) {
+        if (at < r->base || at - r->base >= r->filled || r->base % VWBUF_SIZE) {
+            r->filled = 0;
+            r->left = 0;
+            r->current = r->window;
+            DWORD a = at - at % VWBUF_SIZE;
+            if (VWIOBUFSEEK(r, (LONG)a, IOSEEK_SET) != 0 || VWIOGETC(r) < 0 || r->base != a ||
+                at - a >= r->filled) {
+                memset(out, 0, n);
+                return;
+            }
+        }
+        DWORD k = r->filled - (at - r->base);
+        if (k > n) k = n;
+        memcpy(out, r->window + (at - r->base), k);
+        out += k, at += k, n -= k;
+    }
+}
+
 void pp_bytes(PPSTATE* st, PPCUR* c, BYTE* out, DWORD n) {
     DWORD have = c->pos < c->len ? c->len - c->pos : 0;
     DWORD take = n < have ? n : have;
     if (take) {
-        if (c->mem) {
+        if (c->mem)
             memcpy(out, c->mem + c->pos, take);
-        } else {
-            DWORD at = c->base + c->pos;
-            if (VWIOBUFTELL(st->r) != at) VWIOBUFSEEK(st->r, (LONG)at, IOSEEK_SET);
-            DWORD got = vw_read_block(st->r, out, take);
-            if (got < take) memset(out + got, 0, take - got);
-        }
+        else
+            pp_stream_bytes(st->r, c->base + c->pos, out, take);
     }
     if (take < n) memset(out + take, 0, n - take);
     c->pos = n > 0xFFFFFFFFu - c->pos ? 0xFFFFFFFFu : c->pos + n;

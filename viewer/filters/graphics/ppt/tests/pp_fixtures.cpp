@@ -99,6 +99,16 @@ std::vector<KvFixture> pp_all(bool mac_files) {
         std::vector<BYTE> m = kvpp_write(sample, mac);
         out.push_back({"sample_mac", PP_ID, m});
         out.push_back({"sample_mac_cfb", PP_ID, kvpp_compound(m)});
+        // The compound form with eight bytes changed in its tables (an input the fuzzer found):
+        // reads of its stream succeed or fail by where they start, which once made a slide
+        // rebuilt alone differ from its first build.
+        std::vector<BYTE> c = kvpp_compound(m);
+        const std::pair<DWORD, BYTE> k_changes[] = {{3742, 0xFD}, {3743, 0xFF}, {3744, 0xFF},
+                                                     {3745, 0xFF}, {3770, 0x02}, {3771, 0xBC},
+                                                     {4296, 0x00}, {4299, 0x33}};
+        for (auto [at, v] : k_changes)
+            if (at < c.size()) c[at] = v;
+        out.push_back({"sample_mac_cfb_read_by_start", PP_ID, c});
     }
     KvPpOptions wide;
     wide.font_stride = 70;

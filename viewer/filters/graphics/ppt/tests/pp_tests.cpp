@@ -420,6 +420,12 @@ TEST(PpRestart, EachSlideIsOneChunkRebuiltAlone) {
             ASSERT_EQ(r.built.size(), 3u);
             for (const auto& s : r.built) EXPECT_EQ(s.size(), 1u);
         }
+    // A damaged compound file whose stream gives bytes by where a read starts.
+    for (const KvFixture& f : ks89pp2_fixtures()) {
+        if (f.name != "sample_mac_cfb_read_by_start") continue;
+        ChRestartReport r = ch_restart_check([&] { return chdoc_open(pp_filter(false), f.bytes, PP_ID); });
+        EXPECT_TRUE(r.ok) << r.failure;
+    }
 }
 
 TEST(PpDamage, DamagedFilesEndCleanly) {
