@@ -102,10 +102,16 @@ BOOL pp_slide_table(PPSTATE* st) {
         if (pp_entry(st, holder, &s)) {
             pp_at(&s, 8);
             st->slides[k] = pp_u32(st, &s);
-            if (holder != st->document) pp_unload(st, holder);
         }
     }
-    if (table != st->document && table != st->slide_list) pp_unload(st, table);
+    // The older build lets the table and the holders go once the table is made, each slot once;
+    // a later use of one of them loads it again.
+    for (WORD k = 0; k < items; ++k) {
+        pp_at(&t, 16 + stride * k + 12);
+        DWORD holder = pp_u32(st, &t);
+        if (holder != table) pp_unload(st, holder);
+    }
+    pp_unload(st, table);
     st->table_count = items;
     st->slide_count = count < 0 ? 0 : (WORD)count > items ? items : (WORD)count;
     return TRUE;

@@ -78,6 +78,12 @@ std::vector<KvDamage<KvPpLayout>> pp_damage_rows() {
         {"slide_flags_all", [](auto& f, const KvPpLayout& l) {
              for (int s : l.slides) put16(f, l.at(s, 18), 0xFFFF), put16(f, l.at(s, 8), 0x7FFF);
          }},
+        {"holder_is_table",
+         [](auto& f, const KvPpLayout& l) {
+             // Slide 1's holder is the slide table itself, which the older build lets go.
+             put32(f, l.at(l.slide_table, 16 + 12), (DWORD)l.slide_table);
+             put32(f, l.at(l.slide_table, 32 + 12), (DWORD)l.document);
+         }},
         {"cut_in_directory", [](auto& f, const KvPpLayout& l) { f.resize(l.dir_offset + 20); }},
         {"bad_signature", [](auto& f, const KvPpLayout&) { f[1] ^= 0xFF; }},
     };
