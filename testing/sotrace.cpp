@@ -48,7 +48,7 @@ size_t record_shown(WORD id, size_t size) {
     return id == SO_PUTGRAPHICOBJECT ? 8 : size;
 }
 
-// Whether text argument i of an id ends with a zero; counted texts take their count from the
+// Whether text argument i of an id ends with a zero; counted texts and the data of vector items take their count from the
 // argument named by text_count.
 bool is_string_arg(WORD id, size_t i) {
     return (id == SO_PUTSECTIONNAME && i == 0) || (id == SO_PUTFONTTABLEENTRY && i == 2) ||
@@ -59,6 +59,7 @@ int text_count(WORD id, size_t i) {
     if (id == SO_PUTTEXTCELL && i == 2) return 1;
     if ((id == SO_PUTVARFIELD || id == SO_PUTMOREVARFIELD) && i == 0) return 1;
     if (id == SO_PUTMORETEXT && i == 1) return 0;
+    if ((id == SO_VECTOROBJECT || id == SO_VECTORATTR) && i == 2) return 1;
     return -1;
 }
 
@@ -236,7 +237,8 @@ std::string sotrace_args(const SoCall& c) {
                 line += " null";
             else if (is_string_arg(c.id, i) || c.id == SO_PUTSTRING)
                 line += " \"" + a.bytes + "\"";
-            else if (!a.bytes.empty() && text_count(c.id, i) < 0) {
+            else if (!a.bytes.empty() && (text_count(c.id, i) < 0 || c.id == SO_VECTOROBJECT ||
+                                          c.id == SO_VECTORATTR)) {
                 line += " [";
                 hex_bytes(line, p, record_shown(c.id, a.bytes.size()), "");
                 line += "]";

@@ -871,3 +871,26 @@ TEST(Kvxview, SampleParadoxTableIsShownWithItsMemos) {
     EXPECT_NE(with.find("\tLamp\tThe Lamp note, line 1 of the memo.  The Lamp note, line 2"), std::string::npos) << with;
     EXPECT_NE(without.find("\tLamp\t(memo)\t12\t"), std::string::npos) << without;
 }
+
+// The sample presentations as a new user views them: the kept files are what their writer
+// writes; identification names the plain one; --info lists a section per slide; slide 1 and the
+// third differ; the Mac twin in its compound file shows the same pictures.
+TEST(Kvxview, SamplePresentationShowsItsSlides) {
+    expect_kept_samples("lumivex_ppt", {"LUMIVEX.PPT", "LUMIVEXM.PPT"});
+    std::string plain = sample_dir() + "LUMIVEX.PPT", mac = sample_dir() + "LUMIVEXM.PPT";
+    ToolRun id = kvxview("'" + plain + "'", w16test_bin("kvxid"));
+    EXPECT_NE(id.out.find("PowerPoint 4.0 (1538)"), std::string::npos) << id.out << id.err;
+    ToolRun r = kvxview("--info '" + plain + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"Sections: 3", "0: type 6, 1 chunk, \"Image 1\"",
+                          "2: type 6, 1 chunk, \"Image 3\""})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    Image s1, s3, m1, m3;
+    ASSERT_EQ(picture("--size 800x600 '" + plain + "'", "ppt1", &s1).status, 0);
+    ASSERT_EQ(picture("--size 800x600 --section 2 '" + plain + "'", "ppt3", &s3).status, 0);
+    ASSERT_EQ(picture("--size 800x600 '" + mac + "'", "pptm1", &m1).status, 0);
+    ASSERT_EQ(picture("--size 800x600 --section 2 '" + mac + "'", "pptm3", &m3).status, 0);
+    EXPECT_NE(s1.rgb, s3.rgb);
+    EXPECT_EQ(s1.rgb, m1.rgb) << "the Mac twin shows slide 1 as the Intel file does";
+    EXPECT_EQ(s3.rgb, m3.rgb);
+}

@@ -61,6 +61,8 @@ void met_caches_start(METPLAYER* pl, HDC dc) {
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SelectObject(dc, GetStockObject(BLACK_PEN));
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    // A pass that a bail-out cut short left its caches behind.
+    met_caches_end(pl, 0);
     met_cache_init(&pl->fonts, SOVLOGFONT_SIZE, MET_FONTS, met_make_font);
     met_cache_init(&pl->brushes, SOVLOGBRUSH_SIZE, MET_BRUSHES, met_make_brush);
     met_cache_init(&pl->pens, SOVLOGPEN_SIZE, MET_PENS, met_make_pen);

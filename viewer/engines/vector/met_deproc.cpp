@@ -34,8 +34,8 @@ void met_open(DEVECBLOCK* b) {
     b->client_t = r.top;
 }
 
-// Closes the display: selection, palette, a progressive paint, scrolling, the whole metafile and
-// the animation colours go.
+// Closes the display: selection, palette, a progressive paint, scrolling, the whole metafile,
+// the animation colours and the caches and point lists of a pass go.
 void met_close(DEVECBLOCK* b) {
     if (b->selected) met_clear_selection(b);
     met_finish_progress(b);
@@ -44,6 +44,10 @@ void met_close(DEVECBLOCK* b) {
     b->scroll_x = b->scroll_y = 0;
     met_whole_delete(b);
     met_anim_free(b);
+    // What a pass that a bail-out cut short still holds.
+    met_caches_end(&b->pl, 0);
+    met_points_free(&b->pl.poly);
+    met_points_free(&b->pl.scratch);
 }
 
 // The section grew (or opened): the header is taken once, the palette and zoom made once, a

@@ -310,10 +310,7 @@ int wmf_convert(WMFSTATE* st, WORD function, DWORD params) {
 } // namespace
 
 void wmf_item(WMFSTATE* st, WORD id, const void* data, WORD len) {
-    if (id >= SOVO_FIRST)
-        so_call<SO_VECTOROBJECT>(vw_so(st), id, len, data);
-    else
-        so_call<SO_VECTORATTR>(vw_so(st), id, len, data);
+    so_vector_item(vw_so(st), id, data, len);
 }
 
 void wmf_words(WMFSTATE* st, WORD id, std::initializer_list<int> values) {

@@ -175,6 +175,15 @@ inline void so_put_chars(const VWSOBLOCK* so, const BYTE* chars, WORD n) {
     for (WORD i = 0; i < n; ++i) so_call<SO_PUTCHAR>(so, chars[i]);
 }
 
+// A vector item {id, length, data}: objects through _SOVECTOROBJECT, attributes through
+// _SOVECTORATTR.
+inline void so_vector_item(const VWSOBLOCK* so, WORD id, const void* data, WORD len) {
+    if (id >= 768)
+        so_call<SO_VECTOROBJECT>(so, id, len, data);
+    else
+        so_call<SO_VECTORATTR>(so, id, len, data);
+}
+
 // ---- buffered reader and I/O routines ----
 #define VWBUF_SIZE 2048
 #define VWREC_DEPTH 8          // records within records one reader follows at once
