@@ -2,6 +2,7 @@
 // by band (AND, OR, XOR, DIFF, COPY), the region calls, and the DC's clip region (device
 // coordinates, apart from the visible region USER gives a window's DC) with the clip calls.
 #include <algorithm>
+#include <iterator>
 #include "gdi_private.h"
 
 namespace {
@@ -16,6 +17,21 @@ void band_intervals(const W16REGION& r, size_t* pos, int y0, std::vector<int>* o
         out->push_back(v[i].left);
         out->push_back(v[i].right);
     }
+}
+
+// The top and bottom edges of r's bands in ascending order, each once. A list that does not come
+// out in order (no region built here makes one) is sorted.
+void band_edges(const W16REGION& r, std::vector<int>* out) {
+    out->clear();
+    out->reserve(r.rects.size() * 2);
+    bool sorted = true;
+    for (const RECT& x : r.rects) {
+        if (!out->empty() && out->back() == x.bottom && (*out)[out->size() - 2] == x.top) continue;
+        if (!out->empty() && x.top < out->back()) sorted = false;
+        out->push_back(x.top);
+        out->push_back(x.bottom);
+    }
+    if (!sorted) std::sort(out->begin(), out->end());
 }
 
 bool keep(int mode, bool a, bool b) {
@@ -90,16 +106,14 @@ void rgn_combine(W16REGION* dst, const W16REGION& a, const W16REGION& b, int mod
         *dst = c;
         return;
     }
-    std::vector<int> ys;
-    for (const RECT& r : a.rects) {
-        ys.push_back(r.top);
-        ys.push_back(r.bottom);
-    }
-    for (const RECT& r : b.rects) {
-        ys.push_back(r.top);
-        ys.push_back(r.bottom);
-    }
-    std::sort(ys.begin(), ys.end());
+    // The band edges of both regions in order: each region's edges already come in order in its
+    // banded form, so the two lists are merged rather than sorted (a region of many thousand
+    // bands combined again for every clip change made sorting most of a drawing's time).
+    std::vector<int> ea, eb, ys;
+    band_edges(a, &ea);
+    band_edges(b, &eb);
+    ys.reserve(ea.size() + eb.size());
+    std::merge(ea.begin(), ea.end(), eb.begin(), eb.end(), std::back_inserter(ys));
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     std::vector<RECT> out;
     std::vector<int> ia, ib, ir;
