@@ -23,6 +23,8 @@ SHORT gif_close(VWHFILE, void* state) {
 // its code data start; the minimum code size read and checked (2 to 8). Nothing is sized from
 // left, top or the screen. Pixels the file could never code (more than 4,096 a byte of the file,
 // more than the densest LZW data give) are refused, as is an image without width or height.
+} // namespace
+
 bool gif_descriptor(GIFSTATE* st, DWORD image, GIFIMAGE* im) {
     BYTE d[10];
     *im = {};
@@ -60,6 +62,8 @@ bool gif_descriptor(GIFSTATE* st, DWORD image, GIFIMAGE* im) {
     unsigned long long pixels = (unsigned long long)im->width * im->height;
     return im->width && im->height && pixels <= (unsigned long long)st->file_size * 4096;
 }
+
+namespace {
 
 // The row buffer made as wide as the image, at least.
 bool gif_row_buffer(GIFSTATE* st, DWORD width) {
@@ -164,11 +168,6 @@ bool gif_skip_blocks(GIFSTATE* st) {
                 if (gif_byte(st) < 0) return false;
         }
     }
-}
-
-bool gif_image_ok(GIFSTATE* st, DWORD image) {
-    GIFIMAGE im;
-    return gif_descriptor(st, image, &im);
 }
 
 bool gif_setup(GIFSTATE* st, const VWSOBLOCK* so, DWORD image) {

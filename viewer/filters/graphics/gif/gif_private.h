@@ -109,8 +109,9 @@ bool gif_skip_blocks(GIFSTATE* st);
 // row buffer and the decoder, and for an interlaced image the rows of passes 1 to 3. False for an
 // image the filter cannot show.
 bool gif_setup(GIFSTATE* st, const VWSOBLOCK* so, DWORD image);
-// Whether the image at a position would set up (descriptor, table and code size read and checked).
-bool gif_image_ok(GIFSTATE* st, DWORD image);
+// Reads the image descriptor at a position (just after its separator) with its table and where
+// its code data start, and checks it; false for an image the filter cannot show.
+bool gif_descriptor(GIFSTATE* st, DWORD image, GIFIMAGE* im);
 
 // ---- gif_rows.cpp ----
 SHORT gif_stream_read(VWHFILE f, void* state);

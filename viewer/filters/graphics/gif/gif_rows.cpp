@@ -56,12 +56,18 @@ void gif_lace_row(GIFSTATE* st, DWORD r) {
 }
 
 // The break after an image's last row: the end of the file at the trailer (or wherever the file
-// stops making sense); else the next image, whose descriptor is checked first so that a damaged
-// one ends the file after the images before it.
+// stops making sense); else the next image, whose descriptor is checked first and whose data
+// sub-blocks must reach their terminator inside the file, so that a damaged or cut image ends the
+// file after the images before it.
 WORD gif_after_image(GIFSTATE* st) {
     if (!gif_skip_data(st) || !gif_skip_blocks(st)) return SOBRK_EOF;
     DWORD next = gif_pos(st);
-    if (!gif_image_ok(st, next)) return SOBRK_EOF;
+    GIFIMAGE im;
+    if (!gif_descriptor(st, next, &im)) return SOBRK_EOF;
+    gif_seek_to(st, im.data_pos + 1);
+    st->sub_left = 0;
+    st->terminated = 0;
+    if (!gif_skip_data(st)) return SOBRK_EOF;
     st->next_image = next;
     return SOBRK_SECTION;
 }

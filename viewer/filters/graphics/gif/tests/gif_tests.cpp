@@ -92,17 +92,24 @@ TEST(GifPalette, EntriesAndDepths) {
     }
 }
 
-// A second image whose descriptor is damaged ends the file after the first, which stays whole.
+// A second image whose descriptor is damaged, or whose data the file cuts, ends the file after
+// the first, which stays whole.
 TEST(GifDamaged, ADamagedSecondImageEndsTheFile) {
     const GifCase& c = named("two_images");
-    std::vector<BYTE> f = c.file.data();
-    f[c.file.at("code_size1")] = 12;
-    ChDoc d = chdoc_open(filter(), f, 1503);
-    ASSERT_TRUE(d.chunker);
-    chdoc_read_all(d);
-    EXPECT_EQ(chdoc_sections(d), 1u);
-    EXPECT_EQ(chbitmap_differs(d, 0, c.images[0]), "");
-    chdoc_close(d);
+    for (const char* fault : {"code_size_12", "data_cut"}) {
+        SCOPED_TRACE(fault);
+        std::vector<BYTE> f = c.file.data();
+        if (std::string(fault) == "code_size_12")
+            f[c.file.at("code_size1")] = 12;
+        else
+            f.resize(c.file.at("data1") + 20);
+        ChDoc d = chdoc_open(filter(), f, 1503);
+        ASSERT_TRUE(d.chunker);
+        chdoc_read_all(d);
+        EXPECT_EQ(chdoc_sections(d), 1u);
+        EXPECT_EQ(chbitmap_differs(d, 0, c.images[0]), "");
+        chdoc_close(d);
+    }
 }
 
 // Data cut inside an image fail it (the error screen); an interlaced image of 65,535 rows of a
