@@ -38,8 +38,9 @@ unsigned long long pcx_least_bytes(const PCXHEAD* h) {
 
 // Reads and checks the header of the page at an offset. Bits a plane of 1, 2, 4 or 8 on 1 to 4
 // planes, their product at most 8 but for 8 x 3 (and a snapshot's one plane of 16); an x maximum
-// not below the x minimum; a width and height from 1 to 65,535; rows a file 16 times as large
-// could hold. The reader stands at the page's rows after it.
+// not below the x minimum; a width and height from 1 to 65,535; rows a file twice as large could
+// hold at their densest coding (so a file cut at half still shows its full height, while a small
+// file claiming millions of rows is refused). The reader stands at the page's rows after it.
 bool pcx_read_header(PCXSTATE* st, DWORD off, PCXHEAD* h) {
     VWBUFREADER* r = st->r;
     *h = {};
@@ -83,7 +84,7 @@ bool pcx_read_header(PCXSTATE* st, DWORD off, PCXHEAD* h) {
         if (product > 8 && !(bp == 8 && planes == 3)) return false;
     }
     h->bits = product == 1 ? 1 : product <= 4 ? 4 : product <= 8 ? 8 : 24;
-    if (pcx_least_bytes(h) > (unsigned long long)pcx_file_size(st) * 16) return false;
+    if (pcx_least_bytes(h) > (unsigned long long)pcx_file_size(st) * 2) return false;
     // Flags and palette kind.
     if (h->bits == 1) {
         h->flags = SOBMF_BILEVEL;
