@@ -18,6 +18,12 @@ void pcx_decode(PCXSTATE* st, BYTE* planes, DWORD n) {
     }
     DWORD at = 0;
     while (at < n) {
+        // Past the data every byte is the end value: the rest of the row at once, without a
+        // read for each byte.
+        if (vw_ended(r)) {
+            memset(planes + at, 0xFF, n - at);
+            return;
+        }
         int c = VWIOGETC(r);
         if (c >= 0xC0) {
             DWORD count = (DWORD)c & 0x3F;
