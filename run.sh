@@ -71,6 +71,11 @@ case "${1:-}" in
     build/bin/kvxview --fit original --rotate 90 --png turned.png standins/kvxview/sample/LUMIVEX.BMP
     W16_SCREEN_BITS=8 build/bin/kvxview --png cube.png standins/kvxview/sample/LUMIVEX.TIF
     echo "wrote pic.png, turned.png and cube.png (a TIFF on a 256-colour screen)"
+    # The Targa sample, the second page of the DCX sample, and the GIF sample's two images.
+    build/bin/kvxview --png tga.png standins/kvxview/sample/LUMIVEX.TGA
+    build/bin/kvxview --section 1 --png p2.png standins/kvxview/sample/LUMIVEX.DCX
+    build/bin/kvxview --info standins/kvxview/sample/LUMIVEX.GIF
+    echo "wrote tga.png and p2.png"
     ;;
   test)
     install_missing

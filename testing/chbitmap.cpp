@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <kvchbitmap.h>
+#include "kvmemio.h"
 #include "kvraster.h"
+#include "sotrace.h"
 
 std::string chdecode_bitmap_geometry(const CHSECTION& s) {
     SOBITMAPHEADER h = so_get_bitmap_header(s.bmHeader);
@@ -153,4 +155,17 @@ std::string chbitmap_fixture_check(const std::string& filter, const std::vector<
     if (!why.empty()) return why;
     ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter, file, id); });
     return r.ok ? "" : r.failure;
+}
+
+SoFileTrace chbitmap_trace(const std::string& filter, const std::vector<BYTE>& file, WORD id) {
+    IOOBJ io = nullptr;
+    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(file)), IOFLAG_READ);
+    return sotrace_file(filter, io, id);
+}
+
+std::string chbitmap_tool_picture(const std::string& path, int w, int h, int colours) {
+    std::string cmd = "convert-im6.q16 -size " + std::to_string(w) + "x" + std::to_string(h) +
+                      " gradient:red-blue -swirl 120 +dither -colors " + std::to_string(colours) +
+                      " -depth 8 ppm:'" + path + "'";
+    return chbitmap_run(cmd) ? "" : path;
 }

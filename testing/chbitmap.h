@@ -42,3 +42,10 @@ std::vector<BYTE> chbitmap_read_file(const std::string& path);
 // byte for byte; "" when all holds, else what failed first.
 std::string chbitmap_fixture_check(const std::string& filter, const std::vector<BYTE>& file,
                                    WORD id, const std::vector<KvImage>& images, WORD flags);
+
+// A file's calls through a filter under the trace sink, over a memory object (sotrace_file).
+struct SoFileTrace;
+SoFileTrace chbitmap_trace(const std::string& filter, const std::vector<BYTE>& file, WORD id);
+// A picture the raster tools start from, written as a PPM file at a host path: a gradient,
+// swirled and reduced to a number of colours. "" when ImageMagick cannot make it.
+std::string chbitmap_tool_picture(const std::string& path, int w, int h, int colours);

@@ -341,3 +341,10 @@ void vw_global_release(HGLOBAL handle, BOOL* allocated) {
     GlobalFree(handle);
     *allocated = FALSE;
 }
+
+void vw_global_free(HGLOBAL* handle) {
+    if (!*handle) return;
+    while (GlobalFlags(*handle) & GMEM_LOCKCOUNT) GlobalUnlock(*handle);
+    GlobalFree(*handle);
+    *handle = 0;
+}

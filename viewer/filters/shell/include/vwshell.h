@@ -140,6 +140,9 @@ W16EXPORT WORD VWGETRTNS(VWRTNS* table, WORD count);
 WORD VWGLOBALALLOCLOCK(DWORD size, HGLOBAL* handle, LPVOID* ptr, BOOL* allocated);
 // Unlocks and frees a block VWGLOBALALLOCLOCK made, when *allocated says it was, and clears it.
 void vw_global_release(HGLOBAL handle, BOOL* allocated);
+// Frees a global block of the filter's state, unlocking it as often as it is locked (a read that
+// bailed out leaves its blocks locked), and clears the handle; nothing for a handle of 0.
+void vw_global_free(HGLOBAL* handle);
 
 // The instance offset of the slot block: the filter state rounded up to pointer alignment.
 inline WORD vw_so_offset(void) {
