@@ -39,6 +39,8 @@ GlobalState& gs() {
 
 // The largest block Windows 3.1 in enhanced mode hands out (16 MB less 64 KB).
 const DWORD kMaxBlock = 0x00FF0000;
+// Blocks from this size on get room to grow when they are moved to grow.
+const DWORD kGrowRoomFrom = 0x00100000;
 
 DWORD memory_limit() {
     static DWORD limit = [] {
@@ -130,7 +132,17 @@ W16EXPORT HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags) {
         return h;
     }
     if (!may_move) return 0;
-    BYTE* moved = block_memory(size, false);
+    // A large block that grows is given room to grow again (up to twice what it had, within the
+    // largest block), so a writer that grows its block by a small step at a time copies its bytes
+    // a few times in all instead of once a step; small blocks keep exactly their size, so a read
+    // past one is still caught by the memory checkers.
+    DWORD room = size;
+    if (size >= kGrowRoomFrom) {
+        unsigned long long twice = (unsigned long long)b->capacity * 2;
+        if (twice > size) room = twice > kMaxBlock ? kMaxBlock : (DWORD)twice;
+    }
+    BYTE* moved = block_memory(room, false);
+    if (!moved && room != size) moved = block_memory(room = size, false);
     if (!moved) return 0;
     memcpy(moved, b->data, b->size);
     if (flags & GMEM_ZEROINIT) memset(moved + b->size, 0, size - b->size);
@@ -139,7 +151,8 @@ W16EXPORT HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags) {
     b->data = moved;
     s.by_address[moved] = h;
     s.bytes = s.bytes - b->size + size;
-    b->size = b->capacity = size;
+    b->size = size;
+    b->capacity = room;
     return h;
 }
 

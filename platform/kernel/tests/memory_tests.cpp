@@ -57,6 +57,42 @@ TEST(GlobalMemory, ReallocMovesOnlyUnlockedBlocks) {
     EXPECT_EQ(GlobalFree(h), 0);
 }
 
+// A large block grown a small step at a time, as the clipboard writers grow theirs: every step
+// keeps the bytes written so far, the size is exactly what was asked, the grown part of a
+// GMEM_ZEROINIT step is zero even where the block shrank before, and the block stays one handle.
+TEST(GlobalMemory, LargeBlockGrownInStepsKeepsItsBytesAndExactSize) {
+    DWORD size = 1 << 20;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+    ASSERT_NE(h, 0);
+    BYTE* p = (BYTE*)GlobalLock(h);
+    for (DWORD i = 0; i < size; ++i) p[i] = (BYTE)(i * 7);
+    GlobalUnlock(h);
+    for (int step = 0; step < 300; ++step) {
+        DWORD grown = size + 4096;
+        ASSERT_EQ(GlobalReAlloc(h, grown, GMEM_MOVEABLE), h) << "step " << step;
+        ASSERT_EQ(GlobalSize(h), grown);
+        p = (BYTE*)GlobalLock(h);
+        for (DWORD i = size; i < grown; ++i) p[i] = (BYTE)(i * 7);
+        GlobalUnlock(h);
+        size = grown;
+    }
+    p = (BYTE*)GlobalLock(h);
+    DWORD wrong = 0;
+    for (DWORD i = 0; i < size; ++i) wrong += p[i] != (BYTE)(i * 7);
+    EXPECT_EQ(wrong, 0u);
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, 1 << 20, GMEM_MOVEABLE), h);
+    EXPECT_EQ(GlobalSize(h), (DWORD)(1 << 20));
+    ASSERT_EQ(GlobalReAlloc(h, (1 << 20) + 100000, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+    p = (BYTE*)GlobalLock(h);
+    EXPECT_EQ(p[(1 << 20) - 1], (BYTE)(((1 << 20) - 1) * 7));
+    DWORD nonzero = 0;
+    for (DWORD i = 1 << 20; i < (1 << 20) + 100000; ++i) nonzero += p[i] != 0;
+    EXPECT_EQ(nonzero, 0u) << "the part grown again after shrinking is zeroed";
+    GlobalUnlock(h);
+    EXPECT_EQ(GlobalFree(h), 0);
+}
+
 TEST(GlobalMemory, ModifyChangesFlagsOnly) {
     HGLOBAL h = GlobalAlloc(GMEM_FIXED, 32);
     EXPECT_EQ(GlobalReAlloc(h, 0, GMEM_MODIFY | GMEM_MOVEABLE), h);
