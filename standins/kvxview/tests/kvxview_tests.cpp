@@ -903,9 +903,12 @@ TEST(Kvxview, PrintedArchiveListIsOnePage) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     std::string pdf = root + "/list.pdf";
-    ToolRun r = kvxview("--print '" + pdf + "' '" + sample + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
+    // A session of its own, so that no option another test stored changes the page.
     int status = -1;
+    std::string err = shell_output("W16_ROOT='" + root + "/session' '" + w16test_bin("kvxview") +
+                                       "' --print '" + pdf + "' '" + sample + "' 2>&1",
+                                   &status);
+    ASSERT_EQ(status, 0) << err;
     std::string info = shell_output("pdfinfo '" + pdf + "' | grep '^Pages:'", &status);
     ASSERT_EQ(status, 0) << info;
     EXPECT_EQ(atoi(info.c_str() + 6), 1) << info;
