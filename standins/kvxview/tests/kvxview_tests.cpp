@@ -894,3 +894,39 @@ TEST(Kvxview, SamplePresentationShowsItsSlides) {
     EXPECT_EQ(s1.rgb, m1.rgb) << "the Mac twin shows slide 1 as the Intel file does";
     EXPECT_EQ(s3.rgb, m3.rgb);
 }
+
+// --print of an archive prints its member list: one page for the sample's four members, with
+// ink in its upper part only.
+TEST(Kvxview, PrintedArchiveListIsOnePage) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    std::string root = w16test_root() + "/arcprint";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    std::string pdf = root + "/list.pdf";
+    // A session of its own, so that no option another test stored changes the page.
+    int status = -1;
+    std::string err = shell_output("W16_ROOT='" + root + "/session' '" + w16test_bin("kvxview") +
+                                       "' --print '" + pdf + "' '" + sample + "' 2>&1",
+                                   &status);
+    ASSERT_EQ(status, 0) << err;
+    std::string info = shell_output("pdfinfo '" + pdf + "' | grep '^Pages:'", &status);
+    ASSERT_EQ(status, 0) << info;
+    EXPECT_EQ(atoi(info.c_str() + 6), 1) << info;
+    // The page in grey at 20 dpi (170 x 220): dark pixels in the upper third, none below.
+    shell_output("pdftoppm -r 20 -gray '" + pdf + "' > '" + root + "/page.pgm'", &status);
+    ASSERT_EQ(status, 0);
+    std::ifstream f(root + "/page.pgm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, max = 0;
+    f >> magic >> w >> h >> max;
+    f.get();
+    ASSERT_EQ(magic, "P5");
+    std::vector<unsigned char> px((size_t)w * h);
+    f.read((char*)px.data(), (std::streamsize)px.size());
+    int top = 0, below = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[(size_t)y * w + x] < 160) ++(y < h / 3 ? top : below);
+    EXPECT_GT(top, 50);
+    EXPECT_EQ(below, 0);
+}

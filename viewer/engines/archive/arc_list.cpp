@@ -392,19 +392,6 @@ void arc_option_changed(LPDEARCBLOCK b, LPARAM lparam) {
     if (b->hdr.set_option) b->hdr.set_option(&b->hdr, VWOPTID(VWOPT_ARCCOMMAND), 0, &command);
 }
 
-// The selected list indices in list order.
-std::vector<int> arc_selected(LPDEARCBLOCK b) {
-    DEARCSTATE* st = &b->st;
-    std::vector<int> out;
-    if (!st->list) return out;
-    LRESULT n = SendMessage(st->list, LB_GETSELCOUNT, 0, 0);
-    if (n <= 0) return out;
-    out.resize((size_t)n);
-    LRESULT got = SendMessage(st->list, LB_GETSELITEMS, (WPARAM)n, (LPARAM)out.data());
-    out.resize(got > 0 ? (size_t)got : 0);
-    return out;
-}
-
 LONG_PTR arc_render_clip(LPDEARCBLOCK b, LPVWCLIPREQ req) {
     if (!req || !(req->format & VWCF_TEXT)) return 0;
     req->handle = 0;
@@ -418,6 +405,29 @@ LONG_PTR arc_render_clip(LPDEARCBLOCK b, LPVWCLIPREQ req) {
 }
 
 } // namespace
+
+std::vector<int> arc_selected(LPDEARCBLOCK b) {
+    DEARCSTATE* st = &b->st;
+    std::vector<int> out;
+    if (!st->list) return out;
+    LRESULT n = SendMessage(st->list, LB_GETSELCOUNT, 0, 0);
+    if (n <= 0) return out;
+    out.resize((size_t)n);
+    LRESULT got = SendMessage(st->list, LB_GETSELITEMS, (WPARAM)n, (LPARAM)out.data());
+    out.resize(got > 0 ? (size_t)got : 0);
+    return out;
+}
+
+void arc_read_all(LPDEARCBLOCK b) {
+    DEARCSTATE* st = &b->st;
+    for (int idle = 0; !(st->flags & ARCS_COMPLETE) && b->hdr.read_me_ahead &&
+                       !b->hdr.read_ended && idle < 2;) {
+        DWORD before = st->item_count;
+        b->hdr.read_me_ahead(&b->hdr);
+        arc_grew(b);
+        idle = st->item_count == before && !(st->flags & ARCS_COMPLETE) ? idle + 1 : 0;
+    }
+}
 
 HGLOBAL arc_clip_text(LPDEARCBLOCK b) {
     DEARCSTATE* st = &b->st;
@@ -475,6 +485,10 @@ LONG_PTR arc_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block) {
         return 0;
     case DEM_RENDERCLIP: return open ? arc_render_clip(b, (LPVWCLIPREQ)lparam) : 0;
     case DEM_OPTIONCHANGED: arc_option_changed(b, lparam); return 0;
+    case DEM_PRINTBEGIN: return open ? arc_print_begin(b, (LPDEPRINTREC)lparam) : 0;
+    case DEM_PRINTLAYOUT: return arc_print_layout(b, (LPDEPRINTREC)lparam);
+    case DEM_PRINTPAGE: return open ? arc_print_page(b, (LPDEPRINTREC)lparam) : 0;
+    case DEM_PRINTEND: return 1;
     case DEM_SELECTALL:
         if (open && st->item_count)
             SendMessage(st->list, LB_SELITEMRANGE, TRUE, MAKELPARAM(0, st->item_count));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <vector>
 #include <kvcharc.h>
 #include <kvchunk.h>
 #include <kvlocal.h>
@@ -26,8 +27,23 @@
 // The least right edge of an item, and the least item width.
 #define ARC_MINRIGHT 768
 #define ARC_MINWIDTH 600
-// Page state of printing.
+// Page state of printing, DEINFO_PAGESTATESIZE bytes: list indices, signed so that an empty
+// range (last below first) ends at once.
+//   offset size meaning
+//   0      2    1
+//   2      2    the list index printed next
+//   4      2    the first list index printed
+//   6      2    the last list index printed
+//   8      2    the number of members printed
+typedef struct tagDEARCPAGESTATE {
+    WORD one;
+    SHORT current;
+    SHORT first;
+    SHORT last;
+    SHORT number;
+} DEARCPAGESTATE;
 #define ARC_PAGESTATE 10
+static_assert(sizeof(DEARCPAGESTATE) == ARC_PAGESTATE, "the archive page state is 10 bytes");
 
 // Messages of the engine's own.
 #define ARCM_VIEWCARET 1035
@@ -123,7 +139,17 @@ void arc_progress_open(LPDEARCBLOCK b);
 void arc_progress_member(LPDEARCBLOCK b, const char* name);
 void arc_progress_close(LPDEARCBLOCK b);
 
+// ---- arc_print.cpp: printing the member list ----
+LONG_PTR arc_print_begin(LPDEARCBLOCK b, LPDEPRINTREC rec);
+LONG_PTR arc_print_layout(LPDEARCBLOCK b, LPDEPRINTREC rec);
+LONG_PTR arc_print_page(LPDEARCBLOCK b, LPDEPRINTREC rec);
+
 // ---- arc_list.cpp: the list box ----
 LONG_PTR arc_deproc(WORD msg, WORD wparam, LPARAM lparam, LPVOID block);
 // The clipboard text of the selected members: lines of tab-separated columns.
 HGLOBAL arc_clip_text(LPDEARCBLOCK b);
+// The selected list indices in list order.
+std::vector<int> arc_selected(LPDEARCBLOCK b);
+// Reads the rest of the archive: read-ahead until the section is complete, reading has ended or
+// a read makes no more progress.
+void arc_read_all(LPDEARCBLOCK b);

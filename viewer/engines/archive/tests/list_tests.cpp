@@ -2,6 +2,7 @@
 // the column texts, the list filled chunk by chunk as the section grows, the four sort modes,
 // selection, the clipboard lines, scrolling and keys, and damaged chunks that end cleanly.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <kvbytes.h>
@@ -775,4 +776,257 @@ TEST_F(ArcList, ViewingAMemberHandsATemporaryFileToTheViewWindow) {
     EXPECT_EQ(g_tempfile_paths[2].substr(g_tempfile_paths[2].size() - 4), ".doc");
     EXPECT_EQ(g_tempfile_data[2], "data of mid.doc");
     EXPECT_FALSE(v.b->st.busy);
+}
+
+namespace {
+
+// A print job of the engine on a page surface, as the view window drives it: the page state
+// before each page, the pages printed, the answer of the begin.
+struct ArcPrint {
+    DeSurface page;
+    DEPRINTREC pr{};
+    DEARCPAGESTATE ps{};
+    std::vector<DEARCPAGESTATE> states;
+    LONG_PTR begun = 0;
+    ArcPrint(int width, int height) : page(width, height) {
+        page.draw.out_kind = VWOUT_DEVICE;
+        page.draw.format_kind = VWFMT_PRINTER;
+        pr.area = {10, 10, height - 10, width - 10};
+        pr.res = 96;
+        pr.page_state = &ps;
+    }
+    // Prints every page (at most 400), or only the first when `one_page`.
+    void run(ArcView& v, bool everything, bool one_page = false) {
+        LPVWDRAWREC keep = v.b->hdr.draw;
+        v.b->hdr.draw = &page.draw;
+        pr.everything = everything;
+        begun = v.send(DEM_PRINTBEGIN, 0, (LPARAM)&pr);
+        for (LONG_PTR more = begun == 1; more && states.size() < 400;) {
+            states.push_back(ps);
+            page.clear();
+            EXPECT_EQ(v.send(DEM_PRINTLAYOUT, 0, (LPARAM)&pr), 1);
+            EXPECT_EQ(pr.mapping, (DWORD)DEPRINTMAP_DEVICE);
+            more = v.send(DEM_PRINTPAGE, 0, (LPARAM)&pr);
+            if (one_page) break;
+        }
+        EXPECT_EQ(v.send(DEM_PRINTEND, 0, (LPARAM)&pr), 1);
+        v.b->hdr.draw = keep;
+    }
+    std::vector<int> currents() const {
+        std::vector<int> out;
+        for (const DEARCPAGESTATE& s : states) out.push_back(s.current);
+        return out;
+    }
+};
+
+// The read-ahead of the view window: one more chunk of the test archive complete.
+void test_read_ahead(LPDEDISPLAYHDR h) {
+    if (!g_arc) return;
+    if (g_arc->shown < g_arc->chunk_count()) ++g_arc->shown;
+    g_arc->refresh();
+    if (g_arc->shown >= g_arc->chunk_count()) h->read_ended = 1;
+}
+
+// The print font's metrics on a page (the font the engine takes without a print font option).
+TEXTMETRIC print_metrics(ArcView& v, DeSurface& page) {
+    TEXTMETRIC tm{};
+    VWFONTREQ req{};
+    strcpy(req.face, "Arial");
+    req.size = 20;
+    LPVWDRAWREC keep = v.b->hdr.draw;
+    v.b->hdr.draw = &page.draw;
+    LPVWFONTENTRY f = v.b->hdr.get_font(&v.b->hdr, VWFONTKIND_LAYOUT, &req);
+    if (f) {
+        HGDIOBJ old = SelectObject(page.dc, f->font);
+        GetTextMetrics(page.dc, &tm);
+        SelectObject(page.dc, old);
+        v.b->hdr.release_font(&v.b->hdr, f);
+    }
+    v.b->hdr.draw = keep;
+    return tm;
+}
+
+void plain_members(TestArchive& a, int n) {
+    for (int i = 0; i < n; ++i) {
+        Member m{"m" + std::to_string(1000 + i) + ".txt", "", "", SOARCM_STORED,
+                 dos_date(2001, 1 + i % 12, 1 + i % 28), dos_time(10, i % 60, 0), (DWORD)i};
+        m.with_path = false;
+        a.members.push_back(m);
+    }
+}
+
+} // namespace
+
+TEST_F(ArcList, PrintingEveryMemberReadsTheRestAndFillsPages) {
+    TestArchive a;
+    plain_members(a, 300);
+    a.per_chunk = 40;
+    a.shown = 2;
+    ArcView v(&a);
+    v.b->hdr.read_me_ahead = test_read_ahead;
+    v.open();
+    ASSERT_EQ(v.b->st.item_count, 80u);
+    ArcPrint job(800, 600);
+    job.pr.area.bottom = 575;
+    job.run(v, true);
+    ASSERT_EQ(job.begun, 1);
+    EXPECT_EQ(v.b->st.item_count, 300u) << "the rest of the archive is read before printing";
+    ASSERT_FALSE(job.states.empty());
+    EXPECT_EQ(job.states[0].one, 1);
+    EXPECT_EQ(job.states[0].first, 0);
+    EXPECT_EQ(job.states[0].last, 299);
+    EXPECT_EQ(job.states[0].number, 300);
+    // Members without path or comment take one line each: a page holds as many as whole lines
+    // fit the print area, and the last page the rest.
+    TEXTMETRIC tm = print_metrics(v, job.page);
+    LONG h = tm.tmHeight + tm.tmExternalLeading;
+    ASSERT_GT(h, 0);
+    int per_page = (int)((575 - 10) / h);
+    ASSERT_NE((575 - 10) % h, 0) << "the page ends with room for part of a line";
+    int pages = (300 + per_page - 1) / per_page;
+    ASSERT_EQ((int)job.states.size(), pages);
+    for (int p = 0; p < pages; ++p) EXPECT_EQ(job.states[(size_t)p].current, p * per_page) << p;
+    EXPECT_EQ(job.ps.current, 300) << "the last page ends past the last member";
+
+    // The selection: members 2, 5 and 9 of a list sorted by name, in list order; a page just
+    // one line high holds one member each.
+    TestArchive s;
+    plain_members(s, 12);
+    std::reverse(s.members.begin(), s.members.end());
+    ArcView sv(&s, ARCSORT_NAME);
+    sv.open();
+    for (int i : {9, 2, 5}) SendMessage(sv.list(), LB_SETSEL, TRUE, i);
+    ArcPrint one(800, (int)h + 20);
+    one.pr.area.bottom = 10 + h;
+    one.run(sv, false);
+    ASSERT_EQ(one.begun, 1);
+    EXPECT_EQ(one.currents(), (std::vector<int>{2, 5, 9}));
+    EXPECT_EQ(one.states[0].number, 3);
+    EXPECT_EQ(one.states[0].first, 2);
+    EXPECT_EQ(one.states[0].last, 9);
+}
+
+TEST_F(ArcList, PrintingNothingAndMembersThatDoNotFit) {
+    // An empty list and an empty selection print no page.
+    TestArchive empty;
+    ArcView ev(&empty);
+    ev.open();
+    ArcPrint none(400, 300);
+    none.run(ev, true);
+    EXPECT_EQ(none.begun, 0);
+    EXPECT_TRUE(none.states.empty());
+    TestArchive a;
+    four(a);
+    ArcView v(&a);
+    v.open();
+    ArcPrint unselected(400, 300);
+    unselected.run(v, false);
+    EXPECT_EQ(unselected.begun, 0);
+
+    // A page of three lines: readme.txt (name, comment) and alpha.c (name, path) cannot share
+    // it, so alpha.c starts the next page, which zeta.bin's one line fills; mid.doc's three
+    // lines take the last page alone.
+    LONG h = 0;
+    {
+        ArcPrint probe(800, 600);
+        probe.run(v, true);
+        ASSERT_EQ(probe.states.size(), 1u) << "four members fit a tall page";
+        h = (probe.pr.drawn.bottom - 10) / 8; // 2 + 2 + 1 + 3 lines
+        ASSERT_GT(h, 0);
+    }
+    ArcPrint small(800, 600);
+    small.pr.area.bottom = 10 + 3 * h;
+    small.run(v, true);
+    EXPECT_EQ(small.currents(), (std::vector<int>{0, 1, 3})) << "zeta.bin joins alpha.c's page";
+    // A page so narrow that the method breaks into two lines: the member's comment goes below
+    // the second, not over it.
+    TEXTMETRIC tm = print_metrics(v, small.page);
+    ArcPrint narrow(800, 600);
+    narrow.pr.area.right = 10 + 14 * tm.tmMaxCharWidth + 47 * tm.tmAveCharWidth;
+    narrow.pr.area.bottom = 10 + 3 * h;
+    narrow.run(v, true, true);
+    LONG method_height = 0;
+    {
+        VWFONTREQ req{};
+        strcpy(req.face, "Arial");
+        req.size = 20;
+        v.b->hdr.draw = &narrow.page.draw;
+        LPVWFONTENTRY f = v.b->hdr.get_font(&v.b->hdr, VWFONTKIND_LAYOUT, &req);
+        ASSERT_NE(f, nullptr);
+        HGDIOBJ old = SelectObject(narrow.page.dc, f->font);
+        RECT r = {(int)(10 + 14 * tm.tmMaxCharWidth + 43 * tm.tmAveCharWidth), 10,
+                  (int)narrow.pr.area.right, 600};
+        method_height =
+            DrawText(narrow.page.dc, "Stored (no compression)", -1, &r, DT_CALCRECT | DT_WORDBREAK);
+        SelectObject(narrow.page.dc, old);
+        v.b->hdr.release_font(&v.b->hdr, f);
+        v.b->hdr.draw = &v.surf.draw;
+    }
+    ASSERT_GT(method_height, h) << "the method breaks";
+    EXPECT_EQ(narrow.pr.drawn.bottom, 10 + method_height + h) << "the comment follows the method";
+    EXPECT_EQ(narrow.ps.current, 1) << "alpha.c starts the next page";
+    // A page lower than any member still prints each one, one a page, and ends.
+    ArcPrint tiny(800, 600);
+    tiny.pr.area.bottom = 10 + h / 2;
+    tiny.run(v, true);
+    EXPECT_EQ(tiny.currents(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ArcList, PrintedPageShowsTheColumnsInThePrintFont) {
+    TestArchive a;
+    four(a);
+    ArcView v(&a);
+    v.open();
+    ArcPrint job(900, 400);
+    job.run(v, true);
+    ASSERT_EQ(job.states.size(), 1u);
+    // The same texts drawn by hand at the columns of the print layout.
+    DeSurface want(900, 400);
+    VWFONTREQ req{};
+    strcpy(req.face, "Arial");
+    req.size = 20;
+    v.b->hdr.draw = &job.page.draw;
+    LPVWFONTENTRY f = v.b->hdr.get_font(&v.b->hdr, VWFONTKIND_LAYOUT, &req);
+    ASSERT_NE(f, nullptr);
+    HGDIOBJ old = SelectObject(want.dc, f->font);
+    TEXTMETRIC tm{};
+    GetTextMetrics(want.dc, &tm);
+    SetBkMode(want.dc, TRANSPARENT);
+    LONG M = tm.tmMaxCharWidth, A = tm.tmAveCharWidth, h = tm.tmHeight + tm.tmExternalLeading;
+    LONG y = 10;
+    auto text = [&](LONG x, const char* t) {
+        RECT r = {(int)(10 + x), (int)y, 890, 390};
+        DrawText(want.dc, t, -1, &r, DT_WORDBREAK | DT_NOPREFIX);
+    };
+    struct Line {
+        const char *name, *date, *time, *size, *method, *path, *comment;
+    } lines[] = {
+        {"readme.txt", "12/31/99", "11:59:58 PM", "300 Bytes", "Stored (no compression)", "",
+         "first"},
+        {"alpha.c", "01/01/00", "", "20 Bytes", "Deflated", "src\\lib", ""},
+        {"zeta.bin", "06/15/95", "12:30:00 PM", "9000 Bytes", "Shrunk", "", ""},
+        {"mid.doc", "01/01/00", "09:05:04 AM", "100 Bytes", "Unknown", "docs", "a comment"},
+    };
+    for (const Line& l : lines) {
+        text(0, l.name);
+        text(14 * M, l.date);
+        text(14 * M + 12 * A, l.time);
+        text(14 * M + 27 * A, l.size);
+        text(14 * M + 43 * A, l.method);
+        y += h;
+        for (const char* under : {l.path, l.comment})
+            if (*under) {
+                text(14 * A, under);
+                y += h;
+            }
+    }
+    SelectObject(want.dc, old);
+    v.b->hdr.release_font(&v.b->hdr, f);
+    v.b->hdr.draw = &v.surf.draw;
+    EXPECT_EQ(job.pr.drawn.bottom, y);
+    EXPECT_GT(job.page.dark(0, 0, 900, 400), 0);
+    int differ = 0;
+    for (int py = 0; py < 400; ++py)
+        for (int px = 0; px < 900; ++px) differ += job.page.pixel(px, py) != want.pixel(px, py);
+    EXPECT_EQ(differ, 0);
 }
