@@ -73,12 +73,14 @@ struct Options {
     long extract = 0; // member to save, from 1; -1 for all
     std::string extract_to;
     bool overwrite = false;
+    bool first_screen = false; // save once the shown section is read, without the read-ahead
 };
 
 const char k_usage[] =
     "usage: kvxview [options] FILE\n"
     "Views FILE in a view window of the Lumivex viewer and shows the result.\n"
     "  --png OUT       save the view window as a PNG image\n"
+    "  --first-screen  read only the shown section before saving, not a second of read-ahead\n"
     "  --info          print the file information, the display information and the sections\n"
     "  --type ID       view the file as file-type id ID, 1 to 32767 (4001 gives the hex view)\n"
     "  --section N     show section N of the file (0 is the first)\n"
@@ -259,6 +261,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
         } else if (a == "--option") {
             if (!parse_option(v, &setting)) return bad("ID=N, both numbers");
             o->settings.push_back(setting);
+        } else if (a == "--first-screen") {
+            o->first_screen = true;
         } else if (a == "--text") {
             o->text = true;
         } else if (a == "--find") {
@@ -483,22 +487,49 @@ int extract(HWND view, const Options& o) {
     return failed ? 1 : 0;
 }
 
+// Whether section n of the file is read to its end (a section that stopped at the most chunks a
+// section holds counts as read, as the file is read no further).
+bool section_read(KvxHost* host, WORD n) {
+    VWTOOLSECTION s;
+    memset(&s, 0, sizeof s);
+    return host->section_info && host->section_info(host->view, n, &s) &&
+           (s.flags & (CHSF_COMPLETE | CHSF_CUT)) != 0;
+}
+
+// Reads on until the shown section is read to its end: a bitmap shows its tiles only as their
+// chunks arrive, and the part of the image in view (all of it when fitted) needs every one.
+bool read_shown_section(KvxHost* host) {
+    return kvxhost_read_until(host, k_read_bound_ms,
+                              [&] { return section_read(host, kvxhost_doc(host).current); });
+}
+
 // Reads the file ahead as far as the options need: to its end for the sections of --info and for
 // keys (End goes to the end of the document), for the text of --text and for what is copied,
 // saved, printed or drawn as a page (the whole document) and for the members of --extract and
-// --member, up to the section --section shows, and
-// otherwise the first second of reading, so that a picture of the first screen is had at once
-// whatever the file's size (a search reads on only as far as it looks). False when the file was
-// not read so far in the time allowed.
+// --member, up to the section --section shows (with --first-screen: to that section's end and no
+// further), and otherwise the first second of reading, so that a picture of the first screen is
+// had at once whatever the file's size (a search reads on only as far as it looks). False when
+// the file was not read so far in the time allowed.
 bool read_as_needed(KvxHost* host, const Options& o) {
     if (o.info || !o.keys.empty() || o.text || kvxcopy_wanted(o.out) || !o.print.empty() ||
         o.page || o.extract || o.member)
         return kvxhost_read_until(host, k_read_bound_ms, nullptr);
+    if (o.first_screen)
+        return kvxhost_read_until(host, k_read_bound_ms, [&] {
+            return kvxhost_doc(host).sections > o.section && section_read(host, (WORD)o.section);
+        });
     if (o.section > 0)
         return kvxhost_read_until(host, k_read_bound_ms,
                                   [&] { return kvxhost_doc(host).sections > o.section; });
     kvxhost_read_ahead(host, k_first_screen_ms); // a file still being read shows as it stands
     return true;
+}
+
+// Says that the file was not read as far as needed in the time allowed; the exit status.
+int not_read() {
+    fprintf(stderr, "kvxview: the file was not read as far as needed in %u seconds\n",
+            (unsigned)(k_read_bound_ms / 1000));
+    return 1;
 }
 
 // Sets one option of the view window as a host does; false when the window refuses it. The
@@ -564,11 +595,7 @@ int run(const Options& o) {
         status = 3;
     }
     if (status == 0) {
-        if (!read_as_needed(&host, o)) {
-            fprintf(stderr, "kvxview: the file was not read as far as needed in %u seconds\n",
-                    (unsigned)(k_read_bound_ms / 1000));
-            status = 1;
-        }
+        if (!read_as_needed(&host, o)) status = not_read();
         fflush(stdout);
         if (status == 0 && o.text && text.chars == 0) status = 4;
         SetFocus(host.view);
@@ -584,6 +611,8 @@ int run(const Options& o) {
         di.size = sizeof di;
         SendMessage(host.view, VWM_GETDISPLAYINFO, 0, (LPARAM)&di);
         bool drawing = di.display_type == VWDT_DRAWING;
+        if (di.display_type == VWDT_BITMAP && status == 0 && !read_shown_section(&host))
+            status = not_read();
         for (auto [id, value] : o.settings) {
             if (drawing && id == VWOPT_BMPSIZEMODE) id = VWOPT_DRWSIZEMODE;
             if (drawing && id == VWOPT_BMPZOOM) id = VWOPT_DRWZOOM;

@@ -325,6 +325,46 @@ TEST(Kvxview, LongFileReadsAsFarAsTheOptionsNeed) {
     EXPECT_NE(info.out.find("Sections: 1\n"), std::string::npos) << info.out;
 }
 
+// A bitmap far larger than the window (4,000 x 4,000, red above and blue below a thin green
+// band), fitted: the
+// picture is saved once every tile in view is read, so both halves show in equal parts, and
+// --first-screen, which reads no further than the shown section, saves the same picture. A GIF is
+// read from the top, a BMP from the bottom row up.
+TEST(Kvxview, LargeBitmapIsSavedOnceTheShownPartIsRead) {
+    std::string root = w16test_root();
+    const struct {
+        const char* name;
+        const char* writer;
+    } rows[] = {{"gif", "ppmtogif"}, {"bmp", "ppmtobmp"}};
+    for (auto& c : rows) {
+        SCOPED_TRACE(c.name);
+        std::string file = root + "/big." + c.name;
+        std::string cmd = "cd '" + root + "' && ppmmake red 4000 1995 >top.ppm && ppmmake lime " +
+                          "4000 10 >mid.ppm && ppmmake blue 4000 1995 >bottom.ppm && pnmcat -tb " +
+                          "top.ppm mid.ppm bottom.ppm | " + c.writer + " >'" + file +
+                          "' 2>/dev/null";
+        ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+        Image shown[2];
+        const char* modes[] = {"", "--first-screen "};
+        for (int m = 0; m < 2; ++m) {
+            ToolRun r = picture(std::string(modes[m]) + "--fit window '" + file + "'",
+                                std::string(c.name) + std::to_string(m), &shown[m]);
+            ASSERT_EQ(r.status, 0) << r.err;
+            ASSERT_EQ(shown[m].w, 640);
+            long red = 0, blue = 0;
+            for (size_t i = 0; i + 2 < shown[m].rgb.size(); i += 3) {
+                const unsigned char* p = &shown[m].rgb[i];
+                red += p[0] == 255 && p[1] == 0 && p[2] == 0;
+                blue += p[0] == 0 && p[1] == 0 && p[2] == 255;
+            }
+            EXPECT_GT(red, 50000) << modes[m];
+            EXPECT_GT(blue, 50000) << modes[m];
+            EXPECT_LT(std::labs(red - blue), (red + blue) / 20) << modes[m] << red << " " << blue;
+        }
+        EXPECT_EQ(shown[0].rgb, shown[1].rgb);
+    }
+}
+
 TEST(Kvxview, HelpGoesToStandardOutput) {
     ToolRun help = kvxview("--help");
     EXPECT_EQ(help.status, 0);
