@@ -125,7 +125,7 @@ bool same(ChRestartReport& r, ChDoc& d, WORD s, WORD c, const char* what) {
 
 } // namespace
 
-ChRestartReport ch_restart_check(const std::function<ChDoc()>& open) {
+ChRestartReport ch_restart_check(const std::function<ChDoc()>& open, int steps) {
     ChRestartReport r;
     ChDoc a = open();
     if (!a.chunker) {
@@ -137,8 +137,9 @@ ChRestartReport ch_restart_check(const std::function<ChDoc()>& open) {
     r.opened = true;
     // Build in order, copying each chunk as soon as it is complete.
     WORD s = 0, f = 0;
+    int done = 0;
     for (bool more = true; more;) {
-        more = _CHREADAHEAD(a.hFile, &s, &f) != 0;
+        more = _CHREADAHEAD(a.hFile, &s, &f) != 0 && (steps == 0 || ++done < steps);
         WORD sections = chdoc_sections(a);
         r.built.resize(sections);
         for (WORD i = 0; i < sections; ++i) {
@@ -148,7 +149,10 @@ ChRestartReport ch_restart_check(const std::function<ChDoc()>& open) {
     }
     chdoc_close(a);
     ChDoc b = open();
-    chdoc_read_all(b);
+    if (steps)
+        chdoc_read_all(b, steps);
+    else
+        chdoc_read_all(b);
     if (chdoc_sections(b) != r.built.size()) {
         r.ok = false;
         r.failure = "a fresh instance found a different number of sections";

@@ -59,5 +59,7 @@ struct ChRestartReport {
 
 // The restart check over documents the opener makes: builds every chunk in order in one
 // instance, then in a fresh one rebuilds each chunk alone from its saved state (the cache
-// flushed before each) and again after the cache evicted it, comparing byte for byte.
-ChRestartReport ch_restart_check(const std::function<ChDoc()>& open);
+// flushed before each) and again after the cache evicted it, comparing byte for byte. With steps,
+// both instances read ahead at most that many times (the fuzz drivers keep a huge grid of a few
+// bytes from taking minutes an input); 0 reads to the end.
+ChRestartReport ch_restart_check(const std::function<ChDoc()>& open, int steps = 0);

@@ -69,7 +69,7 @@ void kvharness_extract_members(const std::string& filter, const std::vector<BYTE
 
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
                                    WORD id, const std::vector<KvFile>& companions,
-                                   const std::string& name) {
+                                   const std::string& name, int steps) {
     KvCaseResult out;
     DWORD blocks = w16_global_count();
     WORD err = 0;
@@ -77,7 +77,7 @@ KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<
         ChDoc d = chdoc_open(filter, file, id, companions, name);
         err = d.err;
         return d;
-    });
+    }, steps);
     if (!r.opened) {
         out.end = KVCASE_ERROR;
         out.what = "open refused with error " + std::to_string(err);

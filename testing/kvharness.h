@@ -24,7 +24,7 @@ struct KvCaseResult {
 // then has every member it lists extracted, each of which must end in a result of the three.
 KvCaseResult kvharness_filter_case(const std::string& filter, const std::vector<BYTE>& file,
                                    WORD id, const std::vector<KvFile>& companions = {},
-                                   const std::string& name = "");
+                                   const std::string& name = "", int steps = 0);
 // Makes the case a fault, saying so in its text, when the session's global blocks now differ
 // from the count before it; after names what was made and ended in between.
 void kvharness_check_blocks(KvCaseResult* r, DWORD before, const char* after);

@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t head = size < 2 ? size : 2;
     WORD id = size >= 2 ? kv_get16(data) : 0;
     std::vector<BYTE> file(data + head, data + size);
-    KvCaseResult r = kvharness_filter_case(filter, file, id);
+    // At most 1,000 read-ahead steps: a few bytes can claim a grid of millions of empty cells,
+    // read in full it takes minutes an input under the sanitizers and starves the search.
+    KvCaseResult r = kvharness_filter_case(filter, file, id, {}, "", 1000);
     if (r.end == KVCASE_FAULT) {
         fprintf(stderr, "%s_fuzz: %s\n", W16_FILTER_NAME, r.what.c_str());
         abort();
