@@ -24,3 +24,20 @@ best_measure() {
     done
     echo "$b $mem"
 }
+# best_mb WORK RUNS COMMAND... prints "seconds megabytes": the best wall time of RUNS runs of a
+# command and the peak resident memory of that run, or "- -" as soon as a run fails (a peer that
+# refuses the file).
+best_mb() {
+    local work="$1" runs="$2" bt="" bm=""
+    shift 2
+    for _ in $(seq "$runs"); do
+        if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1; then
+            echo "- -"
+            return
+        fi
+        local t m
+        read -r t m < <(tail -n 1 "$work/time")
+        if [ -z "$bt" ] || awk "BEGIN{exit !($t < $bt)}"; then bt="$t"; bm="$((m / 1024))"; fi
+    done
+    echo "$bt $bm"
+}

@@ -49,21 +49,10 @@ rm -f "$work/raw.tif"
 convert-im6.q16 -size 2000x2000 gradient:red-blue -swirl 60 -depth 8 -compress None "$work/one.tif"
 tiffcp -c lzw -r 2000 "$work/one.tif" "$work/one_strip.tif"
 
-# Best wall time (seconds) and the peak resident memory (MB) of that run, of two runs; "- -"
-# when the command fails (tiff2rgba refuses images beyond its memory limit).
-measure() {
-    local bt="" bm=""
-    for _ in 1 2; do
-        if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1; then
-            echo "- -"
-            return
-        fi
-        local t m
-        read -r t m < <(tail -n 1 "$work/time")
-        if [ -z "$bt" ] || awk "BEGIN{exit !($t < $bt)}"; then bt="$t"; bm="$((m / 1024))"; fi
-    done
-    echo "$bt $bm"
-}
+# Best wall time (seconds) and peak memory (MB) of two runs, "- -" when the command fails.
+# shellcheck source=best.sh
+. "$(dirname "$0")/best.sh"
+measure() { best_mb "$work" 2 "$@"; }
 
 view() { measure env W16_ROOT="$work/root" "$kvxview" --png "$work/out.png" "$1"; }
 magick() { measure convert-im6.q16 "$1" -resize 640x480 "png:$work/im.png"; }

@@ -20,21 +20,10 @@ convert-im6.q16 -size 1728x2200 gradient:white-black -swirl 720 -threshold 50% -
     "$work/fax.pbm"
 pbmtog3 -reversebits "$work/fax.pbm" > "$work/fax.g3" 2>/dev/null
 
-# Best wall time (seconds) and the peak resident memory (MB) of that run, of two runs; "- -"
-# when the command fails.
-measure() {
-    local bt="" bm=""
-    for _ in 1 2; do
-        if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1; then
-            echo "- -"
-            return
-        fi
-        local t m
-        read -r t m < <(tail -n 1 "$work/time")
-        if [ -z "$bt" ] || awk "BEGIN{exit !($t < $bt)}"; then bt="$t"; bm="$((m / 1024))"; fi
-    done
-    echo "$bt $bm"
-}
+# Best wall time (seconds) and peak memory (MB) of two runs, "- -" when the command fails.
+# shellcheck source=best.sh
+. "$(dirname "$0")/best.sh"
+measure() { best_mb "$work" 2 "$@"; }
 
 view() { measure env W16_ROOT="$work/root" "$kvxview" --png "$work/out.png" "$1"; }
 

@@ -58,21 +58,10 @@ convert-im6.q16 "$work/big.pgm" "$work/big.gif"
 convert-im6.q16 "$work/big.pgm" -interlace GIF "$work/lace.gif"
 rm -f "$work/big.pgm"
 
-# Best wall time (seconds) and the peak resident memory (MB) of that run, of two runs; "- -"
-# when the command fails.
-measure() {
-    local bt="" bm=""
-    for _ in 1 2; do
-        if ! /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>&1; then
-            echo "- -"
-            return
-        fi
-        local t m
-        read -r t m < <(tail -n 1 "$work/time")
-        if [ -z "$bt" ] || awk "BEGIN{exit !($t < $bt)}"; then bt="$t"; bm="$((m / 1024))"; fi
-    done
-    echo "$bt $bm"
-}
+# Best wall time (seconds) and peak memory (MB) of two runs, "- -" when the command fails.
+# shellcheck source=best.sh
+. "$(dirname "$0")/best.sh"
+measure() { best_mb "$work" 2 "$@"; }
 
 view() { measure env W16_ROOT="$work/root" "$kvxview" --png "$work/out.png" "$@"; }
 magick() { measure convert-im6.q16 "$1" -resize 640x480 "png:$work/im.png"; }
