@@ -2,6 +2,14 @@
 // spreadsheet filters.
 #include "vwshell.h"
 
+const VWLOTUSDATETIME VW_LOTUS_DATETIME[VW_LOTUS_DATETIME_COUNT] = {
+    {SODISP_DATE, 0x00212200, 1616}, {SODISP_DATE, 0x00202200, 80},
+    {SODISP_DATE, 0x00012200, 1032}, {SODISP_DATE, 0x00214100, 1672},
+    {SODISP_DATE, 0x00204100, 136},  {SODISP_TIME, 0x000C0000, 4096},
+    {SODISP_TIME, 0x000A0000, 4096}, {SODISP_TIME, 0x00040000, 4096},
+    {SODISP_TIME, 0x00020000, 4096},
+};
+
 void vw_column_letters(WORD col, char* out) {
     if (col < 26) {
         out[0] = (char)('A' + col);

@@ -192,7 +192,7 @@ SHORT xl_read_sheet(XLSTATE* st, VWSOBLOCK* so) {
         }
         bool inside = s->col >= first && s->col <= last;
         int order = xl_pending_order(s);
-        if (order < 0 || !inside && order == 0) {
+        if (order < 0 || (!inside && order == 0)) {
             // A record behind the walk (out of order), or at a place the chunk does not show, is
             // passed over.
             xl_skip_rest(st);

@@ -18,41 +18,24 @@ const BYTE WKSLICSTABLE[128] = {
 
 namespace {
 
-// The display fields of a special format code (type 7, and VP-Planner's further codes): display
-// kind, the three bytes of the flags dword lowest first, the order word or places, and whether an
-// integer cell shows 0.
+// The display fields of VP-Planner's further special format codes 16 to 28: display kind, the
+// three bytes of the flags dword lowest first, the order word. The codes below 16 are the 1-2-3
+// family's dates and clocks (the shell's table), 5 is text.
 struct WksSpecial {
     BYTE kind, first, second, third;
     WORD sub;
-    bool time;
 };
-const WksSpecial k_special[29] = {
-    {}, {},
-    {SODISP_DATE, 0, 0x22, 0x21, 1616, false}, // 2: day-month-year
-    {SODISP_DATE, 0, 0x22, 0x20, 80, false},   // 3: day-month
-    {SODISP_DATE, 0, 0x22, 0x01, 1032, false}, // 4: month-year
-    {}, {},
-    {SODISP_TIME, 0, 0, 12, 4096, true},       // 7..8: times of the 12-hour clock
-    {SODISP_TIME, 0, 0, 10, 4096, true},
-    {SODISP_DATE, 0, 0x41, 0x21, 1672, false}, // 9: the long international date
-    {SODISP_DATE, 0, 0x41, 0x20, 136, false},  // 10: the short one
-    {SODISP_TIME, 0, 0, 4, 4096, true},        // 11..12: times of the 24-hour clock
-    {SODISP_TIME, 0, 0, 2, 4096, true},
-    {}, {}, {},
-    {SODISP_DATE, 0, 0x41, 0x01, 1032, false}, // 16..28: VP-Planner's further dates
-    {SODISP_DATE, 0, 0x41, 0x21, 1616, false},
-    {SODISP_DATE, 0, 0x48, 0x21, 720, false},
-    {SODISP_DATE, 0, 0x20, 0, 8, false},
-    {SODISP_DATE, 0, 0x28, 0x20, 136, false},
-    {SODISP_DATE, 0, 0xA8, 0, 1032, false},
-    {SODISP_DATE, 0, 0xA8, 0x20, 1672, false},
-    {SODISP_DATE, 0, 0, 0x40, 1, false},
-    {SODISP_DATE, 0, 0x10, 0, 8, false},
-    {SODISP_DATE, 0, 0, 0x80, 1, false},
-    {SODISP_DATE, 0, 0x80, 0, 512, false},
-    {SODISP_DATE, 0, 0, 0x01, 512, false},
-    {SODISP_DATE, 0, 0x98, 0x20, 1672, false},
+const WksSpecial k_special[13] = {
+    {SODISP_DATE, 0, 0x41, 0x01, 1032}, {SODISP_DATE, 0, 0x41, 0x21, 1616},
+    {SODISP_DATE, 0, 0x48, 0x21, 720},  {SODISP_DATE, 0, 0x20, 0, 8},
+    {SODISP_DATE, 0, 0x28, 0x20, 136},  {SODISP_DATE, 0, 0xA8, 0, 1032},
+    {SODISP_DATE, 0, 0xA8, 0x20, 1672}, {SODISP_DATE, 0, 0, 0x40, 1},
+    {SODISP_DATE, 0, 0x10, 0, 8},       {SODISP_DATE, 0, 0, 0x80, 1},
+    {SODISP_DATE, 0, 0x80, 0, 512},     {SODISP_DATE, 0, 0, 0x01, 512},
+    {SODISP_DATE, 0, 0x98, 0x20, 1672},
 };
+// The shell's date and time entry of each special code below 16 (-1: none).
+const signed char k_lotus_code[16] = {-1, -1, 0, 1, 2, -1, -1, 5, 6, 3, 4, 7, 8, -1, -1, -1};
 // VP-Planner's special codes 7 to 13 as the table numbers them.
 const BYTE k_vp_codes[7] = {9, 17, 18, 24, 12, 8, 23};
 // The display kind of each numeric format type 0-4, and its format flags.
@@ -156,11 +139,19 @@ void wks_format(const WKSSTATE* st, BYTE format, SODATACELL* c, bool integer) {
         c->wAlign = SOCALIGN_LEFT;
         return;
     }
-    const WksSpecial& f = k_special[d];
-    c->wDisplay = f.kind;
-    c->dwFlags = (DWORD)f.first | (DWORD)f.second << 8 | (DWORD)f.third << 16;
-    c->wPrecision = f.sub;
-    if (f.time && integer) memset(c->value, 0, sizeof c->value);
+    if (d < 16) {
+        if (k_lotus_code[d] < 0) return;
+        const VWLOTUSDATETIME& f = VW_LOTUS_DATETIME[k_lotus_code[d]];
+        c->wDisplay = f.wDisplay;
+        c->dwFlags = f.dwFlags;
+        c->wPrecision = f.wOrder;
+    } else {
+        const WksSpecial& f = k_special[d - 16];
+        c->wDisplay = f.kind;
+        c->dwFlags = (DWORD)f.first | (DWORD)f.second << 8 | (DWORD)f.third << 16;
+        c->wPrecision = f.sub;
+    }
+    if (c->wDisplay == SODISP_TIME && integer) memset(c->value, 0, sizeof c->value);
 }
 
 void wks_empty_cell(WKSSTATE* st, VWSOBLOCK* so) {

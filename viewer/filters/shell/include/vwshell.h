@@ -329,3 +329,14 @@ void vw_column_letters(WORD col, char* out);
 // piece bytes through _SOPUTMORETEXT, each saying whether more follows.
 void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
                   WORD first, WORD piece);
+// The nine date and time formats of the 1-2-3 family, in the order its format codes number them
+// (and every sheet filter that reads those codes): day-month-year, day-month, month-year, the long
+// and the short international date, then the 12-hour clock with and without seconds and the
+// 24-hour clock with and without seconds. Display kind, display flags, element order.
+typedef struct tagVWLOTUSDATETIME {
+    WORD wDisplay;
+    DWORD dwFlags;
+    WORD wOrder;
+} VWLOTUSDATETIME;
+#define VW_LOTUS_DATETIME_COUNT 9
+extern const VWLOTUSDATETIME VW_LOTUS_DATETIME[VW_LOTUS_DATETIME_COUNT];
