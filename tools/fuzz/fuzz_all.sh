@@ -2,13 +2,14 @@
 # Runs libFuzzer drivers one after another, each for SECONDS from the seeds its generator writes
 # (NAME_seeds beside NAME_fuzz), and reports every one: its result, and for a driver that failed
 # its whole report (the fuzzer's progress lines left out). A driver fails by a finding (a crash, a
-# sanitizer report, a broken promise, one input running past 30 seconds) or by running GRACE
+# sanitizer report, a broken promise, one input running past FUZZ_TIMEOUT seconds) or by running GRACE
 # seconds past its time, when it is killed. Each driver runs with a temporary directory of its
 # own, removed when the driver ends however it ended; a driver that passed has its runs and final
 # coverage printed. After the last driver the run exits 1 when any failed, naming them.
 #   tools/fuzz/fuzz_all.sh SECONDS CORPUS_DIR ARTIFACT_DIR DRIVER...
 # CORPUS_DIR/NAME keeps each driver's corpus, ARTIFACT_DIR/crash-NAME-* the inputs of findings;
-# FUZZ_GRACE (default 300) is the time a driver may run past SECONDS.
+# FUZZ_GRACE (default 300) is the time a driver may run past SECONDS, FUZZ_TIMEOUT (default 30)
+# the seconds one input may run before it counts as a finding.
 set -uo pipefail
 if [ $# -lt 4 ]; then
     echo "usage: $0 SECONDS CORPUS_DIR ARTIFACT_DIR DRIVER..." >&2
@@ -17,6 +18,7 @@ fi
 seconds=$1 corpus_dir=$2 artifact_dir=$3
 shift 3
 grace=${FUZZ_GRACE:-300}
+input_timeout=${FUZZ_TIMEOUT:-30}
 mkdir -p "$corpus_dir" "$artifact_dir"
 failed=()
 
@@ -42,7 +44,7 @@ for driver in "$@"; do
         continue
     fi
     TMPDIR="$work" timeout -k 10 $((seconds + grace)) "$driver" -max_total_time="$seconds" \
-        -timeout=30 -print_final_stats=1 -artifact_prefix="$artifact_dir/crash-$name-" \
+        -timeout="$input_timeout" -print_final_stats=1 -artifact_prefix="$artifact_dir/crash-$name-" \
         "$corpus" >"$log" 2>&1
     status=$?
     if [ "$status" -eq 0 ]; then
