@@ -858,6 +858,43 @@ TEST(Kvxview, ExtractSavesMembersAsUnzipDoes) {
     EXPECT_EQ(kvxview("--extract 1 '" + sample + "'").status, 2);
 }
 
+// A full disk: saving ends at the member that does not fit, says so and leaves no part of it
+// (the members before it stay whole); viewing a member through a full temporary drive says the
+// decompressed file does not fit and shows nothing.
+TEST(Kvxview, ExtractAndViewOnAFullDiskSayWhyAndLeaveNoFile) {
+    std::string sample = sample_dir() + "LUMIVEX.ZIP";
+    std::string root = w16test_root() + "/fulldisk";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/unzip");
+    ASSERT_EQ(system(("unzip -q -d '" + root + "/unzip' '" + sample + "' README.TXT").c_str()), 0);
+    // Drive D: is the directory, and holds 100 bytes: the 52-byte first member fits, the
+    // 6,000-byte second does not.
+    auto on_full_drive = [&](const std::string& args) {
+        return kvxview("W16_DRIVE_D='" + root + "/d' W16_DISKSIZE_D=100 W16_TEMP='D:\\' '" +
+                           w16test_bin("kvxview") + "' " + args,
+                       "/usr/bin/env");
+    };
+    std::filesystem::create_directories(root + "/d");
+    ToolRun r = on_full_drive("--extract all --to '" + root + "/d/out' '" + sample + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("The disk is full.  Cannot save the file."), std::string::npos) << r.err;
+    std::vector<std::string> written;
+    for (auto& e : std::filesystem::recursive_directory_iterator(root + "/d"))
+        if (e.is_regular_file()) written.push_back(e.path().lexically_relative(root + "/d"));
+    EXPECT_EQ(written, (std::vector<std::string>{"out/README.TXT"}));
+    EXPECT_EQ(system(("cmp -s '" + root + "/unzip/README.TXT' '" + root + "/d/out/README.TXT'")
+                         .c_str()),
+              0);
+
+    std::filesystem::remove_all(root + "/d");
+    std::filesystem::create_directories(root + "/d");
+    r = on_full_drive("--member 2 --png '" + root + "/m.png' '" + sample + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("The disk is full.  Cannot decompress the file."), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/d"));
+}
+
 // --member shows a member in place of the archive: the text member looks as the file unzip
 // writes does, and no temporary file is left behind.
 TEST(Kvxview, MemberIsViewedInPlaceOfTheArchive) {

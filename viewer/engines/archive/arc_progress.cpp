@@ -112,8 +112,16 @@ UINT LXAHOOKCOMMONDLG(HWND dlg, UINT msg, WPARAM, LPARAM) {
     return 0;
 }
 
+// Makes the window it is called for the member list of its parent's display block (the display
+// window keeps the block's handle in its word 0); a parent without a block is left alone.
 LRESULT LXDEARCLBWNDPROC(HWND wnd, UINT, WPARAM, LPARAM) {
-    (void)wnd;
+    HWND display = wnd ? GetParent(wnd) : 0;
+    HGLOBAL mem = display ? (HGLOBAL)GetWindowWord(display, 0) : 0;
+    LPDEARCBLOCK b = mem ? (LPDEARCBLOCK)GlobalLock(mem) : nullptr;
+    if (b) {
+        b->st.list = wnd;
+        GlobalUnlock(mem);
+    }
     return 0;
 }
 

@@ -471,6 +471,33 @@ TEST_F(ArcList, LongNamesAndIdsAreWholeWords) {
     EXPECT_STREQ(e.name, "");
 }
 
+// The list-box procedure the engine exports makes its window the list of the display block that
+// the parent display window holds in word 0; a parent without a block keeps nothing.
+TEST(ArcListProc, StoresItsWindowAsTheDisplayBlocksList) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.cbWndExtra = 6;
+    wc.lpszClassName = "ArcTestDisplay";
+    RegisterClass(&wc);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEARCBLOCK));
+    ASSERT_TRUE(mem);
+    HWND display = CreateWindow("ArcTestDisplay", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0, 0, 0);
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD, 0, 0, 50, 50, display, 0, 0, 0);
+    HWND alone = CreateWindow("LISTBOX", "", WS_OVERLAPPED, 0, 0, 50, 50, 0, 0, 0, 0);
+    ASSERT_TRUE(display && list && alone);
+    EXPECT_EQ(LXDEARCLBWNDPROC(list, WM_CREATE, 0, 0), 0);
+    EXPECT_EQ(((LPDEARCBLOCK)GlobalLock(mem))->st.list, (HWND)0);
+    GlobalUnlock(mem);
+    SetWindowWord(display, 0, mem);
+    EXPECT_EQ(LXDEARCLBWNDPROC(list, WM_CREATE, 0, 0), 0);
+    EXPECT_EQ(LXDEARCLBWNDPROC(alone, WM_CREATE, 0, 0), 0);
+    EXPECT_EQ(((LPDEARCBLOCK)GlobalLock(mem))->st.list, list);
+    GlobalUnlock(mem);
+    DestroyWindow(alone);
+    DestroyWindow(display);
+    GlobalFree(mem);
+}
+
 TEST_F(ArcList, DamagedChunksEndCleanly) {
     struct Case {
         const char* what;
@@ -776,6 +803,48 @@ TEST_F(ArcList, ViewingAMemberHandsATemporaryFileToTheViewWindow) {
     EXPECT_EQ(g_tempfile_paths[2].substr(g_tempfile_paths[2].size() - 4), ".doc");
     EXPECT_EQ(g_tempfile_data[2], "data of mid.doc");
     EXPECT_FALSE(v.b->st.busy);
+}
+
+// A member that cannot be written whole for viewing says why (the disk-full text of viewing, or
+// damaged data), hands the view window no file and leaves none in the temporary directory.
+TEST_F(ArcList, ViewingAMemberThatFailsSaysWhyAndLeavesNoFile) {
+    struct Case {
+        WORD result;
+        const char* box;
+    } cases[] = {
+        {VWEXTRACT_SHORTWRITE, "The disk is full.  Cannot decompress the file."},
+        {VWEXTRACT_DAMAGED, "There was an error in the compressed data."},
+    };
+    // The directory temporary files go to, learnt from a name made there.
+    char probe[260] = "";
+    ASSERT_TRUE(GetTempFileName(GetTempDrive(0), "KVXT", 0, probe));
+    OFSTRUCT of{};
+    OpenFile(probe, &of, OF_DELETE);
+    std::string temp;
+    w16_dos_to_host(probe, &temp);
+    temp = std::filesystem::path(temp).parent_path().string();
+    for (const Case& c : cases) {
+        SaveRun run;
+        TestArchive a;
+        a.members = {{"notes.txt", "", "", 0, 0, 0, 1}};
+        a.members[0].result = c.result;
+        ArcView v(&a);
+        v.open();
+        g_tempfiles.clear();
+        auto kvx_files = [&] {
+            int n = 0;
+            for (const auto& f : std::filesystem::directory_iterator(temp))
+                n += f.path().filename().string().find("~KVX") != std::string::npos;
+            return n;
+        };
+        int before = kvx_files();
+        SendMessage(v.list(), LB_SETCARETINDEX, 0, 0);
+        v.send(ARCM_VIEWCARET);
+        EXPECT_EQ(run.boxes, (std::vector<std::string>{c.box})) << c.result;
+        EXPECT_TRUE(g_tempfiles.empty()) << c.result;
+        EXPECT_EQ(kvx_files(), before) << c.result;
+        EXPECT_FALSE(v.b->st.busy);
+    }
 }
 
 namespace {
