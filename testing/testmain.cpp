@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <w16/impl/kernel_impl.h>
 #include "w16test.h"
 
@@ -40,6 +41,21 @@ void w16test_set_up_printer(const char* port) {
     const std::string device = "W16 Page Printer";
     WriteProfileString("windows", "device", (device + ",W16PRN," + port).c_str());
     WriteProfileString("devices", device.c_str(), (std::string("W16PRN,") + port).c_str());
+}
+
+std::string w16test_output(const std::string& cmd, int* status) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) {
+        if (status) *status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int rc = pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
 }
 
 int w16test_pdf_pages(const std::string& host_path) {

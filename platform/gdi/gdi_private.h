@@ -185,6 +185,12 @@ struct W16DC {
 };
 
 W16DC* gdi_dc(HDC h);
+// Notes a run of text drawn on a printer DC's page for the PDF's text layer (printer.cpp): the
+// surface point where its baseline starts, its device width, the characters and the font; clip,
+// when given, is the surface rectangle the run is cut to.
+struct W16FONTREAL;
+void gdi_printer_text(W16DC* dc, POINT baseline, int width, const char* s, int n,
+                      const W16FONTREAL* f, const RECT* clip);
 // Whether the StretchDIBits asked of a printer DC is the one its job is to fail (printer.cpp).
 bool gdi_printer_fail_stretch(W16DC* dc);
 // Copies a field of the DC's state out, for the Get...Ex calls.

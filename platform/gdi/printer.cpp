@@ -1,12 +1,15 @@
 // Printer DCs: w16's page printer, named in WIN.INI ([windows] device=name,W16PRN,port and
 // [devices] name=W16PRN,port). Each page is drawn by the raster core at the printer's resolution
 // (300 dpi US Letter by default, with a margin) and written to the port's file: one PDF through
-// cairo for a .PDF port, numbered PNG pages for a .PNG port. The printing calls and Escape codes;
+// cairo for a .PDF port (with the text drawn on it as the PDF's text), numbered PNG pages for a
+// .PNG port; each page as many times as the DEVMODE's copies. The printing calls and Escape codes;
 // banding by settings (W16_PRINTER_BANDS bands a page, W16_PRINTER_NOBANDING), a printer without
-// DRAWPATTERNRECT (W16_PRINTER_PATTERNRECT=0), and failures a test can inject (W16_PRINTER_FAIL).
+// DRAWPATTERNRECT (W16_PRINTER_PATTERNRECT=0) or without copies (W16_PRINTER_NOCOPIES=1), a PDF
+// without its text (W16_PRINTER_TEXTLAYER=0), and failures a test can inject (W16_PRINTER_FAIL).
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <sys/stat.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,17 @@
 
 namespace {
 
+// A run of text drawn on the page, kept for the PDF's text layer: where its baseline starts and
+// how wide it is in page pixels, its em height, its angle and its characters.
+struct PageText {
+    double x, y, width, em, angle;
+    bool bold, italic;
+    std::string utf8;
+};
+
+// The most copies of a page the printer makes for one DEVMODE.
+#define W16_PRINTER_MAXCOPIES 999
+
 struct Job {
     std::string device, port; // port: a DOS path
     bool info = false;
@@ -23,6 +37,9 @@ struct Job {
     int page_w = 2550, page_h = 3300; // the physical page in pixels
     int margin = 75;                  // pixels on every side
     W16SURFACE page;
+    std::vector<PageText> texts; // the runs drawn on the page so far
+    bool text_layer = true;      // W16_PRINTER_TEXTLAYER=0 leaves the PDF's text out
+    int copies = 1;              // times each page goes out (the DEVMODE's dmCopies)
     bool in_doc = false, in_page = false, implicit_page = false, banded = false;
     int pages = 0;
     cairo_surface_t* pdf = nullptr;
@@ -84,11 +101,48 @@ std::string png_page(const std::string& host, int n) {
     return host.substr(0, host.size() - 4) + std::to_string(n) + host.substr(host.size() - 4);
 }
 
+// The page's text as text of the PDF, so that readers find, select and extract it: each run in
+// an outline font at its place, stretched to the width it has on the page, drawn under the page
+// image. The image is opaque and covers the page, so no pixel of the printed page changes.
+void write_text_layer(cairo_t* cr, const std::vector<PageText>& texts) {
+    for (const PageText& t : texts) {
+        cairo_save(cr);
+        cairo_select_font_face(cr, "sans-serif",
+                               t.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                               t.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, t.em);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, t.utf8.c_str(), &ext);
+        cairo_translate(cr, t.x, t.y);
+        cairo_rotate(cr, -t.angle);
+        if (ext.x_advance > 0 && t.width > 0) cairo_scale(cr, t.width / ext.x_advance, 1.0);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_move_to(cr, 0, 0);
+        cairo_show_text(cr, t.utf8.c_str());
+        cairo_restore(cr);
+    }
+}
+
+// Appends a character as UTF-8.
+void put_utf8(std::string* out, uint32_t u) {
+    if (u < 0x80) {
+        *out += (char)u;
+    } else if (u < 0x800) {
+        *out += (char)(0xC0 | u >> 6);
+        *out += (char)(0x80 | (u & 0x3F));
+    } else {
+        *out += (char)(0xE0 | u >> 12);
+        *out += (char)(0x80 | (u >> 6 & 0x3F));
+        *out += (char)(0x80 | (u & 0x3F));
+    }
+}
+
 void begin_page(W16DC* dc, Job* j, bool implicit) {
     j->page.w = j->page_w;
     j->page.h = j->page_h;
     j->page.bits = 24;
     j->page.px.assign((size_t)j->page_w * j->page_h, 0xFFFFFF);
+    j->texts.clear();
     j->in_page = true;
     j->implicit_page = implicit;
     j->banded = false;
@@ -103,25 +157,29 @@ int end_page(W16DC* dc, Job* j) {
     j->in_page = false;
     dc->surf = nullptr;
     gdi_dc_clip_changed(dc);
-    ++j->pages;
-    if (j->png) {
-        RECT all{0, 0, j->page_w, j->page_h};
-        if (gdi_write_png(&j->page, all, png_page(j->host, j->pages).c_str()) != 0)
-            return SP_OUTOFDISK;
-    } else if (j->pdf) {
-        cairo_surface_t* img = cairo_image_surface_create_for_data(
-            (unsigned char*)j->page.px.data(), CAIRO_FORMAT_RGB24, j->page_w, j->page_h,
-            j->page_w * 4);
-        cairo_t* cr = cairo_create(j->pdf);
-        cairo_scale(cr, 72.0 / j->dpi, 72.0 / j->dpi);
-        cairo_set_source_surface(cr, img, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_show_page(cr);
-        cairo_status_t st = cairo_status(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(img);
-        if (st != CAIRO_STATUS_SUCCESS) return SP_OUTOFDISK;
+    // The page goes out as many times as the DEVMODE asked for copies.
+    for (int copy = 0; copy < j->copies; ++copy) {
+        ++j->pages;
+        if (j->png) {
+            RECT all{0, 0, j->page_w, j->page_h};
+            if (gdi_write_png(&j->page, all, png_page(j->host, j->pages).c_str()) != 0)
+                return SP_OUTOFDISK;
+        } else if (j->pdf) {
+            cairo_surface_t* img = cairo_image_surface_create_for_data(
+                (unsigned char*)j->page.px.data(), CAIRO_FORMAT_RGB24, j->page_w, j->page_h,
+                j->page_w * 4);
+            cairo_t* cr = cairo_create(j->pdf);
+            cairo_scale(cr, 72.0 / j->dpi, 72.0 / j->dpi);
+            if (j->text_layer) write_text_layer(cr, j->texts);
+            cairo_set_source_surface(cr, img, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_paint(cr);
+            cairo_show_page(cr);
+            cairo_status_t st = cairo_status(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(img);
+            if (st != CAIRO_STATUS_SUCCESS) return SP_OUTOFDISK;
+        }
     }
     return 1;
 }
@@ -152,6 +210,10 @@ void close_output(Job* j, bool remove_file) {
 // The page's size and resolution: the settings, then what the DEVMODE asks for.
 void set_page(Job* j, const DEVMODE* dm) {
     j->dpi = setting_int("W16_PRINTER_DPI", 300, 72, 1200);
+    j->copies = 1;
+    if (dm && (dm->dmFields & DM_COPIES) && dm->dmCopies > 1 &&
+        w16_setting("W16_PRINTER_NOCOPIES", "") != "1")
+        j->copies = dm->dmCopies < W16_PRINTER_MAXCOPIES ? dm->dmCopies : W16_PRINTER_MAXCOPIES;
     int margin_hundredths = setting_int("W16_PRINTER_MARGIN", 25, 0, 200);
     int w100 = 850, h100 = 1100; // page size in hundredths of an inch
     if (dm) {
@@ -173,6 +235,7 @@ void set_page(Job* j, const DEVMODE* dm) {
 void set_faults(Job* j) {
     j->bands = setting_int("W16_PRINTER_BANDS", 1, 1, 1000);
     j->no_banding = w16_setting("W16_PRINTER_NOBANDING", "") == "1";
+    j->text_layer = w16_setting("W16_PRINTER_TEXTLAYER", "") != "0";
     std::string fail = w16_setting("W16_PRINTER_FAIL", "");
     for (const std::string& f : fields(fail.c_str())) {
         if (!strcasecmp(f.c_str(), "STARTDOC")) j->fail_startdoc = true;
@@ -455,6 +518,39 @@ W16EXPORT int Escape(HDC hdc, int code, int count, LPCSTR in, void* out) {
     }
 }
 
+void gdi_printer_text(W16DC* dc, POINT baseline, int width, const char* s, int n,
+                      const W16FONTREAL* f, const RECT* clip) {
+    Job* j = dc->kind == DC_PRINTER ? (Job*)dc->ext : nullptr;
+    if (!j || !j->pdf || !j->text_layer || !j->in_page || n <= 0) return;
+    // A run is noted where its baseline starts: on the page, inside the rectangle it is cut to,
+    // and inside the band being drawn, since a banding application draws the page once a band.
+    auto inside = [&](const RECT& r) {
+        return baseline.x >= r.left && baseline.x < r.right && baseline.y >= r.top &&
+               baseline.y < r.bottom;
+    };
+    if (!inside(RECT{0, 0, j->page_w, j->page_h}) || (clip && !inside(*clip))) return;
+    if (j->banded) {
+        RECT band = j->last_band;
+        OffsetRect(&band, dc->origin.x, dc->origin.y);
+        if (!inside(band)) return;
+    }
+    PageText t;
+    t.x = baseline.x;
+    t.y = baseline.y;
+    t.width = width;
+    t.em = f->tm.tmHeight - f->tm.tmInternalLeading;
+    if (t.em <= 0) t.em = f->tm.tmHeight > 0 ? f->tm.tmHeight : 1;
+    t.angle = f->escapement * M_PI / 1800.0;
+    t.bold = f->tm.tmWeight >= FW_BOLD;
+    t.italic = f->tm.tmItalic != 0;
+    for (int i = 0; i < n; ++i) {
+        uint32_t u = gdi_char_code(f->charset, (unsigned char)s[i]);
+        // Controls and the holes of the character set carry no text.
+        put_utf8(&t.utf8, u < 0x20 || (u >= 0x7F && u < 0xA0) ? ' ' : u);
+    }
+    j->texts.push_back(std::move(t));
+}
+
 // Whether the StretchDIBits now asked of the printer DC is the one its job is to fail.
 bool gdi_printer_fail_stretch(W16DC* dc) {
     Job* j = dc->kind == DC_PRINTER ? (Job*)dc->ext : nullptr;
@@ -470,8 +566,10 @@ W16API void w16_gdi_printer_devmode(const char* device, DEVMODE* dm) {
     lstrcpyn(dm->dmDeviceName, device ? device : "", CCHDEVICENAME);
     dm->dmSpecVersion = DM_SPECVERSION;
     dm->dmSize = sizeof(DEVMODE);
-    dm->dmFields =
-        DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION;
+    // W16_PRINTER_NOCOPIES=1 makes a printer that cannot print copies itself, as many drivers
+    // of Windows 3.1 were: its DEVMODE leaves DM_COPIES out.
+    dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION;
+    if (w16_setting("W16_PRINTER_NOCOPIES", "") != "1") dm->dmFields |= DM_COPIES;
     dm->dmOrientation = DMORIENT_PORTRAIT;
     dm->dmPaperSize = DMPAPER_LETTER;
     dm->dmCopies = 1;

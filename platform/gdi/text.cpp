@@ -131,6 +131,8 @@ static int text_out(W16DC* dc, int x, int y, UINT options, const RECT* rect, con
             gdi_fill_rows(dc, rows.top, rows.rows, gdi_solid(gdi_dc_value(dc, dc->st.bk)),
                           R2_COPYPEN);
         }
+        if (dc->kind == DC_PRINTER && n > 0)
+            gdi_printer_text(dc, at(ox, oy + tm.tmAscent), width, s, n, f, clip);
         int pen = 0;
         for (int i = 0; i < n; ++i) {
             const W16GLYPH& g = gdi_glyph(f, (unsigned char)s[i]);

@@ -36,6 +36,19 @@ void draw_page(HDC dc, int n) {
     DeleteObject(f);
 }
 
+// A job of two pages through StartDoc and StartPage; the DC is deleted after it.
+void print_two_pages(HDC dc, const char* name) {
+    DOCINFO di{sizeof(DOCINFO), name, nullptr};
+    EXPECT_GT(StartDoc(dc, &di), 0);
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_GT(StartPage(dc), 0);
+        draw_page(dc, n);
+        EXPECT_GT(EndPage(dc), 0);
+    }
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+}
+
 bool have_pdfinfo() {
     return system("command -v pdfinfo >/dev/null 2>&1") == 0;
 }
@@ -53,15 +66,7 @@ TEST(Printer, TwoPagePdf) {
     EXPECT_EQ(DT_RASPRINTER, GetDeviceCaps(dc, TECHNOLOGY));
     EXPECT_EQ(300, GetDeviceCaps(dc, LOGPIXELSY));
     EXPECT_EQ(2550 - 150, GetDeviceCaps(dc, HORZRES)) << "US Letter at 300 dpi less the margins";
-    DOCINFO di{sizeof(DOCINFO), "test", nullptr};
-    EXPECT_GT(StartDoc(dc, &di), 0);
-    for (int n = 1; n <= 2; ++n) {
-        EXPECT_GT(StartPage(dc), 0);
-        draw_page(dc, n);
-        EXPECT_GT(EndPage(dc), 0);
-    }
-    EXPECT_GT(EndDoc(dc), 0);
-    DeleteDC(dc);
+    print_two_pages(dc, "test");
     std::string out = host_of("JOB.PDF");
     ASSERT_TRUE(exists(out));
     std::ifstream f(out, std::ios::binary);
@@ -273,3 +278,105 @@ TEST(Caps1, TransparentBlittingIsOfferedBySettingAndHonoured) {
 }
 
 } // namespace
+
+namespace {
+
+
+size_t count_of(const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+// A two-page job to a PDF: page 1 with ANSI characters and a run cut away by its clip
+// rectangle, page 2 drawn once for each of three bands.
+void print_text_job(const char* port) {
+    w16test_set_up_printer(port);
+    Setting bands("W16_PRINTER_BANDS", "3");
+    HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
+    ASSERT_NE(0, dc);
+    ASSERT_GT(Escape(dc, STARTDOC, 4, "text", nullptr), 0);
+    HFONT f = CreateFont(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    RECT band;
+    for (int page = 1; page <= 2; ++page) {
+        int passes = 0;
+        while (Escape(dc, NEXTBAND, 0, nullptr, &band) > 0 && !IsRectEmpty(&band)) {
+            ++passes;
+            draw_page(dc, page);
+            HGDIOBJ old = SelectObject(dc, f);
+            if (page == 1) {
+                TextOut(dc, 300, 600, "Caf\xE9 \x80 5", 8);
+                RECT away{2000, 800, 2100, 900};
+                ExtTextOut(dc, 300, 850, ETO_CLIPPED, &away, "Hidden", 6, nullptr);
+            } else {
+                TextOut(dc, 300, 2000, "Third band", 10);
+            }
+            SelectObject(dc, old);
+        }
+        EXPECT_EQ(passes, 3);
+    }
+    DeleteObject(f);
+    EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(dc);
+}
+
+} // namespace
+
+// The PDF carries the text drawn on its pages, in Unicode, each run once however many bands drew
+// it, and none that its clip rectangle cut away; without the text layer the pages render to the
+// very same pixels, so the text changes nothing of the printed picture.
+TEST(Printer, PdfTextLayerHoldsEachRunOnceAndChangesNoPixel) {
+    print_text_job("C:\\LAYER.PDF");
+    {
+        Setting off("W16_PRINTER_TEXTLAYER", "0");
+        print_text_job("C:\\NOLAYER.PDF");
+    }
+    std::string with = host_of("LAYER.PDF"), without = host_of("NOLAYER.PDF");
+    std::string text = w16test_output("pdftotext '" + with + "' -");
+    for (const char* s : {"Page 1", "Caf\xC3\xA9 \xE2\x82\xAC 5", "Page 2", "Third band"})
+        EXPECT_EQ(count_of(text, s), 1u) << s << " in:\n" << text;
+    EXPECT_EQ(count_of(text, "Hidden"), 0u) << text;
+    std::string none = w16test_output("pdftotext '" + without + "' - | tr -d ' \\n\\f'");
+    EXPECT_EQ(none, "");
+    for (int page = 1; page <= 2; ++page) {
+        std::string p = std::to_string(page), a = w16test_root() + "/layer",
+                    b = w16test_root() + "/nolayer";
+        ASSERT_EQ(system(("pdftoppm -r 100 -f " + p + " -l " + p + " -singlefile -png '" + with +
+                          "' '" + a + "' && pdftoppm -r 100 -f " + p + " -l " + p +
+                          " -singlefile -png '" + without + "' '" + b + "'")
+                             .c_str()),
+                  0);
+        EXPECT_EQ(system(("pngtopnm '" + a + ".png' > '" + a + ".ppm' && pngtopnm '" + b +
+                          ".png' > '" + b + ".ppm' && cmp -s '" + a + ".ppm' '" + b + ".ppm'")
+                             .c_str()),
+                  0)
+            << "page " << page;
+    }
+}
+
+// A DEVMODE asking for copies has every page go out that many times; a printer set up without
+// copies leaves DM_COPIES out of its DEVMODE and prints each page once whatever it is asked.
+TEST(Printer, CopiesOfTheDevmode) {
+    struct Case {
+        const char* nocopies;
+        DWORD has_copies_field;
+        int pages;
+    } cases[] = {{"0", DM_COPIES, 6}, {"1", 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nocopies);
+        Setting nocopies("W16_PRINTER_NOCOPIES", c.nocopies);
+        w16test_set_up_printer("C:\\COPIES.PDF");
+        char dev[64], drv[64], port[64];
+        DEVMODE dm;
+        ASSERT_TRUE(w16_gdi_default_printer(dev, drv, port, sizeof dev, &dm));
+        EXPECT_EQ(dm.dmFields & DM_COPIES, c.has_copies_field);
+        dm.dmFields |= DM_COPIES;
+        dm.dmCopies = 3;
+        HDC dc = CreateDC(drv, dev, nullptr, &dm);
+        ASSERT_NE(0, dc);
+        print_two_pages(dc, "copies");
+        EXPECT_EQ(w16test_pdf_pages(host_of("COPIES.PDF")), c.pages);
+        std::string text = w16test_output("pdftotext '" + host_of("COPIES.PDF") + "' -");
+        EXPECT_EQ(count_of(text, "Page 1"), (size_t)c.pages / 2) << text;
+    }
+}

@@ -1,6 +1,7 @@
 // The oracles of the executable report: their output read line by line into report fields, and
 // the report's text read back into the same fields.
 #include "exe_oracle.h"
+#include "w16test.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -42,14 +43,7 @@ std::string bit_texts(unsigned long v, const std::vector<std::pair<int, const ch
 // ---- reading the tools' output ----
 
 std::string run(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
+    return w16test_output(cmd + " 2>/dev/null");
 }
 
 std::vector<std::string> lines_of(const std::string& s) {

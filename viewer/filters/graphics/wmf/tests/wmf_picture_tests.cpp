@@ -5,6 +5,7 @@
 // wmf2gd for the picture); a metafile LibreOffice writes; and one golden picture per feature.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -57,7 +58,11 @@ void features(HDC dc, bool with_text = true) {
     pal.head.palVersion = 0x300;
     pal.head.palNumEntries = 4;
     const BYTE k_rgb[4][3] = {{200, 30, 40}, {30, 140, 60}, {40, 70, 200}, {240, 200, 40}};
-    for (int i = 0; i < 4; ++i) pal.head.palPalEntry[i] = {k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], 0};
+    // The entries run on past the one the structure declares, into the block's further room.
+    for (int i = 0; i < 4; ++i) {
+        PALETTEENTRY e = {k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], 0};
+        memcpy((BYTE*)&pal + offsetof(LOGPALETTE, palPalEntry) + i * sizeof e, &e, sizeof e);
+    }
     HPALETTE hp = CreatePalette(&pal.head);
     SelectPalette(dc, hp, FALSE);
     RealizePalette(dc);
