@@ -219,6 +219,12 @@ TEST(KvxPrint, PdfPagesAreThePagesPrinted) {
                        "' && pdftoppm -r 40 -f 1 -l 1 '" + path("some.pdf") + "' > '" +
                        path("b.ppm") + "' && cmp '" + path("a.ppm") + "' '" + path("b.ppm") + "'");
     EXPECT_EQ(0, same.status) << "the first page printed is the document's page 2";
+    // The PDF's text is the document's, in order: pdftotext's words are --text's.
+    ToolRun printed = run("pdftotext -layout '" + path("long.pdf") + "' -");
+    ToolRun text = kvxview("--text '" + file + "'");
+    ASSERT_EQ(0, printed.status) << printed.err;
+    EXPECT_NE(std::string::npos, printed.out.find("Paragraph number 150 ")) << printed.out;
+    EXPECT_EQ(words(printed.out), words(text.out));
     ToolRun bad = kvxview("--print out.txt '" + file + "'");
     EXPECT_EQ(2, bad.status) << bad.err;
 

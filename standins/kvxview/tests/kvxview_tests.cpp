@@ -1006,4 +1006,16 @@ TEST(Kvxview, PrintedArchiveListIsOnePage) {
             if (px[(size_t)y * w + x] < 160) ++(y < h / 3 ? top : below);
     EXPECT_GT(top, 50);
     EXPECT_EQ(below, 0);
+    // The page's text, as pdftotext reads it, is the list --copy gives, word for word.
+    std::string words = "| tr -s ' \\t\\r\\n\\f' '\\n'";
+    std::string printed = shell_output("pdftotext -layout '" + pdf + "' - " + words, &status);
+    ASSERT_EQ(status, 0);
+    std::string listed = shell_output("W16_ROOT='" + root + "/session' '" +
+                                          w16test_bin("kvxview") + "' --copy '" + root +
+                                          "/list.txt' '" + sample + "' && cat '" + root +
+                                          "/list.txt' " + words,
+                                      &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(printed.find("README.TXT"), std::string::npos) << printed;
+    EXPECT_EQ(printed, listed);
 }
