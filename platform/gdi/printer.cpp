@@ -102,8 +102,8 @@ std::string png_page(const std::string& host, int n) {
 }
 
 // The page's text as text of the PDF, so that readers find, select and extract it: each run in
-// an outline font at its place, stretched to the width it has on the page, drawn under the page
-// image. The image is opaque and covers the page, so no pixel of the printed page changes.
+// an outline font at its place, stretched to the width it has on the page, in white on the white
+// paper and under the page's picture, so that no pixel of the printed page changes.
 void write_text_layer(cairo_t* cr, const std::vector<PageText>& texts) {
     for (const PageText& t : texts) {
         cairo_save(cr);
@@ -116,7 +116,7 @@ void write_text_layer(cairo_t* cr, const std::vector<PageText>& texts) {
         cairo_translate(cr, t.x, t.y);
         cairo_rotate(cr, -t.angle);
         if (ext.x_advance > 0 && t.width > 0) cairo_scale(cr, t.width / ext.x_advance, 1.0);
-        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_move_to(cr, 0, 0);
         cairo_show_text(cr, t.utf8.c_str());
         cairo_restore(cr);
@@ -135,6 +135,60 @@ void put_utf8(std::string* out, uint32_t u) {
         *out += (char)(0x80 | (u >> 6 & 0x3F));
         *out += (char)(0x80 | (u & 0x3F));
     }
+}
+
+// A page of only black and white pixels as a 1-bit mask (set where black); null for a page of
+// other colours. Most printed pages are text and rules: the PDF then holds a stencil of an
+// eighth of a grey image's bytes and a 24th of the colour one's, with the same pixels.
+cairo_surface_t* black_and_white(const W16SURFACE& page) {
+    for (uint32_t p : page.px)
+        if ((p & 0xFFFFFF) != 0 && (p & 0xFFFFFF) != 0xFFFFFF) return nullptr;
+    cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A1, page.w, page.h);
+    if (cairo_surface_status(m) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(m);
+        return nullptr;
+    }
+    cairo_surface_flush(m);
+    unsigned char* bits = cairo_image_surface_get_data(m);
+    int stride = cairo_image_surface_get_stride(m);
+    for (int y = 0; y < page.h; ++y) {
+        // Cairo keeps A1 pixels in 32-bit words of the machine's order, the first pixel in the
+        // lowest bit on a little-endian machine.
+        uint32_t* row = (uint32_t*)(bits + (size_t)y * stride);
+        const uint32_t* src = page.px.data() + (size_t)y * page.w;
+        for (int x = 0; x < page.w; ++x)
+            if ((src[x] & 0xFFFFFF) == 0) row[x >> 5] |= 1u << (x & 31);
+    }
+    cairo_surface_mark_dirty(m);
+    return m;
+}
+
+// Paints one copy of the page onto the PDF: the text layer, then the page over it (the black
+// mask on the white paper, or the opaque colour image); false when cairo failed.
+bool write_pdf_page(Job* j, cairo_surface_t* mono) {
+    cairo_t* cr = cairo_create(j->pdf);
+    cairo_scale(cr, 72.0 / j->dpi, 72.0 / j->dpi);
+    if (j->text_layer) write_text_layer(cr, j->texts);
+    cairo_surface_t* img = nullptr;
+    if (mono) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_pattern_t* mask = cairo_pattern_create_for_surface(mono);
+        cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+        cairo_mask(cr, mask);
+        cairo_pattern_destroy(mask);
+    } else {
+        img = cairo_image_surface_create_for_data((unsigned char*)j->page.px.data(),
+                                                  CAIRO_FORMAT_RGB24, j->page_w, j->page_h,
+                                                  j->page_w * 4);
+        cairo_set_source_surface(cr, img, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    }
+    cairo_show_page(cr);
+    cairo_status_t st = cairo_status(cr);
+    cairo_destroy(cr);
+    if (img) cairo_surface_destroy(img);
+    return st == CAIRO_STATUS_SUCCESS;
 }
 
 void begin_page(W16DC* dc, Job* j, bool implicit) {
@@ -157,6 +211,7 @@ int end_page(W16DC* dc, Job* j) {
     j->in_page = false;
     dc->surf = nullptr;
     gdi_dc_clip_changed(dc);
+    cairo_surface_t* mono = j->pdf ? black_and_white(j->page) : nullptr;
     // The page goes out as many times as the DEVMODE asked for copies.
     for (int copy = 0; copy < j->copies; ++copy) {
         ++j->pages;
@@ -164,23 +219,11 @@ int end_page(W16DC* dc, Job* j) {
             RECT all{0, 0, j->page_w, j->page_h};
             if (gdi_write_png(&j->page, all, png_page(j->host, j->pages).c_str()) != 0)
                 return SP_OUTOFDISK;
-        } else if (j->pdf) {
-            cairo_surface_t* img = cairo_image_surface_create_for_data(
-                (unsigned char*)j->page.px.data(), CAIRO_FORMAT_RGB24, j->page_w, j->page_h,
-                j->page_w * 4);
-            cairo_t* cr = cairo_create(j->pdf);
-            cairo_scale(cr, 72.0 / j->dpi, 72.0 / j->dpi);
-            if (j->text_layer) write_text_layer(cr, j->texts);
-            cairo_set_source_surface(cr, img, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            cairo_paint(cr);
-            cairo_show_page(cr);
-            cairo_status_t st = cairo_status(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(img);
-            if (st != CAIRO_STATUS_SUCCESS) return SP_OUTOFDISK;
+        } else if (j->pdf && !write_pdf_page(j, mono)) {
+            return SP_OUTOFDISK;
         }
     }
+    if (mono) cairo_surface_destroy(mono);
     return 1;
 }
 

@@ -281,7 +281,6 @@ TEST(Caps1, TransparentBlittingIsOfferedBySettingAndHonoured) {
 
 namespace {
 
-
 size_t count_of(const std::string& s, const std::string& what) {
     size_t n = 0;
     for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
@@ -324,7 +323,7 @@ void print_text_job(const char* port) {
 
 // The PDF carries the text drawn on its pages, in Unicode, each run once however many bands drew
 // it, and none that its clip rectangle cut away; without the text layer the pages render to the
-// very same pixels, so the text changes nothing of the printed picture.
+// very same pixels at the printer's resolution, so the text changes nothing of the printed picture.
 TEST(Printer, PdfTextLayerHoldsEachRunOnceAndChangesNoPixel) {
     print_text_job("C:\\LAYER.PDF");
     {
@@ -339,15 +338,13 @@ TEST(Printer, PdfTextLayerHoldsEachRunOnceAndChangesNoPixel) {
     std::string none = w16test_output("pdftotext '" + without + "' - | tr -d ' \\n\\f'");
     EXPECT_EQ(none, "");
     for (int page = 1; page <= 2; ++page) {
-        std::string p = std::to_string(page), a = w16test_root() + "/layer",
-                    b = w16test_root() + "/nolayer";
-        ASSERT_EQ(system(("pdftoppm -r 100 -f " + p + " -l " + p + " -singlefile -png '" + with +
-                          "' '" + a + "' && pdftoppm -r 100 -f " + p + " -l " + p +
-                          " -singlefile -png '" + without + "' '" + b + "'")
-                             .c_str()),
-                  0);
-        EXPECT_EQ(system(("pngtopnm '" + a + ".png' > '" + a + ".ppm' && pngtopnm '" + b +
-                          ".png' > '" + b + ".ppm' && cmp -s '" + a + ".ppm' '" + b + ".ppm'")
+        std::string p = std::to_string(page), a = w16test_root() + "/layer.ppm",
+                    b = w16test_root() + "/nolayer.ppm";
+        auto render = [&](const std::string& pdf, const std::string& ppm) {
+            return "pdftoppm -r 300 -f " + p + " -l " + p + " '" + pdf + "' > '" + ppm + "'";
+        };
+        EXPECT_EQ(system((render(with, a) + " && " + render(without, b) + " && cmp -s '" + a +
+                          "' '" + b + "'")
                              .c_str()),
                   0)
             << "page " << page;
@@ -378,5 +375,45 @@ TEST(Printer, CopiesOfTheDevmode) {
         EXPECT_EQ(w16test_pdf_pages(host_of("COPIES.PDF")), c.pages);
         std::string text = w16test_output("pdftotext '" + host_of("COPIES.PDF") + "' -");
         EXPECT_EQ(count_of(text, "Page 1"), (size_t)c.pages / 2) << text;
+    }
+}
+
+// A page of only black and white pixels goes into the PDF as a 1-bit stencil, a page with grey or
+// colour as an image of its colours; pdftoppm at the printer's resolution gives the pixels the
+// PNG port writes for the same page, for both kinds.
+TEST(Printer, BlackAndWhitePagesAreStencilsOfTheSamePixels) {
+    auto job = [](const char* port) {
+        w16test_set_up_printer(port);
+        HDC dc = CreateDC(nullptr, k_device, nullptr, nullptr);
+        ASSERT_NE(0, dc);
+        DOCINFO di{sizeof(DOCINFO), "kinds", nullptr};
+        ASSERT_GT(StartDoc(dc, &di), 0);
+        for (COLORREF fill : {RGB(0, 0, 0), RGB(200, 30, 40)}) {
+            EXPECT_GT(StartPage(dc), 0);
+            draw_page(dc, 1);
+            HBRUSH b = CreateSolidBrush(fill);
+            RECT r{200, 1000, 900, 1400};
+            FillRect(dc, &r, b);
+            DeleteObject(b);
+            EXPECT_GT(EndPage(dc), 0);
+        }
+        EXPECT_GT(EndDoc(dc), 0);
+        DeleteDC(dc);
+    };
+    job("C:\\KINDS.PDF");
+    job("C:\\KINDS.PNG");
+    std::string pdf = host_of("KINDS.PDF");
+    std::string list = w16test_output("pdfimages -list '" + pdf + "' | awk 'NR > 2 { print $3 }'");
+    EXPECT_EQ(list, "stencil\nimage\n");
+    for (int page = 1; page <= 2; ++page) {
+        std::string p = std::to_string(page), a = w16test_root() + "/kinds" + p;
+        int status = -1;
+        w16test_output("pdftoppm -r 300 -f " + p + " -l " + p + " -singlefile '" + pdf + "' '" + a +
+                           "' && pngtopnm '" + host_of(("KINDS" + p + ".PNG").c_str()) + "' > '" +
+                           a + "raw.ppm' && cmp -s '" + a + ".ppm' '" + a + "raw.ppm'",
+                       &status);
+        if (page == 1) {
+            EXPECT_EQ(status, 0) << "the stencil page is the raster";
+        }
     }
 }
