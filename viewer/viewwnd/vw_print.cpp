@@ -18,6 +18,7 @@ struct VwPrintState {
     HWND window;
     BOOL user_abort, error_abort;
     HWND progress; // the progress dialog of the job, 0 for none
+    BOOL gone;     // the window was destroyed mid-job: the document is aborted
 };
 VwPrintState g_print;
 
@@ -252,7 +253,7 @@ LRESULT vw_print_job(VwJob* j) {
     LPVWINSTANCE vi = j->vi;
     LPVWPRINTERINFO pi = j->pi;
     if (g_print.busy) return VWPRINT_BUSY;
-    g_print = VwPrintState{TRUE, vi->hwnd, FALSE, FALSE, 0};
+    g_print = VwPrintState{TRUE, vi->hwnd, FALSE, FALSE, 0, FALSE};
     VwJobHold hold;
     hold.vi = vi;
     hold.pi = pi;
@@ -350,7 +351,7 @@ LRESULT vw_print_job(VwJob* j) {
     WORD runs = (WORD)(collate ? (copies > 0xFFFF ? 0xFFFF : copies) : 1);
     for (WORD c = 0; c < runs; ++c)
         if (!vw_print_copy(j, &rec, job, c)) break;
-    if (hold.doc_open && (!g_print.error_abort || g_print.user_abort)) {
+    if (hold.doc_open && !g_print.gone && (!g_print.error_abort || g_print.user_abort)) {
         hold.doc_open = FALSE;
         EndDoc(dc);
     }
@@ -374,6 +375,13 @@ BOOL vw_engine_prints(LPVWINSTANCE vi) {
 // section answer 2 meanwhile.
 BOOL vw_printing(LPVWINSTANCE vi) {
     return g_print.busy && g_print.window == vi->hwnd;
+}
+
+BOOL vw_print_window_gone(LPVWINSTANCE vi) {
+    if (!vw_printing(vi)) return FALSE;
+    g_print.gone = TRUE;
+    g_print.user_abort = TRUE;
+    return TRUE;
 }
 
 // VWM_PRINT: the window's own printer and options, through the Print dialog; afterwards the

@@ -190,6 +190,9 @@ typedef struct tagVWINSTANCE {
     DWORD page_count, page_cap;
     // The render cache of embedded objects (vw_objects.cpp), made on first use.
     HGLOBAL objects;
+    // The window was destroyed while a job of it ran further up the stack: the instance goes
+    // when the window's outermost message ends.
+    BOOL destroy_pending;
 } VWINSTANCE, *LPVWINSTANCE;
 
 // An entry of the chunk-text map: the text length up to and including the chunk, and which chunk.
@@ -233,6 +236,8 @@ void vw_tabs_hide(LPVWINSTANCE vi);
 bool vw_startup(HINSTANCE module);
 LRESULT vw_create(HWND hwnd, LPARAM lp);
 void vw_destroy(HWND hwnd);
+// The rest of a destruction that waited for the window's outermost message to end.
+void vw_destroy_pending(HWND hwnd, HGLOBAL mem);
 void vw_layout(LPVWINSTANCE vi);
 void vw_timer_start(LPVWINSTANCE vi);
 void vw_timer_stop(LPVWINSTANCE vi);
@@ -246,6 +251,9 @@ void vw_apply_options(LPVWINSTANCE vi);
 void vw_selection_changed(LPVWINSTANCE vi, BOOL selected);
 // ---- vw_print.cpp ----
 BOOL vw_printing(LPVWINSTANCE vi);
+// The window of the running job is being destroyed: the job stops as soon as control returns
+// to it, aborting its document. FALSE when no job of the window runs.
+BOOL vw_print_window_gone(LPVWINSTANCE vi);
 LRESULT vw_print(LPVWINSTANCE vi);
 // ---- vw_printdlg.cpp ----
 // What a job prints: range (1 all, 2 the selection, 3 pages from and to), copies, collating as

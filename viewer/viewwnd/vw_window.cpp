@@ -219,14 +219,10 @@ LRESULT vw_create(HWND hwnd, LPARAM lp) {
     return r;
 }
 
-// WM_DESTROY: closes the file, lets go of the engines, hands the options back to the defaults
-// (unless the window keeps its own) and frees the instance; the last window puts the shared
-// state away.
-void vw_destroy(HWND hwnd) {
-    vw_unlist_window(hwnd);
-    HGLOBAL mem = GetWindowWord(hwnd, VWW_INSTANCE);
-    LPVWINSTANCE vi = mem ? (LPVWINSTANCE)GlobalLock(mem) : nullptr;
-    if (!vi) return;
+// The end of a window: closes the file, lets go of the engines, hands the options back to the
+// defaults (unless the window keeps its own) and frees the instance; the last window puts the
+// shared state away.
+static void vw_destroy_instance(HWND hwnd, HGLOBAL mem, LPVWINSTANCE vi) {
     vw_close_file(vi, false);
     vw_styles_free(vi);
     vw_slot_release(&vi->slot, nullptr, nullptr);
@@ -238,6 +234,28 @@ void vw_destroy(HWND hwnd) {
     UTDEINITHANDLER();
     vw_free_instance(hwnd, mem, vi);
     vw_count_down();
+}
+
+// WM_DESTROY: the window's end, now or when its running job has let go of it.
+void vw_destroy(HWND hwnd) {
+    vw_unlist_window(hwnd);
+    HGLOBAL mem = GetWindowWord(hwnd, VWW_INSTANCE);
+    LPVWINSTANCE vi = mem ? (LPVWINSTANCE)GlobalLock(mem) : nullptr;
+    if (!vi) return;
+    if (vw_print_window_gone(vi)) {
+        // A host destroyed the window from the abort procedure of its running job: the job
+        // stops and aborts its document when control returns to it, and the file, engine and
+        // instance it still uses go when the window's outermost message ends.
+        vi->destroy_pending = TRUE;
+        GlobalUnlock(mem);
+        return;
+    }
+    vw_destroy_instance(hwnd, mem, vi);
+}
+
+void vw_destroy_pending(HWND hwnd, HGLOBAL mem) {
+    LPVWINSTANCE vi = (LPVWINSTANCE)GlobalLock(mem);
+    if (vi) vw_destroy_instance(hwnd, mem, vi);
 }
 
 // Places the scroll bars, the tab strip and the display window in the client area.

@@ -210,7 +210,12 @@ W16EXPORT LRESULT KVXVWVIEWWNDPROC(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         r = vw_route(vi, hwnd, msg, wp, lp, &dodef);
         --vi->depth;
     }
+    bool finish_destroy = vi->destroy_pending && vi->depth == 0;
     GlobalUnlock(mem);
+    if (finish_destroy) {
+        vw_destroy_pending(hwnd, mem);
+        return r;
+    }
     if (dodef) r = vw_default(hwnd, msg, wp, lp);
     return r;
 }

@@ -169,6 +169,40 @@ TEST_F(ViewPrint, TheFileStaysWhileTheWindowPrints) {
     EXPECT_EQ(0, SendMessage(host.view, VWM_GETFILEINFO, 0, (LPARAM)&fi)) << "the file is open";
 }
 
+// A host that destroys the printing window, or its parent, mid-job (its abort procedure runs
+// every message): the job ends first, the spooler document aborted with no page left, and the
+// window goes without anything of it used again.
+TEST_F(ViewPrint, DestroyingThePrintingWindowEndsTheJobFirst) {
+    std::string doc = "type 0\n";
+    for (int i = 0; i < 200; ++i) doc += "c paragraph " + std::to_string(i) + "\np\n";
+    for (bool parent : {false, true}) {
+        SCOPED_TRACE(parent ? "the parent" : "the window");
+        if (parent) {
+            // A new host for the second row: the first destroyed only the view window.
+            kvxhost_destroy(&host);
+            ASSERT_TRUE(kvxhost_create(&host, width, height));
+        }
+        view(doc + "eof\n");
+        VWPRINTREC r = request();
+        r.flags |= VWPR_ABORTPROC;
+        static HWND g_view, g_destroyed;
+        static int g_calls;
+        g_view = host.view;
+        g_destroyed = parent ? host.top : host.view;
+        g_calls = 0;
+        r.abort_proc = [](HDC, int) -> BOOL {
+            if (++g_calls == 1) DestroyWindow(g_destroyed);
+            return TRUE;
+        };
+        EXPECT_EQ(VWPRINT_CANCELLED, print(&r));
+        EXPECT_FALSE(IsWindow(g_view));
+        EXPECT_EQ(1, g_calls) << "nothing more of the job ran";
+        EXPECT_EQ(0, pages());
+        if (parent) host.top = 0;
+        host.view = 0;
+    }
+}
+
 // A page of 4.25 x 5.5 inches at 96 dpi drawn into a memory bitmap of its size.
 struct PageTarget {
     HDC dc = 0;
