@@ -141,8 +141,6 @@ void put_utf8(std::string* out, uint32_t u) {
 // other colours. Most printed pages are text and rules: the PDF then holds a stencil of an
 // eighth of a grey image's bytes and a 24th of the colour one's, with the same pixels.
 cairo_surface_t* black_and_white(const W16SURFACE& page) {
-    for (uint32_t p : page.px)
-        if ((p & 0xFFFFFF) != 0 && (p & 0xFFFFFF) != 0xFFFFFF) return nullptr;
     cairo_surface_t* m = cairo_image_surface_create(CAIRO_FORMAT_A1, page.w, page.h);
     if (cairo_surface_status(m) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(m);
@@ -151,13 +149,30 @@ cairo_surface_t* black_and_white(const W16SURFACE& page) {
     cairo_surface_flush(m);
     unsigned char* bits = cairo_image_surface_get_data(m);
     int stride = cairo_image_surface_get_stride(m);
+    // One pass, 32 pixels a word: a word of only white pixels (most of a page) is told by one
+    // AND over them; any pixel neither black nor white ends it.
     for (int y = 0; y < page.h; ++y) {
         // Cairo keeps A1 pixels in 32-bit words of the machine's order, the first pixel in the
         // lowest bit on a little-endian machine.
         uint32_t* row = (uint32_t*)(bits + (size_t)y * stride);
         const uint32_t* src = page.px.data() + (size_t)y * page.w;
-        for (int x = 0; x < page.w; ++x)
-            if ((src[x] & 0xFFFFFF) == 0) row[x >> 5] |= 1u << (x & 31);
+        for (int x0 = 0; x0 < page.w; x0 += 32) {
+            int n = page.w - x0 < 32 ? page.w - x0 : 32;
+            uint32_t all = 0xFFFFFF;
+            for (int b = 0; b < n; ++b) all &= src[x0 + b];
+            if ((all & 0xFFFFFF) == 0xFFFFFF) continue;
+            uint32_t word = 0;
+            for (int b = 0; b < n; ++b) {
+                uint32_t p = src[x0 + b] & 0xFFFFFF;
+                if (p == 0) {
+                    word |= 1u << b;
+                } else if (p != 0xFFFFFF) {
+                    cairo_surface_destroy(m);
+                    return nullptr;
+                }
+            }
+            row[x0 >> 5] = word;
+        }
     }
     cairo_surface_mark_dirty(m);
     return m;
