@@ -450,6 +450,39 @@ BOOL wp_is_line_break(LPCBYTE text, WORD len, WORD at) {
 
 } // namespace
 
+// Draws the border under a printed table row at y, when the row drawn below it on the screen is
+// not printed under it (the page ends, or the printed range): along the row's cells, the winner
+// of its bottom borders and the top borders of the row that follows (next, null for none). A
+// table's last row has drawn its bottom border itself.
+void wp_row_border_below(LPDEWPBLOCK b, const DEWPLINE* l, const DEWPLINE* next, int x, int y) {
+    if (!(l->flags & WPL_ROW)) return;
+    wp_lock_tables(b);
+    BOOL last = FALSE, next_last = FALSE;
+    LPBYTE rf = wp_row_format(b, l->table, l->row, &last);
+    LPBYTE nf = next && (next->flags & WPL_ROW) && next->table == l->table
+                    ? wp_row_format(b, next->table, next->row, &next_last)
+                    : nullptr;
+    if (rf && !(last && !nf)) {
+        int origin = x + (int)wp_to_display(b, l->x);
+        WORD n = kv_get16(rf + CHRF_CELLS);
+        for (WORD cell = 0; cell < n;) {
+            LONG lb, rb;
+            wp_cell_bounds(rf, cell, &lb, &rb);
+            int cl = origin + (int)wp_to_display(b, wp_twips(b, lb));
+            int cr = origin + (int)wp_to_display(b, wp_twips(b, rb));
+            wp_segment(b,
+                       wp_win(wp_cell_border(rf, cell, SOSIDE_BOTTOM),
+                              wp_cell_border(nf, cell, SOSIDE_TOP)),
+                       cl, y, cr - cl, TRUE);
+            WORD following = (WORD)(cell + 1);
+            while (following < n && (wp_cell_flags(rf, (WORD)(following - 1)) & SOCELLF_MERGERIGHT))
+                ++following;
+            cell = following;
+        }
+    }
+    wp_unlock_tables(b);
+}
+
 // Draws one laid-out line of a chunk (or of a cell) with its box's top-left corner at x, y;
 // answers the line's height in layout units.
 WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags,

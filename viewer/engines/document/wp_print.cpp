@@ -146,17 +146,27 @@ LONG_PTR wp_print_page(LPDEWPBLOCK b, LPDEPRINTREC rec) {
     LONG y = top;
     BOOL first_on_page = TRUE, more = FALSE, break_before = FALSE;
     LONG drawn_bottom = top;
+    DEWPLINE last_drawn{};
     for (;;) {
         DEWPLAYOUT* s = wp_get_layout(b, chunk, nullptr);
         if (line >= s->line_count) {
             SHORT next = wp_next_chunk(b, chunk, TRUE);
-            if (next < 0) break;
+            if (next < 0) {
+                // The section ends: a table cut short gets the border under its last row.
+                if (!first_on_page)
+                    wp_row_border_below(b, &last_drawn, nullptr, 0, (int)drawn_bottom);
+                break;
+            }
             chunk = (WORD)next;
             line = 0;
             continue;
         }
         DEWPLINE l = s->lines[line];
-        if (wp_line_after_end(ps, chunk, &l)) break;
+        if (wp_line_after_end(ps, chunk, &l)) {
+            // The range ends: its last row gets the border it shares with the row below.
+            if (!first_on_page) wp_row_border_below(b, &last_drawn, &l, 0, (int)drawn_bottom);
+            break;
+        }
         LONG ly = y;
         if (l.flags & WPL_YPAGE)
             ly = top + (SHORT)l.y;
@@ -164,7 +174,9 @@ LONG_PTR wp_print_page(LPDEWPBLOCK b, LPDEPRINTREC rec) {
             ly = y + (SHORT)l.y;
         LONG h = l.height;
         if ((!first_on_page && ly + h > bottom) || break_before) {
-            // The page is full: the next page starts with this line.
+            // The page is full: the next page starts with this line. A table cut by the page
+            // end gets, under its last printed row, the border it shares with this one.
+            if (!break_before) wp_row_border_below(b, &last_drawn, &l, 0, (int)drawn_bottom);
             ps->first.chunk = chunk;
             ps->first.offset = l.start;
             ps->first.line = line;
@@ -175,6 +187,7 @@ LONG_PTR wp_print_page(LPDEWPBLOCK b, LPDEPRINTREC rec) {
         wp_draw_line(b, chunk, line, 0, (int)ly, first_on_page ? WP_DRAW_FIRSTONPAGE : 0, nullptr);
         y = ly + h;
         drawn_bottom = y;
+        last_drawn = l;
         first_on_page = FALSE;
         break_before = wp_line_breaks_page(&l);
         ++line;

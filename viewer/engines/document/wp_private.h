@@ -303,6 +303,8 @@ LONG wp_row_width(LPCBYTE rf);
 WORD wp_format_row(DEWPCTX* c);
 
 // ---- wp_draw.cpp ----
+// The border under a printed table row whose next row (next, or null) is not printed under it.
+void wp_row_border_below(LPDEWPBLOCK b, const DEWPLINE* l, const DEWPLINE* next, int x, int y);
 WORD wp_draw_line(LPDEWPBLOCK b, WORD chunk, WORD line, int x, int y, WORD flags,
                   DEWPCELLCTX* cell);
 void wp_measure_line(LPDEWPBLOCK b, WORD chunk, WORD line, DEWPLINECACHE* cache);

@@ -102,6 +102,62 @@ TEST(WpPrint, ASelectionEndingMidPageStopsAfterItsLastLine) {
     EXPECT_GT(part[0].bottom, all[0].bottom / 3);
 }
 
+// A table of ten one-cell rows with 15-twip borders on every side, the cell 1,440 twips wide
+// (300 pixels at 300 dpi from x 0).
+void bordered_rows(Printing* t) {
+    RowDef r;
+    CellDef c{};
+    c.width = 1440;
+    for (auto& b : c.borders) b = CellBorder{15, 0, 0};
+    r.cells.push_back(c);
+    r.rows = 10;
+    t->doc.tables.push_back({r});
+    ChunkText text;
+    text.default_tabs().table_begin(0);
+    for (int i = 0; i < 10; ++i) text.text("row " + std::to_string(i)).brk(20).brk(19);
+    text.table_end().text("after").para();
+    t->doc.add(text.end());
+    t->open();
+}
+
+// Black pixels of the row of pixels at y across the cell (x 20 to 280) of the printed page.
+int black_across(Printing* t, LONG y) {
+    int n = 0;
+    for (int x = 20; x < 280; ++x) n += t->d->pixel(x, (int)y) == RGB(0, 0, 0);
+    return n;
+}
+
+// A table cut by the page end has a border under its last printed row; so has the last row of a
+// printed range that ends inside a table.
+TEST(WpPrint, ATableCutByThePageEndGetsABorderUnderItsLastRow) {
+    Printing t;
+    bordered_rows(&t);
+    auto full = t.print(3000, true, 1);
+    ASSERT_EQ(1u, full.size());
+    LONG table_rows = 0;
+    for (const DEWPLINE& l : t.d->lines(0)) table_rows += (l.flags & WPL_ROW) != 0;
+    ASSERT_EQ(10, table_rows);
+    // A page ending inside the table: only the top of the page's area is printed.
+    LONG height = full[0].bottom / 3;
+    RECT all{0, 0, t.d->w, t.d->h};
+    FillRect(t.d->dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    auto cut = t.print(height, true, 1);
+    ASSERT_EQ(1u, cut.size());
+    LONG end = cut[0].bottom;
+    ASSERT_LT(end, height);
+    EXPECT_GT(black_across(&t, end), 250) << "the border under the last printed row";
+    EXPECT_EQ(black_across(&t, end + 4), 0) << "nothing of the next row";
+
+    // A selection of the first two rows.
+    FillRect(t.d->dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    VWSELECTREC sel = {sizeof sel, 0, k_start, k_start + 12};
+    t.send(DEM_SETSELECTION, &sel);
+    auto part = t.print(3000, false, 1);
+    ASSERT_EQ(1u, part.size());
+    EXPECT_GT(black_across(&t, part[0].bottom), 250) << "the border under the range's last row";
+    EXPECT_LT(part[0].bottom, end);
+}
+
 TEST(WpPrint, TheScreenLayoutComesBackAfterTheJob) {
     Printing t;
     t.doc.add(ChunkText().default_tabs().text(std::string(300, 'w')).para().end());
