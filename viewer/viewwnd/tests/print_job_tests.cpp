@@ -354,6 +354,31 @@ TEST_F(ViewPrintDialog, EnterInTheProgressDialogCancelsTheJob) {
     EXPECT_LE(w16test_pdf_pages(pdf()), 0) << "the document was aborted";
 }
 
+// Three copies, collating off: a printer whose DEVMODE has DM_COPIES gets the count and prints
+// each page three times from one run of the engine; on one without, the window runs the engine
+// three times. The document comes out three times either way.
+TEST_F(ViewPrintDialog, UncollatedCopiesGoToThePrinterOrAreRunHere) {
+    for (const char* nocopies : {"0", "1"}) {
+        SCOPED_TRACE(nocopies);
+        setenv("W16_PRINTER_NOCOPIES", nocopies, 1);
+        // A new window takes the default printer, and its DEVMODE, as the setting makes it.
+        kvxhost_destroy(&host);
+        ASSERT_TRUE(kvxhost_create(&host, width, height));
+        view(k_doc);
+        fs::remove(pdf());
+        w16_test_on_modal([](HWND dlg) {
+            SetDlgItemInt(dlg, edt3, 3, FALSE);
+            CheckDlgButton(dlg, chx2, 0);
+            SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(0, SendMessage(host.view, VWM_PRINT, 0, 0));
+        EXPECT_EQ(3, w16test_pdf_pages(pdf()));
+        // The dialog's count stays with the window's options, and so with the next window's.
+        set_option(VWOPT_COPIES, 1);
+    }
+    unsetenv("W16_PRINTER_NOCOPIES");
+}
+
 TEST_F(ViewPrintDialog, PrintSetupTakesTheChosenPrinter) {
     view(k_doc);
     WriteProfileString("devices", "Second Printer", "W16PRN,C:\\SECOND.PDF");
