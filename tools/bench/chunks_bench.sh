@@ -4,7 +4,9 @@
 # generated RTF document of 10 MB and of 100 MB, seconds per MB each, so that the pair shows
 # whether the time grows with the size or faster; 100 MB of RTF beside unrtf --text of the 10 MB
 # file (unrtf's time grows faster than its file, so it is given the smaller one); peak memory of
-# 100 MB beside 1 MB; and memcpy's MiB/s on this machine beside the chunker's, for scale.
+# 100 MB beside 1 MB; memcpy's MiB/s on this machine beside the chunker's, for scale; and the
+# seconds per MB of the part of a 1 GB RTF file chunked up to the most chunks a section holds
+# (kvxchunks then exits 4, saying how far it read) beside the 100 MB file's.
 # Prints "figure<TAB>ours<TAB>peer" lines; times are the best of three runs.
 #   tools/bench/chunks_bench.sh [BUILD_DIRECTORY]
 set -euo pipefail
@@ -37,7 +39,8 @@ seconds() { # the best of three runs of a command, output discarded
     local best=""
     for _ in 1 2 3; do
         local t0 t1
-        t0=$(date +%s.%N); "$@" > /dev/null; t1=$(date +%s.%N)
+        # Status 4: a section reached the most chunks it holds, which the 1 GB row measures.
+        t0=$(date +%s.%N); "$@" > /dev/null 2>&1 || [ $? -eq 4 ]; t1=$(date +%s.%N)
         best=$(awk -v a="$t0" -v b="$t1" -v best="$best" 'BEGIN { d = b - a; print (best == "" || d < best) ? d : best }')
     done
     echo "$best"
@@ -70,3 +73,11 @@ big=$(rss "$tool" --type 4004 --quiet "$dir/big.txt")
 small=$(rss "$tool" --type 4004 --quiet "$dir/small.txt")
 awk -v b="$big" -v s="$small" \
     'BEGIN { printf "kvxchunks peak memory 100 MB vs 1 MB text, MB\t%.1f\t%.1f\n", b / 1024, s / 1024 }'
+
+# A 1 GB RTF file is chunked up to the limit of a section: the seconds per MB of the part read.
+"$(dirname "$0")/make_rtf.py" $((1024 * mb)) "$dir/huge.rtf"
+huge=$(seconds "$tool" --quiet "$dir/huge.rtf")
+read_to=$("$tool" --quiet "$dir/huge.rtf" 2>&1 >/dev/null | sed -n 's/.*read to byte \([0-9]*\).*/\1/p' || true)
+awk -v a="$huge" -v na="${read_to:-0}" -v b="$rtf100" -v nb="$(size "$dir/big.rtf")" -v m="$mb" \
+    'BEGIN { printf "kvxchunks --quiet RTF s/MB, the %.0f MB of 1 GB chunked to the limit vs 100 MB\t%.4f\t%.4f\n", na / m, (na ? a / (na / m) : 0), b / (nb / m) }'
+rm -f "$dir/huge.rtf"
