@@ -1,5 +1,6 @@
 // The Word for DOS and Write writer of the test kit.
 #include "kvmswwriter.h"
+#include "kvwmf.h"
 
 namespace {
 
@@ -51,6 +52,26 @@ std::vector<BYTE> pages_of(const std::vector<PageRun>& runs, DWORD first) {
 }
 
 } // namespace
+
+KvMswPara kvmsw_write_picture(int kind, int width, int height, int scale_x, int scale_y,
+                              const std::vector<BYTE>& data) {
+    std::vector<BYTE> head(40, 0);
+    put16(head, 0, (unsigned)kind);
+    put16(head, 6, kind == 228 ? 1 : 0);
+    put16(head, 10, (unsigned)width);
+    put16(head, 12, (unsigned)height);
+    if (kind == 228) kvrec_store(head.data() + 16, (DWORD)data.size(), 4, false);
+    put16(head, 30, 40);
+    kvrec_store(head.data() + 32, (DWORD)data.size(), 4, false);
+    put16(head, 36, (unsigned)scale_x);
+    put16(head, 38, (unsigned)scale_y);
+    std::string text(head.begin(), head.end());
+    text.append(data.begin(), data.end());
+    std::vector<BYTE> pap = kvmsw_pap(0, 0);
+    if (pap.size() < 17) pap.resize(17, 0);
+    pap[16] |= 0x10;
+    return {{{text, kvmsw_chp(0, 24, 0)}}, pap};
+}
 
 std::vector<BYTE> kvmsw_chp(unsigned attrs, int height, int font, bool hidden) {
     BYTE b1 = (BYTE)((attrs & KVA_BOLD ? 1 : 0) | (attrs & KVA_ITALIC ? 2 : 0) | (font << 2));
@@ -173,4 +194,19 @@ KvRec kvmsw_style_sheet(int height, int font) {
     f.paras.push_back({{{entry, kvmsw_chp(0, height, font)}}, {}});
     f.paras[0].pap = {};
     return kvmsw_file(f);
+}
+
+KvMswFile kvmsw_write_pictures() {
+    KvMswFile f;
+    f.variant = KVMSW_WRITE;
+    f.paras.push_back({{{"Before\r\n", kvmsw_chp(0, 24, 0)}}, kvmsw_pap(0, 0)});
+    // A red square metafile of 1,440 twips shown at half its width and full height.
+    KvWmf red;
+    red.rec(0x020C, {100, 100}); // SetWindowExt(100, 100)
+    red.brush(0, 0x0000FF).select(0).rec(0x041B, {100, 100, 0, 0}); // Rectangle(0, 0, 100, 100)
+    f.paras.push_back(kvmsw_write_picture(136, 1440, 1440, 500, 1000, red.bytes()));
+    f.paras.push_back(kvmsw_write_picture(228, 720, 360, 1000, 1000, std::vector<BYTE>(64, 0x4F)));
+    f.paras.push_back(kvmsw_write_picture(99, 720, 360, 1000, 1000, {1, 2, 3}));
+    f.paras.push_back({{{"After\r\n", kvmsw_chp(0, 24, 0)}}, kvmsw_pap(0, 0)});
+    return f;
 }

@@ -40,6 +40,15 @@ struct KvMswFile {
 std::vector<BYTE> kvmsw_chp(unsigned attrs, int height, int font, bool hidden = false);
 std::vector<BYTE> kvmsw_pap(int align, int left, const std::vector<int>& tabs = {});
 std::vector<BYTE> kvmsw_cell_pap(int position, int width, bool ends_cell);
+// A Write picture paragraph: the 40-byte picture head (kind at 0: 136 a metafile, 228 an
+// object, the word at 6 then 1; width at 10 and height at 12 in twips; the data's size at 16 for
+// an object; the head's size at 30 and the data's at 32; the scales at 36 and 38 per mille)
+// and the data behind it, its paragraph block marking it a picture (byte 16 bit 4).
+KvMswPara kvmsw_write_picture(int kind, int width, int height, int scale_x, int scale_y,
+                              const std::vector<BYTE>& data);
+// A Write document: a paragraph, a red square metafile picture of 1,440 twips shown at half its
+// width, an OLE object, a picture of an unknown kind, and a paragraph after them.
+KvMswFile kvmsw_write_pictures();
 
 // The file. Marks: "eot", "text", "chp_pages", "pap_pages", "summary", "fonts", "end".
 KvRec kvmsw_file(const KvMswFile& f);

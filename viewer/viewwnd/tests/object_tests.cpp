@@ -12,6 +12,7 @@
 #include <kvdeproto.h>
 #include <so_text.h>
 #include "kvviewtest.h"
+#include "kvmswwriter.h"
 #include "w16test.h"
 
 namespace fs = std::filesystem;
@@ -135,7 +136,7 @@ class ObjectTest : public ViewTest {
     static void SetUpTestSuite() {
         load("VWOBJ",
              {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89BMP.DLL", "KD89MET.DLL", "KS89RTF.DLL",
-              "KS89BMP.DLL", "KS89WMF.DLL"},
+              "KS89BMP.DLL", "KS89WMF.DLL", "KS89MSW.DLL"},
              {"KS89SCR.DLL"});
     }
     static void TearDownTestSuite() { unload(); }
@@ -332,6 +333,22 @@ TEST_F(ObjectTest, rtf_hex_pictures_are_drawn) {
     std::vector<uint32_t> px = pixels();
     EXPECT_GT(count(px, k_red), 1500) << "the metafile";
     EXPECT_GT(count(px, k_blue), 1500) << "the bitmap";
+}
+
+// A Windows Write document's metafile picture, kept in the file behind its picture head, is
+// drawn at the size its scales give: the red square of 1,440 twips at half its width.
+TEST_F(ObjectTest, write_metafile_pictures_are_drawn) {
+    std::vector<BYTE> file = kvmsw_file(kvmsw_write_pictures()).data();
+    write_file(dir / "PICS.WRI", std::string(file.begin(), file.end()));
+    bool open = false;
+    ASSERT_EQ(kvxhost_view(&host, "C:\\OBJDOC\\PICS.WRI", 1047, &open), 0);
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(kvxhost_read_ahead(&host, 600000));
+    RECT rc;
+    GetWindowRect(display(), &rc);
+    std::vector<int> b = box(pixels(), rc.right - rc.left, k_red);
+    EXPECT_NEAR(b[2] - b[0], 48, 2) << "720 twips at 96 dpi";
+    EXPECT_NEAR(b[3] - b[1], 96, 2) << "1,440 twips";
 }
 
 // An RTF document LibreOffice writes from a page with a bitmap of 80 x 60 pixels holds the

@@ -22,6 +22,7 @@
 
 // What a step of reading tells the read loop.
 #define MSW_GOON 2
+#define MSW_SKIPPARA 3 // a Write picture paragraph: reading goes on after its run
 
 #pragma pack(push, 1)
 typedef struct tagMSWSAVE {

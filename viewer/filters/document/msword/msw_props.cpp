@@ -183,8 +183,51 @@ int msw_row_end(MSWSTATE* st, VWSOBLOCK* so, SHORT height) {
     return MSW_GOON;
 }
 
+// A Write picture paragraph from the reading position: the picture head read there, a metafile
+// (kind 136) or an OLE object (kind 228) as a graphic object whose data follow the head in the
+// file, then a paragraph end. The save data point past the paragraph's run, where reading goes
+// on; MSW_SKIPPARA, or 0 when the break asked the read to stop. Other kinds emit nothing.
+int msw_write_picture(MSWSTATE* st, VWSOBLOCK* so) {
+    DWORD start = st->save.block;
+    BYTE head[40] = {};
+    VWIOBUFSEEK(st->reader, (LONG)start, IOSEEK_SET);
+    vw_read_block(st->reader, head, sizeof head);
+    WORD kind = kv_get16(head), object = kv_get16(head + 6);
+    WORD width = kv_get16(head + 10), height = kv_get16(head + 12);
+    DWORD data = start + kv_get16(head + 30), size = kv_get32(head + 32);
+    DWORD shown_w = (DWORD)width * kv_get16(head + 36) / 1000;
+    DWORD shown_h = (DWORD)height * kv_get16(head + 38) / 1000;
+    st->save.block = st->pap.end > start ? st->pap.end : start + 1;
+    st->save.offset = 0;
+    if ((kind != 136 && kind != 228) || !width || !height) return MSW_SKIPPARA;
+    static BYTE rec[SOOBJ_SIZE];
+    SOGRAPHICOBJ o{};
+    o.kind = kind == 136 ? SOOBJK_PICTURE : SOOBJK_OLE1;
+    o.own_height = height;
+    o.own_width = width;
+    o.height = shown_h;
+    o.width = shown_w;
+    for (auto& b : o.borders) b = {0, 0, SOBORDER_NONE};
+    so_put_object(rec, o);
+    if (kind == 136) {
+        kv_put16(rec + SOOBJ_FILETYPE, 5000);
+        kv_put32(rec + SOOBJ_DATAKIND, SOOBJD_BYTES);
+        kv_put32(rec + SOOBJ_DATAOFFSET, data);
+        kv_put32(rec + SOOBJ_DATALENGTH, size);
+    } else {
+        // An embedded object: its bytes in the second source record; no server draws it here.
+        if (object == 1) kv_put16(rec + SOOBJ_OLE, 1);
+        kv_put32(rec + SOOBJ_SOURCE2, SOOBJD_BYTES);
+        kv_put32(rec + SOOBJ_SOURCE2 + (SOOBJ_DATAOFFSET - SOOBJ_DATAKIND), data);
+        kv_put32(rec + SOOBJ_SOURCE2 + (SOOBJ_DATALENGTH - SOOBJ_DATAKIND), kv_get32(head + 16));
+    }
+    so_call<SO_PUTGRAPHICOBJECT>(so, (LPCVOID)rec);
+    return so_call<SO_PUTBREAK>(so, (WORD)SOBRK_PARA, (DWORD)0) ? 0 : MSW_SKIPPARA;
+}
+
 // The paragraph properties of the current run: tab stops, the table, indents, spacing and
-// alignment, each sent when it changed. 0 when a row break asked the read to stop.
+// alignment, each sent when it changed. 0 when a row break asked the read to stop; MSW_SKIPPARA
+// after a Write picture paragraph, which takes the place of the paragraph's text.
 int msw_para_props(MSWSTATE* st, VWSOBLOCK* so) {
     MSWPROP p;
     msw_block(&st->pap, &p);
@@ -192,6 +235,7 @@ int msw_para_props(MSWSTATE* st, VWSOBLOCK* so) {
     if (!p.len) p.len = 1;
     msw_merge(st, &p, TRUE, style);
     st->style = style;
+    if (st->variant == MSW_WRITE && (msw_b(&p, 16) & 0x10)) return msw_write_picture(st, so);
     // Tab stops.
     WORD tabs = p.len > 22 ? (WORD)((p.len - 22) / 4) : 0;
     if (tabs > 16) tabs = 16;

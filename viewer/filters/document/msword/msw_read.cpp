@@ -144,7 +144,14 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
             st->save.pap_page = st->pap.page;
             st->save.block = pos;
             st->save.offset = 0;
-            if (!msw_para_props(st, so)) return 1;
+            int props = msw_para_props(st, so);
+            if (!props) return 1;
+            if (props == MSW_SKIPPARA) {
+                // A picture took the paragraph's place: on after its run.
+                pos = st->save.block;
+                st->para_start = TRUE;
+                continue;
+            }
             if (style != st->style) st->chp.end = pos;
         }
         if (pos >= st->chp.end) {

@@ -29,6 +29,7 @@ std::vector<KvFixture> ks89msw_fixtures() {
     split.paras.push_back({{{"Hea", kvmsw_chp(0, 24, 0)}}, kvmsw_cell_pap(0, 900, true)});
     split.paras.push_back({{{"ding\r\nafter\r\n", kvmsw_chp(0, 24, 0)}}, kvmsw_pap(0, 0)});
     out.push_back({"run_ends_inside_paragraph", MSW_WORD5_ID, kvmsw_file(split).data()});
+    out.push_back({"write_pictures", MSW_WRITE_ID, kvmsw_file(kvmsw_write_pictures()).data()});
     // Damaged copies.
     const std::vector<KvDamage<KvRec>> rows = {
         {"runs_past_page", kvdamage_u8("chp_pages", 255, 127)},

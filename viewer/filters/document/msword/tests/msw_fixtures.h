@@ -12,5 +12,6 @@
 #define MSW_WORD5_ID 1001
 #define MSW_WORD6_ID 1076
 
+
 std::vector<KvFixture> ks89msw_fixtures();
 std::vector<KvFixture> ks89msw_crashers();

@@ -172,6 +172,44 @@ TEST(MswCalls, GraphicsImport) {
     }
 }
 
+// Write picture paragraphs: a metafile (kind 136) as a picture whose bytes follow its head, an
+// OLE object (kind 228) with its bytes in the second source record, each followed by a paragraph
+// end in place of the paragraph's text; a picture of another kind gives nothing; the text around
+// them reads on.
+TEST(MswCalls, WritePictureParagraphs) {
+    KvRec file = kvmsw_file(kvmsw_write_pictures());
+    MswTrace t = msw_trace(file.data(), MSW_WRITE_ID);
+    std::vector<std::string> recs;
+    for (const SoCall& c : t.calls)
+        if (c.id == SO_PUTGRAPHICOBJECT) recs.push_back(c.bytes(0));
+    ASSERT_EQ(recs.size(), 2u) << sotrace_compact(t.calls, SO_PUTMARGINS);
+    const BYTE* pic = (const BYTE*)recs[0].data();
+    DWORD text = file.at("text");
+    struct Field {
+        int at, width;
+        DWORD want;
+    } fields[] = {
+        {SOOBJ_KIND, 2, SOOBJK_PICTURE},   {SOOBJ_FILETYPE, 2, 5000},
+        {SOOBJ_OWNHEIGHT, 4, 1440},        {SOOBJ_OWNWIDTH, 4, 1440},
+        {SOOBJ_HEIGHT, 4, 1440},           {SOOBJ_WIDTH, 4, 720},
+        {SOOBJ_DATAKIND, 4, SOOBJD_BYTES}, {SOOBJ_DATAOFFSET, 4, text + 8 + 40},
+        {SOOBJ_BORDERS + 6, 2, SOBORDER_NONE},
+    };
+    for (const Field& f : fields)
+        EXPECT_EQ(f.width == 2 ? kv_get16(pic + f.at) : kv_get32(pic + f.at), f.want) << f.at;
+    EXPECT_GT(kv_get32(pic + SOOBJ_DATALENGTH), 40u);
+    const BYTE* ole = (const BYTE*)recs[1].data();
+    EXPECT_EQ(kv_get16(ole + SOOBJ_KIND), SOOBJK_OLE1);
+    EXPECT_EQ(kv_get16(ole + SOOBJ_OLE), 1u);
+    EXPECT_EQ(kv_get32(ole + SOOBJ_DATAKIND), 0u);
+    EXPECT_EQ(kv_get32(ole + SOOBJ_SOURCE2), (DWORD)SOOBJD_BYTES);
+    EXPECT_EQ(kv_get32(ole + SOOBJ_SOURCE2 + 520), 64u);
+    std::string compact = sotrace_compact(t.calls, SO_PUTMARGINS);
+    EXPECT_NE(compact.find("Before{break 1"), std::string::npos) << compact;
+    EXPECT_NE(compact.find("After{break 1"), std::string::npos) << compact;
+    EXPECT_EQ(compact.find("\x4F"), std::string::npos) << "no picture byte read as text";
+}
+
 // The style sheet the document names is opened beside it, by the last component of the name:
 // a sheet at the full path the document gives is never read.
 TEST(MswStyleSheet, OnlyBesideTheDocument) {
