@@ -245,4 +245,16 @@ TEST(TifJpegTools, CompressionSixOfACjpegStream) {
     EXPECT_TRUE(r.ok) << r.failure;
 }
 
+// kvxview's sample photo shows what djpeg decodes of it.
+TEST(TifJpegSample, ShowsWhatDjpegDecodes) {
+    std::string src = getenv("W16_SOURCE") ? getenv("W16_SOURCE") : ".";
+    std::vector<BYTE> jpg = chbitmap_read_file(src + "/standins/kvxview/sample/LUMIVEX.JPG");
+    ASSERT_FALSE(jpg.empty());
+    ChDoc d = chdoc_open(filter(), jpg, 1535);
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    EXPECT_EQ(chbitmap_differs_rgb(d, 0, djpeg("sample", jpg)), "");
+    chdoc_close(d);
+}
+
 } // namespace
