@@ -7,16 +7,29 @@
 
 namespace {
 
-// Makes the decoder block and the row buffer of an image of the given row size; false when
-// either cannot be had.
-bool make_blocks(TIFSTATE* st, DWORD row_bytes) {
+// Makes the decoder block; false when it cannot be had.
+bool make_decoder(TIFSTATE* st) {
     if (!st->hjpeg) {
         st->hjpeg = GlobalAlloc(GHND, tif_jpeg_size());
         if (!st->hjpeg) return false;
         st->jpeg = (TifJpeg*)GlobalLock(st->hjpeg);
     }
+    return true;
+}
+
+// Makes the ring of rows decoded last for rows of row_bytes: a few MCU rows of mcu_rows rows
+// each, within TIFJ_RING_BYTES, one row when no more can be had; false when not even one.
+bool make_ring(TIFSTATE* st, DWORD row_bytes, DWORD mcu_rows) {
     if (st->hjrow) GlobalFree(st->hjrow);
-    st->hjrow = GlobalAlloc(GHND, row_bytes ? row_bytes : 1);
+    st->hjrow = 0;
+    if (!row_bytes) row_bytes = 1;
+    DWORD n = TIFJ_RING_MCU_ROWS * mcu_rows, most = TIFJ_RING_BYTES / row_bytes;
+    if (n > most) n = most;
+    if (n < 1) n = 1;
+    st->hjrow = GlobalAlloc(GHND, n * row_bytes);
+    if (!st->hjrow && n > 1) st->hjrow = GlobalAlloc(GHND, row_bytes), n = 1;
+    st->ring_rows = st->hjrow ? n : 0;
+    st->ring_row_bytes = row_bytes;
     return st->hjrow != 0;
 }
 
@@ -168,13 +181,13 @@ SHORT jfif_open(VWHFILE f, TIFSTATE* st) {
     }
     if (tif_read_at(f, st, st->jfif_at, b, 2) != 2 || b[0] != 0xFF || b[1] != 0xD8)
         return VWERR_BADFORMAT;
-    if (!make_blocks(st, 0)) return VWERR_FAIL;
+    if (!make_decoder(st)) return VWERR_FAIL;
     int r = begin(f, st);
     if (r == TIFJ_VERSION) return VWERR_VERSION;
     if (r != TIFJ_OK) return VWERR_BADFORMAT;
     DWORD w = st->jinfo.width, h = st->jinfo.height;
     if (!w || !h || w > 0xFFFF || h > 0xFFFF) return VWERR_BADFORMAT;
-    if (!make_blocks(st, w * st->jinfo.components)) return VWERR_FAIL;
+    if (!make_ring(st, w * st->jinfo.components, 8u * st->jinfo.max_v)) return VWERR_FAIL;
     return 0;
 }
 
@@ -189,41 +202,48 @@ SHORT tif_jfif_open(VWHFILE f, TIFSTATE* st) {
 }
 
 bool tif_jpeg_tiff_setup(VWHFILE f, TIFSTATE* st) {
-    if (!make_blocks(st, st->dir.row_bytes)) return false;
-    return begin(f, st) == TIFJ_OK;
+    if (!make_decoder(st) || begin(f, st) != TIFJ_OK) return false;
+    return make_ring(st, st->dir.row_bytes, 8u * st->jinfo.max_v);
 }
 
 bool tif_jpeg_read(VWHFILE, TIFSTATE* st, bool* ended) {
     *ended = false;
     DWORD height = st->jinfo.height;
     const VWSOBLOCK* so = vw_so(st);
+    BYTE* ring = (BYTE*)GlobalLock(st->hjrow);
+    bool ok = true;
     while (st->save.rows < height) {
-        BYTE* row = (BYTE*)GlobalLock(st->hjrow);
-        if (tif_jpeg_row(st->jpeg, row) != TIFJ_OK) {
-            GlobalUnlock(st->hjrow);
-            return false;
+        DWORD r = st->save.rows;
+        BYTE* row = ring + (r % st->ring_rows) * st->ring_row_bytes;
+        // A row behind the live decoder is still in the ring (the restart made sure of it).
+        if (r >= tif_jpeg_rows(st->jpeg) && tif_jpeg_row(st->jpeg, row) != TIFJ_OK) {
+            ok = false;
+            break;
         }
         ++st->save.rows;
         so_call<SO_PUTSCANLINEDATA>(so, row);
-        GlobalUnlock(st->hjrow);
         if (st->save.rows >= height) {
             *ended = true;
-            return true;
+            break;
         }
-        if (so_call<SO_PUTBREAK>(so, SOBRK_SCANLINE, 0)) return true;
+        if (so_call<SO_PUTBREAK>(so, SOBRK_SCANLINE, 0)) break;
     }
-    *ended = true;
-    return true;
+    if (st->save.rows >= height) *ended = true;
+    GlobalUnlock(st->hjrow);
+    return ok;
 }
 
 bool tif_jpeg_seek(VWHFILE f, TIFSTATE* st) {
-    DWORD want = st->save.rows;
-    if (!tif_jpeg_live(st->jpeg) || tif_jpeg_rows(st->jpeg) > want) {
+    DWORD want = st->save.rows, live = tif_jpeg_rows(st->jpeg);
+    // Rows the ring still holds are served from it; a row before them needs a new decoder.
+    bool held = tif_jpeg_live(st->jpeg) && want <= live && live - want <= st->ring_rows;
+    if (!held && (!tif_jpeg_live(st->jpeg) || live > want)) {
         if (begin(f, st) != TIFJ_OK) return false;
     }
-    BYTE* row = (BYTE*)GlobalLock(st->hjrow);
+    BYTE* ring = (BYTE*)GlobalLock(st->hjrow);
     bool ok = true;
-    while (ok && tif_jpeg_rows(st->jpeg) < want) ok = tif_jpeg_row(st->jpeg, row) == TIFJ_OK;
+    for (DWORD r = tif_jpeg_rows(st->jpeg); ok && r < want; ++r)
+        ok = tif_jpeg_row(st->jpeg, ring + (r % st->ring_rows) * st->ring_row_bytes) == TIFJ_OK;
     GlobalUnlock(st->hjrow);
     return ok;
 }

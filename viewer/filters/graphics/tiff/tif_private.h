@@ -72,6 +72,9 @@ typedef struct tagTIFDIR {
 // The longest header the JPEG path makes from a directory's tags (start of image, three
 // quantisation and six Huffman tables, frame, restart interval, scan).
 #define TIFJ_HEAD_MAX 2400
+// The most memory the rows decoded last may take, and the MCU rows they cover at most.
+#define TIFJ_RING_BYTES (8L * 1024 * 1024)
+#define TIFJ_RING_MCU_ROWS 4
 // The most memory libjpeg may take for one image.
 #define TIFJ_MEMORY (64L * 1024 * 1024)
 // Results of the wrapper's routines.
@@ -125,7 +128,11 @@ typedef struct tagTIFSTATE {
     HGLOBAL hjpeg; // the decoder block, locked while the filter lives
     TifJpeg* jpeg;
     TifJpegInfo jinfo;
-    HGLOBAL hjrow; // one decoded row
+    // The rows decoded last, row r at r mod ring_rows: a restart a few chunks back is served from
+    // them before the live decoder goes on, instead of decoding the image again from its start.
+    HGLOBAL hjrow;
+    DWORD ring_rows;
+    DWORD ring_row_bytes;
 } TIFSTATE;
 
 // ---- tif_dir.cpp: directories ----
