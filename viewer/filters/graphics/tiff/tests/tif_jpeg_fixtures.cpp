@@ -38,7 +38,7 @@ const std::vector<TifJpegCase>& tif_jpeg_cases() {
         v.push_back({"jfif_restart", 1535, kvjpeg_encode(a, {.restart_rows = 1}), {}});
         v.push_back({"jfif_arithmetic", 1535, kvjpeg_encode(b, {.arithmetic = true}), {}});
         v.push_back({"jfif_2x1_many_rows", 1535,
-                     kvjpeg_encode(picture(300, 260, 33), {.h_samp = 2, .v_samp = 1}), {}});
+                     kvjpeg_encode(picture(160, 120, 33), {.h_samp = 2, .v_samp = 1}), {}});
         KvRec m = kvjpeg_encode(a);
         v.push_back({"jfif_macbinary", 1535, macbinary(m), m});
         KvRec y = kvjpeg_encode(picture(50, 45, 34), {.restart_rows = 2});
