@@ -1,7 +1,8 @@
 // KS89TIF6, the TIFF filter: its id table, the open of TIFF files and of EPS files with a TIFF
 // preview, a section for every directory of the chain and every SubIFDs value (each directory
 // met once), rows delivered from their strips with the queue deciding what follows the last one,
-// and the restart into another directory.
+// and the restart into another directory. JFIF files and compression 6 directories hand over to
+// the JPEG path (tif_jpeg.cpp).
 #include <cstring>
 #include "tif_private.h"
 
