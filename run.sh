@@ -76,6 +76,9 @@ case "${1:-}" in
     build/bin/kvxview --section 1 --png p2.png standins/kvxview/sample/LUMIVEX.DCX
     build/bin/kvxview --info standins/kvxview/sample/LUMIVEX.GIF
     echo "wrote tga.png and p2.png"
+    # The JPEG sample turned a quarter.
+    build/bin/kvxview --rotate 90 --png j.png standins/kvxview/sample/LUMIVEX.JPG
+    echo "wrote j.png"
     ;;
   test)
     install_missing

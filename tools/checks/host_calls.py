@@ -18,6 +18,7 @@ HOST_CALLS = re.compile(
     r'\b(fopen|fread|fwrite|fclose|fseek|ftell|open|read|write|close|lseek|stat|lstat|unlink|'
     r'rename|mkdir|rmdir|opendir|readdir|dlopen|dlsym|dlclose|malloc|calloc|realloc|free|'
     r'getenv|system|popen|exec[lv]p?e?)\s*\(')
+JPEGLIB = re.compile(r'#\s*include\s*[<"]jpeglib\.h[>"]')
 COMMENT = re.compile(r'//.*$|/\*.*?\*/', re.M | re.S)
 STRING = re.compile(r'"(\\.|[^"\\])*"')
 
@@ -35,7 +36,11 @@ def scan(root):
             if "tests" in rel.parts:
                 continue
             text = path.read_text(encoding="utf-8", errors="replace")
+            # jpeglib.h needs the C library's FILE declared before it.
+            calls_libjpeg = JPEGLIB.search(text) is not None
             for m in HOST_HEADERS.finditer(text):
+                if calls_libjpeg and m.group(1) in ("cstdio", "stdio.h"):
+                    continue
                 line = text.count("\n", 0, m.start()) + 1
                 faults.append(f"{rel}:{line}: host header {m.group(1)}")
             code = STRING.sub('""', COMMENT.sub("", text))

@@ -564,6 +564,9 @@ TEST(Kvxview, BitmapsShowWhatImageMagickDecodes) {
         {"lzw.tif", "convert-im6.q16 %s -depth 8 -compress LZW %o", "", "", ""},
         {"packbits_turned.tif", "convert-im6.q16 %s -depth 8 -compress RLE %o", "", "--rotate 90",
          "-rotate 90"},
+        {"photo.jpg", "convert-im6.q16 %s ppm:- | cjpeg -outfile %o", "", "", ""},
+        {"photo_turned.jpg", "convert-im6.q16 %s ppm:- | cjpeg -sample 1x1 -outfile %o", "",
+         "--rotate 90", "-rotate 90"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -125,7 +125,9 @@ int check(TIFSTATE* st) {
     if (!d->has_height) return 5;
     if (!d->width) return 16;
     if (!d->height) return 17;
-    if (!d->hoffsets || !d->strips) return 6;
+    // A JPEG directory finds its data from its TileByteCounts; every other one needs strips.
+    bool jpeg = d->compression == TIF_JPEG;
+    if (!jpeg && (!d->hoffsets || !d->strips)) return 6;
     if (d->bps != 1 && d->bps != 4 && d->bps != 8) return 12;
     DWORD depth = (DWORD)d->bps * d->spp;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 24) return 12;
@@ -133,7 +135,7 @@ int check(TIFSTATE* st) {
     if (d->predictor == 2 && d->bps != 8) return 18;
     if (d->predictor != 1 && d->predictor != 2) return 10;
     if (d->compression != TIF_NONE && d->compression != TIF_LZW &&
-        d->compression != TIF_PACKBITS && !tif_is_ccitt(d))
+        d->compression != TIF_PACKBITS && !tif_is_ccitt(d) && !jpeg)
         return 1;
     // CCITT data are bilevel.
     if (tif_is_ccitt(d) && depth != 1) return 12;
@@ -143,6 +145,7 @@ int check(TIFSTATE* st) {
     if (d->row_bytes > 0xFFFF) return 16;
     // The row before a two-dimensional row is kept in the save data.
     if (tif_is_2d(d) && d->row_bytes > TIF_REFERENCE_MAX) return 16;
+    if (jpeg) return 0;
     if (!d->hcounts && !(d->hcounts = made_up_counts(st))) return 2;
     // A strip is no longer than the file holds after its offset.
     DWORD* c = (DWORD*)GlobalLock(d->hcounts);
@@ -175,7 +178,8 @@ void tif_free_dir(TIFSTATE* st) {
     TIFDIR* d = &st->dir;
     for (HGLOBAL* h :
          {&d->hoffsets, &d->hcounts, &d->hsub, &d->hrow, &d->hdecode, &d->hstrip, &d->hlzw,
-          &d->hreference, &d->hwhite, &d->hblack}) {
+          &d->hreference, &d->hwhite, &d->hblack, &d->hqtables, &d->hdctables, &d->hactables,
+          &d->hsubsampling, &d->htilecounts}) {
         if (!*h) continue;
         while (GlobalFlags(*h) & GMEM_LOCKCOUNT) GlobalUnlock(*h);
         GlobalFree(*h);
@@ -219,6 +223,12 @@ int tif_read_dir(VWHFILE f, TIFSTATE* st, DWORD offset) {
         case 273: array = &d->hoffsets; break;
         case 279: array = &d->hcounts; break;
         case 330: array = &d->hsub; break;
+        case 515: d->restart_interval = one_value(f, st, e); break;
+        case 519: array = &d->hqtables; break;
+        case 520: array = &d->hdctables; break;
+        case 521: array = &d->hactables; break;
+        case 530: array = &d->hsubsampling; break;
+        case 325: array = &d->htilecounts; break;
         default: continue;
         }
         if (!convertible(e.type)) return 1;
@@ -228,6 +238,11 @@ int tif_read_dir(VWHFILE f, TIFSTATE* st, DWORD offset) {
         if (!*array) return 2;
         if (e.tag == 273) d->strips = (WORD)(count < 0xFFFF ? count : 0xFFFF);
         if (e.tag == 330) d->subs = count;
+        if (e.tag == 519) d->qtables = count;
+        if (e.tag == 520) d->dctables = count;
+        if (e.tag == 521) d->actables = count;
+        if (e.tag == 530) d->subsamplings = count;
+        if (e.tag == 325) d->tilecounts = count;
     }
     if (tif_read_at(f, st, offset + 2 + 12u * n, b, 4) == 4) {
         DWORD next = get32(st, b);

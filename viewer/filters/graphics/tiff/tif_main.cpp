@@ -1,7 +1,8 @@
 // KS89TIF6, the TIFF filter: its id table, the open of TIFF files and of EPS files with a TIFF
 // preview, a section for every directory of the chain and every SubIFDs value (each directory
 // met once), rows delivered from their strips with the queue deciding what follows the last one,
-// and the restart into another directory.
+// and the restart into another directory. JFIF files and compression 6 directories hand over to
+// the JPEG path (tif_jpeg.cpp).
 #include <cstring>
 #include "tif_private.h"
 
@@ -64,9 +65,37 @@ void send_palette(VWHFILE f, TIFSTATE* st, const VWSOBLOCK* so, DWORD bits) {
     GlobalFree(h);
 }
 
-// Reads the current directory and makes its buffers; false when either fails.
+// Reads the current directory and makes its buffers (and for compression 6 starts its decoder);
+// false when any of them fails.
 bool load_current(VWHFILE f, TIFSTATE* st) {
-    return tif_read_dir(f, st, st->save.current) == 0 && tif_prepare(st);
+    if (st->jpeg) tif_jpeg_end(st->jpeg);
+    if (tif_read_dir(f, st, st->save.current) != 0 || !tif_prepare(st)) return false;
+    return st->dir.compression != TIF_JPEG || tif_jpeg_tiff_setup(f, st);
+}
+
+// After the last row of an image: the next directory queued becomes the next section, or the
+// file ends.
+void end_image(TIFSTATE* st, const VWSOBLOCK* so) {
+    TIFSAVE* sv = &st->save;
+    if (sv->queued) {
+        sv->current = sv->queue[--sv->queued];
+        so_call<SO_PUTBREAK>(so, SOBRK_SECTION, 0);
+    } else {
+        so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
+    }
+}
+
+// The section of a JFIF file: one image of grey or RGB rows, restarting at every MCU row.
+SHORT jfif_section(TIFSTATE* st, const VWSOBLOCK* so) {
+    so_call<SO_PUTSECTIONTYPE>(so, SOSECT_BITMAP);
+    st->save.rows = 0;
+    const TifJpegInfo& j = st->jinfo;
+    WORD flags = j.components == 1 ? SOBMF_GREYRAMP : SOBMF_REVERSEDRGB;
+    BYTE rec[SOBITMAPHEADER_SIZE];
+    so_put_bitmap_header(rec, so_bitmap_header(flags, (WORD)j.width, (WORD)j.height,
+                                               (WORD)(8 * j.max_v), (WORD)(8 * j.components), 72));
+    so_call<SO_PUTBITMAPHEADER>(so, rec);
+    return 0;
 }
 
 // The section of the current directory: its directory read and checked, its buffers made, what
@@ -75,6 +104,7 @@ bool load_current(VWHFILE f, TIFSTATE* st) {
 SHORT tif_section(VWHFILE f, void* state) {
     TIFSTATE* st = (TIFSTATE*)state;
     const VWSOBLOCK* so = vw_so(state);
+    if (st->jfif) return jfif_section(st, so);
     so_call<SO_PUTSECTIONTYPE>(so, SOSECT_BITMAP);
     st->save.rows = 0;
     st->save.ccitt_at = 0, st->save.ccitt_bit = 0, st->save.end_of_image = 0;
@@ -101,8 +131,10 @@ SHORT tif_section(VWHFILE f, void* state) {
     case 3: flags = SOBMF_PALETTE; break;
     default: break;
     }
-    // Uncompressed and CCITT rows restart at any row; decoded strips at their start.
+    // Uncompressed and CCITT rows restart at any row; decoded strips at their start; JPEG data
+    // at an MCU row.
     WORD tile = d->compression == TIF_NONE || tif_is_ccitt(d) ? 1 : d->rows_per_strip;
+    if (d->compression == TIF_JPEG) tile = (WORD)(8 * st->jinfo.max_v);
     BYTE rec[SOBITMAPHEADER_SIZE];
     so_put_bitmap_header(rec, so_bitmap_header(flags, d->width, d->height, tile, (WORD)bits, 72));
     so_call<SO_PUTBITMAPHEADER>(so, rec);
@@ -116,6 +148,20 @@ SHORT tif_read(VWHFILE f, void* state) {
     TIFSTATE* st = (TIFSTATE*)state;
     const VWSOBLOCK* so = vw_so(state);
     TIFDIR* d = &st->dir;
+    if (tif_is_jpeg(st)) {
+        bool ended = false;
+        if (!tif_jpeg_read(f, st, &ended)) {
+            so_call<SO_BAILOUT>(so, 1);
+            return 0;
+        }
+        if (!ended) return 0;
+        // A JFIF file holds one image; a JPEG directory is followed as any other.
+        if (st->jfif)
+            so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
+        else
+            end_image(st, so);
+        return 0;
+    }
     if (!d->hrow) {
         so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
         return 0;
@@ -137,13 +183,7 @@ SHORT tif_read(VWHFILE f, void* state) {
         so_call<SO_PUTSCANLINEDATA>(so, row);
         GlobalUnlock(d->hrow);
         if ((WORD)st->save.rows >= d->height) {
-            TIFSAVE* sv = &st->save;
-            if (sv->queued) {
-                sv->current = sv->queue[--sv->queued];
-                so_call<SO_PUTBREAK>(so, SOBRK_SECTION, 0);
-            } else {
-                so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);
-            }
+            end_image(st, so);
             return 0;
         }
         if (so_call<SO_PUTBREAK>(so, SOBRK_SCANLINE, 0)) return 0;
@@ -168,11 +208,15 @@ SHORT tif_tell(VWHFILE, void* state) {
 // loaded stays loaded.
 SHORT tif_seek(VWHFILE f, void* state) {
     TIFSTATE* st = (TIFSTATE*)state;
-    if (st->loaded != st->save.current || !st->dir.hrow) {
+    if (!st->jfif && (st->loaded != st->save.current || !st->dir.hrow)) {
         if (!load_current(f, st)) {
             so_call<SO_BAILOUT>(vw_so(state), 1);
             return 0;
         }
+    }
+    if (tif_is_jpeg(st)) {
+        if (!tif_jpeg_seek(f, st)) so_call<SO_BAILOUT>(vw_so(state), 1);
+        return 0;
     }
     TIFDIR* d = &st->dir;
     if (d->hdecode && tif_is_2d(d)) {
@@ -183,12 +227,13 @@ SHORT tif_seek(VWHFILE f, void* state) {
 }
 
 SHORT tif_close(VWHFILE, void* state) {
+    tif_jpeg_close((TIFSTATE*)state);
     tif_free_dir((TIFSTATE*)state);
     return 0;
 }
 
-// The open: a JFIF file is refused (its decoder is not part of this filter); a TIFF file's
-// header, or an EPS file's TIFF preview found from the offset at byte 20 of its DOS header.
+// The open: a JFIF file's markers up to its first scan; a TIFF file's header, or an EPS file's
+// TIFF preview found from the offset at byte 20 of its DOS header.
 SHORT tif_open(VWHFILE f, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     TIFSTATE* st = (TIFSTATE*)state;
     memset(st, 0, sizeof *st);
@@ -201,9 +246,9 @@ SHORT tif_open(VWHFILE f, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
         info->wCharset = VWCHARSET_PC;
         lstrcpyn(info->szName, row->szName, sizeof info->szName);
     }
-    if (id == 1535) return VWERR_VERSION;
     LONG end = VWIOSEEK((IOOBJ)f, IOSEEK_END, 0) == 0 ? (LONG)VWIOTELL((IOOBJ)f) : 0;
     st->file_size = end > 0 ? (DWORD)end : 0;
+    if (id == 1535) return tif_jfif_open(f, st);
     if (!read_header(f, st)) {
         BYTE b[4];
         if (id != 1504 || tif_read_at(f, st, 20, b, 4) != 4) return VWERR_BADFORMAT;

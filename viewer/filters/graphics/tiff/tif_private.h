@@ -19,6 +19,7 @@
 #define TIF_CCITT_G4 4
 #define TIF_LZW 5
 #define TIF_PACKBITS 32773
+#define TIF_JPEG 6
 
 // The longest row of two-dimensional CCITT data: the reference row is kept in the save data.
 #define TIF_REFERENCE_MAX 1536
@@ -60,7 +61,56 @@ typedef struct tagTIFDIR {
     DWORD strip_bytes; // bytes of the strip in the strip buffer
     HGLOBAL hreference;        // CCITT two-dimensional rows: the row before
     HGLOBAL hwhite, hblack;    // CCITT: the 13-bit lookup tables
+    // Compression 6: the file offsets of the quantisation, DC and AC tables (a dword each), the
+    // restart interval, the YCbCrSubSampling values and the TileByteCounts values.
+    HGLOBAL hqtables, hdctables, hactables, hsubsampling, htilecounts;
+    DWORD qtables, dctables, actables, subsamplings, tilecounts;
+    WORD restart_interval;
 } TIFDIR;
+
+// ---- tif_jpeglib.cpp: the wrapper around libjpeg ----
+// The longest header the JPEG path makes from a directory's tags (start of image, three
+// quantisation and six Huffman tables, frame, restart interval, scan).
+#define TIFJ_HEAD_MAX 2400
+// The most memory the rows decoded last may take, and the MCU rows they cover at most.
+#define TIFJ_RING_BYTES (8L * 1024 * 1024)
+#define TIFJ_RING_MCU_ROWS 4
+// The most memory libjpeg may take for one image.
+#define TIFJ_MEMORY (64L * 1024 * 1024)
+// Results of the wrapper's routines.
+#define TIFJ_OK 0
+#define TIFJ_BAD 1     // the library failed, or the frame is not one the filter shows
+#define TIFJ_VERSION 2 // a frame of four, two or more than four components
+
+struct TifJpeg;
+// What a decoder starts from: the data's file offset, a header handed over before the data (none
+// for a JFIF file), the JFIF checks of APP0 markers, and RGB components (not YCbCr).
+typedef struct tagTifJpegSetup {
+    DWORD data_at;
+    const BYTE* head;
+    DWORD head_bytes;
+    BOOL jfif;
+    BOOL rgb;
+} TifJpegSetup;
+// What the decoder found in the frame.
+typedef struct tagTifJpegInfo {
+    DWORD width, height;
+    WORD components;
+    WORD max_v; // the largest vertical sampling factor: an MCU row is 8 times as many rows
+} TifJpegInfo;
+// Bytes of the decoder block, which the filter keeps in a global block of its own.
+DWORD tif_jpeg_size();
+// Creates the decompressor over the raw object, reads the markers up to the first scan and
+// starts decoding; TIFJ_OK or the failure (the decompressor is then destroyed).
+int tif_jpeg_begin(TifJpeg* j, VWHFILE f, const TifJpegSetup* s, TifJpegInfo* info);
+// Decodes the next output row (components bytes a pixel, red first); a failure destroys the
+// decompressor.
+int tif_jpeg_row(TifJpeg* j, BYTE* row);
+// Destroys the decompressor, if there is one.
+void tif_jpeg_end(TifJpeg* j);
+BOOL tif_jpeg_live(const TifJpeg* j);
+// Rows the live decompressor has delivered (0 without one).
+DWORD tif_jpeg_rows(const TifJpeg* j);
 
 typedef struct tagTIFSTATE {
     TIFSAVE save;
@@ -72,6 +122,17 @@ typedef struct tagTIFSTATE {
     TIFDIR dir;
     DWORD seen[TIF_MOST_DIRS];
     WORD seen_count;
+    // The JPEG path: a JFIF file, or the directory loaded has compression 6.
+    BOOL jfif;
+    DWORD jfif_at; // where the JPEG data start (after a MacBinary header: 128)
+    HGLOBAL hjpeg; // the decoder block, locked while the filter lives
+    TifJpeg* jpeg;
+    TifJpegInfo jinfo;
+    // The rows decoded last, row r at r mod ring_rows: a restart a few chunks back is served from
+    // them before the live decoder goes on, instead of decoding the image again from its start.
+    HGLOBAL hjrow;
+    DWORD ring_rows;
+    DWORD ring_row_bytes;
 } TIFSTATE;
 
 // ---- tif_dir.cpp: directories ----
@@ -96,6 +157,25 @@ DWORD tif_lzw_decode(const BYTE* in, DWORD count, BYTE* out, DWORD size, BYTE* t
 void tif_packbits_decode(const BYTE* in, DWORD count, BYTE* out, DWORD row_bytes, DWORD rows);
 // The LZW string table's size in bytes.
 DWORD tif_lzw_table_size();
+
+// ---- tif_jpeg.cpp: the JPEG path ----
+// The open of a JFIF file: 0, VWERR_BADFORMAT or VWERR_VERSION.
+SHORT tif_jfif_open(VWHFILE f, TIFSTATE* st);
+// Starts the decoder of the loaded compression 6 directory from its tags; false when its tables
+// or frame cannot be had.
+bool tif_jpeg_tiff_setup(VWHFILE f, TIFSTATE* st);
+// Delivers JPEG rows until a break says stop or the image ends (true then); false when the
+// decoder failed.
+bool tif_jpeg_read(VWHFILE f, TIFSTATE* st, bool* ended);
+// Brings the decoder to the rows delivered of the restored save data: the live decoder reads
+// on to them, or a new one starts and drops the rows before them. False when it fails.
+bool tif_jpeg_seek(VWHFILE f, TIFSTATE* st);
+// Ends the decoder and frees its blocks.
+void tif_jpeg_close(TIFSTATE* st);
+// The image is decoded by the JPEG path.
+inline bool tif_is_jpeg(const TIFSTATE* st) {
+    return st->jfif || st->dir.compression == TIF_JPEG;
+}
 
 // ---- tif_ccitt.cpp: CCITT rows ----
 // Compressions 2, 3 and 4.

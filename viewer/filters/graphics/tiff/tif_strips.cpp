@@ -218,7 +218,7 @@ bool tif_prepare(TIFSTATE* st) {
         return *h != 0;
     };
     if (!make(&d->hrow, d->row_bytes + 12)) return false;
-    if (d->compression == TIF_NONE) return true;
+    if (d->compression == TIF_NONE || d->compression == TIF_JPEG) return true;
     d->strip_cap = largest_strip(d);
     if (tif_is_ccitt(d)) {
         // One row decoded at a time, from the strip's raw bytes.

@@ -127,6 +127,7 @@ std::vector<KvFixture> ks89tif6_fixtures() {
                 });
     add_damaged(&out, "packbits_strips", {{"runs_past_the_row", kvdamage_u8("strips0", 0x81)}});
     add_ccitt_damaged(&out);
+    add_jpeg_fixtures(&out);
     add_damaged(&out, "wide_rgb",
                 {short_value("rows_per_strip_65535", "value0_278", 65535),
                  {"lzw_without_clear",

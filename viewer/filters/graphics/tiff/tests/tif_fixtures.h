@@ -19,5 +19,17 @@ struct TifCase {
 
 const std::vector<TifCase>& tif_cases();
 
+// A JPEG fixture: a JFIF file (1535) or a compression 6 TIFF (1501), and the JFIF stream its
+// picture is decoded from (empty: the file itself).
+struct TifJpegCase {
+    const char* name;
+    WORD id;
+    KvRec file;
+    KvRec stream;
+};
+const std::vector<TifJpegCase>& tif_jpeg_cases();
+// The JPEG fixtures and their damaged copies.
+void add_jpeg_fixtures(std::vector<KvFixture>* out);
+
 std::vector<KvFixture> ks89tif6_fixtures();
 std::vector<KvFixture> ks89tif6_crashers();

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TifFile, testing::ValuesIn(tif_cases()),
 
 // Directories the filter cannot show fail their section (the error screen): unknown
 // compressions, depths the raster contract lacks, CCITT data on more than 1 bit a pixel; a JFIF
-// file is refused at its open with VWERR_VERSION.
+// file cut inside its first marker is refused at its open with VWERR_BADFORMAT.
 TEST(TifRefused, DirectoriesAndJfif) {
     for (const KvFixture& f : ks89tif6_fixtures()) {
         bool refused = false;
@@ -49,7 +49,7 @@ TEST(TifRefused, DirectoriesAndJfif) {
     }
     ChDoc d = chdoc_open(filter(), std::vector<BYTE>{0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, 1535);
     EXPECT_EQ(d.hFile, 0);
-    EXPECT_EQ((SHORT)d.result, VWERR_VERSION);
+    EXPECT_EQ((SHORT)d.result, VWERR_BADFORMAT);
     chdoc_close(d);
 }
 
