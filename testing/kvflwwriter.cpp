@@ -129,6 +129,13 @@ void objects(Out& out, const KvFlwDoc& d, const std::vector<KvFlwObject>& list,
     }
 }
 
+KvFlwObject box(int x, int y, int w, int h, int shape = 0) {
+    KvFlwObject o;
+    o.shape = shape;
+    o.corners = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    return o;
+}
+
 std::string cut_name(const std::string& s) {
     return s.substr(0, 79);
 }
@@ -220,4 +227,67 @@ std::vector<BYTE> kvflw_write(const KvFlwDoc& d, KvFlwLayout* layout) {
     out.mark("end");
     out.record(14, {});
     return out.f;
+}
+
+KvFlwObject kvflw_text(const std::string& chars, const std::string& levels) {
+    KvFlwObject o = box(600, 3000, 4000, 1500);
+    o.code = KVFLW_TEXT;
+    o.text = chars;
+    o.levels = levels;
+    return o;
+}
+
+KvFlwObject kvflw_curve(int n, bool bezier, bool closed) {
+    KvFlwObject o;
+    o.code = KVFLW_POLY;
+    o.start = {1000, 1000};
+    o.closed = closed;
+    KvFlwPolyline l;
+    l.bezier = bezier;
+    for (int i = 0; i < (bezier ? 3 * n : n); ++i)
+        l.points.push_back({1000 + 20 * i, 1000 + (i % 7) * 60});
+    o.lines = {l};
+    return o;
+}
+
+KvFlwDoc kvflw_sample(bool newer) {
+    KvFlwDoc d;
+    d.newer = newer;
+    d.styles = {{1, "bu=\\218,fs=300,fc=30"}, {2, "bu=\\13,bz=100,qm=2"}, {3, "bu=\\23,fs=240"}};
+    KvFlwObject sym = kvflw_curve(2, false, true);
+    d.symbols = {sym};
+    KvFlwPage m1, m2;
+    m1.name = "Frame";
+    m1.master = 2;
+    KvFlwObject band = box(0, 5000, 7200, 400);
+    band.fill_colour = 22;
+    m1.objects = {band};
+    m2.name = "Back";
+    KvFlwObject corner = box(6800, 0, 400, 400, 15);
+    m2.objects = {corner};
+    d.masters = {m1, m2};
+    KvFlwPage p1;
+    p1.name = "Plan";
+    p1.master = 1;
+    p1.objects = {kvflw_text("<+fs=400>Quarterly plan", "n0000,r=2"),
+                  kvflw_text("Design<=Build<=Test<=Ship", "n0000,r=1")};
+    p1.objects[1].corners = {{600, 1000}, {5000, 1000}, {5000, 2800}, {600, 2800}};
+    KvFlwPage p2;
+    p2.name = "Shapes";
+    p2.background = 20;
+    KvFlwObject hatched = box(500, 500, 2000, 1200);
+    hatched.fill_code = 12;
+    hatched.override_pen = 16;
+    hatched.override_brush = 24;
+    p2.objects = {hatched, box(3000, 500, 2500, 1600, 15), kvflw_curve(50, true, false),
+                  kvflw_curve(5, false, true), kvflw_text("Symbol bullet", "n0000,r=3")};
+    KvFlwPage p3;
+    p3.name = "Turned";
+    p3.master = 2;
+    KvFlwObject turned = kvflw_text("Turned text");
+    turned.rotated = true;
+    turned.angle = 450;
+    p3.objects = {turned};
+    d.pages = {p1, p2, p3};
+    return d;
 }

@@ -72,6 +72,14 @@ struct KvFlwLayout {
     }
 };
 
+// The sample drawing: two master pages (the first naming the second), a style list, a symbol, and
+// pages of numbered bullets on a master, of shapes and paths, and of a turned text block.
+KvFlwDoc kvflw_sample(bool newer = true);
+// A text block of the characters (with their markup) and paragraph-style area given.
+KvFlwObject kvflw_text(const std::string& chars, const std::string& levels = "");
+// A polyline set of one polyline: n Bezier segments or n straight ones.
+KvFlwObject kvflw_curve(int n, bool bezier, bool closed);
+
 std::vector<BYTE> kvflw_write(const KvFlwDoc& doc, KvFlwLayout* layout = nullptr);
 // The file-type id of a document's form.
 inline WORD kvflw_id(const KvFlwDoc& d) {
