@@ -239,6 +239,7 @@ TEST(FlwText, EdgesOfTheMarkup) {
     } cases[] = {
         {"tab", "a<|b", "", "a      b\n"},
         {"dash ends a tag", "a<-b", "", "ab\n"},
+        // Level 9 is held to the four numbering counters: deeper levels do not count.
         {"level tag past the tables", "<Level9>x<=y", "n0000,r=1", "I. x\nI. y\n"},
         {"r before any n", "x<=y", "r=1", "I. x\nII. y\n"},
         {"long value cut", "<+fs=12345678901234567890123>x", "", "x\n"},
@@ -297,12 +298,15 @@ TEST(FlwChunks, RestartCheckOverEveryFixture) {
     KvFlwDoc d = one_page(many);
     d.pages.push_back(d.pages[0]);
     d.pages[1].master = 1;
+    // A master page of many curves, so that a chunk ends inside it.
+    for (int i = 0; i < 200; ++i) d.masters[0].objects.push_back(flw_curve(60, true, false));
     std::vector<BYTE> f = kvflw_write(d);
     ChRestartReport r = ch_restart_check([&] { return chdoc_open(flw_filter(), f, 1526); });
     ASSERT_TRUE(r.opened);
     EXPECT_TRUE(r.ok) << r.failure;
     ASSERT_EQ(r.built.size(), 2u);
     EXPECT_GT(r.built[0].size(), 1u);
+    EXPECT_GT(r.built[1].size(), r.built[0].size());
 }
 
 TEST(FlwDamage, DamagedFilesEndCleanly) {
