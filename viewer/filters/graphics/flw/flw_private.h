@@ -153,7 +153,8 @@ typedef struct tagFLWTEXTBLOCK {
     BYTE styles[FLW_LEVELS];
     BYTE counters[FLW_COUNTERS];
     BOOL rotated;
-    BOOL had_run; // the paragraph has had its first run
+    BOOL had_run;    // the paragraph has had its first run
+    BOOL para_given; // the paragraph's indents, alignment and spacing are out
     BOOL in_tag;
     BOOL style_pending;
     BOOL keep_colour;

@@ -104,6 +104,7 @@ void flw_para_items(FLWSTATE* st) {
     flw_words(st, SOVA_PARAINDENTS, {d->first_start, next, d->right_indent});
     flw_words(st, SOVA_PARAALIGN, {d->align});
     flw_words(st, SOVA_PARASPACING, {d->spacing, d->last_add + d->spacing});
+    st->text.para_given = TRUE;
 }
 
 // The shape of a bullet in the box 0..R.
@@ -292,7 +293,14 @@ void flw_bullet(FLWSTATE* st) {
 void flw_flush_run(FLWSTATE* st, BOOL force) {
     FLWTEXTBLOCK* t = &st->text;
     if (!t->run_len && !force) return;
-    if (!t->had_run) flw_bullet(st);
+    if (!t->had_run) {
+        // A paragraph without markup before its first run still gets the block's font and
+        // paragraph values, so that its text is not drawn in whatever font came before.
+        if (t->font_changed) flw_font_item(st);
+        t->font_changed = FALSE;
+        if (!t->para_given) flw_para_items(st);
+        flw_bullet(st);
+    }
     t->had_run = TRUE;
     kv_put16(t->run, t->run_len);
     flw_item(st, SOVO_FRAMETEXT, t->run, (WORD)(2 + t->run_len));
@@ -506,6 +514,7 @@ BOOL flw_text_object(FLWSTATE* st, BOOL first) {
         memset(t->counters, 0, sizeof t->counters);
         t->in_tag = t->style_pending = t->keep_colour = t->font_changed = FALSE;
         t->had_run = FALSE;
+        t->para_given = FALSE;
         t->run_len = 0;
         // The paragraph-style area follows the characters.
         flw_skip(st, (DWORD)f.count * (st->id == FLW_ID_OLD ? 2 : 1));
@@ -622,6 +631,7 @@ BOOL flw_text_object(FLWSTATE* st, BOOL first) {
             t->in_tag = FALSE;
             if (d->bullet > 200 && d->level < FLW_COUNTERS) ++t->counters[d->level];
             t->had_run = FALSE;
+            t->para_given = FALSE;
             t->chars = st->at;
             if (flw_break(st)) return TRUE;
             break;

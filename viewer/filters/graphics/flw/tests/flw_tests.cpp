@@ -228,6 +228,13 @@ TEST(FlwText, MarkupStylesAndBullets) {
     EXPECT_EQ(t.find(2, "SOVO_BEGINGROUP").substr(0, 40),
               "SOVO_BEGINGROUP 12 600 4500 4600 3000 1 ");
     EXPECT_EQ(t.count(2, "SOVO_ENDGROUP"), 1);
+    // A block without markup still gives its font (the page default) before its first run.
+    std::vector<std::string> before;
+    for (const std::string& l : t.pages[2]) {
+        if (l.rfind("SOVO_FRAMETEXT", 0) == 0) break;
+        if (l.rfind("SOVA_FONT", 0) == 0 || l.rfind("SOVA_PARAALIGN", 0) == 0) before.push_back(l);
+    }
+    EXPECT_EQ(before, (std::vector<std::string>{"SOVA_FONT -400 Arial", "SOVA_PARAALIGN 1"}));
 }
 
 TEST(FlwText, EdgesOfTheMarkup) {
