@@ -162,6 +162,13 @@ TEST(FlwObjects, ShapesCurvesAndPaths) {
     EXPECT_EQ(t.find(1, "SOVA_BRUSH"), "SOVA_BRUSH 2 20 256 4");
     EXPECT_EQ(t.find(1, "SOVA_BRUSH", 1), "SOVA_BRUSH 2 24 256 4");
     EXPECT_EQ(t.find(1, "SOVO_BEGINPOLY"), "SOVO_BEGINPOLY 2 4");
+    // The older version shifts colour indices from 18 by 18: index 20 is palette entry 2, and
+    // index 15, below 18, goes through the old colour map (entry 0 without a palette record).
+    KvFlwDoc old = flw_sample();
+    old.version = 0x00070002;
+    Trace o = trace(old);
+    EXPECT_EQ(o.find(1, "SOVA_BRUSH"), "SOVA_BRUSH 2 2 256 4");
+    EXPECT_EQ(o.find(1, "SOVA_PEN"), "SOVA_PEN 0 2 2 0 256");
     // The ellipse: 13 points of a closed Bezier from the sides' midpoints.
     EXPECT_EQ(t.find(1, "SOVO_BEGINPOLY", 1), "SOVO_BEGINPOLY 4 13");
     EXPECT_EQ(t.find(1, "SOVO_POLYPOINTS", 1).substr(0, 40),
