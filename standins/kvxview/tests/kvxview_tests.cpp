@@ -975,6 +975,28 @@ TEST(Kvxview, SamplePresentationShowsItsSlides) {
     EXPECT_EQ(s3.rgb, m3.rgb);
 }
 
+// The sample Freelance presentation as a new user views it: the kept file is what its writer
+// writes; identification names it; --info lists its pages by name; --text gives the titles and
+// the numbered bullets; its pages differ.
+TEST(Kvxview, SampleFreelanceShowsItsPages) {
+    expect_kept_samples("lumivex_flw", {"LUMIVEX.PRE"});
+    std::string pre = sample_dir() + "LUMIVEX.PRE";
+    ToolRun id = kvxview("'" + pre + "'", w16test_bin("kvxid"));
+    EXPECT_NE(id.out.find("Freelance (1526)"), std::string::npos) << id.out << id.err;
+    ToolRun r = kvxview("--info '" + pre + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"Sections: 3", "\"Plan\"", "\"Shapes\"", "\"Turned\""})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    r = kvxview("--text '" + pre + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"Quarterly plan", "I.", "Design", "IV.", "Ship"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    Image p1, p2;
+    ASSERT_EQ(picture("--size 800x600 '" + pre + "'", "flw1", &p1).status, 0);
+    ASSERT_EQ(picture("--size 800x600 --section 1 '" + pre + "'", "flw2", &p2).status, 0);
+    EXPECT_NE(p1.rgb, p2.rgb);
+}
+
 // --print of an archive prints its member list: one page for the sample's four members, with
 // ink in its upper part only.
 TEST(Kvxview, PrintedArchiveListIsOnePage) {

@@ -16,10 +16,7 @@ void pp_item(PPSTATE* st, WORD id, const void* data, WORD len) {
 }
 
 void pp_words(PPSTATE* st, WORD id, std::initializer_list<int> values) {
-    BYTE d[40];
-    WORD n = 0;
-    for (int v : values) kv_put16(d + 2 * n++, (WORD)v);
-    pp_item(st, id, d, (WORD)(2 * n));
+    so_vector_words(vw_so(st), id, values);
 }
 
 DWORD pp_index_colour(int i) {

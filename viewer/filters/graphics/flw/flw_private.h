@@ -1,0 +1,246 @@
+// What the files of the Freelance filter share: the save data (the page's restart state and the
+// drawing state that carries from page to page), the document tables the open gathers, the object
+// reader that follows a record into its continuation records, and the routines the pages, the
+// objects and the text share.
+#pragma once
+
+#include <initializer_list>
+#include <so_vector.h>
+#include <vwshell.h>
+
+// Record codes.
+#define FLW_HEADER 256
+#define FLW_PAGESETUP 2
+#define FLW_PAGE 3
+#define FLW_MASTERENTRY 4
+#define FLW_PALETTE 6
+#define FLW_PLACEHOLDER 7
+#define FLW_GROUPEND 12
+#define FLW_END 14
+#define FLW_STYLELIST 29
+#define FLW_STYLE 30
+#define FLW_SHAPE 52
+#define FLW_GROUPBEGIN 59
+#define FLW_POLY 63
+#define FLW_TEXT 64
+#define FLW_SHAPE2 65
+#define FLW_FRAMEON 80
+#define FLW_FRAMEOFF 81
+#define FLW_SYMBOLSBEGIN 83
+#define FLW_SYMBOLSEND 84
+#define FLW_COLOURMAP 87
+#define FLW_OVERRIDE 89
+#define FLW_PAGEHEADEREND 95
+#define FLW_NAME 96
+#define FLW_MASTERNAME 97
+#define FLW_SKIPNEXT 1030
+#define FLW_EOF 16383
+
+// Bits of the code word.
+#define FLW_CODEMASK 0x3FFF
+#define FLW_LONGLEN 0x4000
+#define FLW_CONTINUED 0x8000
+
+#define FLW_ID_NEW 1526
+#define FLW_ID_OLD 1547
+
+// Table sizes.
+#define FLW_MASTERS 50
+#define FLW_NAMELEN 80
+#define FLW_SYMBOLS 15
+#define FLW_POLYLINES 256
+#define FLW_POINTS 128
+#define FLW_RUN 2044 // the run item: its count word and at most 2042 characters
+#define FLW_RUNCHARS (FLW_RUN - 2)
+#define FLW_LEVELS 10  // paragraph-style ids, one a level
+#define FLW_COUNTERS 4 // numbering counters, one a level
+#define FLW_VALUE 19   // characters of an inline or style value read as a number
+#define FLW_MASTERDEPTH 8
+
+// Objects left open by a full chunk.
+#define FLW_PENDING_POLY 63
+#define FLW_PENDING_TEXT 64
+
+// The frame-mode pen colour: palette-relative black.
+#define FLW_PALBLACK 0x02000000u
+
+// Where the object reader stands: the file position and the framing of the record it reads in.
+typedef struct tagFLWAT {
+    DWORD pos;
+    DWORD len;      // data bytes of the record
+    DWORD consumed; // of them read
+    WORD cont;      // the record's continuation flag
+} FLWAT;
+
+#pragma pack(push, 1)
+// The drawing state: the attributes objects draw with and the paragraph values that carry from
+// one text block to the next and from page to page.
+typedef struct tagFLWDRAW {
+    SOVLOGFONT font;
+    SOVLOGPEN pen;
+    SOVLOGBRUSH brush;
+    WORD text_flags;
+    DWORD text_colour;
+    BYTE bullet;      // bullet code
+    WORD bullet_size; // 0: the font height
+    DWORD bullet_colour;
+    DWORD bullet_fill;
+    SHORT first_start;  // "if"
+    SHORT next_start;   // "ip"
+    SHORT right_indent; // "pr"
+    SHORT spacing;      // "ll"
+    SHORT last_add;     // "pl"
+    WORD align;
+    WORD level; // current outline level
+    BYTE frame_mode;
+} FLWDRAW;
+
+// The save data: the reading position, the page the section draws and the drawing state as the
+// section starts. Chunks of a page are rebuilt by replay from its start, so nothing of an object
+// under way is kept here.
+typedef struct tagFLWSAVE {
+    DWORD pos;
+    WORD master_pending;
+    WORD master_first;
+    DWORD content_pos;
+    SHORT master; // 1-based, -1 for none
+    // The page setup, the palette records and colour maps met so far.
+    SHORT xmin, ymin, xmax, ymax;
+    LONG divisor;
+    DWORD palette_pos; // the first palette record, 0 for none
+    DWORD palette_sum;
+    BYTE colour_map[256];
+    BYTE old_map[18];
+    FLWDRAW draw;
+} FLWSAVE;
+#pragma pack(pop)
+
+// A master-page table entry.
+typedef struct tagFLWMASTER {
+    DWORD pos;
+    char name[FLW_NAMELEN + 1];
+} FLWMASTER;
+
+// A symbol: its first record and its box.
+typedef struct tagFLWSYMBOL {
+    DWORD pos;
+    SHORT xmin, ymax, xmax, ymin;
+} FLWSYMBOL;
+
+// A polyline of a set: its point count and flags.
+typedef struct tagFLWPOLYLINE {
+    WORD count;
+    BYTE flags;
+} FLWPOLYLINE;
+
+// A polyline set under way.
+typedef struct tagFLWPOLYSET {
+    WORD count;   // polylines kept
+    WORD current; // the polyline under way
+    DWORD done;   // points of it given out
+    BOOL begun;   // its begin item is out
+    BOOL closed;
+    SHORT last_x, last_y;
+    WORD filled; // points in the buffer
+    FLWPOLYLINE lines[FLW_POLYLINES];
+} FLWPOLYSET;
+
+// A text block under way.
+typedef struct tagFLWTEXTBLOCK {
+    FLWAT chars; // where its characters start
+    WORD count;  // characters the block holds
+    WORD index;  // the next character
+    BYTE styles[FLW_LEVELS];
+    BYTE counters[FLW_COUNTERS];
+    BOOL rotated;
+    BOOL had_run;    // the paragraph has had its first run
+    BOOL para_given; // the paragraph's indents, alignment and spacing are out
+    BOOL in_tag;
+    BOOL style_pending;
+    BOOL keep_colour;
+    BOOL font_changed;
+    WORD tag_level;
+    WORD run_len;
+    BYTE run[FLW_RUN];
+} FLWTEXTBLOCK;
+
+typedef struct tagFLWSTATE {
+    FLWSAVE save;
+    VWBUFREADER* r;
+    WORD id;
+    BOOL old_format; // versions 0x00080000 and 0x00070002: PC text, colours shifted by 18
+    DWORD data_start;
+    DWORD file_size;
+    // The document tables, gathered once at the open.
+    DWORD style_start; // 0 for no style list
+    WORD style_count;
+    WORD master_count;
+    FLWMASTER masters[FLW_MASTERS];
+    WORD symbol_count;
+    FLWSYMBOL symbols[FLW_SYMBOLS];
+    // The object under way.
+    FLWAT at;
+    DWORD rec_start; // the code word of the record read last
+    WORD code;
+    BYTE coords32;
+    BOOL obj_end; // the object reader met the end of the object's data
+    BYTE shape_kind;
+    WORD pending;
+    WORD symbol_drawing;
+    WORD master_drawing;
+    BOOL drawing_master;           // the page's master page is being drawn
+    BYTE master_busy[FLW_MASTERS]; // the masters being drawn
+    BYTE pen_index_w;              // the line block's width byte
+    FLWPOLYSET poly;
+    FLWTEXTBLOCK text;
+    BYTE points[FLW_POINTS * 4];
+} FLWSTATE;
+
+// ---- flw_main.cpp ----
+// The colour value of a colour index.
+DWORD flw_colour(const FLWSTATE* st, WORD index, BOOL direct);
+// The drawing state's defaults.
+void flw_reset_attrs(FLWSTATE* st);
+// The item break after an object, none while a symbol or a nested master page is drawn; TRUE
+// when the chunk is full.
+BOOL flw_break(FLWSTATE* st);
+void flw_item(FLWSTATE* st, WORD id, const void* data, WORD len);
+void flw_words(FLWSTATE* st, WORD id, std::initializer_list<int> values);
+
+// ---- flw_records.cpp ----
+// The framing of the record at the reader's position: its code (16383 at the end of the file),
+// the reader left at its data.
+WORD flw_framing(FLWSTATE* st);
+// The reader at the end of the current record's data, or of the file.
+void flw_skip_record(FLWSTATE* st);
+// The next byte of the object's data, crossing into continuation records; -1 at the object's end.
+int flw_getc(FLWSTATE* st);
+WORD flw_get16(FLWSTATE* st);
+DWORD flw_get32(FLWSTATE* st);
+void flw_skip(FLWSTATE* st, DWORD n);
+void flw_point(FLWSTATE* st, SHORT* x, SHORT* y);
+// The reader at the end of the object: past its record and the continuation records after it.
+void flw_skip_object(FLWSTATE* st);
+void flw_seek_at(FLWSTATE* st, const FLWAT* at);
+// Gathers the document tables from every record of the file.
+void flw_prescan(FLWSTATE* st);
+// Locates the next page from the reader's position, names the section and answers the page's
+// background colour index.
+void flw_scan_section(FLWSTATE* st, DWORD* background);
+SHORT flw_read(VWHFILE hFile, void* state);
+// Reads the records of a page or master page from the reader's position; TRUE when a break stopped
+// the reading (the chunk is full).
+BOOL flw_page_records(FLWSTATE* st, BOOL master);
+
+// ---- flw_objects.cpp ----
+// A drawn object whose framing was just read: its prefix, attributes and items; TRUE when the
+// chunk is full.
+BOOL flw_object(FLWSTATE* st, WORD code, BOOL header);
+BOOL flw_poly_object(FLWSTATE* st, BOOL first);
+// Whether the next record recolours the object (then the reader stands at it).
+BOOL flw_colour_override(FLWSTATE* st);
+
+// ---- flw_text.cpp ----
+BOOL flw_text_object(FLWSTATE* st, BOOL first);
+// Applies the style record with the id; the alignment first goes back to left.
+void flw_apply_style(FLWSTATE* st, WORD id, BOOL keep_colour);
