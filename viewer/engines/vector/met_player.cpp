@@ -464,12 +464,19 @@ BOOL met_pass_chunk(DEVECBLOCK* b, HDC dc) {
             pl->chunk_len = len;
             pl->chunk_index = i;
             pl->laid_out = FALSE;
-            for (DWORD at = 0; at + CHVI_DATA <= len;) {
-                WORD id = kv_get16(p + at + CHVI_ID), n = kv_get16(p + at + CHVI_LENGTH);
-                if (id == CHVEC_END || at + CHVI_DATA + n > len) break;
-                pl->rec = p + at;
-                if (!met_record(b, dc, id, p + at + CHVI_DATA, n)) break;
-                at += CHVI_DATA + n;
+            try {
+                for (DWORD at = 0; at + CHVI_DATA <= len;) {
+                    WORD id = kv_get16(p + at + CHVI_ID), n = kv_get16(p + at + CHVI_LENGTH);
+                    if (id == CHVEC_END || at + CHVI_DATA + n > len) break;
+                    pl->rec = p + at;
+                    if (!met_record(b, dc, id, p + at + CHVI_DATA, n)) break;
+                    at += CHVI_DATA + n;
+                }
+            } catch (...) {
+                // A bail-out in a record leaves the chunk unlocked, so that its owner can free it.
+                pl->chunk = pl->rec = pl->rec_chars = nullptr;
+                GlobalUnlock(h);
+                throw;
             }
             pl->chunk = pl->rec = pl->rec_chars = nullptr;
             GlobalUnlock(h);
