@@ -314,10 +314,7 @@ void wmf_item(WMFSTATE* st, WORD id, const void* data, WORD len) {
 }
 
 void wmf_words(WMFSTATE* st, WORD id, std::initializer_list<int> values) {
-    BYTE d[32];
-    WORD n = 0;
-    for (int v : values) kv_put16(d + 2 * n++, (WORD)v);
-    wmf_item(st, id, d, (WORD)(2 * n));
+    so_vector_words(vw_so(st), id, values);
 }
 
 DWORD wmf_colour(const WMFSTATE* st, DWORD c) {

@@ -4,6 +4,7 @@
 // every filter.
 #pragma once
 
+#include <initializer_list>
 #include <kvbytes.h>
 #include "vwfilter.h"
 #include "so_cell.h"
@@ -185,6 +186,15 @@ inline void so_vector_item(const VWSOBLOCK* so, WORD id, const void* data, WORD 
         so_call<SO_VECTOROBJECT>(so, id, len, data);
     else
         so_call<SO_VECTORATTR>(so, id, len, data);
+}
+
+// A vector item whose data are 16-bit words (at most 16 of them).
+inline void so_vector_words(const VWSOBLOCK* so, WORD id, std::initializer_list<int> values) {
+    BYTE d[32];
+    WORD n = 0;
+    for (int v : values)
+        if (n < 16) kv_put16(d + 2 * n++, (WORD)v);
+    so_vector_item(so, id, d, (WORD)(2 * n));
 }
 
 // ---- buffered reader and I/O routines ----
