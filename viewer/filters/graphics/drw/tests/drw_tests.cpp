@@ -4,6 +4,7 @@
 // descriptions held to the reference painter's, with a dropped or recoloured object failing.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -403,6 +404,101 @@ TEST(DrwPicture, SampleDrawnAsThePainterDrawsIt) {
     KvDrawing recoloured = d;
     recoloured.pages[0].objects[0].fill = 4;
     EXPECT_NE(kvgolden_diff_near(shown(kvdrw_write(recoloured), "recoloured"), want, 64, 0.03), "");
+}
+
+// The box of the pixels of a picture that are not white: left, top, right, bottom (exclusive);
+// all 0 for a white picture.
+std::array<int, 4> ink_box(const KvPicture& p) {
+    std::array<int, 4> b = {p.w, p.h, 0, 0};
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.px[(size_t)y * (size_t)p.w + (size_t)x] != 0xFFFFFF) {
+                b[0] = std::min(b[0], x), b[1] = std::min(b[1], y);
+                b[2] = std::max(b[2], x + 1), b[3] = std::max(b[3], y + 1);
+            }
+    if (b[2] == 0) b = {0, 0, 0, 0};
+    return b;
+}
+
+KvDrawing one_object(const KvDrawObject& o) {
+    KvDrawing d = kvdrawing_drw_sample();
+    d.pages[0].objects = {o};
+    return d;
+}
+
+// Drawings of one feature each, drawn by kvxview from the written file and by the painter.
+TEST(DrwPicture, FeaturesDrawnAsThePainterDrawsThem) {
+    KvDrawing base = kvdrawing_drw_sample();
+    const std::vector<KvDrawObject>& s = base.pages[0].objects;
+    struct Case {
+        const char* name;
+        std::vector<KvDrawObject> objects;
+        double fraction = 0.03;
+    };
+    // A clipping path of a triangle over a large ellipse and a rectangle it clips, and a
+    // rectangle after the clip group, unclipped.
+    KvDrawObject clip = s[0];
+    clip.kind = KVD_PATH, clip.clip = true, clip.line_style = 0, clip.first = 1, clip.last = 1;
+    KvDrawObject tri = s[7];
+    tri.points = {{600, 400}, {4200, 400}, {2400, 3200}};
+    KvDrawObject big = s[1];
+    big.left = 0, big.top = 0, big.right = 4800, big.bottom = 3600;
+    KvDrawObject after = s[0];
+    after.left = 3600, after.top = 2600, after.right = 4600, after.bottom = 3400, after.fill = 4;
+    KvDrawObject turned_ellipse = s[1];
+    turned_ellipse.left = 1200, turned_ellipse.top = 1200, turned_ellipse.right = 3600;
+    turned_ellipse.bottom = 2400, turned_ellipse.turn = 450;
+    KvDrawObject open_bezier = s[8];
+    open_bezier.poly = KVP_BEZIER;
+    open_bezier.points = {{240, 3000}, {1200, 600}, {3600, 3400}, {4560, 600}};
+    const Case cases[] = {
+        {"clip_path", {clip, tri, big, after}},
+        // The engine flattens a turned ellipse's quarters in a few chords each, up to 2 pixels
+        // inside the painter's 72-sided outline; the outline is most of this picture's ink.
+        {"turned_ellipse", {turned_ellipse}, 0.2},
+        {"open_bezier", {open_bezier}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvDrawing d = base;
+        d.pages[0].objects = c.objects;
+        KvPicture want = kvdrawref_paint(d, 0, client_w(), client_h());
+        kvgolden_write(w16test_root() + "/drw/" + c.name + "_ref.png", want);
+        KvPicture got = shown(kvdrw_write(d), c.name);
+        ASSERT_EQ(got.w, want.w);
+        EXPECT_EQ(kvgolden_diff_near(got, want, 64, c.fraction), "");
+    }
+}
+
+// The ellipse of 13 Bezier points fills its box within 3 % of its size; text lines stand where
+// the painter's stand, by their ink boxes, within 2 pixels.
+TEST(DrwPicture, BezierEllipseAndTextByTheirInk) {
+    KvDrawing base = kvdrawing_drw_sample();
+    const KvDrawObject& e = base.pages[0].objects[9];
+    KvPicture got = shown(kvdrw_write(one_object(e)), "bezier_ellipse");
+    std::array<int, 4> box = ink_box(got);
+    double sx = (double)client_w() / 4800, sy = (double)client_h() / 3600;
+    double w = (e.right - e.left) * sx, h = (e.bottom - e.top) * sy;
+    EXPECT_NEAR(box[2] - box[0], w, w * 0.03);
+    EXPECT_NEAR(box[3] - box[1], h, h * 0.03);
+    EXPECT_NEAR((box[0] + box[2]) / 2.0, (e.left + e.right) / 2.0 * sx, 2);
+    for (bool baseline : {false, true}) {
+        SCOPED_TRACE(baseline);
+        KvDrawObject t = base.pages[0].objects[16];
+        t.top = 1200, t.baseline = baseline;
+        KvDrawing d = one_object(t);
+        std::array<int, 4> want = ink_box(kvdrawref_paint(d, 0, client_w(), client_h()));
+        std::array<int, 4> at = ink_box(shown(kvdrw_write(d), baseline ? "text_base" : "text_top"));
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(at[(size_t)i], want[(size_t)i], 2) << i;
+    }
+}
+
+// One reviewed golden picture of the sample drawing.
+TEST(DrwPicture, SampleGolden) {
+    shown(kvdrw_write(kvdrawing_drw_sample()), "golden_sample");
+    EXPECT_EQ(kvgolden_compare(w16test_root() + "/drw/golden_sample.png",
+                               "viewer/filters/graphics/drw/tests/golden/sample.png"),
+              "");
 }
 
 } // namespace
