@@ -42,7 +42,17 @@ DWORD drw_dword(DRWSTATE* st) {
 }
 
 void drw_skip(DRWSTATE* st, DWORD n) {
-    while (n-- && drw_byte(st) >= 0) {
+    DRWSAVE& s = st->save;
+    while (n && s.rec_left) {
+        if (s.run_left) {
+            // The copies of a packed run pass at once: a run of 65,536 costs one step.
+            DWORD k = n < s.run_left ? n : s.run_left;
+            if (k > s.rec_left) k = s.rec_left;
+            s.run_left -= k, s.rec_left -= k, n -= k;
+            continue;
+        }
+        if (drw_byte(st) < 0) break;
+        --n;
     }
 }
 

@@ -123,6 +123,14 @@ std::vector<KvFixture> ks89drw_fixtures() {
         f.record(KVDRW_END, {});
         out.push_back(fixture("rle_count_zero", f.out));
     }
+    // Records passed over whose data are each one packed run of 65,536 copies.
+    {
+        KvDrwFile f = boxed();
+        for (int i = 0; i < 3000; ++i) f.raw(99, 0xFFFF, {0xFF, 0x00, 0x00});
+        f.record(KVDRW_OBJECT, drw_rect_record(10, 10, 500, 500));
+        f.record(KVDRW_END, {});
+        out.push_back(fixture("rle_runs_skipped", f.out));
+    }
     // Groups and paths nested past every stack, each of one member, a rectangle innermost.
     {
         KvDrwFile f = boxed();

@@ -324,7 +324,7 @@ TEST(DrwDamage, NestingBalancesAndEveryFileEnds) {
             int end = t.find("SOVO_ENDGROUP");
             EXPECT_LT(end, t.find("SOVO_RECTANGLE 100 100 400 400"));
         }
-        if (x.name == "rle_count_zero") {
+        if (x.name == "rle_count_zero" || x.name == "rle_runs_skipped") {
             EXPECT_GE(t.find("SOVO_RECTANGLE 10 10 500 500"), 0);
         }
         if (x.name.rfind("text_past_record", 0) == 0) {
