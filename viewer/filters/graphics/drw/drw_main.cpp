@@ -38,8 +38,8 @@ SHORT drw_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
     return VWERR_OK;
 }
 
-// The header's box from the records before the first drawing record: the origin and size
-// (type 14), a width and height (type 27).
+// The header's background and box from the records before the first drawing record: a colour
+// (type 1), the origin and size (type 14), a width and height (type 27).
 void drw_scan(DRWSTATE* st) {
     SOVECTORHEADER& h = st->header;
     DRWSAVE keep = st->save;
@@ -56,7 +56,10 @@ void drw_scan(DRWSTATE* st) {
         if (type < 0) break;
         st->save.rec_left = size;
         st->save.run_left = 0;
-        if (type == DRW_BOX) {
+        if (type == DRW_BACKGROUND) {
+            int r = drw_byte(st), g = drw_byte(st), b = drw_byte(st);
+            h.dwBkColor = (DWORD)(r & 0xFF) | (DWORD)(g & 0xFF) << 8 | (DWORD)(b & 0xFF) << 16;
+        } else if (type == DRW_BOX) {
             SHORT x = (SHORT)drw_word(st), y = (SHORT)drw_word(st);
             SHORT w = (SHORT)drw_word(st), ht = (SHORT)drw_word(st);
             h.left = x, h.top = y;

@@ -84,7 +84,7 @@ Trace trace(const std::vector<BYTE>& bytes, WORD id = DRW_ID) {
             t.lines.push_back("break " + std::to_string(c.num(0)));
         } else if (c.id == SO_PUTVECTORHEADER) {
             std::string h = c.bytes(0);
-            for (size_t i = 0; i + 1 < h.size() && i < 16; i += 2)
+            for (size_t i = 0; i + 1 < h.size() && i < 20; i += 2)
                 t.header +=
                     (i ? " " : "") + std::to_string((SHORT)kv_get16((const BYTE*)h.data() + i));
         }
@@ -123,7 +123,17 @@ TEST(DrwOpen, AnswersByIdAndFirstBytes) {
     bad[1] = 0xFE;
     EXPECT_EQ(trace(bad).open, VWERR_BADFORMAT);
     // No box record: the default box at 480 units an inch.
-    EXPECT_EQ(ok.header, "20 0 0 3836 5035 480 480 1");
+    EXPECT_EQ(ok.header, "20 0 0 3836 5035 480 480 1 -1 255");
+    // A background colour, a box and a size record before the first object; records after it
+    // are not looked at.
+    KvDrwFile g;
+    g.record(KVDRW_BACKGROUND, {10, 20, 30, 0});
+    g.record(KVDRW_BOX, KvDrwData().w16(100).w16(-50).w16(2000).w16(1000).b);
+    g.record(KVDRW_SIZE, KvDrwData().w16(3000).w16(1500).b);
+    g.record(KVDRW_BOX, KvDrwData().w16(0).w16(0).w16(9).w16(9).b);
+    g.record(KVDRW_END, {});
+    Trace boxed = trace(g.out);
+    EXPECT_EQ(boxed.header, "20 100 -50 3100 1450 480 480 1 5130 30");
     EXPECT_EQ(ok.lines.back(), "break 2");
 }
 
