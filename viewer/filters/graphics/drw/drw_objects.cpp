@@ -46,7 +46,9 @@ void drw_brush(DRWSTATE* st, DrwOwn& o) {
 void drw_begin(DRWSTATE* st, WORD id, const SHORT box[4], WORD n, const SOVTRANSFORM* xf) {
     BYTE* d = st->item;
     kv_put16(d, 12);
-    for (int i = 0; i < 4; ++i) kv_put16(d + 2 + 2 * i, (WORD)box[i]);
+    SHORT b[4]; // the box may lie unaligned in the save data
+    memcpy(b, box, sizeof b);
+    for (int i = 0; i < 4; ++i) kv_put16(d + 2 + 2 * i, (WORD)b[i]);
     kv_put16(d + 10, n);
     memcpy(d + 12, xf, (size_t)n * SOVTRANSFORM_SIZE);
     drw_item(st, id, d, (WORD)(12 + n * SOVTRANSFORM_SIZE));
@@ -461,8 +463,11 @@ void drw_font_entry(DRWSTATE* st) {
     DRWSAVE& s = st->save;
     DRWFONT e{};
     e.id = (BYTE)drw_byte(st);
-    SHORT* words = &e.font.height;
-    for (int i = 0; i < 5; ++i) words[i] = (SHORT)drw_word(st);
+    e.font.height = (SHORT)drw_word(st);
+    e.font.width = (SHORT)drw_word(st);
+    e.font.escapement = (SHORT)drw_word(st);
+    e.font.orientation = (SHORT)drw_word(st);
+    e.font.weight = (SHORT)drw_word(st);
     BYTE* bytes = &e.font.italic;
     for (int i = 0; i < 8; ++i) bytes[i] = (BYTE)(drw_byte(st) & 0xFF);
     size_t at = 0;

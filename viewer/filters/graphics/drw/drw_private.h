@@ -43,7 +43,8 @@
 // The extended part follows with a format level above 1 in a record longer than this.
 #define DRW_EXTENDED 67
 
-#pragma pack(push, 1)
+// In-memory records, aligned (the vector records inside them are packed as their header
+// declares).
 // A path under way: its kind, the brush and pen it keeps, its box and transforms (a clipping
 // path's clip group carries them), the members it had and has left.
 typedef struct tagDRWPATH {
@@ -101,7 +102,6 @@ typedef struct tagDRWSAVE {
     WORD font_count;
     DRWFONT fonts[DRW_FONTS];
 } DRWSAVE;
-#pragma pack(pop)
 
 typedef struct tagDRWSTATE {
     DRWSAVE save;
