@@ -27,6 +27,10 @@ std::string KvDrawing::text() const {
     return out;
 }
 
+int kvdrawing_font_units(const KvDrawing& d, const KvDrawRun& r) {
+    return (r.size * d.units + 36) / 72;
+}
+
 namespace {
 
 KvDrawObject box(int kind, int l, int t, int r, int b) {

@@ -12,7 +12,21 @@
 
 typedef std::array<BYTE, 3> KvRgb;
 
-enum KvDrawKind { KVD_LINE = 0, KVD_SHAPE = 1, KVD_FREEFORM = 2, KVD_ARC = 3, KVD_GROUP = 4 };
+enum KvDrawKind {
+    KVD_LINE = 0,
+    KVD_SHAPE = 1,
+    KVD_FREEFORM = 2,
+    KVD_ARC = 3,
+    KVD_GROUP = 4,
+    KVD_POLY = 5, // a point list in the drawing's units (poly gives its form)
+    KVD_PATH = 6, // members first..last drawn as one outline (filled or clipping)
+    KVD_TEXT = 7, // lines of text from an origin (left, top), a paragraph a line
+};
+
+// Forms of a KVD_POLY point list (the vector items' poly types).
+enum KvDrawPoly { KVP_POLYLINE = 1, KVP_POLYGON = 2, KVP_BEZIER = 3, KVP_CLOSEDBEZIER = 4 };
+// How a KVD_ARC closes.
+enum KvDrawClosure { KVA_ARC = 0, KVA_PIE = 1, KVA_CHORD = 2 };
 
 // Placeholders of a page: the title and the body.
 enum KvDrawRole { KVD_PLAIN = 0, KVD_TITLE = 1, KVD_BODY = 2 };
@@ -23,6 +37,7 @@ struct KvDrawRun {
     int size = 24;   // points
     int style = 0;   // 2 italic, 4 underline, 0x100 strike-out
     int colour = 1;  // palette index
+    int dx = 0;      // KVD_TEXT: the run's offset from its line's start, in the drawing's units
 };
 
 struct KvDrawPara {
@@ -61,6 +76,15 @@ struct KvDrawObject {
     int rotation = 0;     // with a frame: turned by this many 1/16 degree about its centre
     std::vector<KvDrawPara> text; // empty: no text
     bool final_mark = true;       // the text ends with a paragraph mark
+    int poly = KVP_POLYLINE;      // KVD_POLY: its form
+    int closure = KVA_ARC;        // KVD_ARC: arc, pie or chord
+    int radius = 0;               // a rounded rectangle's corner size in units (0: from adjust)
+    int turn = 0;                 // tenths of a degree counter-clockwise about the box's centre
+    int hatch = -1;               // 0-5: the fill is that hatch style in the fill colour
+    bool clip = false;            // KVD_PATH: a clipping path, clipping the objects that follow
+                                  // its members, as many as it has members
+    bool baseline = false;        // KVD_TEXT: the origin is on the first line's baseline, not
+                                  // its top
 };
 
 struct KvDrawPage {
@@ -81,7 +105,8 @@ struct KvDrawIndent {
 };
 
 struct KvDrawing {
-    int left = 0, top = 0, right = 5760, bottom = 4320; // page bounds, 576 units an inch
+    int left = 0, top = 0, right = 5760, bottom = 4320; // page bounds
+    int units = 576;                                    // units an inch
     KvDrawPage master;
     std::vector<KvDrawPage> pages;
     std::vector<std::vector<KvRgb>> schemes; // colour schemes of different lengths
@@ -95,6 +120,9 @@ struct KvDrawing {
     // Every page's text, paragraphs ending in a line break, pages apart by an empty line.
     std::string text() const;
 };
+
+// The height of a run's font in the drawing's units (its size is in points).
+int kvdrawing_font_units(const KvDrawing& d, const KvDrawRun& r);
 
 // The sample presentation: three slides over a master with title and body placeholders, bullets,
 // turned and flipped shapes, a freeform, an arc, a group after its members, and schemes of

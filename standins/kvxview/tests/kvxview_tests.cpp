@@ -1044,3 +1044,31 @@ TEST(Kvxview, PrintedArchiveListIsOnePage) {
     EXPECT_NE(printed.find("README.TXT"), std::string::npos) << printed;
     EXPECT_EQ(printed, listed);
 }
+
+namespace {
+
+// The sample drawing as a new user views it: the kept file is what its writer writes;
+// identification names its maker; its picture shows the drawing's colours.
+TEST(Kvxview, SampleDrawingShowsItsShapes) {
+    expect_kept_samples("lumivex_drw", {"LUMIVEX.DRW"});
+    std::string file = sample_dir() + "LUMIVEX.DRW";
+    ToolRun id = kvxview("'" + file + "'", w16test_bin("kvxid"));
+    EXPECT_NE(id.out.find("Micrografx product (1517)"), std::string::npos) << id.out << id.err;
+    ToolRun r = kvxview("--info '" + file + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("0: type 6"), std::string::npos) << r.out;
+    Image d;
+    ASSERT_EQ(picture("--size 800x600 '" + file + "'", "drw", &d).status, 0);
+    ASSERT_EQ(d.w, 800);
+    // The blue rectangle, the green ellipse and the red turned rectangle are there.
+    auto has = [&](int r0, int g0, int b0) {
+        for (size_t i = 0; i + 2 < d.rgb.size(); i += 3)
+            if (d.rgb[i] == r0 && d.rgb[i + 1] == g0 && d.rgb[i + 2] == b0) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(40, 90, 200));
+    EXPECT_TRUE(has(30, 150, 60));
+    EXPECT_TRUE(has(220, 50, 50));
+}
+
+} // namespace
