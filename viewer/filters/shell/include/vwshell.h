@@ -329,3 +329,6 @@ void vw_column_letters(WORD col, char* out);
 // piece bytes through _SOPUTMORETEXT, each saying whether more follows.
 void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
                   WORD first, WORD piece);
+// Emits a variable-length field's text of n bytes in pieces of piece bytes: the first through
+// _SOPUTVARFIELD, the rest through _SOPUTMOREVARFIELD, each saying whether more follows.
+void vw_var_field(const VWSOBLOCK* so, BYTE* text, WORD n, WORD piece);
