@@ -43,6 +43,8 @@ const AcsNamed k_named[] = {
 #define ACS_ORDER_TIME 0x1000
 #define ACS_ORDER_DATE 0x0688
 #define ACS_NOLETTER_FLAGS 0x2B4100u
+// The scale index of a count of ten-thousandths (x 0.0001).
+#define ACS_SCALE_CURRENCY 0xA0u
 
 // The display width a column of each type gets before its name and its width property.
 WORD acs_default_width(BYTE type, BYTE size) {
@@ -53,8 +55,8 @@ WORD acs_default_width(BYTE type, BYTE size) {
     case ACS_LONG: return 12;
     case ACS_CURRENCY:
     case ACS_SINGLE:
-    case ACS_DOUBLE: return 15;
-    case ACS_DATETIME: return 20;
+    case ACS_DOUBLE:
+    case ACS_DATETIME: return 12;
     case ACS_TEXT: return size ? size : 1;
     case ACS_MEMO: return 30;
     default: return 1;
@@ -109,8 +111,9 @@ void acs_column_format(ACSCOLUMN* c, const char* text) {
         if (n) c->format = n->format, c->flags = n->flags;
         break;
     case ACS_CURRENCY:
+        // The value is a count of ten-thousandths: whatever the format, its scale divides it.
         c->format = n ? n->format : SODISP_CURRENCY;
-        c->flags = n ? n->flags : 0xA8;
+        c->flags = ((n ? n->flags : 0xA8) & ~(DWORD)SOFMT_SCALEMASK) | ACS_SCALE_CURRENCY;
         break;
     case ACS_SINGLE:
     case ACS_DOUBLE:

@@ -58,7 +58,7 @@ void acs_put_memo(VWBUFREADER* r, ACSSTATE* st, const VWSOBLOCK* so, const ACSRO
 }
 
 // The value of a fixed column of n bytes at its offset: integers sign-extended from their size
-// (bytes unsigned), currency of size 8 a count of ten-thousandths sent as a real, reals their
+// (bytes unsigned), currency a count of ten-thousandths (of size 8 sent as a real), reals their
 // stored bytes. Bytes that do not lie inside the row give an empty field.
 void acs_put_fixed(const ACSSTATE* st, const VWSOBLOCK* so, const ACSROW& row, const ACSCOLUMN& c) {
     DWORD len = (DWORD)row.end - row.start;
@@ -80,9 +80,10 @@ void acs_put_fixed(const ACSSTATE* st, const VWSOBLOCK* so, const ACSROW& row, c
     case ACS_LONG:
     case ACS_CURRENCY: {
         if (c.type == ACS_CURRENCY && c.size == 8) {
-            long long count = 0;
-            for (int i = 0; i < 8; ++i) count |= (long long)((unsigned long long)b[i] << (8 * i));
-            double v = (double)count / 10000.0;
+            // The 64-bit count as a real; the column's scale makes it an amount.
+            unsigned long long bits = 0;
+            for (int i = 0; i < 8; ++i) bits |= (unsigned long long)b[i] << (8 * i);
+            double v = (double)(long long)bits;
             so_call<SO_PUTFIELD>(so, &v);
             return;
         }

@@ -2,7 +2,7 @@
 # A reference reader of the Access databases the project's writer makes, written from the page,
 # catalog and row layout (not from the filter): prints each user table as "table NAME", a line of
 # column names and a line of values a row, tab-separated. Integers, yes/no bits (1 or 0) and
-# 4-byte currency as integers, 8-byte currency as ten-thousandths over 10,000, reals as %.10g
+# currency counts of ten-thousandths as integers (8-byte ones %.10g), reals as %.10g
 # (singles %.6g), texts and memos with every byte below 33 as a blank (memos cut of trailing
 # zeros), empty values empty.
 #   acs_reference.py FILE
@@ -73,7 +73,7 @@ for name, d, first in tables:
                 b = p[s + at:s + at + size]
                 at += size
                 if kind == 5 and size == 8:
-                    out.append("%.10g" % (struct.unpack("<q", b)[0] / 10000.0))
+                    out.append("%.10g" % struct.unpack("<q", b)[0])
                 elif kind in (3, 4, 5):
                     out.append(str(int.from_bytes(b[:4], "little", signed=True)))
                 elif kind == 2:

@@ -166,16 +166,16 @@ TEST(AcsDatabase, FieldInformation) {
         {"Id", 12, SOSTORE_LONG, 0, 0, 1, 0},
         {"Name", 12, SOSTORE_TEXT, 0, 12, 0, 0},
         {"In stock", 8, SOSTORE_LONG, SODISP_BOOL, 0, 1, 0},
-        {"Price", 15, SOSTORE_DOUBLE, SODISP_CURRENCY, 2, 1, 0xA8},
+        {"Price", 12, SOSTORE_DOUBLE, SODISP_CURRENCY, 2, 1, 0xA8},
         {"Qty", 9, SOSTORE_LONG, 0, 0, 1, 0},
         {"Bin", 4, SOSTORE_LONG, 0, 0, 1, 0},
-        {"Weight", 15, SOSTORE_FLOAT, SODISP_FIXED, 3, 1, SOFMT_THOUSANDS},
-        {"Ratio", 15, SOSTORE_DOUBLE, SODISP_PERCENT, 2, 1, 0},
-        {"Added", 20, SOSTORE_DOUBLE, SODISP_DATETIME, 0x0688, 1, 0x214100},
+        {"Weight", 12, SOSTORE_FLOAT, SODISP_FIXED, 3, 1, SOFMT_THOUSANDS},
+        {"Ratio", 12, SOSTORE_DOUBLE, SODISP_PERCENT, 2, 1, 0},
+        {"Added", 12, SOSTORE_DOUBLE, SODISP_DATETIME, 0x0688, 1, 0x214100},
         {"Notes", 30, SOSTORE_VARTEXT, 0, 0, 0, 0},
         {"Order", 12, SOSTORE_LONG, 0, 0, 1, 0},
-        {"Amount", 15, SOSTORE_LONG, SODISP_CURRENCY, 2, 1, 0xA8},
-        {"When", 20, SOSTORE_DOUBLE, SODISP_DATETIME, 4096, 1, 0xC0000},
+        {"Amount", 12, SOSTORE_LONG, SODISP_CURRENCY, 2, 1, 0xA8},
+        {"When", 12, SOSTORE_DOUBLE, SODISP_DATETIME, 4096, 1, 0xC0000},
         {"Paid", 5, SOSTORE_LONG, SODISP_BOOL, 0, 1, 0},
     };
     std::vector<SOFIELDREC> got = r.sections[0].fields;
@@ -205,12 +205,12 @@ TEST(AcsDatabase, ValuesOfEveryColumnType) {
         return t;
     };
     std::vector<std::vector<std::string>> parts = {
-        {"1", text("Lamp"), "1", "24.5", "12", "3", "1.5", "0.25", "31138", memo},
-        {"2", text("Shade blue"), "0", "9.99", "-1", "255", "0.25", "0.5", "31139.5", ""},
-        {"3", text("Bulb"), "1", "-1.25", "32767", "0", "0.05", "1", "0", "far away note"},
-        {"-1", text("Cord long"), "0", "3.5", "-32768", "7", "0.4", "0.125", "36526", "short"},
-        {"70000", text("Switch"), "1", "1234.56", "0", "1", "0.1", "2", "2.25", ""},
-        {"6", text("Plug"), "0", "0.75", "31", "2", "0.02", "0.75", "40000", "one  two"},
+        {"1", text("Lamp"), "1", "245000", "12", "3", "1.5", "0.25", "31138", memo},
+        {"2", text("Shade blue"), "0", "99900", "-1", "255", "0.25", "0.5", "31139.5", ""},
+        {"3", text("Bulb"), "1", "-12500", "32767", "0", "0.05", "1", "0", "far away note"},
+        {"-1", text("Cord long"), "0", "35000", "-32768", "7", "0.4", "0.125", "36526", "short"},
+        {"70000", text("Switch"), "1", "12345600", "0", "1", "0.1", "2", "2.25", ""},
+        {"6", text("Plug"), "0", "7500", "31", "2", "0.02", "0.75", "40000", "one  two"},
         {"7", "Twelve chars", "1", "0", "1", "9", "2.5", "3", "45000", ""},
     };
     std::vector<std::vector<std::string>> orders = {
@@ -241,6 +241,9 @@ TEST(AcsDatabase, NamedFormatsAndFormatLetters) {
         {7, "Percent", SODISP_PERCENT, 2, 0},
         {7, "Scientific", SODISP_SCIENTIFIC, 2, 0},
         {7, "", SODISP_FIXED, 2, SOFMT_THOUSANDS},
+        {5, "", SODISP_CURRENCY, 2, 0xA8},
+        {5, "Fixed", SODISP_FIXED, 2, 0xA8}, // the scale of ten-thousandths kept
+        {5, "Percent", SODISP_PERCENT, 2, 0xA0},
         {4, "", SODISP_GENERAL, 0, 0},
         {4, "dd/mm/yy", SODISP_GENERAL, 0, 0},
         {8, "General Date", SODISP_DATETIME, 1672, 0x214100},
@@ -276,8 +279,8 @@ TEST(AcsDatabase, NamedFormatsAndFormatLetters) {
     EXPECT_EQ((WORD)cut.sections[0].fields[0].wPrecision, 0x1000);
 }
 
-// The value encodings: integers sign-extended from their size, bytes unsigned, currency of size
-// 8 ten-thousandths as a real, of size 4 the integer; text bytes below 33 as blanks.
+// The value encodings: integers sign-extended from their size, bytes unsigned, currency a count
+// of ten-thousandths (of size 8 as a real, of size 4 the integer); text bytes below 33 as blanks.
 TEST(AcsDatabase, ValueEncodings) {
     const struct {
         BYTE type, size;
@@ -291,9 +294,9 @@ TEST(AcsDatabase, ValueEncodings) {
         {4, 4, {0xFF, 0xFF, 0xFF, 0xFF}, "-1"},
         {4, 4, {0x70, 0x11, 0x01, 0x00}, "70000"},
         {5, 4, {0x39, 0x30, 0, 0}, "12345"},
-        {5, 8, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, "1"},
-        {5, 8, {0xF0, 0xD8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "-1"},
-        {5, 8, {0x00, 0xE4, 0x0B, 0x54, 0x02, 0, 0, 0}, "1000000"}, // past 214,748
+        {5, 8, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, "10000"},
+        {5, 8, {0xF0, 0xD8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "-10000"},
+        {5, 8, {0x00, 0xE4, 0x0B, 0x54, 0x02, 0, 0, 0}, "1e+10"}, // past 214,748.3647 as an amount
         {6, 4, {0x00, 0x00, 0xC0, 0x3F}, "1.5"},
         {7, 8, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, "1.5"},
         {8, 8, {0, 0, 0, 0, 0, 0x68, 0xDE, 0x40}, "31136"},
