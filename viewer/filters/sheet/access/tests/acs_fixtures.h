@@ -20,3 +20,5 @@ std::string acs_long_memo();
 // the inputs that once broke the filter.
 std::vector<KvFixture> ks89acs_fixtures();
 std::vector<KvFixture> ks89acs_crashers();
+// The harness's fixtures and more damaged copies, which the tests alone read.
+std::vector<KvFixture> acs_test_fixtures();

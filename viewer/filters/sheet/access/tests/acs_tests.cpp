@@ -123,7 +123,7 @@ AcsRun run(const KvFixture& f) {
 }
 
 KvFixture fixture(const std::string& name) {
-    for (const KvFixture& f : ks89acs_fixtures())
+    for (const KvFixture& f : acs_test_fixtures())
         if (f.name == name) return f;
     ADD_FAILURE() << "no fixture " << name;
     return {};
@@ -432,7 +432,7 @@ TEST(AcsDatabase, MatchesTheReferenceReader) {
 // across pages and tables, the chunks after the last table's end too.
 TEST(AcsDatabase, RestartCheckOverEveryFixture) {
     int checked = 0;
-    for (const KvFixture& f : ks89acs_fixtures()) {
+    for (const KvFixture& f : acs_test_fixtures()) {
         SCOPED_TRACE(f.name);
         ChRestartReport r = ch_restart_check(
             [&] { return chdoc_open(filter_path(), f.bytes, f.id, f.companions, f.file); });
