@@ -88,10 +88,29 @@ std::vector<KvDamage<KvRec>> acs_rows(const KvRec& db) {
         {"row_chain_cycle", kvdamage_le16("t0.page.3", first_row, 12)},
         // The first row slot of Parts names an offset of 2,304 (low 12 bits 0x900).
         {"slot_past_page", kvdamage_le16("t0.page.0", 0x4900, 20)},
-        {"row_end_past_page", kvdamage_le16("t0.row.0", 0x7FF0)},
         // The last column's catalog row (the lowest in its page) claims a name of 200
         // characters.
         {"name_length_200", kvdamage_le16("column.14", 226)},
+        {"truncated_catalog", kvdamage_cut("objpage.0", 100)},
+        {"truncated_rows", kvdamage_cut("t0.page.1", 1000)},
+    };
+}
+
+// More damage rows of the main fixture, for the tests alone (the sweep damages the others
+// again): a row chain and the catalog leading past the end, slots naming no row of the page or
+// too many slots, rows ending before they start or past the page, a column name of no length
+// and a column numbered 0, memo rows of no slot, too short, or on a page past the end.
+std::vector<KvDamage<KvRec>> acs_more_rows() {
+    return {
+        {"row_chain_past_end", kvdamage_le16("t0.page.0", 0x7FFF, 12)},
+        {"catalog_past_end", kvdamage_le16("objects", 0x7000, 12)},
+        {"slot_at_4095", kvdamage_le16("t0.page.0", 0x4FFF, 20)},
+        {"row_end_before_row", kvdamage_le16("t0.row.0", 1)},
+        {"slot_count_huge", kvdamage_le16("t0.page.0", 0xFFFF, 8)},
+        {"name_length_negative", kvdamage_le16("column.1", 20)},
+        {"column_number_0", kvdamage_u8("column.2", 0, 19)},
+        {"memo_slots_none", kvdamage_le16("t0.mpage.0", 0, 8)},
+        {"row_end_past_page", kvdamage_le16("t0.row.0", 0x7FF0)},
         // The memo row elsewhere is cut under its 10 bytes; its pointer names a page past the end.
         {"memo_slot_short", kvdamage_le16("t0.memo.1", 6)},
         {"memo_page_past_end",
@@ -104,25 +123,6 @@ std::vector<KvDamage<KvRec>> acs_rows(const KvRec& db) {
              BYTE start = f[row + end - 2 - 3 - 1];
              kv_put16(&f[row + start + 4], 0x7FFF);
          }},
-        {"truncated_catalog", kvdamage_cut("objpage.0", 100)},
-        {"truncated_rows", kvdamage_cut("t0.page.1", 1000)},
-    };
-}
-
-// More damage rows of the main fixture, for the tests alone (the sweep damages the others
-// again): a row chain and the catalog leading past the end, slots naming no row of the page or
-// too many slots, a row ending before it starts, a column name of no length and a column
-// numbered 0, a memo page of no slots.
-std::vector<KvDamage<KvRec>> acs_more_rows() {
-    return {
-        {"row_chain_past_end", kvdamage_le16("t0.page.0", 0x7FFF, 12)},
-        {"catalog_past_end", kvdamage_le16("objects", 0x7000, 12)},
-        {"slot_at_4095", kvdamage_le16("t0.page.0", 0x4FFF, 20)},
-        {"row_end_before_row", kvdamage_le16("t0.row.0", 1)},
-        {"slot_count_huge", kvdamage_le16("t0.page.0", 0xFFFF, 8)},
-        {"name_length_negative", kvdamage_le16("column.1", 20)},
-        {"column_number_0", kvdamage_u8("column.2", 0, 19)},
-        {"memo_slots_none", kvdamage_le16("t0.mpage.0", 0, 8)},
     };
 }
 
@@ -135,16 +135,16 @@ std::vector<KvFixture> ks89acs_fixtures() {
     out.push_back(base);
     KvAcsDb system;
     out.push_back({"system_only", 1218, kvacs_write(system).data()});
-    KvAcsDb many = acs_parts_db();
-    many.tables.erase(many.tables.begin(), many.tables.begin() + 2);
-    many.tables[0].row_count = 65536;
-    out.push_back({"count_65536", 1218, kvacs_write(many).data()});
     for (KvFixture f : kvdamage_fixtures(base, db, acs_rows(db))) out.push_back(f);
     return out;
 }
 
 std::vector<KvFixture> acs_test_fixtures() {
     std::vector<KvFixture> out = ks89acs_fixtures();
+    KvAcsDb many = acs_parts_db();
+    many.tables.erase(many.tables.begin(), many.tables.begin() + 2);
+    many.tables[0].row_count = 65536;
+    out.push_back({"count_65536", 1218, kvacs_write(many).data()});
     KvAcsDb bare = acs_parts_db();
     bare.system_tables = false;
     out.push_back({"without_system_tables", 1218, kvacs_write(bare).data()});
