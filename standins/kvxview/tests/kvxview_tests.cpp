@@ -952,6 +952,42 @@ TEST(Kvxview, SampleParadoxTableIsShownWithItsMemos) {
     EXPECT_NE(without.find("\tLamp\t(memo)\t12\t"), std::string::npos) << without;
 }
 
+// The sample Access database as a new user views it: the kept file is what its writer writes;
+// identification names it; --info lists a database section per user table, named after it; the
+// first table is shown against its reviewed picture (yes/no values, dates, a memo from a memo
+// page); --section 1 --copy gives the second table's rows.
+TEST(Kvxview, SampleAccessDatabaseShowsTwoTables) {
+    std::string sample = sample_dir() + "LUMIVEX.MDB";
+    expect_kept_samples("lumivex_access", {"LUMIVEX.MDB"});
+    ToolRun id = kvxview("'" + sample + "'", w16test_bin("kvxid"));
+    EXPECT_NE(id.out.find("Microsoft Access (1218)"), std::string::npos) << id.out << id.err;
+    ToolRun r = kvxview("--info '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1218", "engine kind:    Database", "Sections: 2\n",
+                          "\"Lamps\" (shown)", "1: type 2, 1 chunk, \"Suppliers\""})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    std::string png = w16test_root() + "/access.png";
+    r = kvxview("--size 800x600 --png '" + png + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(png, "standins/kvxview/tests/golden/lumivex_access.png"), "");
+
+    std::string rows = w16test_root() + "/access_rows.txt";
+    r = kvxview("--section 1 --copy '" + rows + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream f(rows, std::ios::binary);
+    std::string copied((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(copied.find("Glassworks Ltd"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("Lamp"), std::string::npos) << "the second table alone: " << copied;
+    std::string first = w16test_root() + "/access_lamps.txt";
+    r = kvxview("--copy '" + first + "' '" + sample + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream g(first, std::ios::binary);
+    std::string lamps((std::istreambuf_iterator<char>(g)), {});
+    EXPECT_NE(lamps.find("\tLamp\tTrue\t$24.50\t1/1/95 \t1.5\tLamp care: (1) dust it gently."),
+              std::string::npos)
+        << "the memo from its memo page: " << lamps;
+}
+
 // The sample presentations as a new user views them: the kept files are what their writer
 // writes; identification names the plain one; --info lists a section per slide; slide 1 and the
 // third differ; the Mac twin in its compound file shows the same pictures.

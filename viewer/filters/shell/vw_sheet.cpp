@@ -31,3 +31,16 @@ void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text,
         at = (WORD)(at + len);
     }
 }
+
+void vw_var_field(const VWSOBLOCK* so, BYTE* text, WORD n, WORD piece) {
+    WORD done = 0;
+    do {
+        WORD len = (WORD)(n - done > piece ? piece : n - done);
+        WORD more = done + len < n ? 1 : 0;
+        if (done == 0)
+            so_call<SO_PUTVARFIELD>(so, text, len, more);
+        else
+            so_call<SO_PUTMOREVARFIELD>(so, text + done, len, more);
+        done = (WORD)(done + len);
+    } while (done < n);
+}

@@ -75,16 +75,7 @@ void pdx_put_real(const VWSOBLOCK* so, const BYTE* b, WORD n) {
 // Sends n bytes of a memo text in pieces of 128, carriage returns and line feeds as blanks.
 void pdx_put_pieces(const VWSOBLOCK* so, BYTE* text, WORD n) {
     pdx_blank_breaks(text, n);
-    WORD done = 0;
-    do {
-        WORD piece = (WORD)(n - done > PDX_MEMOPIECE ? PDX_MEMOPIECE : n - done);
-        WORD more = done + piece < n ? 1 : 0;
-        if (done == 0)
-            so_call<SO_PUTVARFIELD>(so, text, piece, more);
-        else
-            so_call<SO_PUTMOREVARFIELD>(so, text + done, piece, more);
-        done = (WORD)(done + piece);
-    } while (done < n);
+    vw_var_field(so, text, n, PDX_MEMOPIECE);
 }
 
 // A memo field (its bytes in b, n of them). Without the memo file the text stored in the record

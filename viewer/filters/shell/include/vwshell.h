@@ -350,3 +350,6 @@ typedef struct tagVWLOTUSDATETIME {
 } VWLOTUSDATETIME;
 #define VW_LOTUS_DATETIME_COUNT 9
 extern const VWLOTUSDATETIME VW_LOTUS_DATETIME[VW_LOTUS_DATETIME_COUNT];
+// Emits a variable-length field's text of n bytes in pieces of piece bytes: the first through
+// _SOPUTVARFIELD, the rest through _SOPUTMOREVARFIELD, each saying whether more follows.
+void vw_var_field(const VWSOBLOCK* so, BYTE* text, WORD n, WORD piece);
