@@ -251,26 +251,32 @@ void su_restore(CHSTATE* st, DWORD pos) {
     fa->rtns.StreamSeek(fa->dwStream, fa->hProc);
 }
 
+// The section-data buffer, locked for one operation: unlocked again when the store bails out,
+// so that the teardown can free it.
+struct SuSectionLock {
+    HGLOBAL h;
+    BYTE* b;
+    explicit SuSectionLock(HGLOBAL h) : h(h), b((BYTE*)GlobalLock(h)) {}
+    ~SuSectionLock() { GlobalUnlock(h); }
+};
+
 // The filter's section data appended to the store; answers its position.
 DWORD su_save_section(CHSTATE* st) {
     FAFILE* fa = st->fa;
     SuLock l(fa, true);
-    BYTE* b = (BYTE*)GlobalLock(fa->hSectionData);
-    fa->rtns.GetSectionData(b, fa->hProc);
-    DWORD pos = su_append(l.store, b, fa->wSectionSize);
-    GlobalUnlock(fa->hSectionData);
-    return pos;
+    SuSectionLock sl(fa->hSectionData);
+    fa->rtns.GetSectionData(sl.b, fa->hProc);
+    return su_append(l.store, sl.b, fa->wSectionSize);
 }
 
 // Gives the filter the section data saved at the position.
 void su_restore_section(CHSTATE* st, DWORD pos) {
     FAFILE* fa = st->fa;
     SuLock l(fa, false);
-    BYTE* b = (BYTE*)GlobalLock(fa->hSectionData);
-    su_fetch(l.store, pos, b, fa->wSectionSize);
+    SuSectionLock sl(fa->hSectionData);
+    su_fetch(l.store, pos, sl.b, fa->wSectionSize);
     ch_vector_moved(st);
-    fa->rtns.SetSectionData(b, fa->hProc);
-    GlobalUnlock(fa->hSectionData);
+    fa->rtns.SetSectionData(sl.b, fa->hProc);
 }
 
 // Stores a user block of the filter; answers its index. The index grows by half its capacity at a
