@@ -355,4 +355,64 @@ TEST(Wk4Restart, EveryFixtureRebuildsAsBuilt) {
     }
 }
 
+// ---- read back by ssconvert ----
+
+bool run(const std::string& cmd) {
+    return system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Texts exactly, numbers by value.
+bool same_cell(const std::string& ours, const std::string& theirs) {
+    if (ours == theirs) return true;
+    char* end = nullptr;
+    double a = strtod(ours.c_str(), &end);
+    if (ours.empty() || *end) return false;
+    double b = strtod(theirs.c_str(), &end);
+    if (theirs.empty() || *end) return false;
+    return std::fabs(a - b) <= 1e-9 * std::fmax(1, std::fabs(b));
+}
+
+TEST(Wk4Oracle, SsconvertReadsTheSameCellsOfEachSheet) {
+    ASSERT_TRUE(run("command -v ssconvert"));
+    // General numbers of the ten-byte and the small-number code (halved, and scaled by its
+    // flags), labels of every prefix, formula results of both kinds, on two named sheets.
+    KvLotus3 w(0x1000, 4, 1, 3);
+    w.sheet_name(0, "Prices").sheet_name(1, "Totals");
+    w.label(0, 0, 0, '\'', "Item").label(0, 0, 1, '"', "Count").label(0, 0, 2, '^', "Price");
+    // Cells in row order, as 1-2-3 writes them.
+    for (unsigned r = 1; r <= 4; ++r) {
+        w.label(0, r, 0, '\'', "row " + std::to_string(r)).small(0, r, 1, (WORD)((r * 7 - 20) * 2));
+        w.number(0, r, 2, r * 1.25 + 1000);
+        if (r == 2) w.small(0, r, 3, 0x00A5);
+        if (r == 3) w.formula(0, r, 3, 42);
+        if (r == 4) w.formula_text(0, r, 3, "done");
+    }
+    w.number(1, 0, 0, -123456.75).small(1, 1, 1, 0x0064).eof();
+    char dir[] = "/tmp/wk4_oracle_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string d = dir, file = d + "/book.wk3";
+    {
+        std::vector<BYTE> bytes = w.data();
+        std::ofstream(file, std::ios::binary).write((const char*)bytes.data(), bytes.size());
+    }
+    ASSERT_TRUE(run("ssconvert -I Gnumeric_lotus:lotus -S '" + file + "' '" + d + "/out_%s.csv'"));
+    Book b(w.data(), 1403);
+    ASSERT_TRUE(b.d.chunker);
+    const char* names[] = {"Prices", "Totals"};
+    for (WORD s = 0; s < 2; ++s) {
+        SCOPED_TRACE(names[s]);
+        Grid ours = b.grid(s), theirs = ss_read_csv(d + "/out_" + names[s] + ".csv");
+        ASSERT_FALSE(theirs.empty());
+        for (size_t r = 0; r < theirs.size(); ++r)
+            for (size_t c = 0; c < theirs[r].size(); ++c) {
+                std::string o = r < ours.size() && c < ours[r].size() ? ours[r][c] : "";
+                EXPECT_TRUE(same_cell(o, theirs[r][c]))
+                    << "row " << r << " column " << c << ": expected \"" << theirs[r][c]
+                    << "\", got \"" << o << "\"";
+            }
+    }
+    if (!HasFailure()) run("rm -rf '" + d + "'");
+}
+
 } // namespace
+
