@@ -76,7 +76,6 @@ std::vector<KvFixture> ks89wk4_fixtures() {
     KvLotus3 book = wk4_book(0x1002, 2), wk3 = wk4_book(0x1000);
     out.push_back({"wk4", 1421, book.data()});
     out.push_back({"wk3", 1403, wk3.data()});
-    out.push_back({"wk3_as_wk4", 1421, wk3.data()});
     out.push_back({"rows", 1421, wk4_rows(150).data()});
     out.push_back({"labels", 1403, wk4_labels().data()});
     out.push_back({"header_only", 1403, KvLotus3(0x1000, 10, 3, 5).eof().data()});

@@ -159,7 +159,7 @@ TEST(Wk4Cells, TwoNamedSheetsAndCharts) {
 TEST(Wk4Cells, StylesReachCellsInWk4ModeOnly) {
     // Row 1's entries: style 20 right and bold, 21 centred and italic, 22 the attributes of font
     // record 30 (italic) underlined by the font word's high byte, 23 no alignment.
-    Trace wk4(fixture("wk3_as_wk4").bytes, 1421), wk3(fixture("wk3").bytes, 1403);
+    Trace wk4(fixture("wk3").bytes, 1421), wk3(fixture("wk3").bytes, 1403);
     std::vector<std::string> a = wk4.cells(), b = wk3.cells();
     ASSERT_GE(a.size(), 8u);
     ASSERT_GE(b.size(), 8u);
@@ -338,10 +338,15 @@ TEST(Wk4Damage, DamagedFilesEndInTheGrid) {
             EXPECT_GE(b.sections(SOSECT_SPREADSHEET), 1);
         }
     }
-    Book cut(wk4_cuts()[20].bytes, 1421);
-    EXPECT_EQ(show(cut.grid(0)), "Item|Price|Tax|\n") << "the cells before the cut are shown";
+    {
+        Book cut(wk4_cuts()[20].bytes, 1421);
+        EXPECT_EQ(show(cut.grid(0)), "Item|Price|Tax|\n") << "the cells before the cut are shown";
+    }
     Book missing(fixture("wk4_textresult_missing").bytes, 1421);
-    EXPECT_EQ(missing.grid(0)[2][3], "[Error]") << "a text result without its record 26";
+    Grid g = missing.grid(0);
+    ASSERT_GE(g.size(), 3u) << show(g);
+    ASSERT_GE(g[2].size(), 4u) << show(g);
+    EXPECT_EQ(g[2][3], "[Error]") << "a text result without its record 26";
 }
 
 TEST(Wk4Restart, EveryFixtureRebuildsAsBuilt) {
