@@ -72,3 +72,61 @@ class KvLotus {
     bool wide_ = false;
     unsigned head() const { return wide_ ? 6 : 5; }
 };
+
+// The writer of 1-2-3 Release 3 (WK3, version 0x1000) and Release 4/5 (WK4, 0x1002) worksheets:
+// records {int16 type, int16 length, data}, cells addressed {word row, byte sheet, byte column}.
+// Record 0 takes the last row, sheet and column, the character group and its flags. Records are
+// marked "kind.N" as KvLotus marks them.
+//
+//   KvLotus3 w(0x1002, 9, 1, 3);
+//   w.sheet_name(0, "Sales").label(0, 0, 0, '\'', "Item").number(0, 1, 0, 2.5).eof();
+class KvLotus3 {
+  public:
+    explicit KvLotus3(unsigned version = 0x1000, unsigned last_row = 0, unsigned last_sheet = 0,
+                      unsigned last_col = 0, BYTE group = 1, BYTE flags = 0);
+    struct Style {
+        BYTE number;
+        WORD font;  // low byte the font (up to 24: bit 3 bold, bit 4 italic), 0x6000 underline
+        BYTE align; // bits 2-3: 1 left, 2 right, 3 centre
+    };
+    // A column entry of a row format: format byte, style flag, style number, repeat count.
+    struct Entry {
+        BYTE format;
+        bool flag;
+        WORD style;
+        BYTE repeat;
+    };
+    KvLotus3& record(unsigned type, const std::vector<BYTE>& data, const std::string& kind = "rec");
+    KvLotus3& layout(unsigned sheet, BYTE width);
+    KvLotus3& widths(unsigned sheet, const std::vector<std::pair<BYTE, BYTE>>& pairs);
+    KvLotus3& styles(const std::vector<Style>& styles);
+    KvLotus3& font(unsigned number, BYTE attr);
+    KvLotus3& sheet_name(unsigned sheet, const std::string& name);
+    KvLotus3& dimensions(unsigned sheet, BYTE last_col, unsigned last_row);
+    KvLotus3& row_format(unsigned sheet, unsigned row, const std::vector<Entry>& entries);
+    KvLotus3& row_default(unsigned sheet, unsigned row, BYTE format);
+    KvLotus3& row_same(unsigned sheet, unsigned row, unsigned other_sheet, unsigned other_row);
+    KvLotus3& chart();
+    KvLotus3& password();
+    KvLotus3& label(unsigned sheet, unsigned row, unsigned col, char prefix, const std::string& text);
+    KvLotus3& number(unsigned sheet, unsigned row, unsigned col, double v);
+    // A number of ten given bytes (special values).
+    KvLotus3& real(unsigned sheet, unsigned row, unsigned col, const std::vector<BYTE>& ten);
+    KvLotus3& small(unsigned sheet, unsigned row, unsigned col, WORD code);
+    KvLotus3& formula(unsigned sheet, unsigned row, unsigned col, double result);
+    // A formula whose result is text: the text-result mark, then record 26.
+    KvLotus3& formula_text(unsigned sheet, unsigned row, unsigned col, const std::string& text);
+    KvLotus3& error(unsigned sheet, unsigned row, unsigned col);
+    KvLotus3& eof();
+
+    const KvRec& rec() const { return rec_; }
+    std::vector<BYTE> data() const { return rec_.data(); }
+
+  private:
+    void header(unsigned type, unsigned len, const std::string& kind);
+    void address(unsigned sheet, unsigned row, unsigned col);
+    KvRec rec_;
+    unsigned count_ = 0;
+};
+// A double as the ten bytes of an x87 extended value.
+std::vector<BYTE> kvlotus_extended(double v);

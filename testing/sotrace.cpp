@@ -145,6 +145,18 @@ WORD record(SoTrace* t, SoCall c, const std::vector<const void*>& ptrs) {
         answer = t->on_break ? t->on_break(kind) : (kind == SOBRK_EOF || kind == SOBRK_SECTION);
         if (kind == SOBRK_EOF) t->ended = true;
         if (kind == SOBRK_SECTION) t->section_end = true;
+    } else if (c.id == SO_USERSAVEDATA && ptrs.size() > 0 && ptrs[0]) {
+        // User blocks are kept as the chunker keeps them, of the filter's user-block size, and
+        // numbered in the order they come.
+        WORD size = 0;
+        t->r.GetInfo(&size, VWINFO_USERSAVESIZE, t->proc);
+        const BYTE* b = (const BYTE*)ptrs[0];
+        answer = (WORD)t->user_blocks.size();
+        t->user_blocks.emplace_back(b, b + size);
+    } else if (c.id == SO_USERRETRIEVEDATA && ptrs.size() > 1 && ptrs[1]) {
+        WORD index = (WORD)c.num(0);
+        if (index < t->user_blocks.size())
+            memcpy((void*)ptrs[1], t->user_blocks[index].data(), t->user_blocks[index].size());
     } else if (c.id == SO_GETINFO) {
         answer = (WORD)((WORD)c.num(0) - 1);
         if ((WORD)c.num(0) == SOINFO_COLUMNS && t->columns && ptrs.size() > 1 && ptrs[1]) {

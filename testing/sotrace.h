@@ -62,6 +62,8 @@ struct SoTrace {
     // records, and the field the next value is for: so the values of _SOPUTFIELD are kept.
     std::vector<size_t> field_sizes;
     size_t field_index = 0;
+    // The user blocks the filter stored, by index.
+    std::vector<std::vector<BYTE>> user_blocks;
 };
 
 // Loads the filter at a DOS path and opens the object for the id; false when either fails.

@@ -193,13 +193,17 @@ typedef struct tagSUSAVEINFO {
     HGLOBAL hStore;
 } SUSAVEINFO;
 
+// The positions of the filter's user blocks in the store, by index. Counted in dwords, so that
+// growing past 65,535 blocks never wraps; the index a block receives is a word, so at most
+// SU_USERMAX blocks are stored.
 typedef struct tagSUUSERINDEX {
     WORD wBlockSize;
     HGLOBAL hStore;
-    WORD wCapacity;
-    WORD wCount;
+    DWORD dwCapacity;
+    DWORD dwCount;
     DWORD dwPos[1];
 } SUUSERINDEX;
+#define SU_USERMAX 0x10000ul
 
 // Store directions.
 #define SU_READ 0

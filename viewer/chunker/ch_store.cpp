@@ -183,7 +183,7 @@ WORD su_setup(CHSTATE* st) {
             SUUSERINDEX* x = (SUUSERINDEX*)GlobalLock(hindex);
             x->wBlockSize = user;
             x->hStore = hstore;
-            x->wCapacity = k_user_step;
+            x->dwCapacity = k_user_step;
             GlobalUnlock(hindex);
         }
     }
@@ -251,48 +251,60 @@ void su_restore(CHSTATE* st, DWORD pos) {
     fa->rtns.StreamSeek(fa->dwStream, fa->hProc);
 }
 
+// The section-data buffer, locked for one operation: unlocked again when the store bails out,
+// so that the teardown can free it.
+struct SuSectionLock {
+    HGLOBAL h;
+    BYTE* b;
+    explicit SuSectionLock(HGLOBAL h) : h(h), b((BYTE*)GlobalLock(h)) {}
+    ~SuSectionLock() { GlobalUnlock(h); }
+};
+
 // The filter's section data appended to the store; answers its position.
 DWORD su_save_section(CHSTATE* st) {
     FAFILE* fa = st->fa;
     SuLock l(fa, true);
-    BYTE* b = (BYTE*)GlobalLock(fa->hSectionData);
-    fa->rtns.GetSectionData(b, fa->hProc);
-    DWORD pos = su_append(l.store, b, fa->wSectionSize);
-    GlobalUnlock(fa->hSectionData);
-    return pos;
+    SuSectionLock sl(fa->hSectionData);
+    fa->rtns.GetSectionData(sl.b, fa->hProc);
+    return su_append(l.store, sl.b, fa->wSectionSize);
 }
 
 // Gives the filter the section data saved at the position.
 void su_restore_section(CHSTATE* st, DWORD pos) {
     FAFILE* fa = st->fa;
     SuLock l(fa, false);
-    BYTE* b = (BYTE*)GlobalLock(fa->hSectionData);
-    su_fetch(l.store, pos, b, fa->wSectionSize);
+    SuSectionLock sl(fa->hSectionData);
+    su_fetch(l.store, pos, sl.b, fa->wSectionSize);
     ch_vector_moved(st);
-    fa->rtns.SetSectionData(b, fa->hProc);
-    GlobalUnlock(fa->hSectionData);
+    fa->rtns.SetSectionData(sl.b, fa->hProc);
 }
 
-// Stores a user block of the filter; answers its index.
+// Stores a user block of the filter; answers its index. The index grows by half its capacity at a
+// time; a block past the last index a word answers is refused with a bail-out.
 W16EXPORT WORD _SUUSERSAVEDATA(LPCVOID block, SOUSER u1, SOUSER) {
     FAFILE* fa = ch_st(u1)->fa;
     SUUSERINDEX* x = (SUUSERINDEX*)GlobalLock(fa->hUserIndex);
-    if (x->wCount == x->wCapacity) {
-        WORD cap = (WORD)(x->wCapacity + k_user_step);
+    if (x->dwCount >= SU_USERMAX) {
+        GlobalUnlock(fa->hUserIndex);
+        ch_bail(UTBAIL_NOMEMORY);
+    }
+    if (x->dwCount == x->dwCapacity) {
+        DWORD cap = x->dwCapacity + x->dwCapacity / 2 + k_user_step;
+        if (cap > SU_USERMAX) cap = SU_USERMAX;
         GlobalUnlock(fa->hUserIndex);
         HGLOBAL h = GlobalReAlloc(fa->hUserIndex, sizeof(SUUSERINDEX) + (cap - 1) * sizeof(DWORD),
                                   GMEM_MOVEABLE | GMEM_ZEROINIT);
         if (!h) ch_bail(UTBAIL_NOMEMORY);
         fa->hUserIndex = h;
         x = (SUUSERINDEX*)GlobalLock(h);
-        x->wCapacity = cap;
+        x->dwCapacity = cap;
     }
     SUSTORE* s = (SUSTORE*)GlobalLock(x->hStore);
     DWORD pos = s->dwEnd;
     bool ok = su_seek(s, pos, SU_WRITE) >= 0 && su_write(s, block, x->wBlockSize) == x->wBlockSize;
     GlobalUnlock(x->hStore);
-    WORD index = x->wCount;
-    if (ok) x->dwPos[x->wCount++] = pos;
+    WORD index = (WORD)x->dwCount;
+    if (ok) x->dwPos[x->dwCount++] = pos;
     GlobalUnlock(fa->hUserIndex);
     if (!ok) ch_bail(UTBAIL_STOREIO);
     return index;
@@ -302,7 +314,7 @@ W16EXPORT WORD _SUUSERSAVEDATA(LPCVOID block, SOUSER u1, SOUSER) {
 W16EXPORT WORD _SUUSERRETRIEVEDATA(WORD index, LPVOID dst, SOUSER u1, SOUSER) {
     FAFILE* fa = ch_st(u1)->fa;
     SUUSERINDEX* x = (SUUSERINDEX*)GlobalLock(fa->hUserIndex);
-    bool known = index < x->wCount;
+    bool known = index < x->dwCount;
     DWORD pos = known ? x->dwPos[index] : 0;
     WORD size = x->wBlockSize;
     SUSTORE* s = (SUSTORE*)GlobalLock(x->hStore);

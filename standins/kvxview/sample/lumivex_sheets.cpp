@@ -3,8 +3,10 @@
 // heading row, whole numbers, currency, percent, scientific, fixed, true and false; "Dates":
 // dates, times and dates with times down 60 rows), and LUMIVEX.DBF, a dBASE III table of
 // character, numeric, date, logical and memo fields, and LUMIVEX.WK1, a 1-2-3 Release 2 worksheet
-// of labels with LICS accents, column widths and the numeric, date and time formats. Written with the project's BIFF and dBASE
-// writers into the directory given; the files kept in the repository are its output.
+// of labels with LICS accents, column widths and the numeric, date and time formats, and
+// LUMIVEX.WK3, a 1-2-3 Release 3 worksheet file of two named sheets with styles and a chart.
+// Written with the project's BIFF, dBASE and Lotus writers into the directory given; the files
+// kept in the repository are its output.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -119,6 +121,35 @@ std::vector<BYTE> worksheet() {
     return w.data();
 }
 
+// A 1-2-3 Release 3 worksheet file: two named sheets, styles through row formats, a formula of a
+// text result, accents of the character group 1 (code page 850) and a chart.
+std::vector<BYTE> worksheet3() {
+    KvLotus3 w(0x1000, 7, 1, 3);
+    w.styles({{20, 0x0008, 2 << 2}, {21, 0x0010, 3 << 2}});
+    w.sheet_name(0, "Caf\x82 menu").sheet_name(1, "Stock");
+    w.layout(0, 10).layout(1, 12);
+    w.widths(0, {{0, 18}, {1, 8}, {2, 12}, {3, 12}});
+    w.row_format(0, 0, {{0x7F, false, 21, 3}});
+    for (unsigned r = 1; r <= 6; ++r)
+        w.row_format(0, r, {{0x7F, false, 0, 0}, {0x00, false, 20, 0}, {0x22, false, 20, 0},
+                            {0x31, false, 0, 0}});
+    w.chart();
+    const char* heads[] = {"Dish", "Count", "Price", "Share"};
+    for (unsigned c = 0; c < 4; ++c) w.label(0, 0, c, c ? '"' : '\'', heads[c]);
+    const char* dishes[] = {"Cr\x8Ame br\x96l\x82" "e", "Cr\x88pe", "Na\x8Bve tart",
+                            "\x9C sterling scone", "Se\xA4or taco", "\x8Fngstr\x94m bun"};
+    for (unsigned i = 0; i < 6; ++i) {
+        unsigned r = 1 + i;
+        w.label(0, r, 0, '\'', dishes[i]).small(0, r, 1, (WORD)((i * 9 + 3) * 2));
+        w.number(0, r, 2, 2.5 + i * 11.25).number(0, r, 3, 0.05 * (i + 1));
+    }
+    w.label(0, 7, 0, '^', "Total").formula(0, 7, 1, 153).formula_text(0, 7, 2, "see stock");
+    w.label(1, 0, 0, '\'', "Item").label(1, 0, 1, '"', "On hand");
+    w.label(1, 1, 0, '\'', "Flour").small(1, 1, 1, 40).label(1, 2, 0, '\'', "Sugar");
+    w.small(1, 2, 1, 24).eof();
+    return w.data();
+}
+
 bool save(const std::string& path, const std::vector<BYTE>& bytes) {
     std::ofstream f(path, std::ios::binary);
     f.write((const char*)bytes.data(), (std::streamsize)bytes.size());
@@ -134,7 +165,7 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1];
     if (!save(dir + "/LUMIVEX.XLS", workbook()) || !save(dir + "/LUMIVEX.DBF", table()) ||
-        !save(dir + "/LUMIVEX.WK1", worksheet())) {
+        !save(dir + "/LUMIVEX.WK1", worksheet()) || !save(dir + "/LUMIVEX.WK3", worksheet3())) {
         fprintf(stderr, "lumivex_sheets: cannot write into %s\n", dir.c_str());
         return 1;
     }

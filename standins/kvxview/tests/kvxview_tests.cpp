@@ -673,7 +673,8 @@ TEST(Kvxview, BitmapOptionsNameTheirValues) {
 // by its file-type id.
 TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     std::string sample = sample_dir();
-    expect_kept_samples("lumivex_sheets", {"LUMIVEX.XLS", "LUMIVEX.DBF", "LUMIVEX.WK1"});
+    expect_kept_samples("lumivex_sheets",
+                        {"LUMIVEX.XLS", "LUMIVEX.DBF", "LUMIVEX.WK1", "LUMIVEX.WK3"});
     auto slurp = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
@@ -727,6 +728,21 @@ TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     r = kvxview("--size 800x300 --png '" + wk1 + "' '" + sample + "LUMIVEX.WK1'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(kvgolden_compare(wk1, "standins/kvxview/tests/golden/lumivex_wk1.png"), "");
+
+    // The 1-2-3 Release 3 worksheet: both named sheets and the chart after them; its cells.
+    r = kvxview("--info '" + sample + "LUMIVEX.WK3'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1403", "Sections: 3\n", "0: type 1, 1 chunk, \"Caf\xC3\xA9 menu\"",
+                          "1: type 1, 1 chunk, \"Stock\"", "2: type 6"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    std::string cells = w16test_root() + "/wk3_cells.txt";
+    r = kvxview("--section 1 --copy '" + cells + "' '" + sample + "LUMIVEX.WK3'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(cells).find("Flour"), std::string::npos) << slurp(cells);
+    std::string wk3 = w16test_root() + "/wk3.png";
+    r = kvxview("--size 800x300 --png '" + wk3 + "' '" + sample + "LUMIVEX.WK3'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(wk3, "standins/kvxview/tests/golden/lumivex_wk3.png"), "");
 }
 
 namespace {

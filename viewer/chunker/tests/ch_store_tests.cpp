@@ -54,4 +54,22 @@ TEST(ChStore, RestartCheckAcrossTheSpill) {
     EXPECT_TRUE(r.ok) << r.failure;
 }
 
+TEST(ChStore, UserBlocksPastTheWordIndexAreRefused) {
+    // 65,536 blocks take the indexes 0 to 65,535 and read back as stored; the next one would
+    // need an index a word does not hold, and bails out instead of wrapping to 0.
+    ChDoc d = script_doc("type 0\nuser 65536\np\n");
+    ASSERT_TRUE(d.chunker);
+    chdoc_read_all(d);
+    ASSERT_GE(chdoc_sections(d), 1);
+    EXPECT_STREQ(_CHLOCKSECTIONINFO(d.hFile, 0)->szName, "user 65535 65535");
+    chdoc_close(d);
+    ChDoc over = script_doc("type 0\nuser 65537\np\n");
+    if (over.chunker) {
+        chdoc_read_all(over);
+        EXPECT_EQ(chdoc_sections(over), 0) << "the section that stores one block too many fails";
+    }
+    chdoc_close(over);
+}
+
 } // namespace
+

@@ -261,6 +261,16 @@ bool scr_announce(VWSOBLOCK* so, char* line) {
     else if (!strcmp(cmd, "datebase")) {
         DWORD d = scr_num(&p);
         so_call<SO_SETDATEBASE>(so, d, (WORD)scr_num(&p));
+    } else if (!strcmp(cmd, "user")) {
+        // user N: stores N user blocks, each holding its number, and names the section after
+        // what the last index answered reads back: "user INDEX VALUE".
+        DWORD n = scr_num(&p), value = 0;
+        WORD index = 0;
+        for (DWORD i = 0; i < n; ++i) index = so_call<SO_USERSAVEDATA>(so, &i);
+        so_call<SO_USERRETRIEVEDATA>(so, index, &value);
+        char name[40];
+        snprintf(name, sizeof name, "user %u %lu", (unsigned)index, (unsigned long)value);
+        so_call<SO_PUTSECTIONNAME>(so, name);
     } else
         return scr_announce_cells(so, cmd, p);
     return true;
@@ -555,6 +565,7 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .wShell = VWSHELL_BUFFERED,
     .wSaveSize = 4,
     .wStateSize = sizeof(SCRSTATE),
+    .wUserSaveSize = 4,
     .pIds = k_ids,
     .wIdCount = sizeof k_ids / sizeof k_ids[0],
     .pBuildDate = SCR_BUILD_DATE,

@@ -1,0 +1,423 @@
+// The 1-2-3 Release 3/4 filter through the chunker and the sheet engine, and through the trace
+// sink: the cells of a two-sheet book (names, widths, label prefixes, group characters, numbers
+// by row format and style, small numbers, formula results, errors and blanks), WK3 and WK4 modes,
+// the chart sections, labels in pieces, the refusals, the row index over many rows and its far
+// rows, damaged files, the restart check over every fixture, and ssconvert and wks2csv reading
+// the same files back.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <gtest/gtest.h>
+#include <kvchunk.h>
+#include <kvmemio.h>
+#include "chdoc.h"
+#include "sotrace.h"
+#include "ssdoc.h"
+#include "w16test.h"
+#include "wk4_fixtures.h"
+
+namespace {
+
+typedef SsGrid Grid;
+
+std::string filter_path() {
+    return chdoc_bin_path("KS89WK4.DLL");
+}
+
+struct Book {
+    ChDoc d;
+    Book(const std::vector<BYTE>& bytes, WORD id) : d(chdoc_open(filter_path(), bytes, id)) {
+        if (d.chunker) chdoc_read_all(d);
+    }
+    ~Book() { chdoc_close(d); }
+    WORD sections(WORD type) {
+        WORD n = 0;
+        for (WORD s = 0; s < chdoc_sections(d); ++s) {
+            CHSECTION* info = _CHLOCKSECTIONINFO(d.hFile, s);
+            if (info->wType == type) ++n;
+        }
+        return n;
+    }
+    Grid grid(WORD section, std::vector<std::string>* columns = nullptr) {
+        return ss_section_grid(d.hFile, section, columns);
+    }
+};
+
+std::string show(const Grid& g) {
+    return ss_show(g);
+}
+
+const KvFixture& fixture(const char* name) {
+    static std::vector<KvFixture> all = ks89wk4_fixtures();
+    for (const KvFixture& f : all)
+        if (f.name == name) return f;
+    throw std::runtime_error(std::string("no fixture ") + name);
+}
+
+// The calls of a file through the trace sink.
+struct Trace {
+    SoTrace t;
+    bool opened = false;
+    Trace(const std::vector<BYTE>& file, WORD id,
+          std::optional<std::pair<WORD, WORD>> columns = std::nullopt)
+        : bytes(file) {
+        IOOBJ io = nullptr;
+        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+        t.columns = columns;
+        opened = sotrace_open(t, filter_path(), io, id);
+        if (opened) sotrace_run(t);
+    }
+    ~Trace() { sotrace_close(t); }
+    // "data S D F P A T" (storage, display, flags dword, precision, alignment, attributes),
+    // "text A T N more M", "more N more M".
+    std::vector<std::string> cells() const {
+        std::vector<std::string> out;
+        for (const SoCall& c : t.calls) {
+            if (c.mark != SOMARK_CALL) continue;
+            std::string rec = c.bytes(0);
+            const BYTE* b = (const BYTE*)rec.data();
+            if (c.id == SO_PUTDATACELL && rec.size() == SODATACELL_SIZE)
+                out.push_back("data " + std::to_string(kv_get16(b + SODC_STORAGE)) + " " +
+                              std::to_string(kv_get16(b + SODC_DISPLAY)) + " " +
+                              std::to_string(kv_get32(b + SODC_FLAGS)) + " " +
+                              std::to_string(kv_get16(b + SODC_PRECISION)) + " " +
+                              std::to_string(kv_get16(b + SODC_ALIGN)) + " " +
+                              std::to_string(kv_get16(b + SODC_ATTR)));
+            if (c.id == SO_PUTTEXTCELL && rec.size() >= SOTEXTATTR_SIZE)
+                out.push_back("text " + std::to_string(kv_get16(b + 2)) + " " +
+                              std::to_string(kv_get16(b + 4)) + " " + std::to_string(c.num(1)) +
+                              " more " + std::to_string(c.num(3)));
+            if (c.id == SO_PUTMORETEXT)
+                out.push_back("more " + std::to_string(c.num(0)) + " more " +
+                              std::to_string(c.num(2)));
+        }
+        return out;
+    }
+    std::vector<std::string> of(WORD id) const {
+        std::vector<std::string> out;
+        for (const SoCall& c : t.calls)
+            if (c.mark == SOMARK_CALL && c.id == id) out.push_back(sotrace_args(c));
+        return out;
+    }
+
+  private:
+    std::vector<BYTE> bytes;
+};
+
+// The values of the data cells of a trace, as their 32-bit integers.
+std::vector<long> values(const Trace& t) {
+    std::vector<long> out;
+    for (const SoCall& c : t.t.calls)
+        if (c.mark == SOMARK_CALL && c.id == SO_PUTDATACELL && c.bytes(0).size() == SODATACELL_SIZE)
+            out.push_back((LONG)kv_get32((const BYTE*)c.bytes(0).data() + SODC_VALUE));
+    return out;
+}
+
+SHORT open_result(const std::vector<BYTE>& file, WORD id, VWFILTERINFO* info = nullptr) {
+    std::vector<BYTE> bytes = file;
+    IOOBJ io = nullptr;
+    IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
+    SoTrace t;
+    sotrace_open(t, filter_path(), io, id);
+    if (info) *info = t.info;
+    SHORT r = t.open_result;
+    sotrace_close(t);
+    return r;
+}
+
+TEST(Wk4Cells, TwoNamedSheetsAndCharts) {
+    Book b(fixture("wk4").bytes, 1421);
+    ASSERT_TRUE(b.d.chunker);
+    std::vector<std::string> columns;
+    EXPECT_EQ(show(b.grid(0, &columns)), "Item|Price|Tax|-\n"
+                                         "1.50|($1,235)|25.0%|50\n"
+                                         "7.00|$1|4200.0%|yes\n"
+                                         "[Error]|||\n"
+                                         "caf\xE9 \xA3" "5|||\n")
+        << "row 2 shares row 1's formats; group 1 turns 0x82 and 0x9C into e acute and the pound";
+    EXPECT_EQ(columns, (std::vector<std::string>{"A:14", "B:10", "C:6", "D:10"}))
+        << "widths of record 7, the rest the sheet's default of record 6";
+    columns.clear();
+    EXPECT_EQ(show(b.grid(1, &columns)), "second|27-Apr-95 |\n||\n||3.25\n");
+    EXPECT_EQ(columns, (std::vector<std::string>{"A:8", "B:12", "C:8"}));
+    EXPECT_EQ(b.sections(SOSECT_SPREADSHEET), 2);
+    EXPECT_EQ(b.sections(SOSECT_VECTOR), 2) << "one vector section per chart after the sheets";
+    CHSECTION* s = _CHLOCKSECTIONINFO(b.d.hFile, 0);
+    EXPECT_EQ(s->dwDateBase, (DWORD)SODATEBASE_1900);
+    EXPECT_EQ(s->wDateFlag, SODATEF_LEAP1900);
+    Trace t(fixture("wk4").bytes, 1421);
+    EXPECT_EQ(t.of(SO_PUTSECTIONNAME), (std::vector<std::string>{" \"Sales\"", " \"Caf\xE9 costs\""}));
+    std::vector<std::string> vh = t.of(SO_PUTVECTORHEADER);
+    ASSERT_EQ(vh.size(), 2u);
+    EXPECT_EQ(vh[0], " [14 00 00 00 00 00 40 1F 70 17 E8 03 E8 03 01 00 FF FF FF 00]")
+        << "a white box of 8 x 6 inches";
+    EXPECT_TRUE(t.t.ended);
+}
+
+TEST(Wk4Cells, StylesReachCellsInWk4ModeOnly) {
+    // Row 1's entries: style 20 right and bold, 21 centred and italic, 22 the attributes of font
+    // record 30 (italic) underlined by the font word's high byte, 23 no alignment.
+    Trace wk4(fixture("wk3").bytes, 1421), wk3(fixture("wk3").bytes, 1403);
+    std::vector<std::string> a = wk4.cells(), b = wk3.cells();
+    ASSERT_GE(a.size(), 8u);
+    ASSERT_GE(b.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(a.begin(), a.begin() + 8),
+              (std::vector<std::string>{"text 0 0 4 more 0", "text 0 0 5 more 0", "text 0 0 3 more 0",
+                                        "text 0 0 1 more 0", "data 6 4 0 2 1 1", "data 6 1 12 0 2 2",
+                                        "data 6 2 0 1 0 6", "data 0 0 0 0 1 0"}))
+        << "WK4 mode: labels take the row's alignment (none: left), numbers its style";
+    EXPECT_EQ(std::vector<std::string>(b.begin(), b.begin() + 8),
+              (std::vector<std::string>{"text 0 0 4 more 0", "text 1 0 5 more 0", "text 2 0 3 more 0",
+                                        "text 3 0 1 more 0", "data 6 4 0 2 1 0", "data 6 1 12 0 1 0",
+                                        "data 6 2 0 1 1 0", "data 0 0 0 0 1 0"}))
+        << "WK3 mode: the label prefixes, numbers right-aligned without attributes";
+    VWFILTERINFO info{};
+    EXPECT_EQ(open_result(fixture("wk3").bytes, 1421, &info), VWERR_OK);
+    EXPECT_STREQ(info.szName, "Lotus 1-2-3 Windows Release 4 or 5");
+    EXPECT_EQ(info.wCharset, VWCHARSET_ANSI);
+    EXPECT_EQ(open_result(fixture("wk4").bytes, 1403, &info), VWERR_OK);
+    EXPECT_STREQ(info.szName, "Lotus 1-2-3 Release 3");
+}
+
+TEST(Wk4Cells, ValuesAndSpecials) {
+    Trace t(fixture("wk3").bytes, 1403);
+    std::vector<std::string> c = t.cells();
+    std::vector<long> v = values(t);
+    ASSERT_GE(c.size(), 16u);
+    EXPECT_EQ(c[7], "data 0 0 0 0 1 0") << "0x0064: the integer 50, display flags 0";
+    EXPECT_EQ(v[3], 50);
+    EXPECT_EQ(c[9], "data 0 1 76 0 1 0")
+        << "0x00A5: the integer 10 with display flags 64, and its column's currency flags";
+    EXPECT_EQ(v[5], 10);
+    EXPECT_EQ(c[11], "text 0 0 3 more 0") << "a formula's text result from record 26";
+    EXPECT_EQ(c[12], "data 10 0 0 0 1 0") << "record 20: an error";
+    EXPECT_EQ(c[13], "data 9 0 0 0 1 0") << "sign and exponent set, mantissa 0: blank";
+}
+
+TEST(Wk4Formats, EveryFormatByte) {
+    // Format byte and style flag -> storage, display kind, flags dword, precision, alignment.
+    struct Row {
+        BYTE format;
+        bool flag;
+        const char* want;
+    } rows[] = {
+        {0x03, false, "6 4 0 3 1"},    {0x13, false, "6 3 0 3 1"},    {0x23, false, "6 1 9 3 1"},
+        {0x23, true, "6 1 12 3 1"},    {0x33, true, "6 2 2 3 1"},     {0x43, false, "6 4 9 3 1"},
+        {0x53, false, "6 0 0 0 1"},    {0x63, true, "6 0 2 0 1"},     {0x70, false, "6 0 0 0 0"},
+        {0x71, false, "6 0 0 0 1"},    {0x72, false, "6 6 2171392 1616 1"},
+        {0x73, false, "6 6 2105856 80 1"}, {0x74, false, "6 6 74240 1032 1"},
+        {0x75, false, "6 0 0 0 0"},    {0x76, true, "6 0 2 0 1"},     {0x77, false, "6 7 786432 4096 1"},
+        {0x78, false, "6 7 655360 4096 1"}, {0x79, false, "6 6 2179328 1672 1"},
+        {0x7A, false, "6 6 2113792 136 1"}, {0x7B, false, "6 7 262144 4096 1"},
+        {0x7C, false, "6 7 131072 4096 1"}, {0x7D, false, "6 0 0 0 0"},
+        {0x7E, false, "6 0 0 0 1"},
+    };
+    const size_t n = sizeof rows / sizeof rows[0];
+    KvLotus3 w(0x1000, 1, 0, (unsigned)n - 1);
+    std::vector<KvLotus3::Entry> entries;
+    for (const Row& r : rows) entries.push_back({r.format, r.flag, 0, 0});
+    w.row_format(0, 0, entries).row_default(0, 1, 0x82);
+    for (size_t i = 0; i < n; ++i) w.number(0, 0, (unsigned)i, 1.0);
+    w.number(0, 1, 0, 1.0).small(0, 1, 1, 10).eof();
+    Trace t(w.data(), 1403);
+    std::vector<std::string> c = t.cells();
+    ASSERT_EQ(c.size(), n + 2);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(c[i], std::string("data ") + rows[i].want + " 0")
+            << "format " << (int)rows[i].format << " flag " << rows[i].flag;
+    EXPECT_EQ(c[n], "data 6 4 1 2 1 0")
+        << "a row without entries takes the sheet default of kind 1: 0x82, fixed with bit 7";
+    // A time of an integer cell shows 0.
+    KvLotus3 tw(0x1000, 0, 0, 0);
+    tw.row_format(0, 0, {{0x77, false, 0, 0}}).small(0, 0, 0, 10).eof();
+    Trace tt(tw.data(), 1403);
+    EXPECT_EQ(tt.cells(), (std::vector<std::string>{"data 0 7 786432 4096 1 0"}));
+    EXPECT_EQ(values(tt), (std::vector<long>{0}));
+}
+
+TEST(Wk4Labels, PiecesBarsAndGroups) {
+    Trace t(fixture("labels").bytes, 1403);
+    std::vector<std::string> c = t.cells();
+    EXPECT_EQ(c, (std::vector<std::string>{"text 0 0 128 more 1", "more 128 more 1", "more 128 more 1",
+                                           "more 128 more 0", "text 0 0 3 more 0", "text 2 0 7 more 0",
+                                           "text 0 0 0 more 0"}))
+        << "600 characters cut at 512 in four pieces; '|' dropped; a 0 prefix gives no text";
+    Book b(fixture("labels").bytes, 1403);
+    Grid g = b.grid(0);
+    ASSERT_GE(g.size(), 2u);
+    EXPECT_EQ(g[0][1], "bar");
+    EXPECT_EQ(g[1][0], "a\xAD" "b\xE9" "cde") << "group 1 at 0x3A the soft hyphen, group 2 0x82 e "
+                                                 "acute, 0x1F dropped, three-byte codes dropped";
+}
+
+TEST(Wk4Open, RefusalsAndEmptyFiles) {
+    EXPECT_EQ(open_result(fixture("wk4_length_25").bytes, 1421), VWERR_BADFORMAT);
+    EXPECT_EQ(open_result(fixture("wk4_version_1001").bytes, 1421), VWERR_BADFORMAT);
+    KvLotus3 before(0x1000, 0, 0, 0), after(0x1000, 0, 0, 0);
+    before.password().label(0, 0, 0, '\'', "x").eof();
+    after.label(0, 0, 0, '\'', "x").password().eof();
+    EXPECT_EQ(open_result(before.data(), 1403), VWERR_PROTECTED);
+    EXPECT_EQ(open_result(after.data(), 1403), VWERR_OK);
+    Trace t(fixture("header_only").bytes, 1403);
+    EXPECT_EQ(t.of(SO_PUTSECTIONTYPE), (std::vector<std::string>{" 1"})) << "one empty sheet";
+    EXPECT_EQ(t.of(SO_PUTBREAK), (std::vector<std::string>{" 2 0"}));
+    EXPECT_EQ(t.of(SO_PUTCOLUMNINFO).size(), 1u) << "the last column of an empty file is 0";
+}
+
+TEST(Wk4Open, SheetNames) {
+    // Sheets 0, 25, 26 and 255 by their letters; a name of another sheet is not used; a long
+    // name is cut to 15.
+    KvLotus3 w(0x1000, 0, 255, 0);
+    w.sheet_name(300, "other").sheet_name(3, "a name of twenty chars");
+    for (unsigned s : {0u, 3u, 25u, 26u, 255u}) w.label(s, 0, 0, '\'', "x");
+    w.eof();
+    Trace t(w.data(), 1403);
+    std::vector<std::string> names = t.of(SO_PUTSECTIONNAME);
+    ASSERT_EQ(names.size(), 256u);
+    EXPECT_EQ(names[0], " \"A\"");
+    EXPECT_EQ(names[3], " \"a name of twent\"");
+    EXPECT_EQ(names[25], " \"Z\"");
+    EXPECT_EQ(names[26], " \"AA\"");
+    EXPECT_EQ(names[255], " \"IV\"");
+}
+
+TEST(Wk4Cells, ChunkOfAColumnRange) {
+    KvLotus3 w(0x1000, 1, 0, 7);
+    for (unsigned r = 0; r < 2; ++r)
+        for (unsigned c = 0; c < 8; ++c) w.small(0, r, c, (WORD)((r * 10 + c) * 2));
+    w.eof();
+    Trace t(w.data(), 1403, std::make_pair<WORD, WORD>(3, 5));
+    EXPECT_EQ(values(t), (std::vector<long>{3, 4, 5, 13, 14, 15}))
+        << "columns 3..5 of each row, nothing of 0..2 and 6..7";
+    EXPECT_TRUE(t.t.ended);
+}
+
+TEST(Wk4RowIndex, ManyRowsOverSeveralBlocks) {
+    Book b(fixture("rows").bytes, 1421);
+    ASSERT_TRUE(b.d.chunker);
+    for (WORD s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        Grid g = b.grid(s);
+        ASSERT_EQ(g.size(), 150u);
+        for (unsigned r : {0u, 1u, 2u, 63u, 64u, 65u, 128u, 149u}) {
+            char want[32];
+            double v = s * 100000 + r * 10 + 2 + 0.5;
+            snprintf(want, sizeof want, (r / 2) % 2 ? "%.1f" : "%.2f", v);
+            EXPECT_EQ(g[r][2], want) << "row " << r;
+        }
+    }
+    EXPECT_GT(chdoc_chunks(b.d, 0), 1);
+}
+
+TEST(Wk4RowIndex, FarRowsAndPastStyles) {
+    // Record 0 claims 256 sheets of 65,536 rows, and the one row format names the last row of
+    // the last sheet: past what the row index holds, so nothing is indexed or stored.
+    auto start = std::chrono::steady_clock::now();
+    {
+        Trace t(wk4_far_row(256).data(), 1421);
+        EXPECT_TRUE(t.t.user_blocks.empty());
+        EXPECT_EQ(t.of(SO_PUTSECTIONTYPE).size(), 256u);
+        EXPECT_TRUE(t.t.ended);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // A kind-2 row naming a row not yet indexed takes the defaults.
+    Book gap(fixture("wk4_rowformat_far_row").bytes, 1421);
+    EXPECT_EQ(gap.grid(0)[2][0], "7") << "no format: the sheet default, general";
+    // A style number past the 256 styles means no style (not style 20 of its low byte).
+    Trace t(fixture("wk4_style_past_block").bytes, 1421);
+    EXPECT_EQ(t.cells()[4], "data 6 4 0 2 1 0");
+}
+
+TEST(Wk4Damage, DamagedFilesEndInTheGrid) {
+    for (const KvFixture& f : wk4_cuts()) {
+        SCOPED_TRACE(f.name);
+        Book b(f.bytes, f.id);
+        if (b.d.chunker) {
+            EXPECT_GE(b.sections(SOSECT_SPREADSHEET), 1);
+        }
+    }
+    {
+        Book cut(wk4_cuts()[20].bytes, 1421);
+        EXPECT_EQ(show(cut.grid(0)), "Item|Price|Tax|\n") << "the cells before the cut are shown";
+    }
+    Book missing(fixture("wk4_textresult_missing").bytes, 1421);
+    Grid g = missing.grid(0);
+    ASSERT_GE(g.size(), 3u) << show(g);
+    ASSERT_GE(g[2].size(), 4u) << show(g);
+    EXPECT_EQ(g[2][3], "[Error]") << "a text result without its record 26";
+}
+
+TEST(Wk4Restart, EveryFixtureRebuildsAsBuilt) {
+    for (const KvFixture& f : ks89wk4_fixtures()) {
+        SCOPED_TRACE(f.name);
+        ChRestartReport r =
+            ch_restart_check([&] { return chdoc_open(filter_path(), f.bytes, f.id); });
+        if (r.opened) {
+            EXPECT_TRUE(r.ok) << r.failure;
+        }
+    }
+}
+
+// ---- read back by ssconvert ----
+
+bool run(const std::string& cmd) {
+    return system((cmd + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Texts exactly, numbers by value.
+bool same_cell(const std::string& ours, const std::string& theirs) {
+    if (ours == theirs) return true;
+    char* end = nullptr;
+    double a = strtod(ours.c_str(), &end);
+    if (ours.empty() || *end) return false;
+    double b = strtod(theirs.c_str(), &end);
+    if (theirs.empty() || *end) return false;
+    return std::fabs(a - b) <= 1e-9 * std::fmax(1, std::fabs(b));
+}
+
+TEST(Wk4Oracle, SsconvertReadsTheSameCellsOfEachSheet) {
+    ASSERT_TRUE(run("command -v ssconvert"));
+    // General numbers of the ten-byte and the small-number code (halved, and scaled by its
+    // flags), labels of every prefix, formula results of both kinds, on two named sheets.
+    KvLotus3 w(0x1000, 4, 1, 3);
+    w.sheet_name(0, "Prices").sheet_name(1, "Totals");
+    w.label(0, 0, 0, '\'', "Item").label(0, 0, 1, '"', "Count").label(0, 0, 2, '^', "Price");
+    // Cells in row order, as 1-2-3 writes them.
+    for (unsigned r = 1; r <= 4; ++r) {
+        w.label(0, r, 0, '\'', "row " + std::to_string(r)).small(0, r, 1, (WORD)((r * 7 - 20) * 2));
+        w.number(0, r, 2, r * 1.25 + 1000);
+        if (r == 2) w.small(0, r, 3, 0x00A5);
+        if (r == 3) w.formula(0, r, 3, 42);
+        if (r == 4) w.formula_text(0, r, 3, "done");
+    }
+    w.number(1, 0, 0, -123456.75).small(1, 1, 1, 0x0064).eof();
+    char dir[] = "/tmp/wk4_oracle_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string d = dir, file = d + "/book.wk3";
+    {
+        std::vector<BYTE> bytes = w.data();
+        std::ofstream(file, std::ios::binary).write((const char*)bytes.data(), bytes.size());
+    }
+    ASSERT_TRUE(run("ssconvert -I Gnumeric_lotus:lotus -S '" + file + "' '" + d + "/out_%s.csv'"));
+    Book b(w.data(), 1403);
+    ASSERT_TRUE(b.d.chunker);
+    const char* names[] = {"Prices", "Totals"};
+    for (WORD s = 0; s < 2; ++s) {
+        SCOPED_TRACE(names[s]);
+        Grid ours = b.grid(s), theirs = ss_read_csv(d + "/out_" + names[s] + ".csv");
+        ASSERT_FALSE(theirs.empty());
+        for (size_t r = 0; r < theirs.size(); ++r)
+            for (size_t c = 0; c < theirs[r].size(); ++c) {
+                std::string o = r < ours.size() && c < ours[r].size() ? ours[r][c] : "";
+                EXPECT_TRUE(same_cell(o, theirs[r][c]))
+                    << "row " << r << " column " << c << ": expected \"" << theirs[r][c]
+                    << "\", got \"" << o << "\"";
+            }
+    }
+    if (!HasFailure()) run("rm -rf '" + d + "'");
+}
+
+} // namespace
+
