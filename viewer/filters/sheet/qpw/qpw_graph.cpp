@@ -65,9 +65,19 @@ void qpw_setup_chart(QPWSTATE* st, VWSOBLOCK* so) {
     so_call<SO_PUTVECTORHEADER>(so, h);
 }
 
-// The graph is drawn once; its section ends, the next graph's follows or the file ends.
+// The graph is drawn once, as its white ground over the drawing's bounds; its section ends, the
+// next graph's follows or the file ends.
 SHORT qpw_read_chart(QPWSTATE* st, VWSOBLOCK* so) {
     QPWSAVE* s = &st->s;
+    if (!s->chart_drawn) {
+        const SOVECTORHEADER* h = &st->sect.header;
+        SOVLOGPEN pen = {5, 0, 0, 0}; // no outline
+        SOVLOGBRUSH brush = {0, h->dwBkColor, 0};
+        SHORT box[4] = {h->left, h->top, h->right, h->bottom};
+        so_vector_item(so, SOVA_PEN, &pen, sizeof pen);
+        so_vector_item(so, SOVA_BRUSH, &brush, sizeof brush);
+        so_vector_item(so, SOVO_RECTANGLE, box, sizeof box);
+    }
     s->chart_drawn = 1;
     if (s->chart_cur < s->chart_count) return (SHORT)so_call<SO_PUTBREAK>(so, SOBRK_SECTION, 0);
     return (SHORT)so_call<SO_PUTBREAK>(so, SOBRK_EOF, 0);

@@ -218,7 +218,12 @@ SHORT QPWBEGINSHEET(QPWSTATE* st, VWSOBLOCK* so) {
     LONG def_width = 9;
     DWORD width_pos = 0;
     char name[QPW_SHEETNAME + 8] = "";
-    if (qpw_sheet_header(st, name, &def_width, &width_pos) != 0) return -1;
+    if (qpw_sheet_header(st, name, &def_width, &width_pos) != 0) {
+        // A read that comes all the same ends the file: the cell data ends at its end.
+        s->cells_end = 0xFFFFFFFF;
+        s->chart_cur = s->chart_count;
+        return -1;
+    }
     so_call<SO_PUTSECTIONNAME>(so, name);
     so_call<SO_STARTCELLINFO>(so);
     // The first cell record, or for a sheet without one the position after the header. The

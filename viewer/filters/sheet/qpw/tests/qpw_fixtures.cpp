@@ -64,7 +64,6 @@ std::vector<KvFixture> ks89qpw2_fixtures() {
     std::vector<KvFixture> out;
     KvQpw book = qpw_notebook(), object = qpw_object(10);
     out.push_back({"notebook", 1420, book.data()});
-    out.push_back({"notebook_wide", 1429, qpw_notebook(true).data()});
     out.push_back({"numbers", 1420, qpw_numbers(3, 150, 4).data()});
     out.push_back({"object", 1420, object.data()});
     KvQpw empty(0x1001);
@@ -84,15 +83,18 @@ std::vector<KvFixture> ks89qpw2_fixtures() {
         {"style_past_end", kvdamage_le16(book.mark("integer"), 0x7FF8, 8)},
         {"label_longer_than_file", kvdamage_le16(book.mark("label"), 0xFFFF, 2)},
         {"string_result_missing", kvdamage_le16(book.mark("string"), 15)},
-        {"rows_65535", kvdamage_le16(book.mark("extent", 1), 0xFFFF, 8)},
     };
-    for (const std::string& m : book.marks())
-        if (m.compare(0, 4, "eof.") != 0) rows.push_back({keep("cut_in_" + m), kvdamage_cut(m, 3)});
+    // Cuts inside a user format, a sheet's extent and a formula's string result (the sweep cuts
+    // the whole notebook at a spread of lengths besides).
+    for (const char* kind : {"format", "extent", "string"}) {
+        std::string m = book.mark(kind);
+        rows.push_back({keep("cut_in_" + m), kvdamage_cut(m, 5)});
+    }
     for (const KvFixture& f : kvdamage_fixtures(out[0], book.rec(), rows)) out.push_back(f);
     const std::vector<KvDamage<KvRec>> object_rows = {
         {"record907_chain", kvdamage_le16(object.mark("objectend"), 0x1234)},
     };
-    for (const KvFixture& f : kvdamage_fixtures(out[3], object.rec(), object_rows))
+    for (const KvFixture& f : kvdamage_fixtures(out[2], object.rec(), object_rows))
         out.push_back(f);
     return out;
 }

@@ -85,10 +85,10 @@ struct Trace {
 };
 
 TEST(QpwSheets, NotebookCellsNamesAndWidths) {
-    for (const char* name : {"notebook", "notebook_wide"}) {
-        SCOPED_TRACE(name);
-        const KvFixture& f = fixture(name);
-        Book b(f.bytes, f.id);
+    // Styles of 8 bytes (id 1420) and of 12 bytes (id 1429).
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "1429" : "1420");
+        Book b(qpw_notebook(wide).data(), wide ? 1429 : 1420);
         ASSERT_TRUE(b.d.chunker);
         ASSERT_EQ(chdoc_sections(b.d), 3) << "two sheets and the graph Sales";
         std::vector<std::string> columns;
@@ -281,6 +281,12 @@ TEST(QpwDamage, DamagedNotebooksEndInAGridOrTheErrorScreen) {
     EXPECT_EQ(ok.cells().size(), 4u);
     Trace scan(fixture("notebook_scan799_eof").bytes, 1420);
     EXPECT_EQ(scan.t.open_result, VWERR_NODATA) << "the 799 scan ends at the end of the file";
+    for (const KvFixture& f : ks89qpw2_fixtures())
+        if (f.name.rfind("notebook_cut_in_extent", 0) == 0) {
+            Trace cut(f.bytes, 1420);
+            EXPECT_TRUE(cut.t.ended) << "a sheet whose header is cut ends the file, even for a "
+                                        "caller that reads on after the failed section";
+        }
     Trace format(fixture("notebook_format_unended").bytes, 1420);
     EXPECT_EQ(format.t.open_result, VWERR_NODATA);
 }
