@@ -186,6 +186,15 @@ TEST(QpwGraphs, GraphSectionHasPaletteAndHeader) {
     Trace a(w.data(), 1420);
     EXPECT_EQ(a.of(SO_PUTSECTIONTYPE), (std::vector<std::string>{"1"}));
     EXPECT_TRUE(a.t.ended);
+    // 130 graphs: the chart list grows past its first 128 positions.
+    KvQpw many(0x1002);
+    for (int g = 0; g < 130; ++g) many.graph("G" + std::to_string(g)).graph_end();
+    many.sheet(0).extent(0, 0).integer(0, 0, 1).end_sheet().end();
+    Trace m(many.data(), 1420);
+    std::vector<std::string> names = m.of(SO_PUTSECTIONNAME);
+    ASSERT_EQ(names.size(), 131u);
+    EXPECT_NE(names[130].find("G129"), std::string::npos) << names[130];
+    EXPECT_TRUE(m.t.ended);
 }
 
 TEST(QpwFormats, UserFormatStrings) {
