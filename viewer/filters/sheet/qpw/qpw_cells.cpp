@@ -98,7 +98,10 @@ void qpw_default_cell(QPWSTATE* st, WORD storage) {
 // notebook without styles, leaves the cell as it is.
 void QPWAPPLYSTYLE(QPWSTATE* st, WORD style) {
     if (!st->style_pos || !style) return;
-    DWORD back = qpw_tell(st);
+    // The style records lie in the notebook header: read through the file's reader, so that a
+    // column's window stays where its cells are.
+    VWBUFREADER* cur = st->r;
+    st->r = st->main;
     DWORD step = st->id == 1429 ? 16 : 12;
     qpw_seek(st, st->style_pos + (DWORD)(style - 1) * step);
     WORD len = 0;
@@ -119,7 +122,7 @@ void QPWAPPLYSTYLE(QPWSTATE* st, WORD style) {
             if (font >= 1 && font <= QPW_FONTS) st->cell.wAttr = st->font_attr[font - 1];
         }
     }
-    qpw_seek(st, back);
+    st->r = cur;
 }
 
 void qpw_empty_cell(QPWSTATE* st, VWSOBLOCK* so) {

@@ -1,7 +1,6 @@
 // KS89QPW2, the filter of Quattro Pro for Windows notebooks: its id table, the open that checks
 // the version and scans the notebook header, the sections (one a sheet, then one a named graph),
-// the read, and its own Seek that rebuilds the column index of another sheet.
-#include <cstddef>
+// the read, its own Seek that rebuilds the column index of another sheet, and its own Close.
 #include "qpw_private.h"
 
 namespace {
@@ -10,6 +9,17 @@ const VWIDENTRY k_ids[] = {
     {1420, VWCLASS_SPREADSHEET, "Quattro Pro for Windows"},
     {1429, VWCLASS_SPREADSHEET, "Quattro Pro 6.0 for Windows"},
 };
+
+// Frees the chart list and the column readers; a second close, or one after a failed open,
+// frees nothing.
+SHORT qpw_close(VWHFILE, void* state) {
+    QPWSTATE* st = (QPWSTATE*)state;
+    vw_global_free(&st->chart_handle);
+    st->chart_list = nullptr;
+    st->chart_capacity = 0;
+    if (st->main) qpw_release_readers(st);
+    return 0;
+}
 
 SHORT qpw_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     QPWSTATE* st = (QPWSTATE*)state;
@@ -21,7 +31,8 @@ SHORT qpw_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
         lstrcpyn(info->szName, k_ids[0].szName, sizeof info->szName);
     }
     st->id = id;
-    st->r = r;
+    st->r = st->main = r;
+    memset(st->col_reader, 0, sizeof st->col_reader);
     memset(&st->s, 0, sizeof st->s);
     memset(&st->sect, 0, sizeof st->sect);
     st->font_count = 0;
@@ -41,7 +52,7 @@ SHORT qpw_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
     WORD version = qpw_word(st);
     if (id == 1429 && version != 0x1002) return VWERR_BADFORMAT;
     SHORT res = qpw_scan(st);
-    if (res != VWERR_OK) vw_global_free(&st->chart_handle);
+    if (res != VWERR_OK) qpw_close(hFile, state);
     return res;
 }
 
@@ -70,7 +81,7 @@ SHORT qpw_read(VWHFILE, void* state) {
 // saved position.
 SHORT qpw_seek_saved(VWHFILE hFile, void* state) {
     QPWSTATE* st = (QPWSTATE*)state;
-    st->r = (VWBUFREADER*)hFile;
+    st->r = st->main = (VWBUFREADER*)hFile;
     if (!st->r) return -1;
     vw_rec_reset(st->r);
     if (st->sect.type == SOSECT_SPREADSHEET && st->index_sheet != st->s.sheet) {
@@ -83,16 +94,14 @@ SHORT qpw_seek_saved(VWHFILE hFile, void* state) {
 
 } // namespace
 
-// The buffered shell of 64 slots with section data; the generic Tell, its own Seek, and the close
-// of the chart list's block.
+// The buffered shell of 64 slots with section data; the generic Tell, its own Seek and Close.
 extern "C" const VWFILTERDEF vw_filter_def = {
-    .wShell = VWSHELL_BUFFERED | VWSHELL_SECTIONDATA | VWSHELL_64SLOT | VWSHELL_CLOSEBLOCK,
+    .wShell = VWSHELL_BUFFERED | VWSHELL_SECTIONDATA | VWSHELL_64SLOT,
     .wSaveSize = sizeof(QPWSAVE),
     .wStateSize = sizeof(QPWSTATE),
     .wDynamicSize = 63,
     .wUserSaveSize = 0,
     .wSectionSaveSize = sizeof(QPWSECTION),
-    .wCloseBlock = offsetof(QPWSTATE, chart_handle),
     .pIds = k_ids,
     .wIdCount = sizeof k_ids / sizeof k_ids[0],
     .pBuildDate = "Dec 29 1994",
@@ -101,6 +110,7 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .Section = qpw_section,
     .Read = qpw_read,
     .Seek = qpw_seek_saved,
+    .Close = qpw_close,
 };
 
 W16_MODULE_DEF = {.name = "KS89QPW2", .ordinals = vw_shell_ordinals};

@@ -89,7 +89,12 @@ typedef struct tagQPWCURSOR {
 typedef struct tagQPWSTATE {
     QPWSAVE s;
     QPWSECTION sect;
-    VWBUFREADER* r;
+    VWBUFREADER* r;    // the reader in use: the file's, or a column's while its cells are read
+    VWBUFREADER* main; // the file's reader, as the shell gives it
+    // A reader a column, made when the column's first cell is read: the cells of a column lie
+    // one after the other while the walk goes row by row across the columns, so each column
+    // reads its stretch of the file through a window of its own. Null: the file's reader serves.
+    VWBUFREADER* col_reader[QPW_COLUMNS];
     WORD id;                      // the file-type id of the open
     DWORD file_size;              // the file's size, VWREC_NONE when unknown
     DWORD col_index[QPW_COLUMNS]; // each column's first cell record, 0 for none
@@ -128,6 +133,11 @@ SHORT qpw_scan(QPWSTATE* st);
 void QPWPARSEFORMAT(QPWSTATE* st, WORD len);
 // Parses one format string into an entry (the table's row).
 void qpw_parse_format(const char* text, QPWFORMAT* f);
+
+// The column readers: the one of a column (the file's reader when none can be made), and the
+// release of them all.
+VWBUFREADER* qpw_column_reader(QPWSTATE* st, WORD col);
+void qpw_release_readers(QPWSTATE* st);
 
 // Sheets (qpw_sheet.cpp).
 SHORT QPWBEGINSHEET(QPWSTATE* st, VWSOBLOCK* so);

@@ -1,6 +1,6 @@
 // The record reader of the Quattro Pro for Windows filter: words and bytes from the buffered
-// reader (past the end of the file every byte reads as 0xFF), record headers and moves within the
-// file.
+// reader (past the end of the file every byte reads as 0xFF), record headers, moves within the
+// file, and the readers of the columns.
 #include "qpw_private.h"
 
 WORD qpw_word(QPWSTATE* st) {
@@ -36,4 +36,17 @@ WORD qpw_header(QPWSTATE* st, WORD* len) {
 
 bool qpw_after_sheets(WORD type) {
     return type == 401 || (type >= 403 && type <= 407) || type == 409 || type == 412 || type == 414;
+}
+
+VWBUFREADER* qpw_column_reader(QPWSTATE* st, WORD col) {
+    if (!st->col_reader[col]) st->col_reader[col] = VWIOBUFOPEN(st->main->io);
+    return st->col_reader[col] ? st->col_reader[col] : st->main;
+}
+
+void qpw_release_readers(QPWSTATE* st) {
+    for (VWBUFREADER*& r : st->col_reader) {
+        if (r) VWIOBUFCLOSE(r);
+        r = nullptr;
+    }
+    st->r = st->main;
 }

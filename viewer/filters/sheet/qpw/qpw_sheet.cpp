@@ -149,7 +149,11 @@ WORD QPWFINDCELL(QPWSTATE* st, WORD col, WORD row, WORD* len) {
 SHORT QPWNEXTCELL(QPWSTATE* st, VWSOBLOCK* so) {
     QPWSAVE* s = &st->s;
     WORD len = 0;
-    WORD type = st->col_index[s->col] ? QPWFINDCELL(st, s->col, s->row, &len) : QPR_END;
+    WORD type = QPR_END;
+    if (st->col_index[s->col]) {
+        st->r = qpw_column_reader(st, s->col);
+        type = QPWFINDCELL(st, s->col, s->row, &len);
+    }
     WORD style = 0;
     if (qpw_is_cell(type)) style = (WORD)((qpw_word(st) & 0x7FF8) >> 3);
     switch (type) {
@@ -159,6 +163,7 @@ SHORT QPWNEXTCELL(QPWSTATE* st, VWSOBLOCK* so) {
     case QPR_FORMULA: QPWFORMULACELL(st, so, style, len); break;
     default: qpw_empty_cell(st, so); break;
     }
+    st->r = st->main;
     bool end = false;
     if (s->col < st->last_emit) {
         ++s->col;
