@@ -1,5 +1,6 @@
 // Test helper: the record builder's fields, named offsets and patched lengths.
 #include "kvrec.h"
+#include <cstring>
 #include <stdexcept>
 #include "kvfixture.h"
 
@@ -29,6 +30,12 @@ KvRec& KvRec::le16(unsigned v) {
 }
 KvRec& KvRec::le32(DWORD v) {
     return field(v, 4, false);
+}
+KvRec& KvRec::f64(double v) {
+    BYTE b[8];
+    memcpy(b, &v, 8);
+    data_.insert(data_.end(), b, b + 8);
+    return *this;
 }
 KvRec& KvRec::be16(unsigned v) {
     return field(v, 2, true);

@@ -26,6 +26,8 @@ class KvRec {
     KvRec& u8(unsigned v);
     KvRec& le16(unsigned v);
     KvRec& le32(DWORD v);
+    // An IEEE double, low byte first.
+    KvRec& f64(double v);
     KvRec& be16(unsigned v);
     KvRec& be32(DWORD v);
     // Hex digit pairs ("31 BE 00"); blanks and other characters between the pairs are skipped.

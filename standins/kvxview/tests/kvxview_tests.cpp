@@ -1124,3 +1124,28 @@ TEST(Kvxview, SampleDrawingShowsItsShapes) {
 }
 
 } // namespace
+
+// The sample Quattro Pro for Windows notebook as a new user views it: the kept file is what its
+// writer writes; --info lists its two named sheets and its graph; the first sheet against its
+// reviewed picture, the graph as a white drawing, and the cells copied as text.
+TEST(Kvxview, SampleQuattroNotebookShowsSheetsAndGraph) {
+    std::string sample = sample_dir();
+    expect_kept_samples("lumivex_qpw", {"LUMIVEX.WB2"});
+    ToolRun r = kvxview("--info '" + sample + "LUMIVEX.WB2'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1429", "Sections: 3\n", "type 1, 1 chunk, \"Orders\"",
+                          "type 1, 1 chunk, \"Stock\"", "type 6, 1 chunk, \"Orders by item\""})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    std::string png = w16test_root() + "/wb2.png";
+    r = kvxview("--size 800x600 --png '" + png + "' '" + sample + "LUMIVEX.WB2'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(png, "standins/kvxview/tests/golden/lumivex_wb2.png"), "");
+    r = kvxview("--size 800x600 --section 2 --png '" + png + "' '" + sample + "LUMIVEX.WB2'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string copied = w16test_root() + "/wb2.txt";
+    r = kvxview("--copy '" + copied + "' '" + sample + "LUMIVEX.WB2'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream f(copied, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(text.find("\tLamp\t12\t$24.50\t1 Jan 1995 "), std::string::npos) << text;
+}

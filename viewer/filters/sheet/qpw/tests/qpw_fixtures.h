@@ -1,0 +1,23 @@
+// The Quattro Pro for Windows filter's fixture notebooks, written by the Quattro Pro writer of
+// testing/: a notebook of two named sheets with styles, fonts, a user format and graphs, the
+// header variants, large sheets for restarts, and the damage rows that break them. Shared by
+// the filter's tests, its fuzz seeds and the damaged-file sweep.
+#pragma once
+
+#include <string>
+#include <vector>
+#include <kvdamage.h>
+#include <kvfixture.h>
+#include <kvqpwwriter.h>
+
+// Two sheets ("Budget", "Notes"): column widths, every cell kind, styles of every format kind,
+// fonts, a user date format, the graph "Sales" and the "<Active Graph>". With wide the styles
+// are of 12 bytes (id 1429).
+KvQpw qpw_notebook(bool wide = false);
+// sheets sheets of rows x cols numbers, stored column by column.
+KvQpw qpw_numbers(unsigned sheets, unsigned rows, unsigned cols);
+// A sheet whose header holds an object (907) of the given body length, followed by its 802.
+KvQpw qpw_object(unsigned body);
+
+std::vector<KvFixture> ks89qpw2_fixtures();
+std::vector<KvFixture> ks89qpw2_crashers();
