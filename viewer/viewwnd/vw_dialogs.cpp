@@ -47,6 +47,7 @@ LRESULT vw_option_dialog(LPVWINSTANCE vi, DWORD request) {
 }
 
 // Find: the caller's record, or the default search (forward, any case, from the position).
+// Answers as the engine's search does, 1 for any answer but found (0); -1 when cancelled.
 LRESULT vw_find_dialog(LPVWINSTANCE vi, LPVWFINDREC caller) {
     VWFINDREC rec;
     if (caller) {

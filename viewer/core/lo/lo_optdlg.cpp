@@ -62,13 +62,17 @@ WORD lo_change_font(HWND dlg, int control, DWORD_PTR context, WORD option, HDC d
     return r;
 }
 
-void lo_dialog_init(HWND dlg, LPVOID param, DWORD_PTR context, const int* light, int nlight) {
-    SetWindowLong(dlg, DWL_USER, (LONG_PTR)param);
+void lo_dialog_centre(HWND dlg) {
     RECT r;
     GetWindowRect(dlg, &r);
     SetWindowPos(dlg, 0, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void lo_dialog_init(HWND dlg, LPVOID param, DWORD_PTR context, const int* light, int nlight) {
+    SetWindowLong(dlg, DWL_USER, (LONG_PTR)param);
+    lo_dialog_centre(dlg);
     DWORD flags = 0;
     if (lo_state.options.get) lo_state.options.get(context, VWOPTID(VWOPT_UIFLAGS), 0, &flags);
     if (flags & k_ui_nohelp) ShowWindow(GetDlgItem(dlg, LOID_HELP), SW_HIDE);
@@ -259,5 +263,40 @@ W16EXPORT BOOL LOCLIPBOARDMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     if (any) lo_put32(c, VWOPT_DBCLIPMODE, v);
     lo_put16(c, VWOPT_DBCLIPNAMES, IsDlgButtonChecked(dlg, 425) ? 1 : 0);
     lo_dialog_end(dlg, 1);
+    return TRUE;
+}
+
+// Find (template 1006) over a find record: Find writes the record, and ends with 1 only when
+// there is a text to search for; Cancel leaves the record.
+W16EXPORT BOOL LOSEARCHDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        LPVWFINDREC rec = (LPVWFINDREC)lp;
+        // Find reads no VWOPT_UIFLAGS: it has neither Help nor More... and always the look.
+        SetWindowLong(dlg, DWL_USER, (LONG_PTR)rec);
+        lo_dialog_centre(dlg);
+        lo_ctl3d_subclass_dialog(dlg);
+        char text[sizeof rec->text + 1];
+        size_t n = strnlen(rec->text, sizeof rec->text);
+        memcpy(text, rec->text, n);
+        text[n] = 0;
+        SetDlgItemText(dlg, 506, text);
+        CheckDlgButton(dlg, 413, (rec->case_mode & 1) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dlg, 312, rec->direction == VWFIND_FORWARD ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dlg, 313, rec->direction == VWFIND_BACKWARD ? BST_CHECKED : BST_UNCHECKED);
+        return TRUE;
+    }
+    if (msg != WM_COMMAND) return FALSE;
+    if (wp == IDCANCEL) {
+        lo_dialog_end(dlg, 0);
+        return TRUE;
+    }
+    if (wp != IDOK) return FALSE;
+    LPVWFINDREC rec = (LPVWFINDREC)GetWindowLong(dlg, DWL_USER);
+    int n = GetDlgItemText(dlg, 506, rec->text, sizeof rec->text);
+    rec->length = (WORD)(n > 0 ? n : 0);
+    rec->case_mode = IsDlgButtonChecked(dlg, 413) ? 1 : VWFIND_ANYCASE;
+    rec->from_top = VWFIND_FROMPOSITION;
+    rec->direction = IsDlgButtonChecked(dlg, 312) ? VWFIND_FORWARD : VWFIND_BACKWARD;
+    lo_dialog_end(dlg, rec->length ? 1 : 0);
     return TRUE;
 }

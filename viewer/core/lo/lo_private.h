@@ -32,6 +32,8 @@ LO_HIDDEN void lo_ctl3d_subclass_dialog(HWND dlg);
 #define LOID_MORE 103
 #define LOID_CHANGE 104
 
+// Centres a dialog on the screen, its size and z-order kept.
+LO_HIDDEN void lo_dialog_centre(HWND dlg);
 // What every template dialog does at WM_INITDIALOG: keeps its parameter on its own window,
 // centres itself, hides Help and More... by VWOPT_UIFLAGS, takes the three-dimensional look, and
 // gives the listed controls the OK button's font at normal weight.

@@ -1,7 +1,7 @@
 // The dialog templates of KV89LO: 1000, the printing progress dialog, 1001, the library's
 // form of the common Print dialog (the common dialogs' control ids, with Options... 1025), and
 // the option dialogs: 1003 Display Options, 1005 its More page, 1007 Clipboard Options and 1008
-// its More page.
+// its More page; 1006 Find.
 #include <w16/commdlg.h>
 #include "lo_private.h"
 
@@ -130,6 +130,16 @@ const W16DLGITEMDEF k_clipboard_more_items[] = {
     {"BUTTON", "Include field names", 425, k_check | WS_GROUP, 16, 110, 104, 10},
 };
 
+const W16DLGITEMDEF k_find_items[] = {
+    {"STATIC", "Text to find", 229, k_left, 8, 4, 80, 8},
+    {"EDIT", "", 506, k_edit | WS_GROUP, 8, 14, 158, 12},
+    {"BUTTON", "Forward", 312, k_auto_radio | WS_TABSTOP | WS_GROUP, 8, 28, 50, 10},
+    {"BUTTON", "Backward", 313, k_auto_radio, 8, 38, 52, 10},
+    {"BUTTON", "Match case", 413, k_check | WS_GROUP, 62, 28, 84, 10},
+    {"BUTTON", "&Find", IDOK, k_ok, 174, 4, 40, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, k_push, 174, 20, 40, 14},
+};
+
 #define LO_ITEMS(a) a, (int)(sizeof a / sizeof *a)
 
 const W16DLGTEMPLATE k_display = {k_frame, 68, 38, 216, 160, "Display Options", nullptr, nullptr,
@@ -142,6 +152,8 @@ const W16DLGTEMPLATE k_clipboard = {k_frame, 100, 38, 214, 230, "Clipboard Optio
 const W16DLGTEMPLATE k_clipboard_more = {k_frame, 68, 28, 182, 130, "More Clipboard Options",
                                          nullptr, nullptr, 8, "MS Sans Serif",
                                          LO_ITEMS(k_clipboard_more_items)};
+const W16DLGTEMPLATE k_find = {k_frame, 46, 32, 218, 54, "Find", nullptr, nullptr, 8,
+                               "MS Sans Serif", LO_ITEMS(k_find_items)};
 
 const W16DLGTEMPLATE k_progress = {
     k_frame | WS_VISIBLE,
@@ -180,6 +192,7 @@ const W16RESOURCE lo_resources[] = {
     {RT_DIALOG, MAKEINTRESOURCE(1001), &k_print, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1003), &k_display, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1005), &k_display_more, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1006), &k_find, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1007), &k_clipboard, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1008), &k_clipboard_more, sizeof(W16DLGTEMPLATE)},
     {nullptr, nullptr, nullptr, 0},

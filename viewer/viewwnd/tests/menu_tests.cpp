@@ -143,4 +143,27 @@ TEST_F(ViewMenus, OptionDialogsWorkOnACopyKeptByOkInsideAModalState) {
     set_option(VWOPT_UNKNOWNTYPE, VWOPT_UNKNOWNTYPE_DEFAULT);
 }
 
+TEST_F(ViewMenus, FindDialogRunsTheEnginesSearch) {
+    view("type 0\nc one two three two\np\neof\n");
+    w16_test_on_modal([](HWND dlg) {
+        SetDlgItemText(dlg, 506, "two");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    // The answer follows the engine's: 0 found, 1 not found.
+    EXPECT_EQ(SendMessage(host.view, VWM_FINDDIALOG, 0, 0), 0) << "found from the default record";
+    VWFINDREC rec{};
+    rec.size = sizeof rec;
+    rec.direction = VWFIND_FORWARD;
+    rec.case_mode = 1;
+    w16_test_on_modal([](HWND dlg) {
+        SetDlgItemText(dlg, 506, "TWO");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(SendMessage(host.view, VWM_FINDDIALOG, 0, (LPARAM)&rec), 1) << "case must match";
+    EXPECT_STREQ(rec.text, "TWO") << "the record is copied back";
+    EXPECT_EQ(rec.length, 3);
+    w16_test_on_modal([](HWND dlg) { SendMessage(dlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(SendMessage(host.view, VWM_FINDDIALOG, 0, 0), -1);
+}
+
 } // namespace

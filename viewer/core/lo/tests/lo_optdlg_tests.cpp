@@ -267,4 +267,52 @@ TEST_F(LoOptionDialogs, TwoDialogsOfOneKindKeepTheirOwnOptionContext) {
     LOINIT(&again);
 }
 
+TEST_F(LoOptionDialogs, FindFillsTheRecordAndAnEmptyTextAnswersCancelled) {
+    struct Case {
+        const char* start;
+        WORD case_mode, direction;
+        const char* typed; // nullptr keeps the text shown
+        bool forward_shown, backward_shown, match_shown;
+        WORD answer, length, case_after, direction_after;
+    };
+    const Case cases[] = {
+        {"abc", 1, 1, nullptr, true, false, true, LODLG_DONE, 3, 1, 1},
+        {"abc", 2, 2, "hello world", false, true, false, LODLG_DONE, 11, 2, 2},
+        {"x", 3, 0, nullptr, false, false, true, LODLG_DONE, 1, 1, 2},
+        {"abc", 2, 1, "", true, false, false, LODLG_ENDED, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        VWFINDREC rec;
+        memset(&rec, 0, sizeof rec);
+        rec.size = sizeof rec;
+        strcpy(rec.text, c.start);
+        rec.case_mode = c.case_mode;
+        rec.direction = c.direction;
+        w16_test_on_modal([&](HWND dlg) {
+            EXPECT_EQ(w16_test_dialog_id(dlg), 1006u);
+            EXPECT_EQ(text_of(dlg, 506), c.start);
+            EXPECT_EQ(IsDlgButtonChecked(dlg, 312) != 0, c.forward_shown) << c.start;
+            EXPECT_EQ(IsDlgButtonChecked(dlg, 313) != 0, c.backward_shown) << c.start;
+            EXPECT_EQ(IsDlgButtonChecked(dlg, 413) != 0, c.match_shown) << c.start;
+            if (c.typed) SetDlgItemText(dlg, 506, c.typed);
+            press(dlg, IDOK);
+        });
+        EXPECT_EQ(LODODIALOG(MAKELONG(LODLG_FIND, 8), parent, &rec), c.answer) << c.start;
+        EXPECT_EQ(rec.length, c.length) << c.start;
+        EXPECT_EQ(rec.case_mode, c.case_after) << c.start;
+        EXPECT_EQ(rec.direction, c.direction_after) << c.start;
+        EXPECT_EQ(rec.from_top, VWFIND_FROMPOSITION) << "written on Find, also for an empty text";
+    }
+    // An 80-byte text without its zero byte is shown bounded; Cancel leaves the record.
+    VWFINDREC rec;
+    memset(&rec, 'z', sizeof rec);
+    VWFINDREC before = rec;
+    w16_test_on_modal([](HWND dlg) {
+        EXPECT_EQ(text_of(dlg, 506), std::string(80, 'z'));
+        press(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(LODODIALOG(MAKELONG(LODLG_FIND, 8), parent, &rec), LODLG_ENDED);
+    EXPECT_EQ(memcmp(&rec, &before, sizeof rec), 0);
+}
+
 } // namespace
