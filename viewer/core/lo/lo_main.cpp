@@ -50,6 +50,7 @@ W16EXPORT WORD LOGETSTRING(LOSTRINGID id, LPSTR buf, DWORD size, DWORD) {
 W16EXPORT WORD LOINIT(const LOOPTIONCALLBACKS* callbacks) {
     if (lo_state.init_count == 0) {
         if (callbacks) lo_state.options = *callbacks;
+        lo_spin_register();
         lo_ctl3d_load();
     }
     ++lo_state.init_count;

@@ -55,3 +55,6 @@ LO_HIDDEN WORD lo_change_font(HWND dlg, int control, DWORD_PTR context, WORD opt
 LO_HIDDEN DWORD lo_get(DWORD_PTR context, WORD id);
 LO_HIDDEN void lo_put32(DWORD_PTR context, WORD id, DWORD value);
 LO_HIDDEN void lo_put16(DWORD_PTR context, WORD id, WORD value);
+
+// Registers the spin-button class "KVXMUS", global, once.
+LO_HIDDEN void lo_spin_register();
