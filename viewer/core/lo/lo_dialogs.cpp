@@ -109,7 +109,7 @@ WORD lo_template(WORD id, DLGPROC proc, HWND parent, LPVOID param) {
 } // namespace
 
 // Runs the dialog the request names, modal over parent; its parameter is as the id's table says.
-// The dialogs of template 1002, 1004 and 1009 are not in this library: they answer that
+// The dialogs of template 1002 and 1009 are not in this library: they answer that
 // they could not be created.
 W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
     if (HIWORD(request) != VWDLG_CATEGORY) return LODLG_NOTOURS;
@@ -125,8 +125,10 @@ W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
     case LODLG_FIND:
         if (!param) return LODLG_NOWINDOW;
         return lo_template(1006, LOSEARCHDIALOG, parent, param);
-    case LODLG_PRINTOPTIONS:
     case LODLG_PRINTMORE:
+        if (!param) return LODLG_NOWINDOW;
+        return lo_template(1004, LOPRINTMOREDIALOG, parent, param);
+    case LODLG_PRINTOPTIONS:
     case LODLG_FILTERLIST: return LODLG_NOWINDOW;
     default: return LODLG_NOTOURS;
     }

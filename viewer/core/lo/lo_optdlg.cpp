@@ -300,3 +300,34 @@ W16EXPORT BOOL LOSEARCHDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     lo_dialog_end(dlg, rec->length ? 1 : 0);
     return TRUE;
 }
+
+// More Print Options (template 1004) on the option context of a print parameter block: the
+// spreadsheet, database, bitmap and drawing print switches; a size radio pair shows its first
+// button only for the value 1 exactly.
+W16EXPORT BOOL LOPRINTMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+    static const struct {
+        int id;
+        WORD option;
+    } k_boxes[] = {{402, VWOPT_SSPRINTGRID},   {403, VWOPT_SSPRINTHEADINGS},
+                   {404, VWOPT_DBPRINTGRID},   {405, VWOPT_DBPRINTNAMES},
+                   {406, VWOPT_BMPPRINTBORDER}, {412, VWOPT_DRWPRINTBORDER}};
+    if (msg == WM_INITDIALOG) {
+        const LOPRINTPARAM* p = (const LOPRINTPARAM*)lp;
+        DWORD_PTR c = p ? p->context : 0;
+        lo_dialog_init(dlg, (LPVOID)lp, c, nullptr, 0);
+        for (const auto& b : k_boxes)
+            CheckDlgButton(dlg, b.id, lo_get(c, b.option) ? BST_CHECKED : BST_UNCHECKED);
+        CheckRadioButton(dlg, 308, 309, lo_get(c, VWOPT_BMPPRINTSIZE) == 1 ? 308 : 309);
+        CheckRadioButton(dlg, 310, 311, lo_get(c, VWOPT_DRWPRINTSIZE) == 1 ? 311 : 310);
+        return TRUE;
+    }
+    if (lo_dialog_common(dlg, msg, wp, lp, LODLG_PRINTMORE)) return TRUE;
+    if (msg != WM_COMMAND || wp != IDOK) return FALSE;
+    const LOPRINTPARAM* p = (const LOPRINTPARAM*)GetWindowLong(dlg, DWL_USER);
+    DWORD_PTR c = p ? p->context : 0;
+    for (const auto& b : k_boxes) lo_put16(c, b.option, IsDlgButtonChecked(dlg, b.id) ? 1 : 0);
+    lo_put32(c, VWOPT_BMPPRINTSIZE, IsDlgButtonChecked(dlg, 309) ? 2 : 1);
+    lo_put32(c, VWOPT_DRWPRINTSIZE, IsDlgButtonChecked(dlg, 310) ? 2 : 1);
+    lo_dialog_end(dlg, 1);
+    return TRUE;
+}

@@ -1,7 +1,7 @@
 // The dialog templates of KV89LO: 1000, the printing progress dialog, 1001, the library's
 // form of the common Print dialog (the common dialogs' control ids, with Options... 1025), and
 // the option dialogs: 1003 Display Options, 1005 its More page, 1007 Clipboard Options and 1008
-// its More page; 1006 Find.
+// its More page; 1004 More Print Options; 1006 Find.
 #include <w16/commdlg.h>
 #include "lo_private.h"
 
@@ -140,6 +140,28 @@ const W16DLGITEMDEF k_find_items[] = {
     {"BUTTON", "&Cancel", IDCANCEL, k_push, 174, 20, 40, 14},
 };
 
+const W16DLGITEMDEF k_print_more_items[] = {
+    {"BUTTON", "OK", IDOK, k_push | WS_GROUP, 178, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 178, 20, 40, 14},
+    {"BUTTON", "Help", 102, k_push, 178, 36, 40, 14},
+    {"BUTTON", "Spreadsheet", 1005, k_group, 8, 4, 162, 44},
+    {"BUTTON", "Print gridlines", 402, k_check, 16, 18, 128, 10},
+    {"BUTTON", "Print row && column names", 403, k_check, 16, 30, 122, 10},
+    {"BUTTON", "Database", 1008, k_group, 8, 52, 162, 44},
+    {"BUTTON", "Print gridlines", 404, k_check, 16, 66, 128, 10},
+    {"BUTTON", "Print field names", 405, k_check, 16, 78, 122, 10},
+    {"BUTTON", "Bitmap", 1011, k_group, 8, 100, 162, 58},
+    {"BUTTON", "Original aspect ratio", 308, k_auto_radio | WS_TABSTOP | WS_GROUP, 16, 114, 142,
+     10},
+    {"BUTTON", "Stretch to margins", 309, k_auto_radio, 16, 124, 144, 10},
+    {"BUTTON", "Print border", 406, k_check | WS_GROUP, 16, 140, 134, 10},
+    {"BUTTON", "Drawing", 1006, k_group, 8, 162, 162, 58},
+    {"BUTTON", "Original aspect ratio", 311, k_auto_radio | WS_TABSTOP | WS_GROUP, 16, 176, 142,
+     10},
+    {"BUTTON", "Stretch to margins", 310, k_auto_radio, 16, 186, 144, 10},
+    {"BUTTON", "Print border", 412, k_check | WS_GROUP, 16, 202, 134, 10},
+};
+
 #define LO_ITEMS(a) a, (int)(sizeof a / sizeof *a)
 
 const W16DLGTEMPLATE k_display = {k_frame, 68, 38, 216, 160, "Display Options", nullptr, nullptr,
@@ -152,6 +174,8 @@ const W16DLGTEMPLATE k_clipboard = {k_frame, 100, 38, 214, 230, "Clipboard Optio
 const W16DLGTEMPLATE k_clipboard_more = {k_frame, 68, 28, 182, 130, "More Clipboard Options",
                                          nullptr, nullptr, 8, "MS Sans Serif",
                                          LO_ITEMS(k_clipboard_more_items)};
+const W16DLGTEMPLATE k_print_more = {k_frame, 70, 46, 222, 226, "More Print Options", nullptr,
+                                     nullptr, 8, "MS Sans Serif", LO_ITEMS(k_print_more_items)};
 const W16DLGTEMPLATE k_find = {k_frame, 46, 32, 218, 54, "Find", nullptr, nullptr, 8,
                                "MS Sans Serif", LO_ITEMS(k_find_items)};
 
@@ -191,6 +215,7 @@ const W16RESOURCE lo_resources[] = {
     {RT_DIALOG, MAKEINTRESOURCE(1000), &k_progress, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1001), &k_print, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1003), &k_display, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1004), &k_print_more, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1005), &k_display_more, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1006), &k_find, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1007), &k_clipboard, sizeof(W16DLGTEMPLATE)},

@@ -267,6 +267,41 @@ TEST_F(LoOptionDialogs, TwoDialogsOfOneKindKeepTheirOwnOptionContext) {
     LOINIT(&again);
 }
 
+TEST_F(LoOptionDialogs, MorePrintOptionsShowsAndWritesThePrintSwitches) {
+    struct Case {
+        DWORD bmp_size, drw_size;
+        int bmp_shown, drw_shown;
+    };
+    const Case cases[] = {{1, 1, 308, 311}, {2, 2, 309, 310}, {7, 0x10001, 309, 310}};
+    LOPRINTPARAM p = {nullptr, nullptr, 1, nullptr};
+    for (const Case& c : cases) {
+        g_opts[VWOPT_BMPPRINTSIZE] = c.bmp_size;
+        g_opts[VWOPT_DRWPRINTSIZE] = c.drw_size;
+        g_opts[VWOPT_SSPRINTGRID] = 1;
+        g_opts[VWOPT_DBPRINTNAMES] = 0;
+        int bmp = 0, drw = 0;
+        w16_test_on_modal([&](HWND dlg) {
+            EXPECT_EQ(w16_test_dialog_id(dlg), 1004u);
+            bmp = IsDlgButtonChecked(dlg, 308) ? 308 : IsDlgButtonChecked(dlg, 309) ? 309 : 0;
+            drw = IsDlgButtonChecked(dlg, 311) ? 311 : IsDlgButtonChecked(dlg, 310) ? 310 : 0;
+            EXPECT_TRUE(IsDlgButtonChecked(dlg, 402));
+            EXPECT_FALSE(IsDlgButtonChecked(dlg, 405));
+            click(dlg, 405);
+            click(dlg, 308);
+            press(dlg, 102);
+            press(dlg, IDOK);
+        });
+        g_helps.clear();
+        EXPECT_EQ(LODODIALOG(MAKELONG(LODLG_PRINTMORE, 8), parent, &p), LODLG_DONE);
+        EXPECT_EQ(bmp, c.bmp_shown) << c.bmp_size;
+        EXPECT_EQ(drw, c.drw_shown) << c.drw_size;
+        EXPECT_EQ(g_opts[VWOPT_DBPRINTNAMES], 1u);
+        EXPECT_EQ(g_opts[VWOPT_BMPPRINTSIZE], 1u);
+        EXPECT_EQ(g_opts[VWOPT_DRWPRINTSIZE], c.drw_shown == 310 ? 2u : 1u);
+        EXPECT_EQ(g_helps, (std::vector<LPARAM>{MAKELONG(LODLG_PRINTMORE, 8)}));
+    }
+}
+
 TEST_F(LoOptionDialogs, FindFillsTheRecordAndAnEmptyTextAnswersCancelled) {
     struct Case {
         const char* start;
