@@ -25,6 +25,7 @@
 #include "kvhostio.h"
 #include "kvxcopy.h"
 #include "kvxhost.h"
+#include "kvxmenu.h"
 #include "kvxprint.h"
 #include "kvxsearch.h"
 #include "toolcli.h"
@@ -74,6 +75,7 @@ struct Options {
     std::string extract_to;
     bool overwrite = false;
     bool first_screen = false; // save once the shown section is read, without the read-ahead
+    KvxMenuOptions menus;
 };
 
 const char k_usage[] =
@@ -189,7 +191,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
                       a == "--key" || a == "--print" || a == "--page" || a == "--dpi" ||
                       a == "--pages" || a == "--fit" || a == "--rotate" || a == "--zoom" ||
                       a == "--option" || a == "--find" || a == "--select" || a == "--extract" ||
-                      a == "--to" || a == "--member" || kvxcopy_valued(a);
+                      a == "--to" || a == "--member" || kvxcopy_valued(a) ||
+                      kvxmenu_valued(a);
         std::string v = valued && i + 1 < argc ? argv[++i] : "";
         // What an option with a bad value says: what it needs, and what it got.
         auto bad = [&](const std::string& needs) {
@@ -204,6 +207,8 @@ int parse(int argc, char** argv, Options* o, bool* help) {
             if (taken) return taken;
         } else if (int printed = kvxprint_parse(a, v, &o->print); printed >= 0) {
             if (printed) return printed;
+        } else if (int m = kvxmenu_parse(a, v, &o->menus); m >= 0) {
+            if (m) return m;
         } else if (a == "--pages") {
             if (int bad_pages = kvxprint_pages(v, &o->from, &o->to)) return bad_pages;
         } else if (a == "--page") {
@@ -639,9 +644,14 @@ int run(const Options& o) {
         fprintf(stderr, "%s\n", screen.c_str());
         status = 3;
     }
+    // A dialog opened takes the picture in place of the view.
+    bool dialog = false;
+    if (status == 0 && kvxmenu_wanted(o.menus))
+        status = kvxmenu_run(host.view, o.menus, o.png, &dialog);
+    if (!o.menus.dialog.empty()) dialog = true;
     if (o.page) {
         if (status == 0) status = kvxprint_page(host.view, o.page, o.dpi, o.png);
-    } else if (!o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
+    } else if (!dialog && !o.png.empty() && kvxhost_save_png(&host, o.png) != 0) {
         fprintf(stderr, "kvxview: cannot write %s\n", o.png.c_str());
         if (status == 0) status = 1;
     }
@@ -670,6 +680,7 @@ int main(int argc, char** argv) {
         fputs(k_usage, stdout);
         fputs(kvxcopy_usage, stdout);
         fputs(kvxprint_usage, stdout);
+        fputs(kvxmenu_usage, stdout);
         return 0;
     }
     fit_screen(o);

@@ -29,8 +29,8 @@ DWORD vw_display_type(DWORD key) {
     return type < 7 ? k_types[type] : VWDT_OTHER;
 }
 
-// VWM_GETDISPLAYINFO: the kind name, capabilities and display type of the running engine. The
-// popup menu is built by the localization library's menus, which this build lacks: it stays 0.
+// VWM_GETDISPLAYINFO: the kind name, capabilities and display type of the running engine, and
+// its popup menu (built on first asking).
 void vw_display_info(LPVWINSTANCE vi, LPVWDISPLAYINFO info) {
     WORD size = info->size;
     memset(info, 0, sizeof *info);
@@ -42,7 +42,7 @@ void vw_display_info(LPVWINSTANCE vi, LPVWDISPLAYINFO info) {
         return;
     const VWENGINETYPE& t = e.types[vi->slot.type];
     LOGETSTRING(t.kind_name, info->kind_name, sizeof info->kind_name, 0);
-    info->popup = vi->popup;
+    info->popup = vw_popup(vi);
     info->caps = t.caps;
     info->display_type = vw_display_type(t.key);
 }
@@ -75,41 +75,6 @@ LRESULT vw_scroll(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp) {
     SendMessage(vi->display, msg == VWM_HSCROLL ? WM_HSCROLL : WM_VSCROLL, code,
                 code == DESB_THUMBPOSITION ? lp : 0);
     return 0;
-}
-
-// Dialog requests. The dialogs are the localization library's, which this build lacks: each
-// dialog answers as the library's failure to create it does.
-// The modal state around a dialog: the parent told at its start (0) and end (1); unless it
-// answers that it handles it, the top-level ancestor is disabled meanwhile. It ends however the
-// dialog ends, a bail-out included.
-struct VwModal {
-    HWND top = 0;
-    LPVWINSTANCE vi;
-    explicit VwModal(LPVWINSTANCE v) : vi(v) {
-        if (vw_notify(vi, VWN_MODAL, 0) == VWN_PARENTHANDLES) return;
-        top = vi->hwnd;
-        while (GetParent(top)) top = GetParent(top);
-        EnableWindow(top, FALSE);
-    }
-    ~VwModal() {
-        vw_notify(vi, VWN_MODAL, 1);
-        if (top) EnableWindow(top, TRUE);
-    }
-};
-
-LRESULT vw_dialog(LPVWINSTANCE vi, DWORD request) {
-    if (HIWORD(request) != VWDLG_CATEGORY) return VWMERR_BADARG;
-    switch (LOWORD(request)) {
-    case LODLG_PRINTOPTIONS:
-    case LODLG_DISPLAYOPTIONS:
-    case LODLG_CLIPBOARDOPTIONS: return VWMERR_DIALOG;
-    case LODLG_PRINTSETUP: {
-        VwModal modal(vi);
-        return vw_print_setup(vi);
-    }
-    case LODLG_FIND: return (LRESULT)-1;
-    default: (void)vi; return VWMERR_BADARG;
-    }
 }
 
 // VWM_COMPAREPOSITIONS: -1, 0 or 1 as the first position is below, equal to or above the
@@ -147,6 +112,7 @@ void vw_apply_options(LPVWINSTANCE vi) {
                 vw_layout(vi);
             }
         }
+        if (vi->popup) LOFIXUPMENU(note, vi->popup, (DWORD_PTR)vi->options, vi->command_base);
         if (vi->active && vi->block) vi->active(DEM_OPTIONCHANGED, 0, (LPARAM)note, vi->block);
         vw_notify(vi, VWN_OPTIONCHANGED, (LPARAM)note);
     }
@@ -209,12 +175,11 @@ LRESULT vw_host_message(LPVWINSTANCE vi, UINT msg, WPARAM wp, LPARAM lp, bool* h
     case VWM_HSCROLL:
     case VWM_VSCROLL: return vw_scroll(vi, msg, wp, lp);
     case VWM_DISPLAYERROR: vw_error_screen(vi, (SHORT)wp); return 0;
-    // The menu commands run through the localization library's menus, which this build lacks:
-    // a command is ignored, as one the library does not know.
-    case VWM_MENUCOMMAND: return 0;
-    case VWM_DODIALOG: return vw_dialog(vi, (DWORD)lp);
-    case VWM_PRINTSETUP: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_PRINTSETUP, VWDLG_CATEGORY));
-    case VWM_FINDDIALOG: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_FIND, VWDLG_CATEGORY));
+    case VWM_MENUCOMMAND: return vw_menu_command(vi, (DWORD)wp);
+    case VWM_DODIALOG: return vw_dialog(vi, (DWORD)lp, 0);
+    case VWM_PRINTSETUP:
+        return vw_dialog(vi, (DWORD)MAKELONG(LODLG_PRINTSETUP, VWDLG_CATEGORY), 0);
+    case VWM_FINDDIALOG: return vw_dialog(vi, (DWORD)MAKELONG(LODLG_FIND, VWDLG_CATEGORY), lp);
     case VWM_COPY: return vw_copy(vi);
     case VWM_CANCOPY: return vw_can_copy(vi);
     case VWM_PRINT: return vw_print(vi);

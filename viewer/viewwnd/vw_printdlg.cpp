@@ -25,9 +25,6 @@ HGLOBAL vw_devnames(const VWPRINTERINFO* pi) {
     return h;
 }
 
-WORD vw_recompute(void* info, LPBYTE options) {
-    return VWCALCPRINTERINFO((LPVWPRINTERINFO)info, options);
-}
 
 // The window takes what an accepted dialog returned: the DEVMODE, the three names, the
 // information context; the printer is noted as changed in the option block.
@@ -59,6 +56,10 @@ void vw_free_blocks(PRINTDLG* pd) {
 }
 
 } // namespace
+
+WORD vw_recompute(void* info, LPBYTE options) {
+    return VWCALCPRINTERINFO((LPVWPRINTERINFO)info, options);
+}
 
 BOOL vw_names_from_devnames(HGLOBAL h, char* driver, char* device, char* port, int cap) {
     const char* base = h ? (const char*)GlobalLock(h) : nullptr;

@@ -161,6 +161,7 @@ typedef struct tagVWINSTANCE {
     WORD splitter_active;
     WORD splitter_drag;
     HMENU popup;
+    DWORD popup_kind; // the menu kind the popup was built for
     WORD depth; // nesting of the messages being handled
     HCURSOR arrow;
     WORD fallback; // fallback id of the view-file record, 0 none
@@ -265,6 +266,8 @@ struct VwPrintChoice {
 // The Print dialog over the window's printer and a job's options: 0 with the choice taken into
 // the printer description, the options and c; VWPRINT_CANCELLED or VWPRINT_NOMEMORY otherwise.
 LRESULT vw_print_dialog(LPVWINSTANCE vi, LPVWPRINTERINFO pi, LPBYTE options, VwPrintChoice* c);
+// The recompute routine of the print dialogs: the printer metrics for the options.
+WORD vw_recompute(void* info, LPBYTE options);
 // VWM_PRINTSETUP: 1 when a printer was chosen and taken, else 0.
 LRESULT vw_print_setup(LPVWINSTANCE vi);
 // The three names of a DEVNAMES block, each bounded by the block and by cap; FALSE when one is
@@ -275,6 +278,22 @@ LRESULT vw_print_ex(LPVWINSTANCE vi, const VWPRINTREC* r);
 LRESULT vw_pages_begin(LPVWINSTANCE vi);
 LRESULT vw_pages_draw(LPVWINSTANCE vi, LPVWDRAWPAGEREC r);
 LRESULT vw_pages_end(LPVWINSTANCE vi);
+// ---- vw_dialogs.cpp ----
+// VWM_DODIALOG, VWM_PRINTSETUP and VWM_FINDDIALOG: a request of category 8 run in a modal state.
+LRESULT vw_dialog(LPVWINSTANCE vi, DWORD request, LPARAM param);
+
+// ---- vw_menus.cpp ----
+// The engine popup menu of the running engine, built on first use and rebuilt for another
+// engine kind; 0 without an engine or for a kind without a menu.
+HMENU vw_popup(LPVWINSTANCE vi);
+// Destroys the engine popup menu, when one was built.
+void vw_popup_drop(LPVWINSTANCE vi);
+// A command of the popup menus: an option change applied, a dialog run, a copy or a print.
+LRESULT vw_menu_command(LPVWINSTANCE vi, DWORD command);
+// The context menu at a point of the display window: the parent's, the filter information
+// dialog (Shift and Control), the engine popup, or the general menu without an engine.
+void vw_context_menu(LPVWINSTANCE vi, WPARAM keys, LPARAM lp);
+
 // ---- vw_copy.cpp ----
 UINT vw_clip_format(DWORD bit);
 LRESULT vw_copy(LPVWINSTANCE vi);

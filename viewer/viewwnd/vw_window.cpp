@@ -227,7 +227,7 @@ static void vw_destroy_instance(HWND hwnd, HGLOBAL mem, LPVWINSTANCE vi) {
     vw_styles_free(vi);
     vw_slot_release(&vi->slot, nullptr, nullptr);
     vw_slot_release(&vi->print_slot, nullptr, nullptr);
-    if (vi->popup) DestroyMenu(vi->popup);
+    vw_popup_drop(vi);
     DWORD flags = 0;
     VWGETOPTION(vi->options, VWOPTID(VWOPT_VIEWFLAGS), 0, &flags);
     if (flags != VWVIEW_KEEPOPTIONS) memcpy(vw_state.defaults, vi->options, VWOPTIONBLOCK_SIZE);

@@ -62,14 +62,6 @@ void vw_focus(LPVWINSTANCE vi, HWND from) {
     }
 }
 
-// The context menu: the parent first, then the filter information dialog (Shift and Control)
-// or the engine popup menu. The menus are the localization library's, which this build lacks,
-// so without the two keys nothing is shown after the parent's refusal.
-void vw_context_menu(LPVWINSTANCE vi, WPARAM keys, LPARAM lp) {
-    if (vw_notify(vi, VWN_CONTEXTMENU, lp)) return;
-    if ((keys & MK_SHIFT) && (keys & MK_CONTROL)) vw_fa_dialog(vi->hwnd);
-}
-
 // Routes one message; *dodef is set for messages that also get the default processing.
 LRESULT vw_route(LPVWINSTANCE vi, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool* dodef) {
     bool handled = false;

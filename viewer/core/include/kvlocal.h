@@ -65,8 +65,38 @@ typedef struct tagLOPRINTABORTPARAM {
 static_assert(sizeof(LOPRINTABORTPARAM) == 512, "the progress dialog's parameter is 512 bytes");
 
 W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param);
+// The dialog procedures of the option dialogs; their parameter is the option context.
+W16EXPORT BOOL LODISPLAYOPTIONSDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT BOOL LODISPLAYMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT BOOL LOCLIPBOARDOPTIONSDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+W16EXPORT BOOL LOCLIPBOARDMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// More Print Options: its parameter is a print parameter block, of which it reads the context.
+W16EXPORT BOOL LOPRINTMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Find: its parameter is the VWFINDREC it fills.
+W16EXPORT BOOL LOSEARCHDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT WORD LOCREATEDIALOG(DWORD request, HWND owner, LPVOID param, HWND* out);
 W16EXPORT UINT LOPRINTDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT UINT LOPRINTSETUPDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT UINT LOSELECTFONTDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT BOOL LOPRINTABORTDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+
+// ---- the view window's popup menus ----
+// LOGETMENU: the menu kind is MAKELONG(engine kind, 1), kind 9 the general menu without an engine;
+// the item of string 16000 + k has the command base + k.
+#define LOMENU_BUILT 0
+#define LOMENU_CHANGED 0    // LODOMENUITEM: an option was changed
+#define LOMENU_NONE 2       // no menu for this kind; not a command of these menus
+#define LOMENU_NOTOURS 2
+#define LOMENU_NOMENUWINDOW 3
+#define LOMENU_DIALOG 5     // the request names a dialog to run (kind LOREQ_DIALOG)
+#define LOMENU_ACT 6        // the view window copies or prints itself (kind LOREQ_ACT)
+// Menu request: low word an id, high word its kind.
+#define LOREQ_DIALOG 8
+#define LOREQ_ACT 16
+#define LOREQ_COPY 15100
+#define LOREQ_PRINT 15101
+
+W16EXPORT WORD LOGETMENU(DWORD kind, HMENU* out, DWORD_PTR context, DWORD reserved, WORD base);
+W16EXPORT WORD LOADDOPTIONSTOMENU(HMENU menu, DWORD_PTR context, DWORD reserved, WORD base);
+W16EXPORT WORD LODOMENUITEM(DWORD command, DWORD_PTR context, DWORD* request, WORD base);
+W16EXPORT WORD LOFIXUPMENU(DWORD option, HMENU menu, DWORD_PTR context, WORD base);

@@ -98,25 +98,38 @@ WORD lo_font(HWND parent, LOFONTPARAM* p) {
     return LODLG_DONE;
 }
 
+// A template dialog of this library, modal over parent with the parameter as its creation
+// value: 0 ended with OK, 4 any other end, 3 when it could not be made.
+WORD lo_template(WORD id, DLGPROC proc, HWND parent, LPVOID param) {
+    int r = DialogBoxParam(w16_self_instance(), MAKEINTRESOURCE(id), parent, proc, (LPARAM)param);
+    if (r == -1) return LODLG_NOWINDOW;
+    return r == 1 ? LODLG_DONE : LODLG_ENDED;
+}
+
 } // namespace
 
 // Runs the dialog the request names, modal over parent; its parameter is as the id's table says.
-// The option dialogs of template 1002 to 1009 are not in this library: they answer that they
-// could not be created.
+// The dialogs of template 1002 and 1009 are not in this library: they answer that
+// they could not be created.
 W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
     if (HIWORD(request) != VWDLG_CATEGORY) return LODLG_NOTOURS;
     switch (LOWORD(request)) {
     case LODLG_PRINT: return lo_print((LOPRINTPARAM*)param, false);
     case LODLG_PRINTSETUP: return lo_print((LOPRINTPARAM*)param, true);
     case LODLG_FONT: return lo_font(parent, (LOFONTPARAM*)param);
-    case LODLG_PRINTOPTIONS:
-    case LODLG_DISPLAYOPTIONS:
-    case 15006:
-    case 15007:
-    case LODLG_FIND:
+    case LODLG_DISPLAYOPTIONS: return lo_template(1003, LODISPLAYOPTIONSDIALOG, parent, param);
+    case LODLG_DISPLAYMORE: return lo_template(1005, LODISPLAYMOREDIALOG, parent, param);
     case LODLG_CLIPBOARDOPTIONS:
-    case 15011:
-    case 15012: return LODLG_NOWINDOW;
+        return lo_template(1007, LOCLIPBOARDOPTIONSDIALOG, parent, param);
+    case LODLG_CLIPBOARDMORE: return lo_template(1008, LOCLIPBOARDMOREDIALOG, parent, param);
+    case LODLG_FIND:
+        if (!param) return LODLG_NOWINDOW;
+        return lo_template(1006, LOSEARCHDIALOG, parent, param);
+    case LODLG_PRINTMORE:
+        if (!param) return LODLG_NOWINDOW;
+        return lo_template(1004, LOPRINTMOREDIALOG, parent, param);
+    case LODLG_PRINTOPTIONS:
+    case LODLG_FILTERLIST: return LODLG_NOWINDOW;
     default: return LODLG_NOTOURS;
     }
 }

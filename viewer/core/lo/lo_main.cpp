@@ -1,5 +1,6 @@
 // Strings by number and the start-up pair of KV89LO: LOINIT takes the view window's option
 // routines on first use and loads CTL3DV2 when it is installed, LODEINIT lets it go with the last.
+#include <kvview.h>
 #include "lo_private.h"
 
 LOSTATE lo_state;
@@ -49,6 +50,7 @@ W16EXPORT WORD LOGETSTRING(LOSTRINGID id, LPSTR buf, DWORD size, DWORD) {
 W16EXPORT WORD LOINIT(const LOOPTIONCALLBACKS* callbacks) {
     if (lo_state.init_count == 0) {
         if (callbacks) lo_state.options = *callbacks;
+        lo_spin_register();
         lo_ctl3d_load();
     }
     ++lo_state.init_count;
@@ -71,4 +73,18 @@ W16EXPORT WORD LODEINIT(void) {
 
 void lo_ctl3d_subclass_dialog(HWND dlg) {
     if (lo_state.ctl3d_subclass) lo_state.ctl3d_subclass(dlg, k_ctl3d_all);
+}
+
+DWORD lo_get(DWORD_PTR context, WORD id) {
+    DWORD v = 0;
+    if (lo_state.options.get) lo_state.options.get(context, VWOPTID(id), 0, &v);
+    return v;
+}
+
+void lo_put32(DWORD_PTR context, WORD id, DWORD value) {
+    if (lo_state.options.set) lo_state.options.set(context, VWOPTID(id), 0, &value);
+}
+
+void lo_put16(DWORD_PTR context, WORD id, WORD value) {
+    if (lo_state.options.set) lo_state.options.set(context, VWOPTID(id), 0, &value);
 }

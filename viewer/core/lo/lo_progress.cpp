@@ -29,11 +29,7 @@ W16EXPORT BOOL LOPRINTABORTDIALOG(HWND dlg, UINT msg, WPARAM, LPARAM lp) {
             SetDlgItemText(dlg, 206, text);
         }
         RemoveProp(dlg, k_abort_prop);
-        RECT r;
-        GetWindowRect(dlg, &r);
-        SetWindowPos(dlg, 0, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+        lo_dialog_centre(dlg);
         lo_ctl3d_subclass_dialog(dlg);
         return TRUE;
     }

@@ -1,5 +1,7 @@
-// The dialog templates of KV89LO: 1000, the printing progress dialog, and 1001, the library's
-// form of the common Print dialog (the common dialogs' control ids, with Options... 1025).
+// The dialog templates of KV89LO: 1000, the printing progress dialog, 1001, the library's
+// form of the common Print dialog (the common dialogs' control ids, with Options... 1025), and
+// the option dialogs: 1003 Display Options, 1005 its More page, 1007 Clipboard Options and 1008
+// its More page; 1004 More Print Options; 1006 Find.
 #include <w16/commdlg.h>
 #include "lo_private.h"
 
@@ -48,6 +50,135 @@ const W16DLGITEMDEF k_print_items[] = {
     {"BUTTON", "&Help", pshHelp, k_push, 170, 75, 50, 14},
 };
 
+constexpr DWORD k_auto_radio = WS_VISIBLE | BS_AUTORADIOBUTTON;
+constexpr DWORD k_check = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD k_group = WS_VISIBLE | BS_GROUPBOX;
+constexpr DWORD k_left = WS_VISIBLE | SS_LEFT;
+constexpr DWORD k_ok = WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON;
+
+const W16DLGITEMDEF k_display_items[] = {
+    {"BUTTON", "OK", IDOK, k_ok, 172, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 172, 20, 40, 14},
+    {"BUTTON", "Help", 102, k_push, 172, 36, 40, 14},
+    {"BUTTON", "More...", 103, k_push, 172, 58, 40, 14},
+    {"BUTTON", "Default font", 223, k_group, 8, 4, 156, 44},
+    {"STATIC", "Text", 224, k_left, 14, 18, 144, 8},
+    {"BUTTON", "Change", 104, k_push, 16, 28, 40, 14},
+    {"BUTTON", "View unknown files as", 228, k_group, 8, 52, 156, 102},
+    {"BUTTON", "Text  (Ansi character set, 7 bits)", 301, k_auto_radio | WS_TABSTOP | WS_GROUP, 14,
+     66, 118, 10},
+    {"BUTTON", "Text  (Ansi character set, 8 bits)", 302, k_auto_radio, 14, 78, 118, 10},
+    {"BUTTON", "Text  (DOS character set, 7 bits)", 303, k_auto_radio, 14, 90, 118, 10},
+    {"BUTTON", "Text  (DOS character set, 8 bits)", 304, k_auto_radio, 14, 102, 118, 10},
+    {"BUTTON", "Text  (Unicode character set)", 305, k_auto_radio, 14, 114, 118, 10},
+    {"BUTTON", "Hexadecimal", 306, k_auto_radio, 14, 126, 118, 10},
+    {"BUTTON", "Do not view", 307, k_auto_radio, 14, 138, 118, 10},
+};
+
+const W16DLGITEMDEF k_display_more_items[] = {
+    {"BUTTON", "OK", IDOK, k_push | WS_GROUP, 140, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 140, 20, 40, 14},
+    {"BUTTON", "Help", 102, k_push, 140, 36, 40, 14},
+    {"BUTTON", "Spreadsheet", 109, k_group, 8, 4, 124, 32},
+    {"BUTTON", "Show gridlines", 407, k_check, 16, 18, 114, 10},
+    {"BUTTON", "Database", 1006, k_group, 8, 40, 124, 32},
+    {"BUTTON", "Show gridlines", 408, k_check, 16, 54, 114, 10},
+    {"BUTTON", "Archive", 1010, k_group, 8, 76, 124, 58},
+    {"BUTTON", "Don't sort files", 320, k_auto_radio | WS_TABSTOP | WS_GROUP, 16, 88, 114, 10},
+    {"BUTTON", "Sort files by name", 321, k_auto_radio, 16, 98, 114, 10},
+    {"BUTTON", "Sort files by size", 322, k_auto_radio, 16, 108, 114, 10},
+    {"BUTTON", "Sort files by date && time", 323, k_auto_radio, 16, 118, 114, 10},
+};
+
+const W16DLGITEMDEF k_clipboard_items[] = {
+    {"BUTTON", "OK", IDOK, k_push | WS_GROUP, 170, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 170, 20, 40, 14},
+    {"BUTTON", "Help", 102, k_push, 170, 36, 40, 14},
+    {"BUTTON", "More...", 103, k_push, 170, 58, 40, 14},
+    {"BUTTON", "Formats to place on the clipboard", 107, k_group, 8, 4, 154, 174},
+    {"BUTTON", "Text", 414, k_check, 16, 18, 144, 10},
+    {"BUTTON", "Rich Text Format", 415, k_check, 16, 30, 144, 10},
+    {"BUTTON", "Ami Text Format (Ami 2.0 && 3.0)", 416, k_check, 16, 66, 144, 10},
+    {"BUTTON", "Ami Text Format (Ami 1.2)", 417, k_check, 16, 78, 144, 10},
+    {"BUTTON", "Professional Write Plus", 418, k_check, 16, 90, 144, 10},
+    {"BUTTON", "Wordstar for Window", 419, k_check, 16, 102, 144, 10},
+    {"BUTTON", "Legacy", 420, k_check, 16, 114, 144, 10},
+    {"BUTTON", "Bitmap", 421, k_check, 16, 126, 144, 10},
+    {"BUTTON", "Device Independent Bitmap", 422, k_check, 16, 138, 144, 10},
+    {"BUTTON", "Metafile", 423, k_check, 16, 150, 144, 10},
+    {"BUTTON", "Palette", 424, k_check, 16, 162, 144, 10},
+    {"STATIC",
+     "used by Word for Window, WordPerfect for Windows, PageMaker, Ami Pro, and many others", 231,
+     k_left, 26, 40, 124, 24},
+    {"BUTTON", "Default font for clipboard", 223, k_group, 8, 180, 154, 44},
+    {"STATIC", "Text", 224, k_left, 14, 194, 144, 8},
+    {"BUTTON", "Change", 104, k_push, 16, 204, 40, 14},
+};
+
+const W16DLGITEMDEF k_clipboard_more_items[] = {
+    {"BUTTON", "OK", IDOK, k_push | WS_GROUP, 138, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 138, 20, 40, 14},
+    {"BUTTON", "Help", 102, k_push, 138, 36, 40, 14},
+    {"BUTTON", "Spreadsheet", 106, k_group, 8, 4, 122, 50},
+    {"BUTTON", "Copy as table", 314, k_auto_radio | WS_TABSTOP | WS_GROUP, 16, 18, 108, 10},
+    {"BUTTON", "Copy using optimized tabs", 315, k_auto_radio, 16, 28, 108, 10},
+    {"BUTTON", "Copy using tabs", 316, k_auto_radio, 16, 38, 108, 10},
+    {"BUTTON", "Database", 110, k_group, 8, 60, 122, 64},
+    {"BUTTON", "Copy as table", 317, k_auto_radio | WS_TABSTOP | WS_GROUP, 16, 74, 108, 10},
+    {"BUTTON", "Copy using optimized tabs", 318, k_auto_radio, 16, 84, 108, 10},
+    {"BUTTON", "Copy using tabs", 319, k_auto_radio, 16, 94, 108, 10},
+    {"BUTTON", "Include field names", 425, k_check | WS_GROUP, 16, 110, 104, 10},
+};
+
+const W16DLGITEMDEF k_find_items[] = {
+    {"STATIC", "Text to find", 229, k_left, 8, 4, 80, 8},
+    {"EDIT", "", 506, k_edit | WS_GROUP, 8, 14, 158, 12},
+    {"BUTTON", "Forward", 312, k_auto_radio | WS_TABSTOP | WS_GROUP, 8, 28, 50, 10},
+    {"BUTTON", "Backward", 313, k_auto_radio, 8, 38, 52, 10},
+    {"BUTTON", "Match case", 413, k_check | WS_GROUP, 62, 28, 84, 10},
+    {"BUTTON", "&Find", IDOK, k_ok, 174, 4, 40, 14},
+    {"BUTTON", "&Cancel", IDCANCEL, k_push, 174, 20, 40, 14},
+};
+
+const W16DLGITEMDEF k_print_more_items[] = {
+    {"BUTTON", "OK", IDOK, k_push | WS_GROUP, 178, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 178, 20, 40, 14},
+    {"BUTTON", "Help", 102, k_push, 178, 36, 40, 14},
+    {"BUTTON", "Spreadsheet", 1005, k_group, 8, 4, 162, 44},
+    {"BUTTON", "Print gridlines", 402, k_check, 16, 18, 128, 10},
+    {"BUTTON", "Print row && column names", 403, k_check, 16, 30, 122, 10},
+    {"BUTTON", "Database", 1008, k_group, 8, 52, 162, 44},
+    {"BUTTON", "Print gridlines", 404, k_check, 16, 66, 128, 10},
+    {"BUTTON", "Print field names", 405, k_check, 16, 78, 122, 10},
+    {"BUTTON", "Bitmap", 1011, k_group, 8, 100, 162, 58},
+    {"BUTTON", "Original aspect ratio", 308, k_auto_radio | WS_TABSTOP | WS_GROUP, 16, 114, 142,
+     10},
+    {"BUTTON", "Stretch to margins", 309, k_auto_radio, 16, 124, 144, 10},
+    {"BUTTON", "Print border", 406, k_check | WS_GROUP, 16, 140, 134, 10},
+    {"BUTTON", "Drawing", 1006, k_group, 8, 162, 162, 58},
+    {"BUTTON", "Original aspect ratio", 311, k_auto_radio | WS_TABSTOP | WS_GROUP, 16, 176, 142,
+     10},
+    {"BUTTON", "Stretch to margins", 310, k_auto_radio, 16, 186, 144, 10},
+    {"BUTTON", "Print border", 412, k_check | WS_GROUP, 16, 202, 134, 10},
+};
+
+#define LO_ITEMS(a) a, (int)(sizeof a / sizeof *a)
+
+const W16DLGTEMPLATE k_display = {k_frame, 68, 38, 216, 160, "Display Options", nullptr, nullptr,
+                                  8, "Helv", LO_ITEMS(k_display_items)};
+const W16DLGTEMPLATE k_display_more = {k_frame,   50,      42,      184,
+                                       138,       "More Display Options", nullptr, nullptr,
+                                       8,         "MS Sans Serif", LO_ITEMS(k_display_more_items)};
+const W16DLGTEMPLATE k_clipboard = {k_frame, 100, 38, 214, 230, "Clipboard Options", nullptr,
+                                    nullptr, 8, "MS Sans Serif", LO_ITEMS(k_clipboard_items)};
+const W16DLGTEMPLATE k_clipboard_more = {k_frame, 68, 28, 182, 130, "More Clipboard Options",
+                                         nullptr, nullptr, 8, "MS Sans Serif",
+                                         LO_ITEMS(k_clipboard_more_items)};
+const W16DLGTEMPLATE k_print_more = {k_frame, 70, 46, 222, 226, "More Print Options", nullptr,
+                                     nullptr, 8, "MS Sans Serif", LO_ITEMS(k_print_more_items)};
+const W16DLGTEMPLATE k_find = {k_frame, 46, 32, 218, 54, "Find", nullptr, nullptr, 8,
+                               "MS Sans Serif", LO_ITEMS(k_find_items)};
+
 const W16DLGTEMPLATE k_progress = {
     k_frame | WS_VISIBLE,
     146,
@@ -83,5 +214,11 @@ const W16DLGTEMPLATE k_print = {
 const W16RESOURCE lo_resources[] = {
     {RT_DIALOG, MAKEINTRESOURCE(1000), &k_progress, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1001), &k_print, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1003), &k_display, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1004), &k_print_more, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1005), &k_display_more, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1006), &k_find, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1007), &k_clipboard, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1008), &k_clipboard_more, sizeof(W16DLGTEMPLATE)},
     {nullptr, nullptr, nullptr, 0},
 };

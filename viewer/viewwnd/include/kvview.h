@@ -196,6 +196,8 @@ typedef struct tagVWFINDREC {
 static_assert(sizeof(VWFINDREC) == 92, "VWFINDREC is 92 bytes");
 #define VWFIND_ANYCASE 2
 #define VWFIND_FROMTOP 1
+// The start mode the Find dialog sets: from the current position.
+#define VWFIND_FROMPOSITION 4
 #define VWFIND_FORWARD 1
 #define VWFIND_BACKWARD 2
 
@@ -486,6 +488,10 @@ static_assert(sizeof(VWANNOFINDREC) == 32 && sizeof(VWANNOEVENTREC) == 16 &&
 #define LODLG_PRINTABORT 15001
 #define LODLG_PRINT 15003
 #define LODLG_FONT 15004
+#define LODLG_DISPLAYMORE 15006
+#define LODLG_PRINTMORE 15007
+#define LODLG_CLIPBOARDMORE 15011
+#define LODLG_FILTERLIST 15012
 // Messages of the printing progress dialog: lParam a far pointer to the 16-bit user-abort flag
 // it fills; lParam MAKELONG(page from 1, copy from 0).
 #define VWPD_QUERYABORT 2304
