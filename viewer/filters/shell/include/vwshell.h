@@ -340,3 +340,7 @@ typedef struct tagVWLOTUSDATETIME {
 } VWLOTUSDATETIME;
 #define VW_LOTUS_DATETIME_COUNT 9
 extern const VWLOTUSDATETIME VW_LOTUS_DATETIME[VW_LOTUS_DATETIME_COUNT];
+// The decimal exponent of a value for chart axis scaling: the number of multiplications by 10
+// (counted negative, for magnitudes below 1) or by 0.1 (magnitudes of 10 and more) that bring
+// its magnitude into [1, 10); 0 for 0 and for a value that is not finite.
+int CHARTEXP10(double x);
