@@ -260,7 +260,8 @@ void wg2_label(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h) {
 
 // Records 776 and 777 (data offsets): 0 place, 8 byte style group, 9 byte style index, 10 the
 // 10-byte real. A formula's text result is the record 791 after it at the same place: 0 place,
-// 6 word length n, 8 n text bytes; one of length 10 holds none.
+// 6 word length n, 8 n text bytes; one of length 10 holds none, and one cut by the end of the
+// file gives an empty cell (the cells before it show, in this sheet and the sheets before).
 void wg2_number(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h, const WG2PLACE& at) {
     BYTE b[14];
     if (h.len < 20 || vw_read_block(st->r, b, 14) != 14) {
@@ -273,7 +274,7 @@ void wg2_number(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h, const WG2PLACE& at
         WG2REC t = wg2_header(st);
         if (t.type == WG2R_TEXTRESULT && t.len != 10 && t.len >= 8) {
             WG2PLACE p = wg2_place(st, t);
-            WORD n = WG2GETWORD(st);
+            WORD n = wg2_word(st);
             if (n > t.len - 8) n = (WORD)(t.len - 8);
             if (p.sheet == at.sheet && p.col == at.col && p.row == at.row && n && !st->ended) {
                 SOTEXTATTR a = wg2_text_attr(wg2_style(st, b[2], b[3]));

@@ -181,6 +181,8 @@ void wg2_seek(WG2STATE* st, DWORD pos);
 DWORD wg2_tell(WG2STATE* st);
 BYTE wg2_byte(WG2STATE* st);
 void wg2_skip(WG2STATE* st, DWORD n);
+// Words of record data: without and with the bail-out at the end of the file; a dword without.
+WORD wg2_word(WG2STATE* st);
 WORD WG2GETWORD(WG2STATE* st);
 DWORD wg2_dword(WG2STATE* st);
 // The header at the reading position; type WG2_END when none is whole before the file's end.

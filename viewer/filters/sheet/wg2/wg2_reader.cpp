@@ -24,22 +24,28 @@ void wg2_skip(WG2STATE* st, DWORD n) {
     wg2_seek(st, wg2_tell(st) + n);
 }
 
-// A word of record data. At the end of the file the read gives up through the bail-out; while
-// the file is opened that slot does nothing, so the ended flag tells the open's scans to stop.
-WORD WG2GETWORD(WG2STATE* st) {
+// A word of record data; at the end of the file 0, with the ended flag set.
+WORD wg2_word(WG2STATE* st) {
     int lo = VWIOGETC(st->r);
     int hi = VWIOGETC(st->r);
     if (lo < 0 || hi < 0) {
         st->ended = TRUE;
-        so_call<SO_BAILOUT>(vw_so(st), 2);
         return 0;
     }
     return (WORD)(lo | hi << 8);
 }
 
+// The same, giving up through the bail-out at the end of the file. While the file is opened that
+// slot does nothing, so the ended flag tells the open's scans to stop.
+WORD WG2GETWORD(WG2STATE* st) {
+    WORD w = wg2_word(st);
+    if (st->ended) so_call<SO_BAILOUT>(vw_so(st), 2);
+    return w;
+}
+
 DWORD wg2_dword(WG2STATE* st) {
-    DWORD lo = WG2GETWORD(st);
-    return lo | (DWORD)WG2GETWORD(st) << 16;
+    DWORD lo = wg2_word(st);
+    return lo | (DWORD)wg2_word(st) << 16;
 }
 
 WG2REC wg2_header(WG2STATE* st) {

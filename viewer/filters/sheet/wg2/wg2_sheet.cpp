@@ -165,7 +165,8 @@ LONG wg2_default_width(const WG2STATE* st) {
 //   subtype 8, a sheet default: 9 word sheet, 15 two bytes, 35 dword width, 39 dword, 43 flag
 //   subtype 1, a column: 9 word sheet, 11 word column, 15 dword width (negative: the default),
 //              20 flag byte
-// Sheet and column numbers count from 0. Answers the next column not yet announced.
+// Sheet and column numbers count from 0. Answers the next column not yet announced; a record cut
+// by the end of the file announces nothing and leaves the ended flag set.
 WORD wg2_width_record(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h, WORD next) {
     WG2SAVE* s = &st->s;
     BYTE subtype = wg2_byte(st);
@@ -180,7 +181,7 @@ WORD wg2_width_record(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h, WORD next) {
         if (!st->ended) st->def_width = (DWORD)wg2_flagged(w, flag);
     } else if (subtype == 8) {
         wg2_skip(st, 8);
-        if (WG2GETWORD(st) != s->sheet) return next;
+        if (wg2_word(st) != s->sheet) return next;
         wg2_skip(st, 4);
         BYTE b0 = wg2_byte(st), b1 = wg2_byte(st);
         wg2_skip(st, 18);
@@ -194,9 +195,9 @@ WORD wg2_width_record(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h, WORD next) {
         s->sheet_extra = extra;
     } else if (subtype == 1 && h.len >= 21) {
         wg2_skip(st, 8);
-        WORD sheet = WG2GETWORD(st);
-        WORD col = WG2GETWORD(st);
-        WG2GETWORD(st);
+        WORD sheet = wg2_word(st);
+        WORD col = wg2_word(st);
+        wg2_word(st);
         DWORD w = wg2_dword(st);
         wg2_byte(st);
         BYTE flag = wg2_byte(st);
@@ -220,10 +221,10 @@ void wg2_columns(WG2STATE* st, VWSOBLOCK* so) {
         for (;;) {
             WG2REC h = wg2_header(st);
             if (wg2_ends_cells(h.type) || wg2_is_cell(h.type)) break;
-            if (h.type == WG2R_WIDTH) {
-                next = wg2_width_record(st, so, h, next);
-                if (st->ended) so_call<SO_BAILOUT>(so, 2);
-            }
+            // A record cut by the end of the file ends the column information: the sheet
+            // shows with the widths read before it.
+            if (h.type == WG2R_WIDTH) next = wg2_width_record(st, so, h, next);
+            if (st->ended) break;
             wg2_next(st, h);
         }
     }

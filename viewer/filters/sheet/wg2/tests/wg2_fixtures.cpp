@@ -135,7 +135,7 @@ std::vector<KvFixture> ks89wg2_fixtures() {
     out.push_back({"sheet_gap", 1430, wg2_sheet_gap().data()});
     out.push_back({"no_workbook", 1430, wg2_no_workbook().data()});
     out.push_back({"charts", 1430, wg2_charts().data()});
-    out.push_back({"numbers", 1430, wg2_numbers(2, 300, 4).data()});
+    out.push_back({"numbers", 1430, wg2_numbers(2, 120, 4).data()});
     out.push_back({"chart_file", 1431, wg2_chart_file().data()});
     out.push_back({"protected", 1430, KvWg2("123G", 1).extent(1).eof().data()});
     out.push_back({"no_header", 1430, KvWg2(nullptr).extent(1).label(0, 0, 0, "bare").eof().data()});
@@ -146,10 +146,9 @@ std::vector<KvFixture> ks89wg2_fixtures() {
         {"style_record_short", kvdamage_le16("style.26", 30, 2)},
         {"label_length_huge", kvdamage_le16("label.12", 0xFFFF, 10)},
     };
-    // Truncations inside records of the worksheet.
-    static const char* marks[] = {"header.0", "extent.1",    "picture.3",   "widthbook.8",
-                                  "widthsheet.9", "widthcol.10", "label.12", "formula.15",
-                                  "textresult.16", "number.17", "run.25", "style.26"};
+    // Truncations inside records of the worksheet (the damaged-file sweep cuts it everywhere
+    // besides): the header, a picture, a label, a run.
+    static const char* marks[] = {"header.0", "picture.3", "label.12", "run.25"};
     static std::deque<std::string> names;
     for (const char* m : marks) {
         names.push_back(std::string("cut_in_") + m);
