@@ -8,6 +8,7 @@
 #include <so_cell.h>
 #include <so_vector.h>
 #include <vwshell.h>
+#include "wg2_chart.h"
 
 // Record types.
 #define WG2R_HEADER 256
@@ -43,7 +44,6 @@
 #define WG2_NONE 0xFFFFFFFFu
 #define WG2_NOROW 0xFFFF            // the row before the first of a column
 #define WG2_DEFWIDTH 8000           // thousandths of a character
-#define WG2_PIEPOINTS 500           // points a chart structure holds
 
 // The slots of the record-position table.
 #define WG2P_BOOK1 0
@@ -82,32 +82,8 @@ typedef struct tagWG2SAVE {
     double angle;                // its current angle in tenths of a degree
 } WG2SAVE;
 
-// One point of a chart: value, colour code, line style and width.
-typedef struct tagWG2POINT {
-    double value;
-    LONG colour;
-    BYTE line;
-    SHORT width;
-} WG2POINT;
-
-// The chart structure of the current chart: the per-section block (8,137 bytes). A chart's record
-// layout is not read: a chart is built with these defaults, and its drawing keeps them.
-typedef struct tagWG2CHART {
-    WORD built;            // the structure was built for a chart
-    WORD type;             // 5 pie; any other is drawn by the series drawings
-    WORD vertical;         // orientation flag of the series drawings
-    LONG background;       // chart colour code of the background, 0 for none
-    SHORT left, top, right, bottom; // the plot area (y up)
-    SHORT cx, cy;          // the pie's centre and radius
-    WORD radius;
-    WORD count;            // points of the pie
-    WG2POINT points[WG2_PIEPOINTS];
-    BYTE spare[8137 - 26 - WG2_PIEPOINTS * sizeof(WG2POINT)];
-} WG2CHART;
 #pragma pack(pop)
 static_assert(sizeof(WG2SAVE) == 1067, "the restart state is 1,067 bytes");
-static_assert(sizeof(WG2POINT) == 15, "a chart point is 15 bytes");
-static_assert(sizeof(WG2CHART) == 8137, "the chart structure is 8,137 bytes");
 
 // One record header: type, data length, where it starts.
 typedef struct tagWG2REC {

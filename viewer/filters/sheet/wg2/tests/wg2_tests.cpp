@@ -15,6 +15,7 @@
 #include "ssdoc.h"
 #include "w16test.h"
 #include "wg2_fixtures.h"
+#include "../wg2_chart.h"
 
 namespace {
 
@@ -292,7 +293,9 @@ TEST(Wg2Sheets, NamesAndSections) {
         std::vector<std::string> names = t.of(SO_PUTSECTIONNAME);
         ASSERT_EQ(names.size(), last > 255 ? 256u : last + 1);
         EXPECT_EQ(names[27], " \"AB\"");
-        if (last >= 255) EXPECT_EQ(names[255], " \"IV\"");
+        if (last >= 255) {
+            EXPECT_EQ(names[255], " \"IV\"");
+        }
         EXPECT_TRUE(t.t.ended);
     }
 }
@@ -347,7 +350,9 @@ TEST(Wg2Damage, DamagedFilesEndInTheGrid) {
         if (f.name.rfind("sheet_", 0) != 0) continue;
         SCOPED_TRACE(f.name);
         Book b(f.bytes, f.id);
-        if (b.d.chunker) EXPECT_GE(chdoc_sections(b.d), 1);
+        if (b.d.chunker) {
+            EXPECT_GE(chdoc_sections(b.d), 1);
+        }
     }
     // A cell claiming sheet 65535 makes 256 sheets, not more (the chunker's section table
     // holds fewer: the file ends where it is full).
@@ -361,6 +366,207 @@ TEST(Wg2Damage, DamagedFilesEndInTheGrid) {
     Book pic(fixture("sheet_picture_unended").bytes);
     ASSERT_TRUE(pic.d.chunker) << pic.d.err << " " << pic.d.result;
     EXPECT_EQ(ss_show(pic.grid(0)), "\n");
+}
+
+// ---- charts ----
+
+TEST(Wg2Charts, SectionsNamesAndHeader) {
+    // Charts 1, 3 and 12: chart 2 is missing and passed over; every chart section has the header
+    // widened by 100 and the font of height (3000 - 0) / 50.
+    Trace t(fixture("charts").bytes);
+    ASSERT_TRUE(t.opened);
+    EXPECT_TRUE(t.t.ended);
+    EXPECT_EQ(t.of(SO_PUTSECTIONNAME),
+              (std::vector<std::string>{" \"A\"", " \"Chart 1\"", " \"Chart 3\"", " \"Chart 12\""}));
+    std::vector<std::string> headers;
+    for (const SoCall& c : t.t.calls)
+        if (c.mark == SOMARK_CALL && c.id == SO_PUTVECTORHEADER) {
+            std::string h_bytes = c.bytes(0);
+        const BYTE* h = (const BYTE*)h_bytes.data();
+            ASSERT_EQ(c.bytes(0).size(), (size_t)SOVECTORHEADER_SIZE);
+            char line[80];
+            snprintf(line, sizeof line, "%d %d %d %d %d %d %d %u %08X", kv_get16(h),
+                     (SHORT)kv_get16(h + 2), (SHORT)kv_get16(h + 4), (SHORT)kv_get16(h + 6),
+                     (SHORT)kv_get16(h + 8), kv_get16(h + 10), kv_get16(h + 12), kv_get16(h + 14),
+                     kv_get32(h + 16));
+            headers.push_back(line);
+        }
+    EXPECT_EQ(headers, std::vector<std::string>(3, "20 -200 2200 3200 -200 144 144 5 00FFFFFF"));
+    size_t fonts = 0;
+    for (const SoCall& c : t.t.calls)
+        if (c.mark == SOMARK_CALL && c.id == SO_VECTORATTR && c.num(0) == SOVA_FONT) {
+            std::string f_bytes = c.bytes(2);
+        const BYTE* f = (const BYTE*)f_bytes.data();
+            EXPECT_EQ((SHORT)kv_get16(f), 60);
+            EXPECT_EQ(f[17], 0x10);
+            EXPECT_STREQ((const char*)f + 18, "Arial");
+            ++fonts;
+        }
+    EXPECT_EQ(fonts, 3u);
+    // A chart file is one unnamed section of type 6.
+    Trace file(fixture("chart_file").bytes, 1431);
+    EXPECT_TRUE(file.of(SO_PUTSECTIONNAME).empty());
+    EXPECT_EQ(file.of(SO_PUTSECTIONTYPE), (std::vector<std::string>{" 6"}));
+    EXPECT_TRUE(file.t.ended);
+}
+
+// A pie of n points, its structure given through the section data once the section is announced;
+// the trace stops at every group's break when stop is set.
+struct Pie {
+    Trace t;
+    explicit Pie(const std::vector<double>& values, bool stop = false)
+        : t(fixture("chart_file").bytes, 1431, false) {
+        if (stop) t.t.on_break = [](WORD kind) { return (WORD)(kind != SOBRK_CELL); };
+        sotrace_section(t.t);
+        WG2CHART c;
+        memset(&c, 0, sizeof c);
+        c.built = 1;
+        c.type = 5;
+        c.right = 2000;
+        c.top = 2000;
+        c.cx = 1000;
+        c.cy = 1000;
+        c.radius = 600;
+        c.count = (WORD)values.size();
+        for (size_t i = 0; i < values.size(); ++i) {
+            c.points[i].value = values[i];
+            c.points[i].colour = (LONG)(i % 15) + 1;
+            c.points[i].line = 2;
+            c.points[i].width = i == 0 ? -1 : 3;
+        }
+        t.t.r.SetSectionData(&c, t.t.proc);
+    }
+    void read_to_end() {
+        for (int i = 0; i < 1000 && !t.t.ended; ++i) sotrace_read(t.t);
+    }
+    // The slices: "start end" of each 790 item, the label of each 801.
+    std::vector<std::string> slices(size_t from = 0) const {
+        std::vector<std::string> out;
+        for (size_t k = from; k < t.t.calls.size(); ++k) {
+            const SoCall& c = t.t.calls[k];
+            if (c.mark != SOMARK_CALL || c.id != SO_VECTOROBJECT) continue;
+            std::string d = c.bytes(2);
+            const BYTE* b = (const BYTE*)d.data();
+            if (c.num(0) == SOVO_PIEANGLES)
+                out.push_back(std::to_string((SHORT)kv_get16(b + 8)) + " " +
+                              std::to_string((SHORT)kv_get16(b + 10)));
+            if (c.num(0) == SOVO_TEXTONELLIPSE)
+                out.push_back(std::to_string((SHORT)kv_get16(b)) + " " +
+                              std::to_string((SHORT)kv_get16(b + 8)) + " " + d.substr(16));
+        }
+        return out;
+    }
+};
+
+TEST(Wg2Charts, PieSlices) {
+    Pie p({1, 3});
+    p.read_to_end();
+    EXPECT_TRUE(p.t.t.ended);
+    // Box of the labels: 600 x 4 / 3 = 800 around the centre.
+    EXPECT_EQ(p.slices(), (std::vector<std::string>{"0 900", "200 450 1 (25%)", "900 3600",
+                                                    "200 2250 3 (75%)"}));
+    // The pen of the first point: width -1 taken as 1, line style 2 as pen style 1, colour 1
+    // red; the label font (2000 - 0) / 20 high.
+    bool pen = false, font = false;
+    for (const SoCall& c : p.t.t.calls) {
+        if (c.mark != SOMARK_CALL || c.id != SO_VECTORATTR) continue;
+        std::string b_bytes = c.bytes(2);
+        const BYTE* b = (const BYTE*)b_bytes.data();
+        if (c.num(0) == SOVA_PEN && !pen) {
+            EXPECT_EQ(kv_get16(b), 1);
+            EXPECT_EQ((SHORT)kv_get16(b + 2), 1);
+            EXPECT_EQ((SHORT)kv_get16(b + 4), 1);
+            EXPECT_EQ(kv_get32(b + 6), 0x00FF0000u);
+            pen = true;
+        }
+        if (c.num(0) == SOVA_FONT && (SHORT)kv_get16(b) == 100) font = true;
+    }
+    EXPECT_TRUE(pen);
+    EXPECT_TRUE(font);
+    // All zero: slices of angle 0 and 0 percent, against a total of 1.
+    Pie zero({0, 0, 0});
+    zero.read_to_end();
+    EXPECT_EQ(zero.slices(), (std::vector<std::string>{"0 0", "200 0 0 (0%)", "0 0",
+                                                       "200 0 0 (0%)", "0 0", "200 0 0 (0%)"}));
+    // A value that is not finite draws as 0 and leaves the others' total alone.
+    Pie odd({NAN, 1, INFINITY});
+    odd.read_to_end();
+    EXPECT_EQ(odd.slices(), (std::vector<std::string>{"0 0", "200 0 0 (0%)", "0 3600",
+                                                      "200 1800 1 (100%)", "3600 3600",
+                                                      "200 3600 0 (0%)"}));
+}
+
+TEST(Wg2Charts, PieResumesFromItsSaveData) {
+    // Stopped at every slice's break, a read resumed from any stop's save data (with the section
+    // data) gives the same slices as the read that went on.
+    std::vector<double> values;
+    for (int i = 0; i < 60; ++i) values.push_back(i % 7 + 1);
+    Pie whole(values, true);
+    whole.read_to_end();
+    std::vector<std::string> all = whole.slices();
+    ASSERT_EQ(all.size(), 120u);
+    std::vector<std::vector<BYTE>> saves;
+    for (const SoCall& c : whole.t.t.calls)
+        if (c.mark == SOMARK_SAVE) saves.push_back(c.save);
+    ASSERT_GE(saves.size(), 60u);
+    BYTE section[sizeof(WG2CHART)];
+    whole.t.t.r.GetSectionData(section, whole.t.t.proc);
+    for (size_t k : {(size_t)0, (size_t)17, (size_t)58}) {
+        SCOPED_TRACE(k);
+        Pie again(values);
+        again.t.t.r.SetSectionData(section, again.t.t.proc);
+        std::vector<BYTE> save = saves[k];
+        again.t.t.r.SetData(save.data(), again.t.t.proc);
+        again.t.t.r.StreamSeek(again.t.t.local, again.t.t.proc);
+        size_t from = again.t.t.calls.size();
+        again.read_to_end();
+        std::vector<std::string> rest = again.slices(from);
+        ASSERT_EQ(rest.size(), 120 - 2 * (k + 1));
+        EXPECT_EQ(rest, std::vector<std::string>(all.begin() + 2 * (k + 1), all.end()));
+    }
+}
+
+TEST(Wg2Charts, ColoursAndLineStyles) {
+    // Through the pie's pens and brushes: colour codes and line styles as the drawing gives them.
+    struct Row {
+        LONG colour;
+        BYTE line;
+        DWORD pen_colour, brush_colour;
+        WORD style;
+    } rows[] = {
+        {-1, 1, 0x000000, 0x000000, 2},    {-5, 3, 0x000000, 0x000000, 3},
+        {-3, 4, 0x000000, 0xFFFFFF, 4},    {-2, 6, 0xFFFFFF, 0xFFFFFF, 4},
+        {-4, 8, 0xFFFFFF, 0xFFFFFF, 5},    {8, 5, 0x202020, 0x202020, 1},
+        {15, 10, 0xCCCCCC, 0xCCCCCC, 10},  {0x123456, 254, 0x563412, 0x563412, 254},
+        {0, 255, 0x000000, 0x000000, 0},   {2, 7, 0x0000FF, 0x0000FF, 0},
+    };
+    const size_t n = sizeof rows / sizeof rows[0];
+    Pie p(std::vector<double>(n, 1));
+    WG2CHART c;
+    p.t.t.r.GetSectionData(&c, p.t.t.proc);
+    for (size_t i = 0; i < n; ++i) {
+        c.points[i].colour = rows[i].colour;
+        c.points[i].line = rows[i].line;
+    }
+    p.t.t.r.SetSectionData(&c, p.t.t.proc);
+    p.read_to_end();
+    std::vector<const SoCall*> pens, brushes;
+    for (const SoCall& k : p.t.t.calls) {
+        if (k.mark != SOMARK_CALL || k.id != SO_VECTORATTR) continue;
+        if (k.num(0) == SOVA_PEN) pens.push_back(&k);
+        if (k.num(0) == SOVA_BRUSH) brushes.push_back(&k);
+    }
+    ASSERT_EQ(pens.size(), n);
+    ASSERT_EQ(brushes.size(), n);
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        std::string pen_bytes = pens[i]->bytes(2), brush_bytes = brushes[i]->bytes(2);
+        const BYTE* pen = (const BYTE*)pen_bytes.data();
+        const BYTE* brush = (const BYTE*)brush_bytes.data();
+        EXPECT_EQ(kv_get16(pen), rows[i].style) << "line style " << (int)rows[i].line;
+        EXPECT_EQ(kv_get32(pen + 6), rows[i].pen_colour) << "colour " << rows[i].colour;
+        EXPECT_EQ(kv_get32(brush + 2), rows[i].brush_colour) << "colour " << rows[i].colour;
+    }
 }
 
 } // namespace
