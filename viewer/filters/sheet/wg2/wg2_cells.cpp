@@ -364,6 +364,12 @@ void wg2_run(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h, const WG2PLACE& p, WO
 void wg2_emit_cell(WG2STATE* st, VWSOBLOCK* so, WORD col, WORD row) {
     WG2SAVE* s = &st->s;
     DWORD sheet = (DWORD)s->sheet + 1, column = (DWORD)col + 1, at_row = (DWORD)row + 1;
+    if (s->cursor[col] != WG2_NONE && s->cursor[col] == st->hint_pos &&
+        st->hint_sheet == s->sheet && st->hint_col == col && at_row < st->hint_row) {
+        wg2_empty_cell(st, so);
+        return;
+    }
+    DWORD next = 0xFFFFFFFF;
     while (s->cursor[col] != WG2_NONE) {
         wg2_seek(st, s->cursor[col]);
         WG2REC h = wg2_header(st);
@@ -373,7 +379,10 @@ void wg2_emit_cell(WG2STATE* st, VWSOBLOCK* so, WORD col, WORD row) {
             if (p.sheet > sheet || (p.sheet == sheet && p.col > column)) break;
             bool before = p.sheet < sheet || p.col < column || p.end_row < at_row;
             if (!before) {
-                if (p.row > at_row) break;
+                if (p.row > at_row) {
+                    next = p.row;
+                    break;
+                }
                 switch (h.type) {
                 case WG2R_RUN: wg2_run(st, so, h, p, row); return;
                 case WG2R_LABEL: wg2_label(st, so, h); return;
@@ -385,5 +394,9 @@ void wg2_emit_cell(WG2STATE* st, VWSOBLOCK* so, WORD col, WORD row) {
         }
         s->cursor[col] = h.start + 4 + h.len;
     }
+    st->hint_pos = s->cursor[col];
+    st->hint_row = next;
+    st->hint_sheet = s->sheet;
+    st->hint_col = col;
     wg2_empty_cell(st, so);
 }

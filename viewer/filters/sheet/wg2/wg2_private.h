@@ -142,6 +142,12 @@ typedef struct tagWG2STATE {
     DWORD run_next;
     WORD run_row;
     WORD run_left;
+    // What the walk found at a column's cursor when it gave an empty cell: the record there
+    // starts at this row (stored plus one; 0xFFFFFFFF: it lies past the column), so the rows
+    // before it are empty without reading it again. Not saved: it depends only on the position.
+    DWORD hint_pos;
+    DWORD hint_row;
+    WORD hint_sheet, hint_col;
     SOVLOGFONT font; // the chart font
     // The chart byte reader: the record whose bytes it reads, where the next byte lies, the
     // bytes left in that record, the offset of the next byte in the chart's stream.
