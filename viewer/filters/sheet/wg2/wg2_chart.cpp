@@ -1,9 +1,8 @@
-// The chart sections of the 1-2-3 for OS/2 filter: the chart byte reader over a chart record and
-// its continuations (or a chart file read plainly), the section with its name and vector header,
+// The chart sections of the 1-2-3 for OS/2 filter: the search for a chart's record, the section
+// with its name and vector header,
 // and the drawing, a state machine whose step and point lie in the save data: the font, then for
 // a pie one slice a group with its pen, brush, label and break.
 #include <cmath>
-#include <cstdio>
 #include "wg2_private.h"
 
 namespace {
@@ -15,28 +14,6 @@ const DWORD k_colours[15] = {0x00FF0000, 0x000000FF, 0x00FF00FF, 0x0000FF00, 0x0
 
 // The drawing's bounds (y up), widened by 100 on every side when the header is sent.
 const SHORT k_left = -100, k_top = 2100, k_right = 3100, k_bottom = -100;
-
-// A record 804 after its header: 4 bytes, word n, n chart bytes. Moves the reader to the next
-// continuation's bytes; false when the record there is none.
-bool wg2_chart_more(WG2STATE* st) {
-    if (st->s.chart_file) return false;
-    wg2_seek(st, st->chart_rec);
-    WG2REC h = wg2_header(st);
-    wg2_next(st, h);
-    for (;;) {
-        WG2REC m = wg2_header(st);
-        if (m.type != WG2R_CHARTMORE || m.len < 6) return false;
-        BYTE b[6];
-        if (vw_read_block(st->r, b, 6) != 6) return false;
-        DWORD n = kv_get16(b + 4);
-        if (n > (DWORD)m.len - 6) n = (DWORD)m.len - 6;
-        st->chart_rec = m.start;
-        st->chart_at = m.start + 4 + 6;
-        st->chart_left = n;
-        if (n) return true;
-        wg2_next(st, m);
-    }
-}
 
 // Builds the chart structure of the current chart index: false when the worksheet holds no such
 // chart. The chart's record layout is not read, so the structure takes its defaults.
@@ -53,6 +30,49 @@ bool wg2_chart_build(WG2STATE* st) {
     c->cy = 1000;
     c->radius = 700;
     return true;
+}
+
+// Appends the decimal digits of n.
+char* wg2_digits(char* p, DWORD n) {
+    char d[10];
+    int k = 0;
+    do {
+        d[k++] = (char)('0' + n % 10);
+        n /= 10;
+    } while (n);
+    while (k) *p++ = d[--k];
+    return p;
+}
+
+// A number as the labels show it: the sign, the whole part and up to two decimals without
+// trailing zeros; a magnitude of a billion or more as a mantissa, "E+" and its exponent. Answers
+// the end of the text (not terminated).
+char* wg2_number_text(char* p, double v) {
+    if (!std::isfinite(v)) v = 0;
+    if (v < 0) {
+        *p++ = '-';
+        v = -v;
+    }
+    int exp = 0;
+    if (v >= 1e9) {
+        exp = CHARTEXP10(v);
+        v /= std::pow(10.0, exp);
+    }
+    double cents = std::floor(v * 100 + 0.5);
+    DWORD whole = (DWORD)(cents / 100);
+    DWORD frac = (DWORD)(cents - (double)whole * 100);
+    p = wg2_digits(p, whole);
+    if (frac) {
+        *p++ = '.';
+        *p++ = (char)('0' + frac / 10);
+        if (frac % 10) *p++ = (char)('0' + frac % 10);
+    }
+    if (exp) {
+        *p++ = 'E';
+        *p++ = '+';
+        p = wg2_digits(p, (DWORD)exp);
+    }
+    return p;
 }
 
 // An item of the drawing: objects and attributes alike.
@@ -92,9 +112,13 @@ SHORT wg2_pie_slices(WG2STATE* st, VWSOBLOCK* so) {
                           (SHORT)(c->cy - r), wg2_short(start), wg2_short(end)};
         wg2_item(so, SOVO_PIEANGLES, slice, sizeof slice);
         BYTE label[16 + 64] = {};
-        int n = snprintf((char*)label + 16, 64, "%g (%g%%)", v, v / total * 100);
-        if (n < 0) n = 0;
-        if (n > 63) n = 63;
+        char* text = wg2_number_text((char*)label + 16, v);
+        *text++ = ' ';
+        *text++ = '(';
+        text = wg2_number_text(text, v / total * 100);
+        *text++ = '%';
+        *text++ = ')';
+        WORD n = (WORD)(text - (char*)label - 16);
         WORD bk = 1;
         wg2_item(so, SOVA_BKMODE, &bk, sizeof bk);
         SOVLOGFONT f = st->font;
@@ -143,11 +167,9 @@ SHORT wg2_draw(WG2STATE* st, VWSOBLOCK* so) {
 } // namespace
 
 bool wg2_chart_open(WG2STATE* st, WORD n) {
-    st->chart_offset = 0;
     if (st->s.chart_file) {
         st->chart_rec = 0;
         st->chart_at = 0;
-        st->chart_left = WG2_NONE;
         return true;
     }
     wg2_seek(st, st->pos[WG2P_BOOK3] == WG2_NONE ? 0 : st->pos[WG2P_BOOK3]);
@@ -156,45 +178,16 @@ bool wg2_chart_open(WG2STATE* st, WORD n) {
         LONG len = WG2FINDRECORD(st, WG2R_CHART, FALSE, &at);
         if (len < 0) return false;
         if (len >= 3) {
-            WORD subtype = WG2GETWORD(st);
+            WORD subtype = wg2_word(st);
             BYTE number = wg2_byte(st);
             if (st->ended) return false;
             if (subtype == 5 && number == n) {
                 st->chart_rec = at;
                 st->chart_at = at + 4 + 3;
-                st->chart_left = (DWORD)len - 3;
                 return true;
             }
         }
         wg2_seek(st, at + 4 + (DWORD)len);
-    }
-}
-
-int wg2_chart_byte(WG2STATE* st) {
-    if (st->chart_left == 0 && !wg2_chart_more(st)) return -1;
-    wg2_seek(st, st->chart_at);
-    int c = VWIOGETC(st->r);
-    if (c < 0) return -1;
-    ++st->chart_at;
-    if (st->chart_left != WG2_NONE) --st->chart_left;
-    ++st->chart_offset;
-    return c;
-}
-
-LONG wg2_chart_word(WG2STATE* st) {
-    int lo = wg2_chart_byte(st);
-    int hi = lo < 0 ? -1 : wg2_chart_byte(st);
-    if (lo < 0 || hi < 0) return -1;
-    return lo | hi << 8;
-}
-
-DWORD wg2_chart_tell(const WG2STATE* st) {
-    return st->chart_offset;
-}
-
-void wg2_chart_seek(WG2STATE* st, DWORD offset) {
-    if (!wg2_chart_open(st, (WORD)(st->s.chart + 1))) return;
-    while (st->chart_offset < offset && wg2_chart_byte(st) >= 0) {
     }
 }
 
@@ -235,8 +228,8 @@ SHORT wg2_chart_section(WG2STATE* st, VWSOBLOCK* so) {
     s->angle = 0;
     while (s->chart < st->chart_count && !wg2_chart_build(st)) ++s->chart;
     if (!s->chart_file) {
-        char name[16];
-        snprintf(name, sizeof name, "Chart %u", (unsigned)(s->chart + 1) % 1000);
+        char name[16] = "Chart ";
+        *wg2_digits(name + 6, (DWORD)(s->chart + 1) % 1000) = 0;
         so_call<SO_PUTSECTIONNAME>(so, name);
     }
     DWORD bk = wg2_colour(st->chart.background);

@@ -149,12 +149,9 @@ typedef struct tagWG2STATE {
     DWORD hint_row;
     WORD hint_sheet, hint_col;
     SOVLOGFONT font; // the chart font
-    // The chart byte reader: the record whose bytes it reads, where the next byte lies, the
-    // bytes left in that record, the offset of the next byte in the chart's stream.
+    // Where the current chart's record lies and where its bytes start.
     DWORD chart_rec;
     DWORD chart_at;
-    DWORD chart_left;
-    DWORD chart_offset;
     SODATACELL cell;
 } WG2STATE;
 
@@ -203,11 +200,6 @@ SHORT wg2_chart_read(WG2STATE* st, VWSOBLOCK* so);
 DWORD wg2_colour(LONG code);
 // The pen style word of a chart line style.
 WORD wg2_line_style(BYTE style);
-// The chart byte reader: positioned at chart number n (1-based) of a worksheet, or at the start
-// of a chart file; false when the worksheet has no such chart. Bytes and words read -1 past the
-// chart's last continuation; the offset is counted in the chart's own bytes.
+// Finds chart number n (1-based) of a worksheet, record 803 of subtype 5, and notes where its
+// bytes start; false when the worksheet has none. A chart file is its own chart.
 bool wg2_chart_open(WG2STATE* st, WORD n);
-int wg2_chart_byte(WG2STATE* st);
-LONG wg2_chart_word(WG2STATE* st);
-DWORD wg2_chart_tell(const WG2STATE* st);
-void wg2_chart_seek(WG2STATE* st, DWORD offset);
