@@ -364,14 +364,14 @@ void wg2_run(WG2STATE* st, VWSOBLOCK* so, const WG2REC& h, const WG2PLACE& p, WO
 void wg2_emit_cell(WG2STATE* st, VWSOBLOCK* so, WORD col, WORD row) {
     WG2SAVE* s = &st->s;
     DWORD sheet = (DWORD)s->sheet + 1, column = (DWORD)col + 1, at_row = (DWORD)row + 1;
-    if (s->cursor[col] != WG2_NONE && s->cursor[col] == st->hint_pos &&
+    if (s->cursor != WG2_NONE && s->cursor == st->hint_pos &&
         st->hint_sheet == s->sheet && st->hint_col == col && at_row < st->hint_row) {
         wg2_empty_cell(st, so);
         return;
     }
     DWORD next = 0xFFFFFFFF;
-    while (s->cursor[col] != WG2_NONE) {
-        wg2_seek(st, s->cursor[col]);
+    while (s->cursor != WG2_NONE) {
+        wg2_seek(st, s->cursor);
         WG2REC h = wg2_header(st);
         if (wg2_ends_cells(h.type)) break;
         if (wg2_is_cell(h.type)) {
@@ -392,9 +392,9 @@ void wg2_emit_cell(WG2STATE* st, VWSOBLOCK* so, WORD col, WORD row) {
                 }
             }
         }
-        s->cursor[col] = h.start + 4 + h.len;
+        s->cursor = h.start + 4 + h.len;
     }
-    st->hint_pos = s->cursor[col];
+    st->hint_pos = s->cursor;
     st->hint_row = next;
     st->hint_sheet = s->sheet;
     st->hint_col = col;

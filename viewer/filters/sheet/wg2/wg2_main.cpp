@@ -44,7 +44,7 @@ SHORT wg2_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
     for (DWORD& p : st->pos) p = WG2_NONE;
     for (DWORD& p : st->sheet_start) p = WG2_NONE;
     for (DWORD& p : st->col_start) p = WG2_NONE;
-    for (DWORD& p : st->s.cursor) p = WG2_NONE;
+    st->s.cursor = WG2_NONE;
     st->id = id;
     st->col_sheet = 0xFFFF;
     st->extent_cols = 0xFFFF;
@@ -85,10 +85,16 @@ SHORT wg2_read(VWHFILE, void* state) {
     return wg2_sheet_read(st, so);
 }
 
+SHORT wg2_seek_saved(VWHFILE, void* state) {
+    WG2STATE* st = (WG2STATE*)state;
+    if (!st->r) return -1;
+    return wg2_sheet_seek(st);
+}
+
 } // namespace
 
 // The buffered shell with section data; the walk keeps its place in the save data, so Tell has
-// nothing to add and the generic Seek puts the reader back where the save data says.
+// nothing to add; Seek finds the sheet's column table again and puts the reader back.
 extern "C" const VWFILTERDEF vw_filter_def = {
     .wShell = VWSHELL_BUFFERED | VWSHELL_SECTIONDATA,
     .wSaveSize = sizeof(WG2SAVE),
@@ -103,6 +109,7 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .Section = wg2_section,
     .Read = wg2_read,
     .Tell = vw_tell_seek_nop,
+    .Seek = wg2_seek_saved,
 };
 
 W16_MODULE_DEF = {.name = "KS89WG2", .ordinals = vw_shell_ordinals};

@@ -61,10 +61,12 @@
 #define WG2S_CHART SOSECT_VECTOR
 
 #pragma pack(push, 1)
-// The restart state, restored before every chunk (1,067 bytes).
+// The restart state, restored before every chunk. The chunker copies it at every cell, so it
+// holds the cursor of the current column alone: a later column's cursor starts at the column's
+// first cell record, which the column table of the sheet gives.
 typedef struct tagWG2SAVE {
     DWORD position;              // where the reader stands
-    DWORD cursor[WG2_COLUMNS];   // per column: its next unread cell record
+    DWORD cursor;                // the current column's next unread cell record
     BYTE section;                // WG2S_
     WORD row;                    // row of the last cell given, WG2_NOROW before the first
     WORD col;                    // its column
@@ -83,7 +85,7 @@ typedef struct tagWG2SAVE {
 } WG2SAVE;
 
 #pragma pack(pop)
-static_assert(sizeof(WG2SAVE) == 1067, "the restart state is 1,067 bytes");
+static_assert(sizeof(WG2SAVE) == 47, "the restart state is 47 bytes");
 
 // One record header: type, data length, where it starts.
 typedef struct tagWG2REC {
@@ -181,6 +183,9 @@ WG2PLACE wg2_place(WG2STATE* st, const WG2REC& h);
 void wg2_discover(WG2STATE* st);
 SHORT wg2_sheet_section(WG2STATE* st, VWSOBLOCK* so);
 SHORT wg2_sheet_read(WG2STATE* st, VWSOBLOCK* so);
+// Back at a saved state: the column table of its sheet, found again when the table was made for
+// another sheet, and the reader where the state says.
+SHORT wg2_sheet_seek(WG2STATE* st);
 // The end of a sheet: the next sheet, the charts or the end of the file.
 void wg2_sheet_end(WG2STATE* st, VWSOBLOCK* so);
 

@@ -244,7 +244,7 @@ void wg2_sheet_start(WG2STATE* st) {
     WG2SAVE* s = &st->s;
     s->row = WG2_NOROW;
     s->col = 0;
-    memcpy(s->cursor, st->col_start, sizeof s->cursor);
+    s->cursor = st->col_start[0];
     DWORD at = st->sheet_start[s->sheet];
     wg2_seek(st, at == WG2_NONE ? 0 : at);
 }
@@ -306,11 +306,23 @@ SHORT wg2_sheet_read(WG2STATE* st, VWSOBLOCK* so) {
             row = (WORD)(s->row + 1);
         }
         if (col > s->last_col) break;
+        if (col != s->col || s->row == WG2_NOROW) s->cursor = st->col_start[col];
         s->col = col;
         s->row = row;
         wg2_emit_cell(st, so, col, row);
         if (so_call<SO_PUTBREAK>(so, SOBRK_CELL, 0) == 1) return 0;
     }
     wg2_sheet_end(st, so);
+    return 0;
+}
+
+SHORT wg2_sheet_seek(WG2STATE* st) {
+    WG2SAVE* s = &st->s;
+    if (s->section == WG2S_SHEET && st->col_sheet != s->sheet) {
+        WG2SAVE keep = *s;
+        wg2_scan_columns(st);
+        *s = keep;
+    }
+    wg2_seek(st, s->position);
     return 0;
 }
