@@ -383,21 +383,36 @@ void ch_select_section(CHSTATE* st, WORD section) {
     if (changed && st->fa->wSectionSize && s->hChunks) su_restore_section(st, s->dwSectionPos);
 }
 
-// Appends a zeroed section record to the table in the chunker's local heap.
+// Appends a zeroed section record to the table in the chunker's local heap. The table grows in
+// place where it can, so that a workbook of 256 sheets fits the heap (a new table beside the old
+// one while it is copied needs twice the room).
 void ch_add_section(CHSTATE* st) {
     WORD n = st->wSectionCount;
     WORD cur = st->wCurSection;
-    HLOCAL h = LocalAlloc(LPTR, (UINT)((n + 1) * sizeof(CHSECTION)));
-    CHSECTION* p = h ? (CHSECTION*)LocalLock(h) : nullptr;
+    UINT size = (UINT)((n + 1) * sizeof(CHSECTION));
+    HLOCAL h = 0;
+    if (st->sections) {
+        LocalUnlock(st->hSections);
+        h = LocalReAlloc(st->hSections, size, LMEM_MOVEABLE | LMEM_ZEROINIT);
+        if (!h) {
+            st->sections = (CHSECTION*)LocalLock(st->hSections);
+            if (st->cur) st->cur = &st->sections[cur];
+            ch_bail(UTBAIL_NOMEMORY);
+        }
+    } else {
+        h = LocalAlloc(LPTR, size);
+        if (!h) ch_bail(UTBAIL_NOMEMORY);
+    }
+    CHSECTION* p = (CHSECTION*)LocalLock(h);
     if (!p) {
-        if (h) LocalFree(h);
+        LocalFree(h);
+        st->hSections = 0;
+        st->sections = nullptr;
+        st->cur = nullptr;
+        st->wSectionCount = 0;
         ch_bail(UTBAIL_NOMEMORY);
     }
-    if (st->sections) {
-        memcpy(p, st->sections, n * sizeof(CHSECTION));
-        LocalUnlock(st->hSections);
-        LocalFree(st->hSections);
-    }
+    memset(&p[n], 0, sizeof(CHSECTION));
     st->hSections = h;
     st->sections = p;
     st->wSectionCount = (WORD)(n + 1);

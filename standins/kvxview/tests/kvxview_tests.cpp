@@ -1149,3 +1149,31 @@ TEST(Kvxview, SampleQuattroNotebookShowsSheetsAndGraph) {
     std::string text((std::istreambuf_iterator<char>(f)), {});
     EXPECT_NE(text.find("\tLamp\t12\t$24.50\t1 Jan 1995 "), std::string::npos) << text;
 }
+
+// The sample 1-2-3 for OS/2 worksheet as a new user views it: the kept file is what its writer
+// writes; two named sheets and a chart, the first sheet against its reviewed picture, the chart
+// an empty white drawing, and the cells copied as text.
+TEST(Kvxview, SampleOs2WorksheetIsShownAsGrids) {
+    std::string sample = sample_dir();
+    expect_kept_samples("lumivex_wg2", {"LUMIVEX.WG2"});
+    ToolRun r = kvxview("--info '" + sample + "LUMIVEX.WG2'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1430", "file-type name: Lotus 123 Release 2 for OS/2",
+                          "engine kind:    Spreadsheet", "Sections: 3\n", "  0: type 1, 1 chunk, \"A\"",
+                          "  1: type 1, 1 chunk, \"B\"\n", "  2: type 6, 1 chunk, \"Chart 1\"\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    std::string png = w16test_root() + "/wg2.png";
+    r = kvxview("--size 800x300 --png '" + png + "' '" + sample + "LUMIVEX.WG2'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(png, "standins/kvxview/tests/golden/lumivex_wg2.png"), "");
+    Image chart;
+    r = picture("--size 480x300 --section 2 '" + sample + "LUMIVEX.WG2'", "wg2chart", &chart);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dark_pixels(chart, 10, 10, 400, 250), 0) << "an empty white drawing";
+    std::string cells = w16test_root() + "/wg2cells.txt";
+    r = kvxview("--copy '" + cells + "' '" + sample + "LUMIVEX.WG2'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream f(cells, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(text.find("Bolts\t3\t$2.50\t5%"), std::string::npos) << text;
+}

@@ -44,3 +44,20 @@ void vw_var_field(const VWSOBLOCK* so, BYTE* text, WORD n, WORD piece) {
         done = (WORD)(done + len);
     } while (done < n);
 }
+
+// Counts the steps on a copy of the magnitude. An infinite or undefined value never reaches the
+// interval, and a subnormal one needs more than 300 steps: both are bounded.
+int CHARTEXP10(double x) {
+    double m = x < 0 ? -x : x;
+    if (m == 0 || !(m <= 1.7976931348623157e308)) return 0;
+    int n = 0;
+    while (m >= 10 && n < 400) {
+        m *= 0.1;
+        ++n;
+    }
+    while (m < 1 && n > -400) {
+        m *= 10;
+        --n;
+    }
+    return n;
+}

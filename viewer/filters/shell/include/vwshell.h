@@ -353,3 +353,7 @@ extern const VWLOTUSDATETIME VW_LOTUS_DATETIME[VW_LOTUS_DATETIME_COUNT];
 // Emits a variable-length field's text of n bytes in pieces of piece bytes: the first through
 // _SOPUTVARFIELD, the rest through _SOPUTMOREVARFIELD, each saying whether more follows.
 void vw_var_field(const VWSOBLOCK* so, BYTE* text, WORD n, WORD piece);
+// The decimal exponent of a value for chart axis scaling: the number of multiplications by 10
+// (counted negative, for magnitudes below 1) or by 0.1 (magnitudes of 10 and more) that bring
+// its magnitude into [1, 10); 0 for 0 and for a value that is not finite.
+int CHARTEXP10(double x);

@@ -2,6 +2,7 @@
 // record windows (nested, checked against their parent, cut at their end, ended at their end
 // whatever was read). Each case is a script of reader steps over a file whose byte at offset n is
 // n & 0xFF, and the answers the steps must give.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <kvmemio.h>
@@ -228,6 +229,17 @@ TEST(ShellMemory, GlobalAllocLockStoresTheBlockOrNothing) {
     EXPECT_EQ(h2, 0);
     EXPECT_EQ(p2, nullptr);
     EXPECT_EQ(w16_global_count(), before) << "no block is left behind";
+}
+
+TEST(SheetPart, ChartExponent) {
+    // Value -> decimal exponent; what is not finite answers 0 instead of never reaching [1, 10).
+    struct Row {
+        double x;
+        int want;
+    } rows[] = {{0, 0},         {1, 0},          {9.99, 0},   {10, 1},        {-12345, 4},
+                {0.5, -1},      {0.01, -2},      {-0.009, -3}, {3e300, 300},  {5e-320, -320},
+                {INFINITY, 0},  {-INFINITY, 0},  {NAN, 0}};
+    for (const Row& r : rows) EXPECT_EQ(CHARTEXP10(r.x), r.want) << "value " << r.x;
 }
 
 } // namespace
