@@ -282,6 +282,27 @@ W16EXPORT HBITMAP LoadBitmap(HINSTANCE h, LPCSTR name) {
     return bm;
 }
 
+int gdi_icon_best(const uint8_t* dir, size_t size, int entry_size) {
+    if (size < 6) return -1;
+    int count = (int)gdi_rd16(dir + 4);
+    if (count <= 0 || size < 6 + (size_t)count * (size_t)entry_size) return -1;
+    int best = -1, best_score = -1;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* e = dir + 6 + (size_t)i * (size_t)entry_size;
+        int w = e[0] ? e[0] : 256, bits = (int)gdi_rd16(e + 6);
+        int score = (w == 32 ? 1000 : 0) + (bits <= gdi_screen()->bits ? bits : 0);
+        if (score > best_score) {
+            best_score = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
+HICON gdi_icon_image(const uint8_t* p, size_t size) {
+    return icon_from_dib(p, size);
+}
+
 // The icon of the group resource whose image suits the screen best (32 x 32, the most colours the
 // screen shows), or the system icon IDI_* for instance 0.
 W16EXPORT HICON LoadIcon(HINSTANCE h, LPCSTR name) {
@@ -299,19 +320,8 @@ W16EXPORT HICON LoadIcon(HINSTANCE h, LPCSTR name) {
         const uint8_t* p = resource_bytes(h, name, RT_ICON, &size);
         return p ? icon_from_dib(p, size) : 0;
     }
-    if (size < 6) return 0;
-    int count = (int)gdi_rd16(dir + 4);
-    if (count <= 0 || size < 6 + (size_t)count * 14) return 0;
-    int best = -1, best_score = -1;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t* e = dir + 6 + i * 14;
-        int w = e[0] ? e[0] : 256, bits = (int)gdi_rd16(e + 6);
-        int score = (w == 32 ? 1000 : 0) + (bits <= gdi_screen()->bits ? bits : 0);
-        if (score > best_score) {
-            best_score = score;
-            best = i;
-        }
-    }
+    int best = gdi_icon_best(dir, size, 14);
+    if (best < 0) return 0;
     const uint8_t* e = dir + 6 + best * 14;
     WORD id = (WORD)gdi_rd16(e + 12);
     const uint8_t* p = resource_bytes(h, MAKEINTRESOURCE(id), RT_ICON, &size);

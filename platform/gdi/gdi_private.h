@@ -185,6 +185,12 @@ struct W16DC {
 };
 
 W16DC* gdi_dc(HDC h);
+// Icons: of a directory of images (the group resource or the icon file's header: reserved word,
+// type, count, then count entries of entry_size bytes, width first, bits per pixel at 6), the
+// entry that suits the screen best (32 x 32, the most colours the screen shows), -1 for none;
+// an icon from one image (colour rows, then the one-bit AND mask), 0 when it is not one.
+int gdi_icon_best(const uint8_t* dir, size_t size, int entry_size);
+HICON gdi_icon_image(const uint8_t* p, size_t size);
 // Notes a run of text drawn on a printer DC's page for the PDF's text layer (printer.cpp): the
 // surface point where its baseline starts, its device width, the characters and the font; clip,
 // when given, is the surface rectangle the run is cut to.

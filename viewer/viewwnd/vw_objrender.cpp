@@ -576,8 +576,52 @@ IOOBJ vw_obj_open(LPVWINSTANCE vi, LPCBYTE rec, VWOBJIO* chain) {
     return cur;
 }
 
-// Measures a picture through its filter and chunker, without an engine.
+// The icon of an icon object (source bit 8): the icon of the record's index (596) in the file it
+// names, a file found as a linked file is (only inside the viewed file's directory tree); 0 when
+// there is none.
+HICON vw_obj_icon(LPVWINSTANCE vi, LPCBYTE rec) {
+    char name[SOOBJ_NAMESIZE];
+    lstrcpyn(name, (LPCSTR)rec + SOOBJ_LINKNAME, sizeof name);
+    IOOBJ io = vw_obj_open_linked(vi, name);
+    if (!io) return 0;
+    char path[260] = "";
+    IOERR r = io->GetInfo(io, 0, IOINFO_FULLPATH, path);
+    io->Close(io);
+    if (r != IOERR_OK || !path[0]) return 0;
+    DWORD index = kv_get32(rec + SOOBJ_DATAOFFSET);
+    if (index >= 0xFFFF) return 0;
+    HICON icon = ExtractIcon(w16_self_instance(), path, (UINT)index);
+    return (WORD)icon > 1 ? icon : 0;
+}
+
+// An icon drawn into a 32 x 32 bitmap on the window colour, stretched onto the target.
+bool vw_obj_draw_icon(HICON icon, const VWOBJTARGET* t) {
+    HDC mem = CreateCompatibleDC(t->dc);
+    HBITMAP bm = mem ? CreateCompatibleBitmap(t->dc, 32, 32) : 0;
+    bool ok = false;
+    if (bm) {
+        HGDIOBJ old = SelectObject(mem, bm);
+        RECT all{0, 0, 32, 32};
+        FillRect(mem, &all, (HBRUSH)(COLOR_WINDOW + 1));
+        DrawIcon(mem, 0, 0, icon);
+        ok = StretchBlt(t->dc, t->dev.left, t->dev.top, t->dev.right - t->dev.left,
+                        t->dev.bottom - t->dev.top, mem, 0, 0, 32, 32, SRCCOPY) != 0;
+        SelectObject(mem, old);
+        DeleteObject(bm);
+    }
+    if (mem) DeleteDC(mem);
+    return ok;
+}
+
+// Measures a picture through its filter and chunker, without an engine; an icon is 32 x 32.
 bool vw_obj_measure(LPVWINSTANCE vi, LPCBYTE rec, WORD* w, WORD* h) {
+    if (kv_get32(rec + SOOBJ_DATAKIND) & SOOBJD_ICON) {
+        HICON icon = vw_obj_icon(vi, rec);
+        if (!icon) return false;
+        DestroyIcon(icon);
+        *w = *h = 32;
+        return true;
+    }
     bool ok = false;
     try {
         VwNested n;
@@ -597,6 +641,12 @@ bool vw_obj_measure(LPVWINSTANCE vi, LPCBYTE rec, WORD* w, WORD* h) {
 // Draws a picture through a second engine (see vw_objects.h).
 bool vw_obj_render(LPVWINSTANCE vi, LPCBYTE rec, const VWOBJTARGET* t, HPALETTE* palette) {
     if (palette) *palette = 0;
+    if (kv_get32(rec + SOOBJ_DATAKIND) & SOOBJD_ICON) {
+        HICON icon = vw_obj_icon(vi, rec);
+        bool drawn = icon && vw_obj_draw_icon(icon, t);
+        if (icon) DestroyIcon(icon);
+        return drawn;
+    }
     bool ok = false;
     try {
         VwNested n;

@@ -12,3 +12,4 @@
 #include "dde.h"
 #include "toolhelp.h"
 #include "ver.h"
+#include "shell.h"

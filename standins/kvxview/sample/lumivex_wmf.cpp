@@ -21,8 +21,11 @@ void draw(HDC dc) {
     pal.head.palNumEntries = 6;
     const BYTE k_rgb[6][3] = {{200, 30, 40}, {30, 140, 60}, {40, 70, 200},
                               {240, 200, 40}, {120, 40, 160}, {20, 20, 20}};
-    for (int i = 0; i < 6; ++i)
-        pal.head.palPalEntry[i] = {k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], 0};
+    // The entries run on past the one the structure declares, into the block's further room.
+    for (int i = 0; i < 6; ++i) {
+        PALETTEENTRY e = {k_rgb[i][0], k_rgb[i][1], k_rgb[i][2], 0};
+        memcpy((BYTE*)&pal + offsetof(LOGPALETTE, palPalEntry) + i * sizeof e, &e, sizeof e);
+    }
     HPALETTE hp = CreatePalette(&pal.head);
     HPALETTE old_pal = SelectPalette(dc, hp, FALSE);
     RealizePalette(dc);

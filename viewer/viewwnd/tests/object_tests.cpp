@@ -13,6 +13,7 @@
 #include <so_text.h>
 #include "kvviewtest.h"
 #include "kvmswwriter.h"
+#include "kvraster.h"
 #include "w16test.h"
 
 namespace fs = std::filesystem;
@@ -273,6 +274,32 @@ TEST_F(ObjectTest, a_measured_size_scales_with_the_page_resolution) {
     EXPECT_EQ(b[2] - b[0], 8 * 300 / 90);
     EXPECT_EQ(b[3] - b[1], 8 * 300 / 90);
     SendMessage(host.view, VWM_ENDPAGES, 0, 0);
+}
+
+// An icon object shows the icon of the file it names (beside the document), at 32 x 32 pixels of
+// 90 to the inch; a file without icons, or one outside the document's directory, shows the
+// placeholder.
+TEST_F(ObjectTest, icons_of_named_files_are_drawn) {
+    KvImage im;
+    im.w = im.h = 32;
+    im.bits = 24;
+    im.px.assign(32 * 32, 0xFF0000);
+    std::vector<BYTE> ico = kvico_write({im}).data();
+    write_file(dir / "RED.ICO", std::string(ico.begin(), ico.end()));
+    write_file(dir / "PLAIN.TXT", "no icon here");
+    write_file(fs::path(w16test_root()) / "OTHER.ICO", std::string(ico.begin(), ico.end()));
+    view_doc("c A\nobj 1 0 0 flags=4 src=8 link=RED.ICO off=0 ownw=32 ownh=32\np\n", {});
+    RECT rc;
+    GetWindowRect(display(), &rc);
+    std::vector<int> b = box(pixels(), rc.right - rc.left, k_red);
+    EXPECT_EQ(b[2] - b[0], 32);
+    EXPECT_EQ(b[3] - b[1], 32);
+    for (const char* link : {"PLAIN.TXT", "..\\OTHER.ICO", "RED.ICO off=3"}) {
+        view_doc(std::string("c A\nobj 1 1200 900 src=8 link=") + link + " ownw=32 ownh=32\np\n",
+                 {});
+        EXPECT_EQ(count(pixels(), k_red), 0) << link;
+        EXPECT_GT(count(pixels(), k_grey), 1000) << link << ": the placeholder";
+    }
 }
 
 // Records that cannot be drawn, for damaged or hostile reasons, show the crossed grey box and
