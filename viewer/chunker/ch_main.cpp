@@ -233,6 +233,17 @@ HGLOBAL ch_rebuild(CHSTATE* st, WORD section, WORD chunk) {
         if (!(e->bFlags2 & CHCE2_NORESTORE)) su_restore(st, e->dwStatePos);
         ch_chunk_start(st, chunk, e);
         ch_read(st);
+    } catch (const W16ThrowException& x) {
+        if (!st->bClosed) {
+            ch_write_done(st);
+            ch_cache_forget(st, h);
+            st->wMode = mode;
+            throw;
+        }
+        // The chunk was whole before the filter bailed out further on, as when it was first
+        // built, which kept it: it is kept again, and the catch point the bail-out took is armed
+        // once more for the work around the rebuild.
+        if (x.target) UTPUSHBAILOUT(const_cast<LPCATCHBUF>(x.target));
     } catch (...) {
         ch_write_done(st);
         ch_cache_forget(st, h);

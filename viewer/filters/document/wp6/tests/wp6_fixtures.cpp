@@ -20,6 +20,12 @@ std::vector<KvFixture> ks89wp6_fixtures() {
     KvBytes after = kvwp6_text("after the page\n");
     body.insert(body.end(), after.begin(), after.end());
     out.push_back({"fonts", WP6_ID, kvwp6_file(p, body).data()});
+    // A paragraph longer than a chunk, then a function too short for its frame: the read bails
+    // out after the first chunk is whole, and a rebuild of that chunk keeps it as the first
+    // building did.
+    KvBytes long_then_bad = kvwp6_text(std::string(6000, 'w'));
+    for (BYTE b : {0xD4, 0x00, 0x02, 0x00}) long_then_bad.push_back(b);
+    out.push_back({"bail_after_full_chunk", WP6_ID, kvwp6_file(KvWp6Prefix{}, long_then_bad).data()});
     const std::vector<KvDamage<KvRec>> rows = {
         {"zero_size_function", kvdamage_le16("body", 3, 2)},
         {"index_count_zero", kvdamage_le16("index_count", 0)},
