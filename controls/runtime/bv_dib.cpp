@@ -2,6 +2,7 @@
 // the bits) read with every size checked against the block; bitmaps to packed DIBs and back,
 // palettes from a DIB's colours and from the whole system palette, and captures of a screen
 // rectangle or a window as a bitmap or a DIB.
+#include <cstdint>
 #include <cstring>
 #include "bv_dib.h"
 
@@ -70,6 +71,8 @@ bool bv_dib_read(const BYTE* p, DWORD size, BVDIBINFO* out) {
     out->palette = out->colours * (out->windows ? 4 : 3);
     out->offset = (DWORD)out->header + out->palette;
     if (out->width == 0 || out->height == 0 || out->colours > 0x10000) return false;
+    // The most negative size has no magnitude in its own width: no file holds such a picture.
+    if (out->width == INT32_MIN || out->height == INT32_MIN) return false;
     if (out->offset > size) return false;
     LONG h = out->height < 0 ? -out->height : out->height,
          w = out->width < 0 ? -out->width : out->width;

@@ -259,6 +259,8 @@ TEST_F(Dib, DamagedDibsAreRefused) {
         {"colours_used_huge", 32, 0x7FFFFFFF, 0},
         {"bits_cut_short", -1, 0, 10},
         {"huge_dimensions", 4, 0x7FFFFFFF, 0},
+        {"height_most_negative", 8, 0x80000000, 0},
+        {"width_most_negative", 4, 0x80000000, 0},
         {"table_cut_short", -1, 0, 8 * 8 * 1 + 100},
     };
     for (const Row& r : rows) {
