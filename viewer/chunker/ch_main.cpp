@@ -400,7 +400,11 @@ void ch_select_section(CHSTATE* st, WORD section) {
 void ch_add_section(CHSTATE* st) {
     WORD n = st->wSectionCount;
     WORD cur = st->wCurSection;
-    UINT size = (UINT)((n + 1) * sizeof(CHSECTION));
+    // A local block holds at most 65,535 bytes: a table that would not fit ends the file as
+    // memory running out does (its size in a 16-bit word would wrap and the record land past it).
+    DWORD need = (DWORD)(n + 1) * sizeof(CHSECTION);
+    if (need > 0xFFFF) ch_bail(UTBAIL_NOMEMORY);
+    UINT size = (UINT)need;
     HLOCAL h = 0;
     if (st->sections) {
         LocalUnlock(st->hSections);

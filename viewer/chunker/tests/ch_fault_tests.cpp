@@ -115,6 +115,20 @@ TEST(ChFault, UnbalancedSubdocumentStillEndsTheFile) {
     chdoc_close(d);
 }
 
+// Sections past what the local heap's section table holds (a block of at most 65,535 bytes) end
+// the file as memory running out does; none is written past the table.
+TEST(ChFault, MoreSectionsThanTheTableHoldsEndTheFile) {
+    std::string script = "type 0\nc a\np\n";
+    for (int i = 0; i < 450; ++i) script += "sec\ntype 0\nc a\np\n";
+    ChDoc d = script_doc(script + "eof\n");
+    ASSERT_TRUE(d.chunker);
+    int code = with_catch([&] { chdoc_read_all(d, 5000); });
+    EXPECT_TRUE(code == 0 || code == UTBAIL_NOMEMORY) << code;
+    EXPECT_GT(chdoc_sections(d), 255u);
+    EXPECT_LE(chdoc_sections(d) * sizeof(CHSECTION), 0xFFFFu);
+    chdoc_close(d);
+}
+
 TEST(ChFault, FilterBailOutReachesTheCatchPoint) {
     ChDoc d = script_doc("type 0\nc a\nbail\n");
     WORD s, f;
