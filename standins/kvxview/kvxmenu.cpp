@@ -20,7 +20,8 @@ const char kvxmenu_usage[] =
     "  --menu-command PATH  choose a popup menu item by its texts, e.g. Preview or\n"
     "                  \"Options>Display...\"\n"
     "  --dialog NAME   open a dialog as a user does: display, display-more, clipboard,\n"
-    "                  clipboard-more, font, find, print, print-setup or print-options;\n"
+    "                  clipboard-more, font, find, print, print-setup, print-options or\n"
+    "                  print-more; the print ones on w16's page printer when WIN.INI has none;\n"
     "                  with --png the picture is the dialog's when it first waits for input\n"
     "  --dialog-do STEP  a step on that dialog after its picture (repeatable, in order):\n"
     "                  check:ID, uncheck:ID, text:ID=TEXT, select:ID=ITEM or press:ID;\n"
@@ -47,6 +48,7 @@ const DialogRoute k_routes[] = {
     {"find", VWM_FINDDIALOG, 0, {}},
     {"print-setup", VWM_PRINTSETUP, 0, {}},
     {"print", VWM_PRINT, 0, {}},
+    {"print-more", VWM_DODIALOG, MAKELONG(LODLG_PRINTOPTIONS, VWDLG_CATEGORY), {103}},
 };
 
 const DialogRoute* route_of(const std::string& name) {
@@ -315,4 +317,25 @@ int kvxmenu_run(HWND view, const KvxMenuOptions& o, const std::string& png, bool
         print_menu(popup, 0);
     }
     return 0;
+}
+
+namespace {
+const char k_lent_device[] = "W16 Page Printer";
+} // namespace
+
+KvxLentPrinter::KvxLentPrinter(const KvxMenuOptions& o) {
+    if (o.dialog.compare(0, 5, "print") != 0) return;
+    char have[128] = "";
+    GetProfileString("windows", "device", "", have, sizeof have);
+    if (have[0]) return;
+    std::string port = std::string(W16_PRINTER_DRIVER) + ",C:\\KVXPAGE.PDF";
+    WriteProfileString("windows", "device", (std::string(k_lent_device) + "," + port).c_str());
+    WriteProfileString("devices", k_lent_device, port.c_str());
+    lent = true;
+}
+
+KvxLentPrinter::~KvxLentPrinter() {
+    if (!lent) return;
+    WriteProfileString("windows", "device", nullptr);
+    WriteProfileString("devices", k_lent_device, nullptr);
 }

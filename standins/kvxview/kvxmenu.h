@@ -27,3 +27,11 @@ bool kvxmenu_wanted(const KvxMenuOptions& o);
 // 4 no menu for this view, 5 refused (a greyed item, a disabled control, or the view window's
 // answer, said on standard error).
 int kvxmenu_run(HWND view, const KvxMenuOptions& o, const std::string& png, bool* pictured);
+
+// The print dialogs run only for a known printer: while it lives, a session whose WIN.INI names
+// no default printer has w16's page printer as its default, taken away again at the end.
+struct KvxLentPrinter {
+    explicit KvxLentPrinter(const KvxMenuOptions& o);
+    ~KvxLentPrinter();
+    bool lent = false;
+};

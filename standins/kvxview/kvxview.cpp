@@ -566,6 +566,7 @@ int run(const Options& o) {
         fprintf(stderr, "kvxview: %s: %s\n", o.file.c_str(), why.c_str());
         return 1;
     }
+    KvxLentPrinter lent(o.menus);
     KvxHost host;
     if (!kvxhost_load(&host, w16_self_instance(), w16_host_to_dos(own_dir()), &why) ||
         !kvxhost_create(&host, o.width, o.height)) {

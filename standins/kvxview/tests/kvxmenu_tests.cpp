@@ -3,6 +3,7 @@
 // kept in KV89PRF.BIN for the next run, and the answers for unknown names and greyed items.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,7 +52,9 @@ TEST(KvxviewMenus, TheDocumentMenuIsPrintedAndItsCommandsChosen) {
 TEST(KvxviewMenus, DialogsMatchTheirGoldenPictures) {
     forget_options();
     setenv("W16_SCREEN_BITS", "8", 1);
-    const char* names[] = {"display", "display-more", "clipboard", "clipboard-more", "find"};
+    const char* names[] = {"display",        "display-more", "clipboard",
+                           "clipboard-more", "find",         "print-options",
+                           "print-more"};
     for (const char* name : names) {
         std::string png = w16test_root() + "/dialog_" + name + ".png";
         fs::remove(png);
@@ -102,6 +105,31 @@ TEST(KvxviewMenus, ClipboardChoicesAreKeptForTheNextRun) {
     std::ifstream h(file, std::ios::binary);
     std::string more((std::istreambuf_iterator<char>(h)), {});
     EXPECT_EQ(more[426], 0) << "VWOPT_SSGRIDLINES cleared";
+    forget_options();
+}
+
+TEST(KvxviewMenus, PrintOptionsKeepTheJobNameAndMarginsOnAPrinterLentForTheRun) {
+    forget_options();
+    ToolRun r = kvxview("--dialog print-options --dialog-do text:505=Lumivex --dialog-do press:1 '" +
+                        k_rtf + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file = option_file();
+    ASSERT_FALSE(file.empty());
+    std::ifstream f(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_EQ(bytes.size(), 1276u);
+    EXPECT_EQ(std::string(bytes.c_str() + 216), "Lumivex") << "VWOPT_JOBNAME";
+    // The printer was the run's alone: the session's WIN.INI names it no more.
+    std::error_code ec;
+    int inis = 0;
+    for (auto& e : fs::recursive_directory_iterator(w16test_root() + "/kvxroot", ec)) {
+        if (strcasecmp(e.path().filename().c_str(), "WIN.INI") != 0) continue;
+        ++inis;
+        std::ifstream w(e.path(), std::ios::binary);
+        std::string ini((std::istreambuf_iterator<char>(w)), {});
+        EXPECT_EQ(ini.find("KVXPAGE"), std::string::npos) << ini;
+    }
+    EXPECT_EQ(inis, 1);
     forget_options();
 }
 

@@ -70,6 +70,8 @@ W16EXPORT BOOL LODISPLAYOPTIONSDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT BOOL LODISPLAYMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT BOOL LOCLIPBOARDOPTIONSDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 W16EXPORT BOOL LOCLIPBOARDMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
+// Print Options: its parameter is a print parameter block without a PRINTDLG.
+W16EXPORT BOOL LOPRINTOPTIONSDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // More Print Options: its parameter is a print parameter block, of which it reads the context.
 W16EXPORT BOOL LOPRINTMOREDIALOG(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 // Find: its parameter is the VWFINDREC it fills.

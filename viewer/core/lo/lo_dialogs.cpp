@@ -109,8 +109,7 @@ WORD lo_template(WORD id, DLGPROC proc, HWND parent, LPVOID param) {
 } // namespace
 
 // Runs the dialog the request names, modal over parent; its parameter is as the id's table says.
-// The dialogs of template 1002 and 1009 are not in this library: they answer that
-// they could not be created.
+// The dialog of template 1009 is not in this library: it answers that it could not be created.
 W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
     if (HIWORD(request) != VWDLG_CATEGORY) return LODLG_NOTOURS;
     switch (LOWORD(request)) {
@@ -129,19 +128,67 @@ W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
         if (!param) return LODLG_NOWINDOW;
         return lo_template(1004, LOPRINTMOREDIALOG, parent, param);
     case LODLG_PRINTOPTIONS:
+        if (!param) return LODLG_NOWINDOW;
+        return lo_template(1002, LOPRINTOPTIONSDIALOG, parent, param);
     case LODLG_FILTERLIST: return LODLG_NOWINDOW;
     default: return LODLG_NOTOURS;
     }
 }
 
-// The Print dialog's hook. Options... (1025) needs the Print Options dialog, which this library
-// does not have: the button is disabled.
+namespace {
+
+// Options... of the Print dialog: Print Options for the printer now chosen in the dialog. The
+// window's information context and flags are kept, one for the chosen printer stands in while
+// Print Options runs, and afterwards the kept ones are put back and the page metrics computed
+// again for them, so the window's description is as it was.
+void lo_print_options(HWND dlg, const PRINTDLG* pd) {
+    LOPRINTPARAM* p = pd ? (LOPRINTPARAM*)pd->lCustData : nullptr;
+    if (!p || !p->printer_info || !pd->hDevMode || !pd->hDevNames) return;
+    const char* names = (const char*)GlobalLock(pd->hDevNames);
+    const void* devmode = GlobalLock(pd->hDevMode);
+    DWORD size = names ? GlobalSize(pd->hDevNames) : 0;
+    if (names && devmode && size >= sizeof(DEVNAMES)) {
+        DEVNAMES dn;
+        memcpy(&dn, names, sizeof dn);
+        // Each name must start inside the block and end there.
+        auto name = [&](WORD off) -> const char* {
+            if (off < sizeof dn || off >= size) return nullptr;
+            return memchr(names + off, 0, size - off) ? names + off : nullptr;
+        };
+        const char* driver = name(dn.wDriverOffset);
+        const char* device = name(dn.wDeviceOffset);
+        const char* output = name(dn.wOutputOffset);
+        VWPRINTERINFO* pi = (VWPRINTERINFO*)p->printer_info;
+        HDC kept_ic = pi->ic;
+        WORD kept_flags = pi->flags;
+        HDC ic = driver && device && output ? CreateIC(driver, device, output, devmode) : 0;
+        if (ic) {
+            pi->ic = ic;
+            pi->flags |= VWPI_IC;
+            LODODIALOG((DWORD)MAKELONG(LODLG_PRINTOPTIONS, VWDLG_CATEGORY), dlg, p);
+            DeleteDC(ic);
+            pi->ic = kept_ic;
+            pi->flags = kept_flags;
+            if (p->recompute) p->recompute(pi, (LPBYTE)p->context);
+        }
+    }
+    if (names) GlobalUnlock(pd->hDevNames);
+    if (devmode) GlobalUnlock(pd->hDevMode);
+}
+
+} // namespace
+
+// The Print dialog's hook; it keeps the PRINTDLG on the dialog's own window for Options....
 W16EXPORT UINT LOPRINTDLGHOOKPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) {
         const PRINTDLG* pd = (const PRINTDLG*)lp;
         const LOPRINTPARAM* p = pd ? (const LOPRINTPARAM*)pd->lCustData : nullptr;
+        SetWindowLong(dlg, DWL_USER, (LONG_PTR)pd);
         lo_hook_init(dlg, p ? p->context : 0);
-        if (HWND options = GetDlgItem(dlg, psh2)) EnableWindow(options, FALSE);
+        return 1;
+    }
+    if (msg == WM_COMMAND && wp == psh2) {
+        lo_print_options(dlg, (const PRINTDLG*)GetWindowLong(dlg, DWL_USER));
         return 1;
     }
     return lo_hook_help(dlg, msg, wp, lp, LODLG_PRINT) ? 1 : 0;

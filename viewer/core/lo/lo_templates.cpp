@@ -1,8 +1,9 @@
 // The dialog templates of KV89LO: 1000, the printing progress dialog, 1001, the library's
 // form of the common Print dialog (the common dialogs' control ids, with Options... 1025), and
-// the option dialogs: 1003 Display Options, 1005 its More page, 1007 Clipboard Options and 1008
+// the option dialogs: 1002 Print Options, 1003 Display Options, 1005 its More page, 1007 Clipboard Options and 1008
 // its More page; 1004 More Print Options; 1006 Find.
 #include <w16/commdlg.h>
+#include <kvmus.h>
 #include "lo_private.h"
 
 namespace {
@@ -162,6 +163,40 @@ const W16DLGITEMDEF k_print_more_items[] = {
     {"BUTTON", "Print border", 412, k_check | WS_GROUP, 16, 202, 134, 10},
 };
 
+constexpr DWORD k_spin = WS_VISIBLE | MSS_VERTICAL;
+constexpr DWORD k_margin = k_edit | ES_READONLY;
+
+const W16DLGITEMDEF k_print_options_items[] = {
+    {"BUTTON", "OK", IDOK, k_ok, 212, 4, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 212, 20, 40, 14},
+    {"BUTTON", "Help", 102, k_push, 212, 36, 40, 14},
+    {"BUTTON", "More...", 103, k_push, 212, 58, 40, 14},
+    {"BUTTON", "Sample", 215, k_group, 170, 96, 82, 114},
+    {"BUTTON", "Default font", 223, k_group, 8, 4, 156, 44},
+    {"STATIC", "Times New Roman  - Italic - 10 point", 224, k_left, 14, 18, 146, 8},
+    {"BUTTON", "Change", 104, k_push, 16, 28, 38, 14},
+    {"BUTTON", "Header && Header font", 225, k_group, 8, 52, 156, 58},
+    {"BUTTON", "Print header", 401, k_check, 16, 66, 58, 10},
+    {"STATIC", "Times New Roman  - Italic - 10 point", 222, k_left, 14, 80, 130, 8},
+    {"BUTTON", "Change", 105, k_push, 16, 90, 38, 14},
+    {"BUTTON", "Job Name", 226, k_group, 8, 114, 156, 40},
+    {"EDIT", "", 505, k_edit, 14, 128, 142, 12},
+    {"STATIC", "Use %f for file name", 227, k_text, 12, 142, 144, 8},
+    {"BUTTON", "Page margins", 214, k_group, 8, 158, 156, 52},
+    {"STATIC", "Top:", 209, k_left, 16, 178, 27, 8},
+    {"STATIC", "Bottom:", 210, k_left, 16, 194, 27, 8},
+    {"STATIC", "Left:", 211, k_left, 90, 178, 27, 8},
+    {"STATIC", "Right:", 212, k_left, 90, 194, 27, 8},
+    {"EDIT", "", 501, k_margin, 44, 174, 26, 12},
+    {"EDIT", "", 502, k_margin, 44, 190, 26, 12},
+    {"EDIT", "", 503, k_margin, 118, 174, 26, 12},
+    {"EDIT", "", 504, k_margin, 118, 190, 26, 12},
+    {"KVXMUS", "", 601, k_spin, 71, 174, 8, 12},
+    {"KVXMUS", "", 604, k_spin, 145, 190, 8, 12},
+    {"KVXMUS", "", 602, k_spin, 71, 190, 8, 12},
+    {"KVXMUS", "", 603, k_spin, 145, 174, 8, 12},
+};
+
 #define LO_ITEMS(a) a, (int)(sizeof a / sizeof *a)
 
 const W16DLGTEMPLATE k_display = {k_frame, 68, 38, 216, 160, "Display Options", nullptr, nullptr,
@@ -174,6 +209,8 @@ const W16DLGTEMPLATE k_clipboard = {k_frame, 100, 38, 214, 230, "Clipboard Optio
 const W16DLGTEMPLATE k_clipboard_more = {k_frame, 68, 28, 182, 130, "More Clipboard Options",
                                          nullptr, nullptr, 8, "MS Sans Serif",
                                          LO_ITEMS(k_clipboard_more_items)};
+const W16DLGTEMPLATE k_print_options = {k_frame, 38, 24, 256, 216, "Print Options", nullptr,
+                                        nullptr, 8, "Helv", LO_ITEMS(k_print_options_items)};
 const W16DLGTEMPLATE k_print_more = {k_frame, 70, 46, 222, 226, "More Print Options", nullptr,
                                      nullptr, 8, "MS Sans Serif", LO_ITEMS(k_print_more_items)};
 const W16DLGTEMPLATE k_find = {k_frame, 46, 32, 218, 54, "Find", nullptr, nullptr, 8,
@@ -214,6 +251,7 @@ const W16DLGTEMPLATE k_print = {
 const W16RESOURCE lo_resources[] = {
     {RT_DIALOG, MAKEINTRESOURCE(1000), &k_progress, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1001), &k_print, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1002), &k_print_options, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1003), &k_display, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1004), &k_print_more, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1005), &k_display_more, sizeof(W16DLGTEMPLATE)},

@@ -126,7 +126,6 @@ TEST_F(LoDialogs, PrintDialogOnTheLibrarysTemplateWithHelpFromAnyDepth) {
     LOPRINTPARAM p{&pd, nullptr, 0, nullptr};
     w16_test_on_modal([](HWND dlg) {
         EXPECT_EQ(w16_test_dialog_id(dlg), 1001u);
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, psh2))) << "Options... has no dialog here";
         press(dlg, pshHelp);
         press(dlg, psh1);
     });

@@ -11,29 +11,6 @@
 
 namespace {
 
-std::vector<LPARAM> g_helps;
-
-LRESULT parent_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == VWN_HELP) g_helps.push_back(lp);
-    return DefWindowProc(h, msg, wp, lp);
-}
-
-void press(HWND dlg, int id) {
-    SendMessage(dlg, WM_COMMAND, (WPARAM)id, MAKELPARAM(GetDlgItem(dlg, id), BN_CLICKED));
-}
-
-// A user's click on a box or radio button, through the control itself.
-void click(HWND dlg, int id) {
-    SendDlgItemMessage(dlg, id, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    SendDlgItemMessage(dlg, id, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-}
-
-std::string text_of(HWND dlg, int id) {
-    char t[200] = "";
-    GetDlgItemText(dlg, id, t, sizeof t);
-    return t;
-}
-
 VWFONTREQ font(const char* face, WORD half_points, WORD style) {
     VWFONTREQ f;
     memset(&f, 0, sizeof f);
@@ -43,28 +20,9 @@ VWFONTREQ font(const char* face, WORD half_points, WORD style) {
     return f;
 }
 
-class LoOptionDialogs : public testing::Test {
+class LoOptionDialogs : public LoStoreTest {
   protected:
-    HWND parent = 0;
-    void SetUp() override {
-        static const LOOPTIONCALLBACKS cb = {get_option, set_option};
-        LOINIT(&cb);
-        g_opts.clear();
-        g_bytes.clear();
-        g_writes.clear();
-        g_helps.clear();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = parent_proc;
-        wc.hInstance = w16_self_instance();
-        wc.lpszClassName = "LOOPTPARENT";
-        RegisterClass(&wc);
-        parent = CreateWindow("LOOPTPARENT", "", WS_OVERLAPPED, 0, 0, 200, 100, 0, 0,
-                              w16_self_instance(), nullptr);
-    }
-    void TearDown() override {
-        DestroyWindow(parent);
-        LODEINIT();
-    }
+    LoOptionDialogs() : LoStoreTest("LOOPTPARENT") {}
     void set_font(WORD id, const VWFONTREQ& f) {
         g_bytes[id] = std::string((const char*)&f, sizeof f);
     }

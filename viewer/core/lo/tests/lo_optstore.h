@@ -1,7 +1,9 @@
 // A small option store for the tests of KV89LO's menus and dialogs: the view window's option
-// routines over a map, word-sized options read and written as words, every write logged.
+// routines over a map, word-sized options read and written as words, every write logged; and
+// the dialog tests' parent window and user actions.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <cstring>
 #include <map>
 #include <string>
@@ -64,5 +66,58 @@ LONG set_option(DWORD_PTR, DWORD id, DWORD, LPVOID value) {
     g_writes.push_back(std::to_string(LOWORD(id)) + "=" + std::to_string(v));
     return 1;
 }
+
+// The VWN_HELP requests the dialogs' parent window received.
+std::vector<LPARAM> g_helps;
+
+LRESULT parent_proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == VWN_HELP) g_helps.push_back(lp);
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+void press(HWND dlg, int id) {
+    SendMessage(dlg, WM_COMMAND, (WPARAM)id, MAKELPARAM(GetDlgItem(dlg, id), BN_CLICKED));
+}
+
+// A user's click on a box or radio button, through the control itself.
+void click(HWND dlg, int id) {
+    SendDlgItemMessage(dlg, id, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendDlgItemMessage(dlg, id, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+std::string text_of(HWND dlg, int id) {
+    char t[200] = "";
+    GetDlgItemText(dlg, id, t, sizeof t);
+    return t;
+}
+
+// A test over the option store: the library started on it, the store and the help log empty,
+// and a parent window for the dialogs. Each test file names its own parent class, so that the
+// class's procedure is the file's and the helps land in its own log.
+class LoStoreTest : public testing::Test {
+  protected:
+    explicit LoStoreTest(const char* parent_class) : parent_class_(parent_class) {}
+    const char* parent_class_;
+    HWND parent = 0;
+    void SetUp() override {
+        static const LOOPTIONCALLBACKS cb = {get_option, set_option};
+        LOINIT(&cb);
+        g_opts.clear();
+        g_bytes.clear();
+        g_writes.clear();
+        g_helps.clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = parent_proc;
+        wc.hInstance = w16_self_instance();
+        wc.lpszClassName = parent_class_;
+        RegisterClass(&wc);
+        parent = CreateWindow(parent_class_, "", WS_OVERLAPPED, 0, 0, 200, 100, 0, 0,
+                              w16_self_instance(), nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(parent);
+        LODEINIT();
+    }
+};
 
 } // namespace
