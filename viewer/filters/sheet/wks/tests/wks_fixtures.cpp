@@ -165,9 +165,7 @@ std::vector<KvFixture> ks89wks_fixtures() {
     out.push_back({"compound_without_mn0", 1407, wks_compound(wk1.data(), "Other")});
     KvLotus win = wks_works_win();
     out.push_back({"works_win", 1426, win.data()});
-    out.push_back({"works_win_54ff", 1432, wks_works_win(0x54FF).data()});
-    out.push_back({"works_win_mn0", 1426, wks_compound(win.data())});
-    const size_t win_at = out.size() - 3;
+    const size_t win_at = out.size() - 1;
     std::vector<KvDamage<KvRec>> rows = {
         {"range_negative_column", kvdamage_le16("range.1", 0x8000, 4)},
         {"range_length_10", kvdamage_le16("range.1", 10, 2)},
@@ -219,6 +217,8 @@ std::vector<KvFixture> ks89wks_fixtures() {
 std::vector<KvFixture> wks_test_fixtures() {
     std::vector<KvFixture> out = ks89wks_fixtures();
     KvLotus win = wks_works_win();
+    out.push_back({"works_win_54ff", 1432, wks_works_win(0x54FF).data()});
+    out.push_back({"works_win_mn0", 1426, wks_compound(win.data())});
     std::vector<KvDamage<KvRec>> win_rows;
     // Truncations inside every record of the Works for Windows sheet.
     static const char* win_kinds[] = {

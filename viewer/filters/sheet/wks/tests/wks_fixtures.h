@@ -40,6 +40,7 @@ std::vector<BYTE> wks_compound(const std::vector<BYTE>& sheet, const char* name 
 
 std::vector<KvFixture> ks89wks_fixtures();
 std::vector<KvFixture> ks89wks_crashers();
-// The fixtures and, for the tests alone (the sweep cuts files itself), the Works for Windows sheet
-// cut inside every record.
+// The fixtures and, for the tests alone (the sweep damages the Works for Windows sheet and cuts
+// files itself), that sheet under its other first record and inside a compound file, and cut
+// inside every record.
 std::vector<KvFixture> wks_test_fixtures();
