@@ -14,7 +14,7 @@ void KvLotus::header(unsigned type, unsigned len, const std::string& kind) {
 
 void KvLotus::cell_header(BYTE format, unsigned col, unsigned row) {
     if (wide_) {
-        rec_.le16(col | page_ << 8).le16(row).le16(0);
+        rec_.le16(col | page_ << 8).le16(row).le16(style_);
         return;
     }
     rec_.u8(format).le16(col | page_ << 8).le16(row);
@@ -104,6 +104,33 @@ KvLotus& KvLotus::formula_text(unsigned col, unsigned row, const std::string& te
     if (quattro_) rec_.u8((BYTE)text.size());
     rec_.text(text).u8(0);
     return *this;
+}
+
+KvLotus& KvLotus::win_format(const std::vector<BYTE>& data) {
+    return record(0x5456, data, "winformat");
+}
+
+KvLotus& KvLotus::win_style(unsigned w, int k) {
+    header(0x545A, 6, "winstyle");
+    rec_.le16(w).le16(0).le16((unsigned)k & 0xFFFF);
+    return *this;
+}
+
+KvLotus& KvLotus::win_number(unsigned col, unsigned row, unsigned long v) {
+    header(0x545B, head() + 4, "winnumber");
+    cell_header(KVLOTUS_DEFAULT, col, row);
+    rec_.le32((DWORD)v);
+    return *this;
+}
+
+unsigned long KvLotus::win_integer(long v, bool hundredths) {
+    return (((unsigned long)v << 2) & 0xFFFFFFFFul) | 2 | (hundredths ? 1 : 0);
+}
+
+unsigned long KvLotus::win_double(double v, bool hundredths) {
+    unsigned long long b;
+    memcpy(&b, &v, 8);
+    return (unsigned long)((b >> 32) & 0xFFFFFFFCull) | (hundredths ? 1 : 0);
 }
 
 KvLotus& KvLotus::eof() {

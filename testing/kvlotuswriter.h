@@ -1,6 +1,7 @@
 // Test helper: a writer of worksheets of the 1-2-3 Release 1/2 record layout (WKS, WK1, Symphony,
-// VP-Planner, Quattro, Works for DOS): records {type, length, data}, cells with the Lotus cell
-// header {format byte, column word, row word}. Each record's offset is named "kind.N" (N the
+// VP-Planner, Quattro, Works for DOS and Windows): records {type, length, data}, cells with the
+// Lotus cell header {format byte, column word, row word} (Works for Windows and Quattro Pro 5.0:
+// {column word, row word, style word}). Each record's offset is named "kind.N" (N the
 // record's number from 0) for damage rows to aim at.
 //
 //   KvLotus w(0x406);
@@ -58,6 +59,21 @@ class KvLotus {
         page_ = p;
         return *this;
     }
+    // The style word of the wide cell headers that follow.
+    KvLotus& style(unsigned s) {
+        style_ = s;
+        return *this;
+    }
+    // Works for Windows (first record 0xFF or 0x54FF, wide headers): a format record of the
+    // series (0x5456; every one of a series the same size), a cell style (0x545A: style word w,
+    // a word 0, the series index k) and a number cell (0x545B) of its dword as stored.
+    KvLotus& win_format(const std::vector<BYTE>& data);
+    KvLotus& win_style(unsigned w, int k);
+    KvLotus& win_number(unsigned col, unsigned row, unsigned long v);
+    // The stored dword of an integer (bit 1) and of the upper half of a double, with bit 0 for a
+    // value in hundredths.
+    static unsigned long win_integer(long v, bool hundredths = false);
+    static unsigned long win_double(double v, bool hundredths = false);
 
     const KvRec& rec() const { return rec_; }
     std::vector<BYTE> data() const { return rec_.data(); }
@@ -68,6 +84,7 @@ class KvLotus {
     KvRec rec_;
     unsigned count_ = 0;
     unsigned page_ = 0;
+    unsigned style_ = 0;
     bool quattro_ = false;
     bool wide_ = false;
     unsigned head() const { return wide_ ? 6 : 5; }

@@ -58,6 +58,7 @@ WORD wks_convert(const WKSSTATE* st, BYTE* t, WORD n) {
     WORD out = 0;
     for (WORD i = 0; i < n; ++i) {
         BYTE b = t[i];
+        if (st->variant == WKS_WORKSWIN && b == 0x19) b = 0xB6;
         if (st->variant == WKS_SYMPHONY) {
             if (b == 0x19 || b == 0x9D) b = ' ';
             if (b == 0x14 || b == 0x98) continue;
@@ -76,11 +77,14 @@ WORD wks_convert(const WKSSTATE* st, BYTE* t, WORD n) {
 }
 
 // A label record's text from the reading position: the prefix (labels), Quattro's length byte,
-// the bytes up to a 0 byte, the record's end or the limit.
-void wks_label(WKSSTATE* st, VWSOBLOCK* so, bool prefix) {
+// the bytes up to a 0 byte, the record's end or the limit. Works for Windows labels have no
+// prefix: their style gives the alignment.
+void wks_label(WKSSTATE* st, VWSOBLOCK* so, bool prefix, WORD style) {
     WORD align = SOCALIGN_LEFT;
     WORD limit = WKS_TEXTMAX;
-    if (prefix) {
+    if (st->variant == WKS_WORKSWIN) {
+        wks_win_align(st, style, &align);
+    } else if (prefix) {
         int p = VWIOGETC(st->r);
         --limit;
         align = p == '"' || p == '`' ? SOCALIGN_RIGHT
@@ -107,15 +111,23 @@ void wks_error_cell(WKSSTATE* st, VWSOBLOCK* so) {
     so_call<SO_PUTDATACELL>(so, wks_cell(st, SOSTORE_ERROR));
 }
 
+// The display fields of a number cell: the Lotus format byte, or the Works for Windows style.
+void wks_cell_format(const WKSSTATE* st, WORD format, SODATACELL* c, bool integer) {
+    if (st->variant == WKS_WORKSWIN)
+        wks_win_format(st, format, c);
+    else
+        wks_format(st, (BYTE)format, c, integer);
+}
+
 // A number cell of the cached value: an error for an all-ones exponent.
-void wks_number(WKSSTATE* st, VWSOBLOCK* so, const BYTE* v, BYTE format) {
+void wks_number(WKSSTATE* st, VWSOBLOCK* so, const BYTE* v, WORD format) {
     if ((kv_get16(v + 6) & 0x7FF0) == 0x7FF0) {
         wks_error_cell(st, so);
         return;
     }
     SODATACELL* c = wks_cell(st, SOSTORE_DOUBLE);
     memcpy(c->value, v, 8);
-    wks_format(st, format, c, false);
+    wks_cell_format(st, format, c, false);
     so_call<SO_PUTDATACELL>(so, c);
 }
 
@@ -162,7 +174,7 @@ void wks_empty_cell(WKSSTATE* st, VWSOBLOCK* so) {
 void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, DWORD at) {
     wks_seek(st, at);
     WKSREC h = wks_header(st);
-    BYTE format;
+    WORD format;
     SHORT page;
     WORD row, c;
     wks_cell_header(st, &format, &page, &row, &c);
@@ -170,7 +182,7 @@ void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, DWORD at) {
     case WKR_INTEGER: {
         SODATACELL* cell = wks_cell(st, SOSTORE_LONG);
         kv_put32(cell->value, (DWORD)(LONG)(SHORT)wks_word(st));
-        wks_format(st, format, cell, true);
+        wks_cell_format(st, format, cell, true);
         so_call<SO_PUTDATACELL>(so, cell);
         break;
     }
@@ -181,8 +193,24 @@ void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, DWORD at) {
         wks_number(st, so, v, format);
         break;
     }
-    case WKR_LABEL: wks_label(st, so, true); break;
-    case WKR_STRING: wks_label(st, so, false); break;
+    case WKR_LABEL: wks_label(st, so, true, format); break;
+    case WKR_STRING: wks_label(st, so, false, format); break;
+    case WKR_WINNUMBER: {
+        // Bit 1: a 30-bit integer; else the upper half of a double. Bit 0: a hundredth.
+        DWORD v = wks_dword(st);
+        SODATACELL* cell;
+        if (v & 2) {
+            cell = wks_cell(st, SOSTORE_LONG);
+            kv_put32(cell->value, (DWORD)((LONG)v >> 2));
+        } else {
+            cell = wks_cell(st, SOSTORE_DOUBLE);
+            kv_put32(cell->value + 4, v & ~3u);
+        }
+        if (v & 1) cell->dwFlags = SOFMT_SCALE100;
+        wks_cell_format(st, format, cell, cell->wStorage == SOSTORE_LONG);
+        so_call<SO_PUTDATACELL>(so, cell);
+        break;
+    }
     case WKR_FORMULA: {
         BYTE v[8];
         vw_get_field(st->r, v, 4);
@@ -196,7 +224,7 @@ void wks_emit_cell(WKSSTATE* st, VWSOBLOCK* so, DWORD at) {
             WKSREC s = wks_header(st);
             if (s.type == WKR_STRING) {
                 wks_cell_header(st, &format, &page, &row, &c);
-                wks_label(st, so, false);
+                wks_label(st, so, false, format);
                 break;
             }
         }

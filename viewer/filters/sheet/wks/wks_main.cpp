@@ -1,7 +1,7 @@
 // KS89WKS, the filter of the WKS family (1-2-3 Release 1 and 2, Symphony, VP-Planner, Mosaic
-// Twin, Quattro, Works for DOS): its id table, the open that finds the variant and scans the
-// header, the announcement of a page with its columns, the read of a page's cells row by row,
-// and its own Tell, Seek and Close.
+// Twin, Quattro, Works for DOS and Windows): its id table, the open that finds the variant and
+// scans the header, the announcement of a page with its columns, the read of a page's cells row by
+// row, and its own Tell, Seek and Close.
 #include "wks_private.h"
 
 namespace {
@@ -27,6 +27,9 @@ const VWIDENTRY k_ids[] = {
 };
 
 void wks_release(WKSSTATE* st) {
+    vw_global_free(&st->formats_handle);
+    st->formats = nullptr;
+    st->format_count = 0;
     if (st->r) VWIOBUFCLOSE(st->r);
     st->r = nullptr;
     if (st->stream) st->stream->Close(st->stream);
@@ -34,7 +37,7 @@ void wks_release(WKSSTATE* st) {
 }
 
 // The variant of the first record and the second's changes to it; false for no file of the
-// family (or of a layout this filter does not read: Works for Windows).
+// family.
 bool wks_variant(WKSSTATE* st) {
     WKSREC h = wks_header(st);
     WORD version = h.len >= 2 ? wks_word(st) : 0;
@@ -51,6 +54,8 @@ bool wks_variant(WKSSTATE* st) {
         }
     } else if (h.type == WKR_WORKSDOS && version == 0) {
         st->variant = WKS_WORKSDOS;
+    } else if (h.type == WKR_WINWORKS1 || h.type == WKR_WINWORKS2) {
+        st->variant = WKS_WORKSWIN;
     } else {
         return false;
     }
@@ -61,11 +66,11 @@ bool wks_variant(WKSSTATE* st) {
     if (h.type == WKR_VPMARK && h.len == 2 && (v == 0 || v == 0xFFFF)) {
         st->variant = WKS_VPPLANNER;
         st->lics = FALSE;
-    } else if (h.type == WKR_WORKSVAR && h.len == 2) {
+    } else if (h.type == WKR_WORKSVAR && h.len == 2 && st->variant != WKS_WORKSWIN) {
         st->variant = (WORD)((st->variant & WKS_FIELDS) | WKS_WORKS);
         st->lics = FALSE;
     }
-    st->def_width = (st->variant & WKS_WORKS) ? 10 : 9;
+    st->def_width = (st->variant & WKS_WORKS) || st->variant == WKS_WORKSWIN ? 10 : 9;
     wks_seek(st, second);
     return true;
 }
@@ -97,7 +102,8 @@ SHORT wks_scan(WKSSTATE* st) {
     for (;;) {
         WKSREC h = wks_header(st);
         if (h.type == WKR_END || h.type == WKR_EOF) return VWERR_OK;
-        if (h.type >= WKR_INTEGER && h.type <= WKR_FORMULA) {
+        if ((h.type >= WKR_INTEGER && h.type <= WKR_FORMULA) ||
+            (h.type == WKR_WINNUMBER && st->variant == WKS_WORKSWIN)) {
             st->has_cells = TRUE;
             st->s.first_cell = h.start;
             return VWERR_OK;
@@ -169,6 +175,19 @@ SHORT wks_scan(WKSSTATE* st) {
         case WKR_WORKSLICS:
             if ((st->variant & WKS_WORKS) && h.len == 0) st->lics = TRUE;
             break;
+        case WKR_WINSKIP:
+            if (st->variant == WKS_WORKSWIN) {
+                // Two words whose sum is skipped after them; a sum that would move back, or
+                // one reaching past the end, ends the header as the end of the data does.
+                LONG sum = (LONG)(SHORT)wks_word(st);
+                sum += (SHORT)wks_word(st);
+                if (sum < 0 || vw_ended(st->r)) return VWERR_OK;
+                DWORD to = h.start + 8 + (DWORD)sum, size = vw_file_size(st->r);
+                if (size != VWREC_NONE && to > size) return VWERR_OK;
+                wks_seek(st, to);
+                continue;
+            }
+            break;
         default: break;
         }
         wks_skip(st);
@@ -211,6 +230,11 @@ SHORT wks_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
     st->s.next_page = -1;
     wks_seek(st, 0);
     SHORT r = wks_variant(st) ? wks_scan(st) : VWERR_BADFORMAT;
+    if (r == VWERR_OK && st->variant == WKS_WORKSWIN) {
+        // Works for Windows labels are Windows ANSI.
+        if (info) info->wCharset = VWCHARSET_ANSI;
+        r = wks_column_formats(st);
+    }
     if (r != VWERR_OK) {
         wks_release(st);
         return r;
@@ -251,7 +275,7 @@ void wks_field_names(WKSSTATE* st, char (*names)[WKS_FIELDNAME + 1]) {
     wks_seek(st, st->name_pos);
     for (;;) {
         WKSREC h = wks_header(st);
-        if (wks_is_end(st, h) || wks_is_cell(h.type)) return;
+        if (wks_is_end(st, h) || wks_is_cell(st, h.type)) return;
         if (h.type == WKR_NAME && h.len == 24) {
             char name[WKS_FIELDNAME + 1] = {};
             vw_read_block(st->r, name, WKS_FIELDNAME);

@@ -45,6 +45,10 @@
 #define WKR_WORKSEND 0x5417
 #define WKR_WINWORKS1 0x00FF
 #define WKR_WINWORKS2 0x54FF
+#define WKR_WINSKIP 0x5464   // Works for Windows: two words whose sum is skipped
+#define WKR_WINFORMAT 0x5456 // Works for Windows: the series of format records
+#define WKR_WINSTYLE 0x545A  // Works for Windows: a cell style
+#define WKR_WINNUMBER 0x545B // Works for Windows: a number cell
 #define WKR_END 0xFFFF // the end of the data, as the record reader gives it
 
 // Sizes.
@@ -54,6 +58,16 @@
 #define WKS_FIELDNAME 16  // characters of a field name
 #define WKS_PAGENAME 23   // characters of a page name
 #define WKS_NONE 0xFFFFFFFFu
+#define WKS_STYLESMAX 65536u // cell styles a style word can name
+
+// A Works for Windows column-format entry, one per cell style.
+typedef struct tagWKSCOLFORMAT {
+    BYTE format; // the first data byte of the format record the style names, 0xFF for none
+    BYTE align;  // label alignment code: 5 general, 2 centre, 1 right, 3 fill, 0 left
+    BYTE type;   // format type (bits 0-4 of the style word)
+    BYTE kind;   // format kind (bits 5-8)
+} WKSCOLFORMAT;
+static_assert(sizeof(WKSCOLFORMAT) == 4, "a column-format entry is 4 bytes");
 
 // The restart state, saved at every chunk boundary.
 #pragma pack(push, 1)
@@ -102,6 +116,10 @@ typedef struct tagWKSSTATE {
     WORD seq_first_row, seq_first_col;
     BYTE text[WKS_TEXTMAX + 2];
     SODATACELL cell;
+    // Works for Windows: the column-format block, an entry per cell style.
+    HGLOBAL formats_handle;
+    WKSCOLFORMAT* formats;
+    DWORD format_count;
 } WKSSTATE;
 
 // One record header: its type and length, its start and where its data begins. A record that
@@ -123,11 +141,19 @@ BYTE wks_byte(WKSSTATE* st);
 WORD wks_word(WKSSTATE* st);
 DWORD wks_dword(WKSSTATE* st);
 // Whether a record type is a cell the page index counts.
-bool wks_is_cell(WORD type);
+bool wks_is_cell(const WKSSTATE* st, WORD type);
 // Whether a record ends the cells of a page.
 bool wks_is_end(const WKSSTATE* st, const WKSREC& h);
-// The cell header of an open cell record: page, row and column.
-void wks_cell_header(WKSSTATE* st, BYTE* format, SHORT* page, WORD* row, WORD* col);
+// The cell header of an open cell record: page, row and column, and its format byte (Lotus
+// layout) or style word (Works for Windows and Quattro Pro 5.0).
+void wks_cell_header(WKSSTATE* st, WORD* format, SHORT* page, WORD* row, WORD* col);
+// Works for Windows: the column-format block (wks_winworks.cpp); VWERR_OK, VWERR_BADFORMAT
+// without the format series or its styles, VWERR_NOMEMORY.
+SHORT wks_column_formats(WKSSTATE* st);
+// The display fields and label alignment of a Works for Windows cell of style word style;
+// false when the style names no entry (the cell keeps its defaults).
+bool wks_win_format(const WKSSTATE* st, WORD style, SODATACELL* c);
+bool wks_win_align(const WKSSTATE* st, WORD style, WORD* align);
 
 // The page index (wks_index.cpp): the column index and extent of a page, the cursors.
 void wks_index_page(WKSSTATE* st, SHORT page);

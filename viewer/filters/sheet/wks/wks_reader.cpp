@@ -40,8 +40,9 @@ DWORD wks_dword(WKSSTATE* st) {
     return vw_get32(st->r);
 }
 
-bool wks_is_cell(WORD type) {
-    return (type >= WKR_INTEGER && type <= WKR_FORMULA) || type == WKR_STRING;
+bool wks_is_cell(const WKSSTATE* st, WORD type) {
+    return (type >= WKR_INTEGER && type <= WKR_FORMULA) || type == WKR_STRING ||
+           (type == WKR_WINNUMBER && st->variant == WKS_WORKSWIN);
 }
 
 bool wks_is_end(const WKSSTATE* st, const WKSREC& h) {
@@ -49,14 +50,17 @@ bool wks_is_end(const WKSSTATE* st, const WKSREC& h) {
            ((st->variant & WKS_FIELDS) && h.type == WKR_WORKSEND);
 }
 
-void wks_cell_header(WKSSTATE* st, BYTE* format, SHORT* page, WORD* row, WORD* col) {
-    // Quattro Pro 5.0's header is column, row and a style word; its cells take the default
-    // format.
-    bool wide = st->variant == WKS_QUATTRO5;
+void wks_cell_header(WKSSTATE* st, WORD* format, SHORT* page, WORD* row, WORD* col) {
+    // The header of Works for Windows and Quattro Pro 5.0 is column, row and a style word;
+    // Quattro Pro 5.0's cells take the default format.
+    bool wide = st->variant == WKS_QUATTRO5 || st->variant == WKS_WORKSWIN;
     *format = wide ? 0xFF : wks_byte(st);
     WORD c = wks_word(st);
     *row = wks_word(st);
-    if (wide) wks_word(st);
+    if (wide) {
+        WORD style = wks_word(st);
+        if (st->variant == WKS_WORKSWIN) *format = style;
+    }
     *col = (WORD)(c & st->col_mask);
     *page = (SHORT)((c >> st->page_shift) & st->page_mask);
 }
@@ -74,8 +78,8 @@ bool wks_next_cell(WKSSTATE* st, WksCellPlace* at) {
     for (;;) {
         WKSREC h = wks_header(st);
         if (wks_is_end(st, h)) return false;
-        if (wks_is_cell(h.type)) {
-            BYTE format;
+        if (wks_is_cell(st, h.type)) {
+            WORD format;
             at->start = h.start;
             wks_cell_header(st, &format, &at->page, &at->row, &at->col);
             wks_skip(st);

@@ -66,6 +66,31 @@ KvLotus wks_works_dos() {
     return w;
 }
 
+KvLotus wks_works_win(unsigned first_type) {
+    KvLotus w(0, first_type);
+    w.wide(true);
+    w.win_format({0x02, 0}).win_format({0x22, 0}).win_format({0x71, 0});
+    w.win_style(0, 0);                     // 0: fixed, 0 places; general alignment
+    w.win_style(2 | 2 << 5 | 3 << 10, 1);  // 1: currency, 2 places; right
+    w.win_style(6, 2);                     // 2: a date
+    w.win_style(5 | 2 << 10, 7);           // 3: hundredths; centre; outside the series
+    w.win_style(3 | 1 << 5 | 1 << 10, -1); // 4: percent, 1 place; left; outside the series
+    w.win_style(5 | 1 << 5 | 4 << 10, 0);  // 5: true or false; fill
+    w.record(0x5464, {2, 0, 1, 0, 0xAA, 0xBB, 0xCC}, "winskip");
+    w.colwidth(0, 14);
+    w.style(1).label(0, 0, 0, "right").style(0).label(1, 0, 0, "caf\xE9\x19");
+    w.style(3).label(2, 0, 0, "mid").style(9).label(3, 0, 0, "none").style(5).label(4, 0, 0, "=");
+    w.style(1).win_number(0, 1, KvLotus::win_integer(-5)).style(4);
+    w.win_number(1, 1, KvLotus::win_double(0.25)).style(3);
+    w.win_number(2, 1, KvLotus::win_integer(1234, true)).style(2);
+    w.win_number(3, 1, KvLotus::win_integer(34816)).style(9);
+    w.win_number(4, 1, KvLotus::win_integer(7));
+    w.style(5).integer(0, 2, 1).style(0).number(1, 2, 3.0).formula_text(2, 2, "wtext");
+    w.style(4).label(1, 3, 0, "last");
+    w.eof();
+    return w;
+}
+
 KvLotus wks_symphony() {
     KvLotus w(0x405);
     std::vector<BYTE> win(128, 0);
@@ -138,6 +163,9 @@ std::vector<KvFixture> ks89wks_fixtures() {
     out.push_back({"numbers_by_column", 1402, wks_numbers(400, 6, true).data()});
     out.push_back({"works_mn0", 1407, wks_compound(wks_works_dos().data())});
     out.push_back({"compound_without_mn0", 1407, wks_compound(wk1.data(), "Other")});
+    KvLotus win = wks_works_win();
+    out.push_back({"works_win", 1426, win.data()});
+    const size_t win_at = out.size() - 1;
     std::vector<KvDamage<KvRec>> rows = {
         {"range_negative_column", kvdamage_le16("range.1", 0x8000, 4)},
         {"range_length_10", kvdamage_le16("range.1", 10, 2)},
@@ -166,6 +194,47 @@ std::vector<KvFixture> ks89wks_fixtures() {
         {"record95_negative", kvdamage_le16("split.2", 0xFFFF, 5)},
     };
     for (const KvFixture& f : kvdamage_fixtures(out[2], vp.rec(), vp_rows)) out.push_back(f);
+    std::vector<KvDamage<KvRec>> win_rows = {
+        {"sum_negative", kvdamage_le16("winskip.10", 0x8000, 4)},
+        {"sum_past_end", kvdamage_le16("winskip.10", 0x7FFF, 4)},
+        {"style_past_block", kvdamage_le16("label.12", 0xFFFF, 8)},
+        {"series_index_past", kvdamage_le16("winstyle.4", 0x7FFF, 8)},
+        {"format_series_missing",
+         [](std::vector<BYTE>& f, const KvRec& r) {
+             for (int i = 1; i <= 3; ++i) f[r.at("winformat." + std::to_string(i))] = 0x57;
+         }},
+        {"styles_missing",
+         [](std::vector<BYTE>& f, const KvRec& r) {
+             for (int i = 4; i <= 9; ++i) f[r.at("winstyle." + std::to_string(i))] = 0x59;
+         }},
+        {"format_size_odd", kvdamage_le16("winformat.1", 3, 2)},
+        {"number_cut", kvdamage_cut("winnumber.17", 9)},
+    };
+    for (const KvFixture& f : kvdamage_fixtures(out[win_at], win.rec(), win_rows)) out.push_back(f);
+    return out;
+}
+
+std::vector<KvFixture> wks_test_fixtures() {
+    std::vector<KvFixture> out = ks89wks_fixtures();
+    KvLotus win = wks_works_win();
+    out.push_back({"works_win_54ff", 1432, wks_works_win(0x54FF).data()});
+    out.push_back({"works_win_mn0", 1426, wks_compound(win.data())});
+    std::vector<KvDamage<KvRec>> win_rows;
+    // Truncations inside every record of the Works for Windows sheet.
+    static const char* win_kinds[] = {
+        "bof",       "winformat", "winformat", "winformat", "winstyle",  "winstyle",  "winstyle",
+        "winstyle",  "winstyle",  "winstyle",  "winskip",   "colwidth",  "label",     "label",
+        "label",     "label",     "label",     "winnumber", "winnumber", "winnumber", "winnumber",
+        "winnumber", "integer",   "number",    "formula",   "string",    "label"};
+    for (unsigned i = 0; i < sizeof win_kinds / sizeof win_kinds[0]; ++i) {
+        std::string mark = std::string(win_kinds[i]) + "." + std::to_string(i);
+        static std::deque<std::string> names;
+        names.push_back("cut_in_" + mark);
+        win_rows.push_back({names.back().c_str(), kvdamage_cut(mark, 3)});
+    }
+    for (const KvFixture& f :
+         kvdamage_fixtures({"works_win", 1426, win.data()}, win.rec(), win_rows))
+        out.push_back(f);
     return out;
 }
 

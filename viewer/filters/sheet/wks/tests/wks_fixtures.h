@@ -21,6 +21,10 @@ KvLotus wks_quattro();
 KvLotus wks_quattro5(bool named);
 // Works for DOS: field names, the end record 0x5417.
 KvLotus wks_works_dos();
+// Works for Windows (first record 0xFF, or 0x54FF): a series of three format records, six cell
+// styles (two naming records outside the series), a record 0x5464 whose sum is skipped, a width,
+// labels and numbers of every style and one naming no style.
+KvLotus wks_works_win(unsigned first_type = 0xFF);
 // Symphony: a window record of 128 bytes giving the default width.
 KvLotus wks_symphony();
 // Cells on page 0 and page 1 of a WK1, page 1 reaching further than page 0.
@@ -36,3 +40,7 @@ std::vector<BYTE> wks_compound(const std::vector<BYTE>& sheet, const char* name 
 
 std::vector<KvFixture> ks89wks_fixtures();
 std::vector<KvFixture> ks89wks_crashers();
+// The fixtures and, for the tests alone (the sweep damages the Works for Windows sheet and cuts
+// files itself), that sheet under its other first record and inside a compound file, and cut
+// inside every record.
+std::vector<KvFixture> wks_test_fixtures();

@@ -1,8 +1,8 @@
 // The WKS family filter through the chunker and the sheet engine: the cells of a WK1 (label
 // prefixes, LICS accents, integers, numbers of every numeric format, dates and times, formulas of
 // number and text results), the variants (1-2-3 Release 1, VP-Planner with its split record,
-// Quattro's length bytes and pages, Works for DOS field names and its end record, Symphony's
-// window and control bytes), pages, cells stored column by column, long labels in pieces, the
+// Quattro's length bytes and pages, Works for DOS field names and its end record, Works for
+// Windows styles and stored numbers, Symphony's window and control bytes), pages, cells stored column by column, long labels in pieces, the
 // "MN0" stream of a compound file, the format table row by row through the trace sink, the
 // refusals, the restart check over every fixture, and ssconvert and wks2csv reading the same
 // files back.
@@ -52,7 +52,7 @@ std::string show(const Grid& g) {
 }
 
 const KvFixture& fixture(const char* name) {
-    static std::vector<KvFixture> all = ks89wks_fixtures();
+    static std::vector<KvFixture> all = wks_test_fixtures();
     for (const KvFixture& f : all)
         if (f.name == name) return f;
     throw std::runtime_error(std::string("no fixture ") + name);
@@ -136,6 +136,17 @@ TEST(WksCells, LabelPrefixesAndResults) {
     EXPECT_EQ(c[13], "text 0 11 more 0") << "a formula's text result from its string record";
 }
 
+namespace {
+
+const char* const k_works_win_grid = "right|caf\xE9\xB6|mid|none|=\n"
+                                     "($5.00)|25.0%|12.34|4/27/95 |7\n"
+                                     "True|3|wtext||\n"
+                                     "|last|||\n";
+
+const std::vector<std::string> k_works_win_columns = {"A:14", "B:10", "C:10", "D:10", "E:10"};
+
+} // namespace
+
 TEST(WksCells, VariantsOfTheFamily) {
     struct Case {
         const char* fixture;
@@ -151,6 +162,9 @@ TEST(WksCells, VariantsOfTheFamily) {
         {"works_mn0", 1407, "bolt|12\nnut|30\n", {"Name:10", "Quantity:10"}, SODATEBASE_1900, 1},
         {"symphony", 1400, "a bcd|5\n", {"A:12", "B:12"}, SODATEBASE_1900, 1},
         {"quattro", 1412, "first page|2.5|qtext\n", {"A:9", "B:9", "C:9"}, SODATEBASE_1899, 0},
+        {"works_win", 1426, k_works_win_grid, k_works_win_columns, SODATEBASE_1900, 1},
+        {"works_win_54ff", 1432, k_works_win_grid, k_works_win_columns, SODATEBASE_1900, 1},
+        {"works_win_mn0", 1426, k_works_win_grid, k_works_win_columns, SODATEBASE_1900, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fixture);
@@ -310,10 +324,19 @@ TEST(WksOpen, NamesStreamsAndRefusals) {
         WORD id;
         SHORT result;
         const char* name;
+        WORD charset = VWCHARSET_PC;
     } cases[] = {
         {"vpplanner", 1408, VWERR_OK, "VP-Planner"},
         {"wk1", 9999, VWERR_OK, "Generic WKS format"},
         {"works_mn0", 1407, VWERR_OK, "MS Works Spreadsheet"},
+        // Works for Windows labels are Windows ANSI; without its format records and styles the
+        // file is refused.
+        {"works_win", 1426, VWERR_OK, "MS Works/Win SS 3", VWCHARSET_ANSI},
+        {"works_win_54ff", 1432, VWERR_OK, "MS Works/Win SS 4", VWCHARSET_ANSI},
+        {"works_win_mn0", 1426, VWERR_OK, "MS Works/Win SS 3", VWCHARSET_ANSI},
+        {"works_win_format_series_missing", 1426, VWERR_BADFORMAT, nullptr},
+        {"works_win_styles_missing", 1426, VWERR_BADFORMAT, nullptr},
+        {"works_win_cut_in_winstyle.4", 1426, VWERR_BADFORMAT, nullptr},
         {"compound_without_mn0", 1407, VWERR_NOSTREAM, nullptr},
         {"wk1_bad_first_record", 1402, VWERR_BADFORMAT, nullptr},
         {"wk1_range_negative_column", 1402, VWERR_BADFORMAT, nullptr},
@@ -331,18 +354,8 @@ TEST(WksOpen, NamesStreamsAndRefusals) {
         if (k.name) {
             EXPECT_TRUE(ok);
             EXPECT_STREQ(t.info.szName, k.name);
-            EXPECT_EQ(t.info.wCharset, VWCHARSET_PC);
+            EXPECT_EQ(t.info.wCharset, k.charset);
         }
-        sotrace_close(t);
-    }
-    // Works for Windows is another layout.
-    for (const std::vector<BYTE>& f : {KvLotus(0, 0xFF).eof().data(), KvLotus(0, 0x54FF).eof().data()}) {
-        IOOBJ io = nullptr;
-        std::vector<BYTE> bytes = f;
-        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
-        SoTrace t;
-        sotrace_open(t, filter_path(), io, 1402);
-        EXPECT_EQ(t.open_result, VWERR_BADFORMAT);
         sotrace_close(t);
     }
 }
@@ -371,8 +384,8 @@ TEST(WksDamage, APageReachingTheLastRowEnds) {
 }
 
 TEST(WksDamage, DamagedFilesEndInTheGrid) {
-    for (const KvFixture& f : ks89wks_fixtures()) {
-        if (f.name.rfind("wk1_cut_in_", 0) != 0 && f.name.rfind("wk1_", 0) != 0) continue;
+    for (const KvFixture& f : wks_test_fixtures()) {
+        if (f.name.rfind("wk1_", 0) != 0 && f.name.rfind("works_win_", 0) != 0) continue;
         SCOPED_TRACE(f.name);
         Book b(f.bytes, f.id);
         if (b.d.chunker) EXPECT_GE(b.sections(), 1);
@@ -384,7 +397,7 @@ TEST(WksDamage, DamagedFilesEndInTheGrid) {
 }
 
 TEST(WksRestart, EveryFixtureRebuildsAsBuilt) {
-    for (const KvFixture& f : ks89wks_fixtures()) {
+    for (const KvFixture& f : wks_test_fixtures()) {
         SCOPED_TRACE(f.name);
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(filter_path(), f.bytes, f.id); });
@@ -455,3 +468,102 @@ TEST(WksOracle, SsconvertAndWks2csvReadTheSameCells) {
 }
 
 } // namespace
+
+TEST(WksWorksWin, CellsTakeTheirStyle) {
+    Trace t(fixture("works_win").bytes, 1426);
+    ASSERT_TRUE(t.opened);
+    std::vector<std::string> c = t.cells();
+    ASSERT_GE(c.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(c.begin(), c.begin() + 5),
+              (std::vector<std::string>{"text 1 5 more 0", "text 0 5 more 0", "text 2 3 more 0",
+                                        "text 0 4 more 0", "text 3 1 more 0"}))
+        << "alignment from the style: right, general (left), centre, no style (left), fill";
+    // Storage, display, flags, precision, alignment.
+    EXPECT_EQ(c[5], "data 0 1 9 2 1") << "an integer of a currency style";
+    EXPECT_EQ(c[6], "data 4 2 0 1 1") << "the upper half of a double, percent";
+    EXPECT_EQ(c[7], "data 0 4 16 2 1") << "hundredths of the general style: two places";
+    EXPECT_EQ(c[8], std::string("data 0 6 ") + std::to_string(0x41u << 8 | 0x21u << 16) + " 1672 1")
+        << "a date style";
+    EXPECT_EQ(c[9], "data 0 0 0 0 1") << "a style naming no entry keeps the defaults";
+    EXPECT_EQ(c[10], "data 0 8 0 0 1") << "an integer cell of the true-or-false style";
+    EXPECT_EQ(c[11], "data 4 4 0 0 1") << "a number cell of the fixed style";
+    EXPECT_EQ(c[12], "text 0 5 more 0") << "a formula's text result";
+}
+
+TEST(WksWorksWin, EveryStyleType) {
+    // One style per row of the format table and a hundredths integer (flags 16) under each.
+    struct Row {
+        BYTE type, kind;
+        const char* want; // display, flags, precision
+    } rows[] = {
+        {0, 3, "4 16 3"},  {1, 2, "3 16 2"}, {2, 1, "1 25 1"},  {3, 0, "2 16 0"},
+        {4, 2, "4 25 2"},  {5, 0, "4 16 2"}, {5, 1, "8 16 0"},  {5, 2, "7 655376 4096"},
+        {5, 3, "7 786448 4096"}, {5, 4, "7 131088 4096"}, {5, 5, "7 262160 4096"},
+        {5, 6, "0 16 0"},  {6, 0, "6 2179344 1672"}, {6, 1, "6 2136080 1672"},
+        {6, 2, "6 82192 1032"}, {6, 3, "6 38928 1032"}, {6, 4, "6 2113808 136"},
+        {6, 5, "6 2103312 136"}, {6, 6, "6 16656 8"}, {6, 7, "6 6160 8"},
+        {6, 8, "0 16 0"},  {7, 0, "6 2097424 64"}, {7, 1, "6 2099216 64"},
+        {7, 2, "6 65808 512"}, {7, 3, "6 34832 512"}, {7, 4, "0 16 0"},
+        {8, 0, "0 16 0"},  {10, 3, "0 16 0"}, {11, 0, "0 16 0"}, {12, 0, "0 16 0"},
+        {13, 2, "1 20 2"}, {14, 1, "4 28 1"}, {31, 15, "0 16 0"},
+    };
+    const unsigned n = sizeof rows / sizeof rows[0];
+    KvLotus w(0, 0xFF);
+    w.wide(true).win_format({0x71, 0});
+    for (const Row& r : rows) w.win_style((unsigned)r.type | (unsigned)r.kind << 5, 0);
+    for (unsigned i = 0; i < n; ++i) w.style(i).win_number(i, 0, KvLotus::win_integer(150, true));
+    w.eof();
+    Trace t(w.data(), 1426);
+    ASSERT_TRUE(t.opened);
+    std::vector<std::string> c = t.cells();
+    ASSERT_EQ(c.size(), n);
+    for (unsigned i = 0; i < n; ++i)
+        EXPECT_EQ(c[i], std::string("data 0 ") + rows[i].want + " 1")
+            << "type " << (int)rows[i].type << " kind " << (int)rows[i].kind;
+}
+
+TEST(WksWorksWin, StoredNumbers) {
+    // The dword of a number cell: bit 1 an integer (v >> 2), else the upper half of a double;
+    // bit 0 hundredths (flags 16).
+    struct Row {
+        unsigned long v;
+        const char* grid;
+    } rows[] = {
+        {KvLotus::win_integer(42), "42\n"},
+        {KvLotus::win_integer(-3), "-3\n"},
+        {KvLotus::win_integer(-536870912), "-536870912\n"},
+        {KvLotus::win_integer(1234, true), "12.34\n"},
+        {KvLotus::win_double(2.5), "2.5\n"},
+        {KvLotus::win_double(-0.75), "-0.75\n"},
+        {KvLotus::win_double(1.25, true), "0.0125\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.v);
+        KvLotus w(0, 0xFF);
+        w.wide(true).win_format({0x71, 0}).win_style(10, 0).win_number(0, 0, r.v).eof();
+        Book b(w.data(), 1426);
+        ASSERT_TRUE(b.d.chunker);
+        EXPECT_EQ(show(b.grid(0)), r.grid);
+    }
+}
+
+TEST(WksWorksWin, DamagedStructure) {
+    // A sum that moves back or past the end ends the header: no cells; a style word naming no
+    // entry, or a style naming a record outside the series, reads the sheet on.
+    for (const char* name : {"works_win_sum_negative", "works_win_sum_past_end"}) {
+        SCOPED_TRACE(name);
+        Book b(fixture(name).bytes, 1426);
+        ASSERT_TRUE(b.d.chunker);
+        EXPECT_EQ(show(b.grid(0)), "\n");
+    }
+    Book b(fixture("works_win_style_past_block").bytes, 1426);
+    ASSERT_TRUE(b.d.chunker);
+    std::string g = show(b.grid(0));
+    EXPECT_EQ(g.substr(0, g.find('\n')), "right|caf\xE9\xB6|mid|none|=");
+    Trace t(fixture("works_win_style_past_block").bytes, 1426);
+    ASSERT_TRUE(t.opened);
+    EXPECT_EQ(t.cells()[0], "text 0 5 more 0") << "no entry: the default alignment";
+    Book s(fixture("works_win_series_index_past").bytes, 1426);
+    ASSERT_TRUE(s.d.chunker);
+    EXPECT_EQ(show(s.grid(0)), show(Book(fixture("works_win").bytes, 1426).grid(0)));
+}
