@@ -367,3 +367,23 @@ SoFileTrace sotrace_file(const std::string& filter, IOOBJ io, WORD id) {
     io->Close(io);
     return out;
 }
+
+std::vector<std::string> sotrace_cell_calls(const std::vector<SoCall>& calls) {
+    std::vector<std::string> out;
+    for (const SoCall& c : calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        std::string rec = c.bytes(0);
+        const BYTE* b = (const BYTE*)rec.data();
+        auto n = [&](size_t at) { return std::to_string(kv_get16(b + at)); };
+        if (c.id == SO_PUTDATACELL && rec.size() == SODATACELL_SIZE)
+            out.push_back("data " + n(SODC_STORAGE) + " " + n(SODC_DISPLAY) + " " +
+                          std::to_string(kv_get32(b + SODC_FLAGS)) + " " + n(SODC_PRECISION) +
+                          " " + n(SODC_ALIGN) + " " + n(SODC_ATTR));
+        if (c.id == SO_PUTTEXTCELL && rec.size() >= SOTEXTATTR_SIZE)
+            out.push_back("text " + n(2) + " " + n(4) + " " + std::to_string(c.num(1)) +
+                          " more " + std::to_string(c.num(3)));
+        if (c.id == SO_PUTMORETEXT)
+            out.push_back("more " + std::to_string(c.num(0)) + " more " + std::to_string(c.num(2)));
+    }
+    return out;
+}

@@ -81,6 +81,10 @@ const char* sotrace_name(WORD id);
 std::string sotrace_line(const SoCall& c);
 // The arguments of a call as sotrace_line prints them, each after a blank (" 1 0").
 std::string sotrace_args(const SoCall& c);
+// The cell calls of a trace, one a line: "data S D F P A T" (storage, display, flags dword,
+// precision, alignment, attributes), "text A T N more M" (alignment, attributes, length, more
+// follows), "more N more M".
+std::vector<std::string> sotrace_cell_calls(const std::vector<SoCall>& calls);
 
 // A filter's calls for a file, read through to its end or its bail-out (whose call is then the
 // last): the open's result, the filter information and the calls.

@@ -72,29 +72,7 @@ struct Trace {
     ~Trace() { sotrace_close(t); }
     // "data S D F P A T" (storage, display, flags dword, precision, alignment, attributes),
     // "text A T N more M", "more N more M".
-    std::vector<std::string> cells() const {
-        std::vector<std::string> out;
-        for (const SoCall& c : t.calls) {
-            if (c.mark != SOMARK_CALL) continue;
-            std::string rec = c.bytes(0);
-            const BYTE* b = (const BYTE*)rec.data();
-            if (c.id == SO_PUTDATACELL && rec.size() == SODATACELL_SIZE)
-                out.push_back("data " + std::to_string(kv_get16(b + SODC_STORAGE)) + " " +
-                              std::to_string(kv_get16(b + SODC_DISPLAY)) + " " +
-                              std::to_string(kv_get32(b + SODC_FLAGS)) + " " +
-                              std::to_string(kv_get16(b + SODC_PRECISION)) + " " +
-                              std::to_string(kv_get16(b + SODC_ALIGN)) + " " +
-                              std::to_string(kv_get16(b + SODC_ATTR)));
-            if (c.id == SO_PUTTEXTCELL && rec.size() >= SOTEXTATTR_SIZE)
-                out.push_back("text " + std::to_string(kv_get16(b + 2)) + " " +
-                              std::to_string(kv_get16(b + 4)) + " " + std::to_string(c.num(1)) +
-                              " more " + std::to_string(c.num(3)));
-            if (c.id == SO_PUTMORETEXT)
-                out.push_back("more " + std::to_string(c.num(0)) + " more " +
-                              std::to_string(c.num(2)));
-        }
-        return out;
-    }
+    std::vector<std::string> cells() const { return sotrace_cell_calls(t.calls); }
     std::vector<std::string> of(WORD id) const {
         std::vector<std::string> out;
         for (const SoCall& c : t.calls)
