@@ -41,7 +41,7 @@ SHORT qpw_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
     st->chart_handle = 0;
     st->chart_list = nullptr;
     st->chart_capacity = 0;
-    st->index_sheet = 0xFFFF;
+    st->index_first = 0xFFFFFFFF;
     st->sect.type = SOSECT_SPREADSHEET;
     st->text_attr.wSize = SOTEXTATTR_SIZE;
     st->cell.wSize = SODATACELL_SIZE;
@@ -84,7 +84,7 @@ SHORT qpw_seek_saved(VWHFILE hFile, void* state) {
     st->r = st->main = (VWBUFREADER*)hFile;
     if (!st->r) return -1;
     vw_rec_reset(st->r);
-    if (st->sect.type == SOSECT_SPREADSHEET && st->index_sheet != st->s.sheet) {
+    if (st->sect.type == SOSECT_SPREADSHEET && !qpw_index_current(st)) {
         if (st->s.last_col > QPW_COLUMNS - 1) st->s.last_col = QPW_COLUMNS - 1;
         qpw_build_index(st);
     }

@@ -99,7 +99,10 @@ typedef struct tagQPWSTATE {
     DWORD file_size;              // the file's size, VWREC_NONE when unknown
     DWORD col_index[QPW_COLUMNS]; // each column's first cell record, 0 for none
     QPWCURSOR cursor[QPW_COLUMNS];
-    WORD index_sheet; // the sheet the index is built for, 0xFFFF for none
+    // The sheet the index is built for, known by its first cell record and last column (sheet
+    // numbers of a damaged file can repeat); index_first 0xFFFFFFFF for none.
+    DWORD index_first;
+    WORD index_last_col;
     QPWFORMAT formats[QPW_FORMATS];
     WORD format_count;
     DWORD sheet_first[QPW_SHEETS]; // first cell record by sheet number
@@ -142,6 +145,8 @@ void qpw_release_readers(QPWSTATE* st);
 // Sheets (qpw_sheet.cpp).
 SHORT QPWBEGINSHEET(QPWSTATE* st, VWSOBLOCK* so);
 void qpw_build_index(QPWSTATE* st);
+// Whether the column index is that of the current sheet.
+bool qpw_index_current(const QPWSTATE* st);
 SHORT QPWENDSHEET(QPWSTATE* st, VWSOBLOCK* so);
 SHORT qpw_read_sheet(QPWSTATE* st, VWSOBLOCK* so);
 

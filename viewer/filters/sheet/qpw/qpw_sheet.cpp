@@ -210,7 +210,12 @@ void qpw_build_index(QPWSTATE* st) {
         }
         qpw_seek(st, at + 4 + len);
     }
-    st->index_sheet = s->sheet;
+    st->index_first = s->first_cell;
+    st->index_last_col = s->last_col;
+}
+
+bool qpw_index_current(const QPWSTATE* st) {
+    return st->index_first == st->s.first_cell && st->index_last_col == st->s.last_col;
 }
 
 // Announces the sheet at the reader: its header, its name, its columns and its index; the reader
@@ -300,7 +305,7 @@ SHORT qpw_read_sheet(QPWSTATE* st, VWSOBLOCK* so) {
         s->col = first;
         if (++s->row >= s->rows) return QPWENDSHEET(st, so);
     }
-    if (st->index_sheet != s->sheet) qpw_build_index(st);
+    if (!qpw_index_current(st)) qpw_build_index(st);
     while (s->row < s->rows && QPWNEXTCELL(st, so) == 0) {
     }
     return 0;

@@ -70,6 +70,12 @@ std::vector<KvFixture> ks89qpw2_fixtures() {
     empty.sheet(0).extent(2, 1).no_cells().end_sheet().sheet(27).extent(0, 0).integer(0, 0, 9);
     empty.end_sheet().end();
     out.push_back({"empty_sheet", 1420, empty.data()});
+    // Two sheets of one number: each sheet's chunks rebuilt after the other was read must take
+    // their own sheet's cells, not the index last built under that number.
+    KvQpw twice(0x1002);
+    twice.sheet(0).extent(2, 1).integer(0, 0, 1).integer(2, 1, 2).end_sheet();
+    twice.sheet(0).extent(2, 1).integer(1, 0, 3).integer(0, 1, 4).end_sheet().end();
+    out.push_back({"sheet_number_twice", 1420, twice.data()});
     // Damage of the notebook's records, and a cut inside every record.
     std::vector<KvDamage<KvRec>> rows = {
         // Every 799 record's marker spoilt: the scan of the first runs to the end of the file.
