@@ -540,14 +540,16 @@ W16EXPORT int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR out)
         if (full.size() > k_max_path) return 0;
         memcpy(out, full.c_str(), full.size() + 1);
         if (unique) return unique;
-        if (w16_file_resolve(full.c_str(), &f, &host) != 0 || w16_file_change_check(f, host))
-            return 0;
-        int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (w16_file_resolve(full.c_str(), &f, &host) != 0) return 0;
+        // A name held open by another handle is taken: the next number is tried.
+        int err = w16_file_change_check(f, host);
+        if (err && err != DOSERR_SHARING_VIOLATION) return 0;
+        int fd = err ? -1 : open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             close(fd);
             return n;
         }
-        if (errno != EEXIST) return 0;
+        if (!err && errno != EEXIST) return 0;
         n = (n + 1) & 0xFFFF;
     }
     out[0] = 0;

@@ -787,6 +787,31 @@ TEST_F(FileTest, TempFileNames) {
         EXPECT_EQ(std::string(out).substr(0, 12), "C:\\TEMP\\~TST");
         std::remove(host.c_str());
     }
+    // Names held exclusively by open handles (stores' files made in the same tick) are stepped
+    // past too, not an error: the names of the next 16 ticks are held while the call runs.
+    std::vector<HFILE> held;
+    std::vector<std::string> names;
+    UINT tick = (UINT)(GetTickCount() & 0xFFFF);
+    for (UINT k = 0; k < 16; ++k) {
+        char name[144];
+        UINT n = (tick + k) & 0xFFFF;
+        GetTempFileName(0, "TSX", n ? n : 1, name);
+        OFSTRUCT of{};
+        HFILE fh = OpenFile(name, &of, OF_CREATE | OF_READWRITE | OF_SHARE_EXCLUSIVE);
+        ASSERT_NE(fh, HFILE_ERROR) << name;
+        held.push_back(fh);
+        names.push_back(name);
+    }
+    char next[144];
+    EXPECT_NE(GetTempFileName(0, "TSX", 0, next), 0) << "a held file must not stop the search";
+    for (const std::string& n : names) EXPECT_NE(n, next);
+    names.push_back(next);
+    for (HFILE fh : held) _lclose(fh);
+    for (const std::string& out : names) {
+        std::string host;
+        w16_dos_to_host(out.c_str(), &host);
+        std::remove(host.c_str());
+    }
     EXPECT_EQ(GetTempDrive(0), 'C');
     setenv("W16_TEMP", at("MYTEMP").c_str(), 1);
     std::filesystem::create_directories(host_at("MYTEMP"));

@@ -49,6 +49,27 @@ TEST(ChStore, SpillsToTemporaryFileRemovedAtClose) {
     EXPECT_EQ(temp_files(), before) << "the temporary file is removed when the file closes";
 }
 
+TEST(ChStore, TwoDocumentsSpillEachToItsOwnFile) {
+    // Both stores outgrow their windows while both documents are open: each gets a file of its
+    // own and reads its early states back from it.
+    int before = temp_files();
+    ChDoc a = script_doc(paragraphs(120));
+    ChDoc b = script_doc(paragraphs(120));
+    chdoc_read_all(a);
+    chdoc_read_all(b);
+    ASSERT_EQ(chdoc_chunks(a, 0), 120);
+    ASSERT_EQ(chdoc_chunks(b, 0), 120);
+    EXPECT_EQ(temp_files(), before + 2);
+    std::vector<BYTE> a3 = chdoc_chunk(a, 0, 3), b3 = chdoc_chunk(b, 0, 3);
+    _CHFLUSHCHUNKS(0, 0xFFFF, a.hFile);
+    _CHFLUSHCHUNKS(0, 0xFFFF, b.hFile);
+    EXPECT_EQ(chdoc_chunk(a, 0, 3), a3);
+    EXPECT_EQ(chdoc_chunk(b, 0, 3), b3);
+    chdoc_close(b);
+    chdoc_close(a);
+    EXPECT_EQ(temp_files(), before);
+}
+
 TEST(ChStore, RestartCheckAcrossTheSpill) {
     ChRestartReport r = ch_restart_check([] { return script_doc(paragraphs(130)); });
     EXPECT_TRUE(r.ok) << r.failure;
