@@ -13,7 +13,11 @@ namespace w16 {
 template <class T> class HandleTable {
   public:
     HandleTable(uint16_t first, uint16_t step, uint16_t capacity)
-        : first_(first), step_(step), capacity_(capacity) {}
+        : first_(first), step_(step), capacity_(capacity) {
+        // Steps of a power of two decode by mask and shift (handles are looked up on every lock).
+        pow2_ = step && (step & (step - 1)) == 0;
+        while (pow2_ && (1u << shift_) < step) ++shift_;
+    }
 
     // Issues a handle for the value; 0 when the table is full.
     uint16_t add(T* value) {
@@ -63,12 +67,21 @@ template <class T> class HandleTable {
 
   private:
     bool decode(uint32_t handle, uint32_t* index) const {
-        if (handle < first_ || (handle - first_) % step_) return false;
-        *index = (handle - first_) / step_;
+        if (handle < first_) return false;
+        uint32_t off = handle - first_;
+        if (pow2_) {
+            if (off & (step_ - 1u)) return false;
+            *index = off >> shift_;
+        } else {
+            if (off % step_) return false;
+            *index = off / step_;
+        }
         return *index < slots_.size();
     }
 
     uint16_t first_, step_, capacity_;
+    bool pow2_ = false;
+    unsigned shift_ = 0;
     std::vector<T*> slots_;
     std::vector<uint32_t> free_;
     uint64_t head_ = 0, tail_ = 0;
