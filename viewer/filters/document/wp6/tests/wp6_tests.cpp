@@ -3,10 +3,12 @@
 // tab sets, spacing, pages, damaged input, the restart check, and the text wpd2text reads.
 #include <gtest/gtest.h>
 #include <chdoc.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <kvgolden.h>
 #include <kvmemio.h>
+#include <kvwpdtools.h>
 #include <sotrace.h>
 #include <w16test.h>
 #include <wpdoc.h>
@@ -107,7 +109,7 @@ TEST(Wp6Calls, CharactersAttributesAndFunctions) {
 // A function of 600 bytes is read whole after the buffer grows; one smaller than its frame is
 // refused with a bail-out.
 TEST(Wp6Calls, LongAndTooShortFunctions) {
-    KvBytes pad(594, 0);
+    KvBytes pad(590, 0);
     KvBytes big = kvwp6_var(0xD3, 0x30, pad);
     ASSERT_EQ(big.size(), 600u);
     EXPECT_EQ(body_calls(kvwp6_cat({big, kvwp6_text("after")})), "after{break 2 0}");
@@ -132,9 +134,82 @@ TEST(Wp6Chunks, RestartCheckOverEveryFixture) {
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(wp6_filter(), f.bytes, f.id); });
         EXPECT_TRUE(r.ok) << r.failure;
-        if (f.name != "long" || r.built.empty()) continue;
+        if ((f.name != "long" && f.name != "table_long") || r.built.empty()) continue;
         EXPECT_GE(r.built[0].size(), 3u) << "the fixture fills several chunks";
     }
+}
+
+// A table: the definition's columns, rows of cells closed one break each, a cell spanning two
+// columns and one spanning two rows (the cell it covers below has no code of its own), the row
+// information before each row break, and the table's end.
+TEST(Wp6Table, RowsCellsAndSpans) {
+    KvBytes body = kvwp6_cat({kvwp6_table_def(2, 0, {1200, 2400, 3600}), kvwp6_row(2, 1),
+                              kvwp6_text("ab"), kvwp6_cell(1, 2), kvwp6_text("c"), kvwp6_row(),
+                              kvwp6_text("d"), kvwp6_cell(), kvwp6_text("e"), kvwp6_table_off(),
+                              kvwp6_text("after")});
+    // A cell record: width, merge flags, then four single black lines of 21 twips.
+    auto cell = [](int width, int merge) {
+        char head[64];
+        snprintf(head, sizeof head, "{tablecellinfo [%02X %02X %02X 00 00 00", width & 0xFF,
+                 width >> 8, merge);
+        std::string out = head;
+        for (int side = 0; side < 4; ++side) out += " 15 00 00 00 00 00 00 00";
+        return out + "]}";
+    };
+    std::string row1 = "{tablerowformat 0 240 1 0 3 3}" + cell(1200, SOCELLF_MERGERIGHT) +
+                       cell(2400, SOCELLF_MERGELEFT) + cell(3600, SOCELLF_MERGEDOWN);
+    std::string row2 = "{tablerowformat 0 240 1 0 3 3}" + cell(1200, 0) + cell(2400, 0) +
+                       cell(3600, SOCELLF_MERGEUP);
+    std::string got = body_calls(body);
+    // The covered cells get breaks of their own: the second of row 1 after "ab", the third of
+    // row 2 at the table's end.
+    EXPECT_EQ(got.substr(0, got.find("{starttabstops}")),
+              "{begintable}{paraindents 0 0 0}ab{break 20 0}{break 20 0}c{break 20 0}" + row1 +
+                  "{break 19 0}d{break 20 0}e{break 20 0}{break 20 0}" + row2 +
+                  "{break 19 0}{endtable}{break 1 0}{paraalign 1}");
+    EXPECT_NE(got.find("{endtabstops}after{break 2 0}"), std::string::npos) << got;
+}
+
+// The table definition's place: right, centre, at an offset from the page's edge (made relative
+// to the left margin), and a definition without columns begins no table.
+TEST(Wp6Table, PlacesAndEmptyDefinition) {
+    const struct {
+        int position, left;
+        const char* want;
+    } cases[] = {
+        {1, 0, "{tablerowformat 0 240 1 0 2 1}"},
+        {2, 0, "{tablerowformat 0 240 1 0 3 1}"},
+        {4, 2160, "{tablerowformat 720 240 1 0 1 1}"},
+        {4, 720, "{tablerowformat 0 240 1 0 1 1}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        std::string got = body_calls(kvwp6_cat({kvwp6_table_def(c.position, c.left, {1440}),
+                                                kvwp6_row(), kvwp6_text("x"), kvwp6_table_off()}));
+        EXPECT_NE(got.find(c.want), std::string::npos) << got;
+    }
+    std::string none = body_calls(kvwp6_cat({kvwp6_table_def(0, 0, {}), kvwp6_row(),
+                                             kvwp6_text("x"), kvwp6_table_off()}));
+    EXPECT_EQ(none, "x{break 2 0}");
+}
+
+// The text libwpd's wpd2text reads from the fixtures is ours, blanks made one; tables read as a
+// line a cell. wpd2raw opens the same tables with the same spans.
+TEST(Wp6Oracle, Wpd2textReadsTheSameText) {
+    if (!wpd_tools_present()) GTEST_SKIP() << "wpd2text (libwpd-tools) is not installed";
+    for (const char* name : {"sample", "long", "table_spans"}) {
+        SCOPED_TRACE(name);
+        const KvBytes& file = fixture(name).bytes;
+        std::string ours = kvtextdoc_blanks(wpd_calls_text(wp6_trace(file).calls));
+        EXPECT_EQ(ours, kvtextdoc_blanks(wpd2text(file)));
+        EXPECT_EQ(wpd_calls_attributed(wp6_trace(file).calls), wpd2raw_attributed(file));
+    }
+    std::string raw = wpd_tool("wpd2raw", fixture("table_spans").bytes);
+    EXPECT_NE(raw.find("table:number-columns-spanned: 2, table:number-rows-spanned: 1"),
+              std::string::npos);
+    EXPECT_NE(raw.find("table:number-columns-spanned: 1, table:number-rows-spanned: 2"),
+              std::string::npos);
+    EXPECT_NE(raw.find("style:column-width: 1.0000in"), std::string::npos) << raw;
 }
 
 // The sample letter drawn by the engine, compared with its reviewed golden PNG.
