@@ -5,6 +5,7 @@
 #include <chdoc.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <kvgolden.h>
 #include <kvmemio.h>
@@ -103,6 +104,92 @@ TEST(Wp6Calls, CharactersAttributesAndFunctions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(body_calls(c.body, none), c.want);
+    }
+}
+
+// Every entry of the standard tables and of the Europa set 8, from the hexadecimal rows of the
+// character sets: a character with an output byte gives it; one without comes in its set's
+// fallback font (number + 33, + 1 for set 1) and the current font follows.
+TEST(Wp6Charset, EveryTableEntry) {
+    auto hex = [](const char* rows, size_t count) {
+        std::vector<int> out;
+        for (const char* p = rows; *p;) {
+            if (*p == ' ' || *p == '/') {
+                ++p;
+                continue;
+            }
+            out.push_back((int)strtol(std::string(p, 2).c_str(), nullptr, 16));
+            p += 2;
+        }
+        out.resize(count, 0);
+        return out;
+    };
+    std::vector<int> set2(50, 0);
+    set2[0] = set2[18] = 0xB4, set2[17] = 0xAF, set2[23] = 0x5E, set2[25] = 0x7E,
+    set2[31] = 0xA8, set2[40] = 0xB8;
+    std::vector<int> set6 = hex("2D B1 00 00 00 2F 2F 5C F7 7C 00 00 00 00 00 00 / 00 00 00 00 AC "
+                                "00 00 00 00 00 00 00 00 00 00 B7 / B7 00 95 C5 B0 B5 AF D7 00 00 "
+                                "00 00 00 B4 00 00",
+                                70);
+    set6[62] = 0xD8;
+    std::vector<int> eur8 = hex(
+        "98 9C 9F A6 00 00 A7 A8 A9 AA AB AC AE AF B0 B1 / B8 B9 BD CA CF D0 D1 D3 D4 D5 D7 D8 DB "
+        "DC DD DE / E3 E6 E7 E8 EA EC 00 EB ED EE EF F1 F5 F6 F7 F8 / F9 FB FC FD 01 9E 02 AD 03 B2 "
+        "04 CB BE CC 05 DF / 06 F2 F0 F3 17 FE 00 C5 00 00 00 00 00 00 00 FA / FA",
+        190);
+    eur8[162] = 0xCE, eur8[183] = 0xF4;
+    const struct {
+        int set;
+        WORD id;
+        std::vector<int> bytes;
+        const char* font;
+    } tables[] = {
+        {1, WP6_ID,
+         hex("00 B7 7E 5E 00 2F B4 A8 AF 00 00 00 00 00 B0 00 / 00 B8 00 00 00 AF 00 DF 00 00 C1 "
+             "E1 C5 E2 C4 E4 / C0 E0 C2 E5 C6 E6 C7 E7 C9 E9 CA EA CB EB C8 E8 / CD ED CE EE CF "
+             "EF CC EC D1 F1 D3 F3 D4 F4 D6 F6 / D2 F2 DA FA DB FB DC FC D9 F9 9F FF C3 E3 D0 00 "
+             "/ D8 F8 D5 F5 DD FD D0 F0 DE FE",
+             180),
+         "WP MultinationalA Roman"},
+        {2, WP6_ID, set2, "WP Phonetic"},
+        {3, WP6_ID, hex("00 00", 2), "WP BoxDrawing"},
+        {4, WP6_ID,
+         hex("95 B0 00 B7 00 B6 A7 A1 BF AB BB A3 A5 00 83 AA / BA BD BC A2 B2 00 AE A9 A4 BE B3 "
+             "91 92 91 93 94 / 93 96 97 8B 9B 00 00 86 87 99 00 00 00 00 00 00 / 00 00 AD 00 00 "
+             "00 00 00 85 00 00 00 00 00 82 84 / 00 00 00 00 00 00 00 00 00 00 00 89 00 96 B9 00",
+             80),
+         "WP TypographicSymbols"},
+        {5, WP6_ID, hex("00 00", 2), "WP IconicSymbolsA"},
+        {6, WP6_ID, set6, "WP MathA"},
+        {8, 1100, eur8, "WP Greek Century"},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.set);
+        KvBytes body;
+        for (size_t n = 0; n < t.bytes.size(); ++n)
+            body = kvwp6_cat({body, kvwp6_ext(t.set, (int)n), kvwp6_text("\n")});
+        std::vector<std::string> got(1), want;
+        bool body_started = false;
+        for (const SoCall& c : wp6_trace(kvwp6_file({}, body).data(), t.id).calls) {
+            if (c.mark != SOMARK_CALL) continue;
+            if (c.id == SO_PUTPARAINDENTS) body_started = true;
+            if (!body_started) continue;
+            if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_PARA) got.emplace_back();
+            if (c.id == SO_PUTCHAR) got.back() += "c" + std::to_string(c.num(0)) + " ";
+            if (c.id == SO_PUTCHARFONTBYNAME) got.back() += "f" + c.bytes(1) + " ";
+            if (c.id == SO_PUTCHARFONTBYID) got.back() += "i" + std::to_string(c.num(0)) + " ";
+        }
+        got.pop_back();
+        for (size_t n = 0; n < t.bytes.size(); ++n) {
+            int b = (int)n;
+            if (t.set == 1) b += 1;
+            if (t.set == 8 && b == 25) b = 147;
+            if (t.set == 8 && b > 93) b += 1;
+            want.push_back(t.bytes[n] ? "c" + std::to_string(t.bytes[n]) + " "
+                                      : "f" + std::string(t.font) + " c" +
+                                            std::to_string((b + 33) & 0xFF) + " i0 ");
+        }
+        EXPECT_EQ(got, want);
     }
 }
 
