@@ -42,6 +42,13 @@ std::vector<KvFixture> ks89wp6_fixtures() {
                    kvwp6_file(KvWp6Prefix{}, kvwp6_cat({kvwp6_table(many, {2000, 3000, 2000}),
                                                         kvwp6_text("the end\n")}))
                        .data()});
+    // More columns than the cell records hold.
+    std::vector<std::string> wide_row;
+    for (int i = 0; i < 40; ++i) wide_row.push_back("c" + std::to_string(i));
+    out.push_back({"table_many_columns", WP6_ID,
+                   kvwp6_file(KvWp6Prefix{},
+                              kvwp6_table({wide_row}, std::vector<int>(40, 200)))
+                       .data()});
     const std::vector<KvDamage<KvRec>> rows = {
         {"zero_size_function", kvdamage_le16("body", 3, 2)},
         {"index_count_zero", kvdamage_le16("index_count", 0)},

@@ -278,6 +278,13 @@ TEST(Wp6Table, PlacesAndEmptyDefinition) {
     std::string none = body_calls(kvwp6_cat({kvwp6_table_def(0, 0, {}), kvwp6_row(),
                                              kvwp6_text("x"), kvwp6_table_off()}));
     EXPECT_EQ(none, "x{break 2 0}");
+    // Columns past the 32 cell records are left out, and so are the cells of a row past them.
+    std::string many =
+        sotrace_compact(wp6_trace(fixture("table_many_columns").bytes).calls, SO_PUTPARAINDENTS);
+    EXPECT_NE(many.find("{tablerowformat 0 240 1 0 1 32}"), std::string::npos) << many;
+    size_t cells = 0;
+    for (size_t at = 0; (at = many.find("{break 20 0}", at)) != std::string::npos; ++at) ++cells;
+    EXPECT_EQ(cells, 32u);
 }
 
 // The text libwpd's wpd2text reads from the fixtures is ours, blanks made one; tables read as a
