@@ -1,6 +1,7 @@
 // KS89WP6 through the trace sink and the chunker: opening, the font table with its cleaned
-// names, characters (compact, extended through the fallback fonts), attributes, undo stretches,
-// tab sets, spacing, pages, damaged input, the restart check, and the text wpd2text reads.
+// names, characters (compact, extended through the fallback fonts, every table entry), attributes,
+// undo stretches, tab sets, spacing, pages, tables, damaged input, the restart check, and the
+// text, attributes and tables libwpd's wpd2text and wpd2raw read from the same files.
 #include <gtest/gtest.h>
 #include <chdoc.h>
 #include <cstdio>
