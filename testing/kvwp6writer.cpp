@@ -1,5 +1,6 @@
 // The WordPerfect 6.1 writer of the test kit.
 #include "kvwp6writer.h"
+#include <algorithm>
 
 namespace {
 
@@ -66,12 +67,64 @@ KvBytes kvwp6_var(int code, int sub, const KvBytes& data, const std::vector<unsi
         body.push_back((BYTE)prefix.size());
         for (unsigned w : prefix) add16(body, w);
     }
+    add16(body, (unsigned)data.size());
     add(body, data);
+    unsigned size = (unsigned)(body.size() + 8);
     KvBytes out = {(BYTE)code, (BYTE)sub};
-    add16(out, (unsigned)(body.size() + 6));
+    add16(out, size);
     out.push_back((BYTE)flags);
     add(out, body);
+    add16(out, size);
     out.push_back((BYTE)code);
+    return out;
+}
+
+KvBytes kvwp6_table_def(int position, int left, const std::vector<int>& widths) {
+    KvBytes on = {0, (BYTE)position};
+    add16(on, wpu(left));
+    KvBytes out = kvwp6_var(0xD4, 0x2A, on);
+    for (int w : widths) {
+        // Flags, width, the column's attributes and alignment (none), then fields libwpd reads
+        // as well (left as zeros: no attributes of their own).
+        KvBytes col = {0};
+        add16(col, wpu(w));
+        col.resize(12, 0);
+        add(out, kvwp6_var(0xD4, 0x2C, col));
+    }
+    add(out, kvwp6_var(0xD4, 0x2B, {}));
+    return out;
+}
+
+namespace {
+// The data of a cell or row code: no data that may be dropped, then the spans when a cell spans.
+KvBytes cell_data(int cols, int rows) {
+    KvBytes d = {0, 0};
+    if (cols > 1 || rows > 1) add(d, {0x85, (BYTE)cols, (BYTE)rows});
+    return d;
+}
+} // namespace
+
+KvBytes kvwp6_row(int cols, int rows) {
+    return kvwp6_var(0xD0, 0x0B, cell_data(cols, rows));
+}
+
+KvBytes kvwp6_cell(int cols, int rows) {
+    return kvwp6_var(0xD0, 0x0A, cell_data(cols, rows));
+}
+
+KvBytes kvwp6_table_off() {
+    return kvwp6_var(0xD0, 0x11, {0, 0});
+}
+
+KvBytes kvwp6_table(const std::vector<std::vector<std::string>>& rows,
+                    const std::vector<int>& widths) {
+    KvBytes out = kvwp6_table_def(0, 0, widths);
+    for (const auto& row : rows)
+        for (size_t c = 0; c < row.size(); ++c) {
+            add(out, c ? kvwp6_cell() : kvwp6_row());
+            add(out, kvwp6_text(row[c]));
+        }
+    add(out, kvwp6_table_off());
     return out;
 }
 
@@ -176,11 +229,10 @@ KvRec kvwp6_document(const KvTextDoc& d) {
     KvBytes b;
     for (const KvPara& para : d.paras) {
         if (!para.cells.empty()) {
-            for (const auto& row : para.cells) {
-                for (size_t c = 0; c < row.size(); ++c)
-                    add(b, kvwp6_text((c ? "\t" : "") + row[c]));
-                add(b, kvwp6_text("\n"));
-            }
+            size_t cols = 0;
+            for (const auto& row : para.cells) cols = std::max(cols, row.size());
+            int width = 12240 - 2 * d.margin_left;
+            add(b, kvwp6_table(para.cells, std::vector<int>(cols, width / (int)cols)));
             continue;
         }
         if (!para.tabs.empty()) {

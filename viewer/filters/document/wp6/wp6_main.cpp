@@ -203,4 +203,11 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .Close = wp6_close,
 };
 
-W16_MODULE_DEF = {.name = "KS89WP6", .ordinals = vw_shell_ordinals};
+// The shell's ordinals and the row routine at ordinal 1.
+extern "C" const W16ORDINAL wp6_ordinals[] = {
+    VW_SHELL_ORDINAL_ROWS,
+    {1, "GIVEROWINFORMATION", W16_PROC(GIVEROWINFORMATION)},
+    {0, nullptr, nullptr},
+};
+
+W16_MODULE_DEF = {.name = "KS89WP6", .ordinals = wp6_ordinals};

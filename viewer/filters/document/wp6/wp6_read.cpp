@@ -18,23 +18,6 @@ LONG wp6_twips(WORD wpu) {
     return (LONG)((DWORD)wpu * 6 / 5);
 }
 
-// A function read whole into the buffer.
-struct Func {
-    BYTE code, sub, flags;
-    WORD size;
-    const BYTE* prefix; // prefix words
-    BYTE prefixes;
-    const BYTE* data;
-    WORD data_len;
-};
-
-WORD fw(const Func& f, WORD at) {
-    return at + 2 <= f.data_len ? kv_get16(f.data + at) : 0;
-}
-BYTE fb(const Func& f, WORD at) {
-    return at < f.data_len ? f.data[at] : 0;
-}
-
 // Reads the rest of a function of size bytes whose first byte was code into the buffer (grown to
 // the size + 4 when it does not fit). FALSE at the end of the data or when the buffer cannot
 // grow.
@@ -52,7 +35,12 @@ BOOL wp6_fill(WP6STATE* st, BYTE code, WORD size) {
            vw_read_block(st->reader, st->buf + 1, (DWORD)(size - 1)) == (DWORD)(size - 1);
 }
 
-int wp6_eof(VWSOBLOCK* so) {
+// The end of the document; a table the file leaves open is ended first.
+int wp6_eof(WP6STATE* st, VWSOBLOCK* so) {
+    if (st->save.table == 2) {
+        st->save.table = 0;
+        so_call<SO_ENDTABLE>(so);
+    }
     so_call<SO_PUTBREAK>(so, (WORD)SOBRK_EOF, (DWORD)0);
     return -1;
 }
@@ -79,6 +67,8 @@ void wp6_emit_margins(WP6STATE* st, VWSOBLOCK* so) {
     so_call<SO_PUTMARGINS>(so, s->left_margin, s->page_width - s->right_margin);
 }
 
+} // namespace
+
 void wp6_emit_tabs(WP6STATE* st, VWSOBLOCK* so) {
     so_call<SO_STARTTABSTOPS>(so);
     for (WORD i = 0; i < st->tab_count; ++i) {
@@ -92,6 +82,8 @@ void wp6_emit_tabs(WP6STATE* st, VWSOBLOCK* so) {
     so_call<SO_ENDTABSTOPS>(so);
 }
 
+namespace {
+
 // The tab-set rule over a tab-set function's data: kind (0 absolute, 1 from the left margin),
 // base, count, then stops of {flags, position}; flags bit 7 repeats the last stop.
 //   offset size meaning
@@ -99,16 +91,16 @@ void wp6_emit_tabs(WP6STATE* st, VWSOBLOCK* so) {
 //   1      2    base
 //   3      1    count
 //   4           3 bytes a stop
-void wp6_tabset(WP6STATE* st, const Func& f) {
+void wp6_tabset(WP6STATE* st, const WP6FUNC& f) {
     WP6SAVE* s = &st->save;
-    BYTE kind = fb(f, 0);
+    BYTE kind = wp6_fb(f, 0);
     LONG origin = kind == 1 ? s->left_margin : 0;
-    BYTE count = fb(f, 3);
+    BYTE count = wp6_fb(f, 3);
     st->tab_count = 0;
     LONG last = 0;
     for (WORD i = 0; i < count && st->tab_count < WP6_TABS; ++i) {
-        BYTE flags = fb(f, (WORD)(4 + 3 * i));
-        LONG pos = wp6_twips(fw(f, (WORD)(5 + 3 * i)));
+        BYTE flags = wp6_fb(f, (WORD)(4 + 3 * i));
+        LONG pos = wp6_twips(wp6_fw(f, (WORD)(5 + 3 * i)));
         if (flags & 0x80) {
             for (BYTE k = 0; k < (flags & 0x7F) && st->tab_count < WP6_TABS && pos > 0; ++k) {
                 last += pos;
@@ -213,7 +205,12 @@ void wp6_attribute(WP6STATE* st, VWSOBLOCK* so, BYTE number, BOOL on) {
 }
 
 // The end-of-line group (0xD0).
-int wp6_eol(WP6STATE* st, VWSOBLOCK* so, BYTE sub) {
+int wp6_eol(WP6STATE* st, VWSOBLOCK* so, const WP6FUNC& f, DWORD at) {
+    BYTE sub = f.sub;
+    DWORD end = at + f.size;
+    if (sub == 10) return wp6_table_cell(st, so, &f, at, end);
+    if (sub >= 11 && sub <= 16) return wp6_table_row(st, so, &f, at, end, sub >= 14);
+    if (sub >= 17 && sub <= 19) return wp6_table_off(st, so, at, end);
     switch (sub) {
     case 1:
     case 2: so_call<SO_PUTCHAR>(so, (WORD)' '); return WP6_GOON;
@@ -226,10 +223,6 @@ int wp6_eol(WP6STATE* st, VWSOBLOCK* so, BYTE sub) {
     case 9:
     case 27:
     case 28: return wp6_page(st, so, TRUE);
-    case 10:
-        // Tables are not laid out: a cell's end keeps its text apart by a tab.
-        so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_TAB, (WORD)SOCF_COUNT);
-        return WP6_GOON;
     case 20:
     case 21:
     case 22: return WP6_GOON;
@@ -239,10 +232,10 @@ int wp6_eol(WP6STATE* st, VWSOBLOCK* so, BYTE sub) {
 
 // A font change: the first prefix word names a packet entry, whose resolved id is the font and
 // whose flags the font's own attributes. A word beyond the packet table is refused.
-void wp6_font(WP6STATE* st, VWSOBLOCK* so, const Func& f) {
+void wp6_font(WP6STATE* st, VWSOBLOCK* so, const WP6FUNC& f) {
     WP6SAVE* s = &st->save;
     if (f.sub == 0x1B) {
-        WORD size = fw(f, 0);
+        WORD size = wp6_fw(f, 0);
         WORD hp = (WORD)((size + 24) / 25);
         s->base_size = (BYTE)(hp < 2 || hp > 255 ? 24 : hp);
         so_call<SO_PUTCHARHEIGHT>(so, (WORD)s->base_size);
@@ -324,42 +317,28 @@ int wp6_variable(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
     VWBUFREADER* r = st->reader;
     int sub = VWIOGETC(r);
     WORD size = vw_get16(r);
-    if (sub < 0 || vw_ended(r)) return wp6_eof(so);
+    if (sub < 0 || vw_ended(r)) return wp6_eof(st, so);
     // Smaller than its code, subfunction, size and closing code: the function is damaged.
     if (size < 5) return wp6_bail(so);
     VWIOBUFSEEK(r, (LONG)at + 1, IOSEEK_SET);
-    if (!wp6_fill(st, code, size)) return wp6_eof(so);
+    if (!wp6_fill(st, code, size)) return wp6_eof(st, so);
     if (st->buf[size - 1] != code) return wp6_bail(so);
     st->save.position = at + size;
-    Func f{};
-    f.code = code;
-    f.sub = st->buf[1];
-    f.size = size;
-    f.flags = st->buf[4];
-    WORD p = 5;
-    if ((f.flags & 0x80) && size > 6) {
-        f.prefixes = st->buf[5];
-        p = 6;
-        if (p + 2u * f.prefixes > (WORD)(size - 1)) f.prefixes = (BYTE)((size - 1 - p) / 2);
-        f.prefix = st->buf + p;
-        p = (WORD)(p + 2 * f.prefixes);
-    }
-    f.data = st->buf + p;
-    f.data_len = (WORD)(size - 1 - p);
+    WP6FUNC f = wp6_frame(st->buf, size);
     if (f.flags & 0x40) return WP6_GOON;
     WP6SAVE* s = &st->save;
     switch (code) {
-    case 0xD0: return wp6_eol(st, so, f.sub);
+    case 0xD0: return wp6_eol(st, so, f, at);
     case 0xD1:
-        if (f.sub == 0) s->top_margin = wp6_twips(fw(f, 0));
+        if (f.sub == 0) s->top_margin = wp6_twips(wp6_fw(f, 0));
         if (f.sub == 0x11) {
-            s->page_width = wp6_twips(fw(f, 0));
+            s->page_width = wp6_twips(wp6_fw(f, 0));
             wp6_emit_margins(st, so);
         }
         break;
     case 0xD2:
         if (f.sub == 0 || f.sub == 1) {
-            LONG m = wp6_twips(fw(f, 0));
+            LONG m = wp6_twips(wp6_fw(f, 0));
             if (f.sub == 0 && s->default_left == 1440) {
                 s->default_left = 0;
                 if (m > 1440) s->indent_base = m - 1440, m = 1440;
@@ -374,12 +353,12 @@ int wp6_variable(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
         break;
     case 0xD3:
         if (f.sub == 0) {
-            WORD h = fw(f, 0);
+            WORD h = wp6_fw(f, 0);
             s->line_height = h ? (WORD)wp6_twips(h) : 240;
             s->spacing_mode = h ? SORULE_EXACT : SORULE_ATLEAST;
             wp6_emit_spacing(st, so);
         } else if (f.sub == 1) {
-            s->spacing = fw(f, 0);
+            s->spacing = wp6_fw(f, 0);
             wp6_emit_spacing(st, so);
         } else if (f.sub == 4) {
             s->tabset_pos = at;
@@ -387,7 +366,7 @@ int wp6_variable(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
             wp6_tabset(st, f);
             wp6_emit_tabs(st, so);
         } else if (f.sub == 5) {
-            BYTE j = fb(f, 0);
+            BYTE j = wp6_fb(f, 0);
             s->align = j == 1 || j == 4 ? SOALIGN_JUSTIFY
                        : j == 2         ? SOALIGN_CENTER
                        : j == 3         ? SOALIGN_RIGHT
@@ -395,12 +374,12 @@ int wp6_variable(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
             s->saved_align = s->align;
             so_call<SO_PUTPARAALIGN>(so, (WORD)s->align);
         } else if (f.sub == 0x0A) {
-            DWORD v = (DWORD)fw(f, 0) | (DWORD)fw(f, 2) << 16;
+            DWORD v = (DWORD)wp6_fw(f, 0) | (DWORD)wp6_fw(f, 2) << 16;
             s->space_after = (LONG)((unsigned long long)v * 240 / 65536) - 240;
             if (s->space_after < 0) s->space_after = 0;
             wp6_emit_spacing(st, so);
         } else if (f.sub >= 0x0B && f.sub <= 0x0D) {
-            LONG v = wp6_twips(fw(f, 0));
+            LONG v = wp6_twips(wp6_fw(f, 0));
             if (f.sub == 0x0B) s->first = s->left + v;
             if (f.sub == 0x0C) s->left = s->first = v;
             if (f.sub == 0x0D) s->right = v;
@@ -408,10 +387,10 @@ int wp6_variable(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
         }
         break;
     case 0xD4:
-        if (f.sub == 0x00) s->decimal_char = fb(f, 0) ? fb(f, 0) : '.';
-        if (f.sub == 0x1E) s->leader_char = fb(f, 0) ? fb(f, 0) : '.';
+        if (f.sub == 0x00) s->decimal_char = wp6_fb(f, 0) ? wp6_fb(f, 0) : '.';
+        if (f.sub == 0x1E) s->leader_char = wp6_fb(f, 0) ? wp6_fb(f, 0) : '.';
         if (f.sub == 0x02) {
-            BYTE spaces = fb(f, 0) & 1;
+            BYTE spaces = wp6_fb(f, 0) & 1;
             if (spaces != s->ul_spaces && (s->attrs & WP6A_UNDERLINE)) {
                 so_call<SO_PUTCHARATTR>(so, spaces ? SOATTR_WUNDERLINE : SOATTR_UNDERLINE,
                                         SOATTR_OFF);
@@ -421,6 +400,9 @@ int wp6_variable(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
             s->ul_spaces = spaces;
         }
         if (f.sub == 0x1A || f.sub == 0x1B) wp6_font(st, so, f);
+        if (f.sub == 0x2A) wp6_table_def(st, f);
+        if (f.sub == 0x2C) wp6_table_column(st, f);
+        if (f.sub == 0x2B) wp6_table_begin(st, so);
         break;
     case 0xE0: wp6_tab(st, so, f.sub); break;
     default: break;
@@ -436,7 +418,7 @@ int wp6_fixed(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
         return WP6_GOON;
     }
     VWIOBUFSEEK(st->reader, (LONG)at + 1, IOSEEK_SET);
-    if (!wp6_fill(st, code, size)) return wp6_eof(so);
+    if (!wp6_fill(st, code, size)) return wp6_eof(st, so);
     if (st->buf[size - 1] != code) return wp6_bail(so);
     st->save.position = at + size;
     WP6SAVE* s = &st->save;
@@ -457,14 +439,14 @@ int wp6_fixed(WP6STATE* st, VWSOBLOCK* so, BYTE code, DWORD at) {
 // One item of the document area at a file offset.
 int wp6_item(WP6STATE* st, VWSOBLOCK* so, int c, DWORD at) {
     WP6SAVE* s = &st->save;
-    if (c < 0) return wp6_eof(so);
+    if (c < 0) return wp6_eof(st, so);
     if (c >= 0xF0) return wp6_fixed(st, so, (BYTE)c, at);
     if (c >= 0xD0) {
         // Inside an undo stretch a function is passed over by its size.
         if (!s->undo_depth) return wp6_variable(st, so, (BYTE)c, at);
         int sub = VWIOGETC(st->reader);
         WORD size = vw_get16(st->reader);
-        if (sub < 0 || vw_ended(st->reader)) return wp6_eof(so);
+        if (sub < 0 || vw_ended(st->reader)) return wp6_eof(st, so);
         if (size < 5) return wp6_bail(so);
         s->position = at + size;
         return WP6_GOON;
@@ -502,16 +484,21 @@ int wp6_item(WP6STATE* st, VWSOBLOCK* so, int c, DWORD at) {
     case 0xC9:
     case 0xCB:
     case 0xCC: return wp6_para(st, so);
-    case 0xC6: so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_TAB, (WORD)SOCF_COUNT); break;
+    case 0xC6: return wp6_table_cell(st, so, nullptr, at, at + 1);
     case 0xBD:
     case 0xBE:
-    case 0xBF:
+    case 0xBF: return wp6_table_off(st, so, at, at + 1);
+    case 0xC2:
+    case 0xC4:
+    case 0xC5: return wp6_table_row(st, so, nullptr, at, at + 1, FALSE);
     case 0xC0:
     case 0xC1:
-    case 0xC2:
-    case 0xC3:
-    case 0xC4:
-    case 0xC5: return wp6_para(st, so);
+    case 0xC3: {
+        int res = wp6_table_row(st, so, nullptr, at, at + 1, FALSE);
+        if (res == WP6_GOON && st->save.table == 2)
+            so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_SOFTPAGE, (WORD)2);
+        return res;
+    }
     default: break;
     }
     return WP6_GOON;
@@ -561,6 +548,47 @@ void wp6_summary(WP6STATE* st, VWSOBLOCK* so) {
 
 } // namespace
 
+WORD wp6_fw(const WP6FUNC& f, WORD at) {
+    return (DWORD)at + 2 <= f.data_len ? kv_get16(f.data + at) : 0;
+}
+BYTE wp6_fb(const WP6FUNC& f, WORD at) {
+    return at < f.data_len ? f.data[at] : 0;
+}
+
+// The frame of a function whole in the buffer: past the flags the prefix words (when flags bit 7
+// is set), then a word giving the size of the data; the size word and the code close it. What
+// the frame cannot hold is cut to the function.
+WP6FUNC wp6_frame(const BYTE* buf, WORD size) {
+    WP6FUNC f{};
+    f.code = buf[0];
+    f.sub = buf[1];
+    f.size = size;
+    f.flags = buf[4];
+    WORD end = size >= 8 ? (WORD)(size - 3) : (WORD)(size - 1); // the trailer
+    WORD p = 5;
+    if ((f.flags & 0x80) && p < end) {
+        f.prefixes = buf[p++];
+        if (p + 2u * f.prefixes > end) f.prefixes = (BYTE)((end - p) / 2);
+        f.prefix = buf + p;
+        p = (WORD)(p + 2 * f.prefixes);
+    }
+    p = (WORD)(p + 2 <= end ? p + 2 : end); // the data's size word
+    f.data = buf + p;
+    f.data_len = (WORD)(end - p);
+    return f;
+}
+
+// A break while the function starting at a file offset is being handled: the restart data names
+// the offset given, and the position goes back to the byte after the function unless the break
+// asked the read to stop (0): the next read then starts at that offset.
+int wp6_break(WP6STATE* st, VWSOBLOCK* so, WORD kind, DWORD at) {
+    DWORD after = st->save.position;
+    st->save.position = at;
+    if (so_call<SO_PUTBREAK>(so, kind, (DWORD)0)) return 0;
+    st->save.position = after;
+    return WP6_GOON;
+}
+
 // The formatting state at its defaults.
 void wp6_reset_format(WP6SAVE* s) {
     s->decimal_char = s->leader_char = '.';
@@ -587,6 +615,7 @@ SHORT wp6_read(VWHFILE hFile, void* state) {
         s->summary_pending = 0;
         wp6_summary(st, so);
     }
+    if (wp6_table_resume(st, so) != WP6_GOON) return 0;
     if (s->pending & WP6P_HARDPAGE)
         so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_PAGEBREAK, (WORD)2);
     else if (s->pending & WP6P_SOFTPAGE)
@@ -619,17 +648,17 @@ SHORT wp6_read(VWHFILE hFile, void* state) {
         VWIOBUFSEEK(st->reader, (LONG)s->tabset_pos, IOSEEK_SET);
         int code = VWIOGETC(st->reader);
         if (code == 0xD3 && wp6_fill(st, 0xD3, s->tabset_size)) {
-            Func f{};
-            f.data = st->buf + 5;
-            f.data_len = (WORD)(s->tabset_size - 6);
-            wp6_tabset(st, f);
+            wp6_tabset(st, wp6_frame(st->buf, s->tabset_size));
         }
     }
     wp6_emit_tabs(st, so);
     so_call<SO_PUTPARAALIGN>(so, (WORD)s->align);
     wp6_emit_spacing(st, so);
     wp6_emit_margins(st, so);
-    wp6_emit_indents(st, so);
+    if (s->table == 2)
+        so_call<SO_PUTPARAINDENTS>(so, (LONG)0, (LONG)0, (LONG)0);
+    else
+        wp6_emit_indents(st, so);
     s->pending_tabs = 0;
     s->line_has_text = 0;
     VWIOBUFSEEK(st->reader, (LONG)s->position, IOSEEK_SET);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <chdoc.h>
+#include <kvwpdtools.h>
 #include <sotrace.h>
 #include "wp5_fixtures.h"
 
@@ -20,10 +21,6 @@ std::string wp5_calls(const std::vector<BYTE>& file, WORD id = WP5_ID);
 // paragraph end and a tab for each tab.
 std::string wp5_text(const std::vector<BYTE>& file, WORD id = WP5_ID);
 // The non-blank characters of the main text, each followed by its bold, italic and underline
-// marks ("B", "I", "U") and a blank: ours from the attribute calls, theirs from wpd2raw's spans.
+// marks ("B", "I", "U") and a blank, from the attribute calls (wpd2raw_attributed gives theirs).
 std::string wp5_attributed(const std::vector<BYTE>& file);
-std::string wpd2raw_attributed(const std::vector<BYTE>& file);
-// What a libwpd tool (wpd2text, wpd2raw) prints for the file, or "TOOL failed".
-std::string wpd_tool(const char* tool, const std::vector<BYTE>& file);
-std::string wpd2text(const std::vector<BYTE>& file);
-bool wpd_tools_present();
+

@@ -2,6 +2,7 @@
 // the writer's named offsets.
 #include "wp6_fixtures.h"
 #include <kvdamage.h>
+#include <string>
 
 std::vector<KvFixture> ks89wp6_fixtures() {
     std::vector<KvFixture> out;
@@ -26,6 +27,28 @@ std::vector<KvFixture> ks89wp6_fixtures() {
     KvBytes long_then_bad = kvwp6_text(std::string(6000, 'w'));
     for (BYTE b : {0xD4, 0x00, 0x02, 0x00}) long_then_bad.push_back(b);
     out.push_back({"bail_after_full_chunk", WP6_ID, kvwp6_file(KvWp6Prefix{}, long_then_bad).data()});
+    // A table with spans across both ways, then a table of many rows that runs across chunks.
+    KvBytes spans = kvwp6_cat({kvwp6_text("Before\n"), kvwp6_table_def(0, 0, {1440, 1440, 2880}),
+                               kvwp6_row(2, 1), kvwp6_text("wide"), kvwp6_cell(1, 2),
+                               kvwp6_text("tall"), kvwp6_row(), kvwp6_text("left"),
+                               kvwp6_cell(), kvwp6_text("mid"), kvwp6_table_off(),
+                               kvwp6_text("After\n")});
+    KvRec spans_file = kvwp6_file(KvWp6Prefix{}, spans);
+    out.push_back({"table_spans", WP6_ID, spans_file.data()});
+    std::vector<std::vector<std::string>> many;
+    for (int i = 0; i < 400; ++i)
+        many.push_back({"row " + std::to_string(i), "cell text of the second column", "third"});
+    out.push_back({"table_long", WP6_ID,
+                   kvwp6_file(KvWp6Prefix{}, kvwp6_cat({kvwp6_table(many, {2000, 3000, 2000}),
+                                                        kvwp6_text("the end\n")}))
+                       .data()});
+    // More columns than the cell records hold.
+    std::vector<std::string> wide_row;
+    for (int i = 0; i < 40; ++i) wide_row.push_back("c" + std::to_string(i));
+    out.push_back({"table_many_columns", WP6_ID,
+                   kvwp6_file(KvWp6Prefix{},
+                              kvwp6_table({wide_row}, std::vector<int>(40, 200)))
+                       .data()});
     const std::vector<KvDamage<KvRec>> rows = {
         {"zero_size_function", kvdamage_le16("body", 3, 2)},
         {"index_count_zero", kvdamage_le16("index_count", 0)},
@@ -35,6 +58,18 @@ std::vector<KvFixture> ks89wp6_fixtures() {
         {"encrypted", kvdamage_le16("encryption", 1)},
     };
     for (const KvFixture& x : kvdamage_fixtures(out[0], sample, rows)) out.push_back(x);
+    // The table's functions cut at each of their bytes' runs and with sizes smaller than a frame.
+    const std::vector<KvDamage<KvRec>> table_rows = {
+        {"table_cut", kvdamage_cut("body", 60)},
+        // The file ends inside the first cell: the open table is ended before the document.
+        {"table_cut_in_cell", kvdamage_cut("body", 80)},
+        // The first row code's size word: smaller than a frame, and past the file.
+        {"table_row_size_small", kvdamage_le16("body", 4, 62)},
+        {"table_row_size_huge", kvdamage_le16("body", 0xFFFF, 62)},
+    };
+    KvFixture spans_fixture{"table_spans", WP6_ID, spans_file.data()};
+    for (const KvFixture& x : kvdamage_fixtures(spans_fixture, spans_file, table_rows))
+        out.push_back(x);
     return out;
 }
 
