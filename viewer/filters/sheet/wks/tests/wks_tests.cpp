@@ -221,6 +221,15 @@ TEST(WksPages, QuattroPro5Pages) {
     EXPECT_EQ(_CHLOCKSECTIONINFO(b.d.hFile, 1)->dwDateBase, (DWORD)SODATEBASE_1899);
     Book named(fixture("quattro5_named").bytes, 1428);
     EXPECT_STREQ(_CHLOCKSECTIONINFO(named.d.hFile, 0)->szName, "Sales");
+    // A page index, ended by its record 232 or running into the cells, changes no page.
+    for (const char* f : {"quattro5_page_index", "quattro5_page_index_unended"}) {
+        SCOPED_TRACE(f);
+        Book p(fixture(f).bytes, 1428);
+        ASSERT_TRUE(p.d.chunker);
+        ASSERT_EQ(p.sections(), 2);
+        EXPECT_EQ(show(p.grid(0)), show(b.grid(0)));
+        EXPECT_EQ(show(p.grid(1)), show(b.grid(1)));
+    }
 }
 
 TEST(WksCells, ColumnByColumnStorage) {
