@@ -27,6 +27,18 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# SheetJS (testing/sheetjs, pinned by its lock), the independent writer of the Lotus fixtures, with
+# the machine's Node.js and npm; Debian's only where the machine has none (the two conflict).
+install_sheetjs() {
+  if ! command -v npm >/dev/null 2>&1; then
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends nodejs npm
+  fi
+  [ -d testing/sheetjs/node_modules/xlsx ] ||
+    (cd testing/sheetjs && npm ci --no-audit --no-fund --loglevel=error)
+}
+
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j "$(nproc)"
@@ -82,6 +94,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    install_sheetjs
     if [ "${2:-}" = "--sanitize" ]; then
       build_sanitize
       export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1

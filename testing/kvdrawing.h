@@ -85,6 +85,7 @@ struct KvDrawObject {
                                   // its members, as many as it has members
     bool baseline = false;        // KVD_TEXT: the origin is on the first line's baseline, not
                                   // its top
+    bool opaque_hatch = false;    // a hatch drawn over the pattern background colour
 };
 
 struct KvDrawPage {
@@ -112,6 +113,7 @@ struct KvDrawing {
     std::vector<std::vector<KvRgb>> schemes; // colour schemes of different lengths
     std::vector<KvRgb> colours;              // the document colour table
     int palette_size = 16;
+    int background = -1; // the palette index pages are laid on (-1: white)
     std::vector<KvDrawFont> fonts = {KvDrawFont{}};
     std::array<KvDrawIndent, 5> ruler = {};
 

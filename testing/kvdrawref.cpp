@@ -10,9 +10,9 @@ namespace {
 
 const double k_pi = 3.14159265358979323846;
 
-COLORREF ref_colour(const KvDrawing& d, int index) {
+COLORREF ref_colour(const KvDrawing& d, int scheme, int index) {
     KvRgb c = {0, 0, 0};
-    d.colour(-1, index, &c);
+    d.colour(scheme, index, &c);
     return RGB(c[0], c[1], c[2]);
 }
 
@@ -42,18 +42,19 @@ std::vector<KvRefPoint> ref_ellipse(const KvDrawObject& ob) {
     return p;
 }
 
-// The pen of an object: none, solid, dashed or dotted, of its width in the drawing's units.
-HPEN ref_pen(const KvDrawing& d, const KvDrawObject& ob) {
-    static const int k_styles[4] = {PS_NULL, PS_SOLID, PS_DASH, PS_DOT};
-    int style = ob.line_style >= 0 && ob.line_style < 4 ? k_styles[ob.line_style] : PS_SOLID;
-    return CreatePen(style, ob.line_width, ref_colour(d, ob.line));
+// The pen of an object: none, solid, dashed, dotted or dash-dot, of its width in the drawing's
+// units.
+HPEN ref_pen(const KvDrawing& d, int s, const KvDrawObject& ob) {
+    static const int k_styles[5] = {PS_NULL, PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT};
+    int style = ob.line_style >= 0 && ob.line_style < 5 ? k_styles[ob.line_style] : PS_SOLID;
+    return CreatePen(style, ob.line_width, ref_colour(d, s, ob.line));
 }
 
 // The brush of an object: hollow, hatched or solid.
-HBRUSH ref_brush(const KvDrawing& d, const KvDrawObject& ob) {
+HBRUSH ref_brush(const KvDrawing& d, int s, const KvDrawObject& ob) {
     if (ob.fill_type == 0) return (HBRUSH)GetStockObject(NULL_BRUSH);
-    if (ob.hatch >= 0) return CreateHatchBrush(ob.hatch, ref_colour(d, ob.fill));
-    return CreateSolidBrush(ref_colour(d, ob.fill));
+    if (ob.hatch >= 0) return CreateHatchBrush(ob.hatch, ref_colour(d, s, ob.fill));
+    return CreateSolidBrush(ref_colour(d, s, ob.fill));
 }
 
 // Selects an object's pen and brush into the DC for the life of the value.
@@ -62,13 +63,20 @@ struct RefTools {
     HGDIOBJ old_pen, old_brush;
     HPEN pen;
     HBRUSH brush;
-    RefTools(HDC dc_, const KvDrawing& d, const KvDrawObject& ob) : dc(dc_) {
-        pen = ref_pen(d, ob);
-        brush = ref_brush(d, ob);
+    bool opaque;
+    RefTools(HDC dc_, const KvDrawing& d, int s, const KvDrawObject& ob) : dc(dc_) {
+        pen = ref_pen(d, s, ob);
+        brush = ref_brush(d, s, ob);
         old_pen = SelectObject(dc, pen);
         old_brush = SelectObject(dc, brush);
+        opaque = ob.fill_type != 0 && ob.hatch >= 0 && ob.opaque_hatch;
+        if (opaque) {
+            SetBkMode(dc, OPAQUE);
+            SetBkColor(dc, ref_colour(d, s, ob.pattern_bg));
+        }
     }
     ~RefTools() {
+        if (opaque) SetBkMode(dc, TRANSPARENT);
         SelectObject(dc, old_pen);
         SelectObject(dc, old_brush);
         DeleteObject(pen);
@@ -88,7 +96,7 @@ void ref_arc_points(const KvDrawObject& ob, POINT* from, POINT* to) {
 
 // Lines of text from the object's origin, a paragraph a line: each run in its font and colour at
 // its offset, the next line 6/5 of the last run's font height below.
-void ref_text(HDC dc, const KvDrawing& d, const KvDrawObject& ob) {
+void ref_text(HDC dc, const KvDrawing& d, int s, const KvDrawObject& ob) {
     int y = ob.top;
     SetTextAlign(dc, ob.baseline ? TA_BASELINE : TA_TOP | TA_LEFT);
     for (const KvDrawPara& p : ob.text) {
@@ -106,7 +114,7 @@ void ref_text(HDC dc, const KvDrawing& d, const KvDrawObject& ob) {
             strncpy(lf.lfFaceName, f.face.c_str(), LF_FACESIZE - 1);
             HFONT font = CreateFontIndirect(&lf);
             HGDIOBJ old = SelectObject(dc, font);
-            SetTextColor(dc, ref_colour(d, r.colour));
+            SetTextColor(dc, ref_colour(d, s, r.colour));
             TextOut(dc, ob.left + r.dx, y, r.text.c_str(), (int)r.text.size());
             SelectObject(dc, old);
             DeleteObject(font);
@@ -134,14 +142,30 @@ void ref_members(const std::vector<KvDrawObject>& objects, const KvDrawObject& p
     }
 }
 
+// A coded shape's outlines, oriented and turned: the first filled, the cube's edges as lines, the
+// balloon's tail filled.
+void ref_preset(HDC dc, const KvDrawObject& ob) {
+    std::vector<std::vector<KvRefPoint>> lists = kvdrawref_preset(ob);
+    KvRefPoint c = ref_centre(ob);
+    int turn = kvdrawref_turn_of(ob);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        for (KvRefPoint& q : lists[i]) q = kvdrawref_turn(kvdrawref_orient(q, ob), c, turn);
+        std::vector<POINT> p = ref_points(lists[i]);
+        if (i > 0 && ob.shape == 12)
+            Polyline(dc, p.data(), (int)p.size());
+        else
+            Polygon(dc, p.data(), (int)p.size());
+    }
+}
+
 // One object (not a path's member, which its path draws).
-void ref_object(HDC dc, const KvDrawing& d, const KvDrawObject& ob) {
+void ref_object(HDC dc, const KvDrawing& d, int s, const KvDrawObject& ob) {
     if (ob.kind == KVD_TEXT) {
-        ref_text(dc, d, ob);
+        ref_text(dc, d, s, ob);
         return;
     }
     if (ob.kind == KVD_GROUP || ob.kind == KVD_PATH) return;
-    RefTools tools(dc, d, ob);
+    RefTools tools(dc, d, s, ob);
     if (ob.kind == KVD_LINE) {
         std::vector<POINT> p = ref_points(kvdrawref_outline(ob));
         Polyline(dc, p.data(), (int)p.size());
@@ -158,7 +182,11 @@ void ref_object(HDC dc, const KvDrawing& d, const KvDrawObject& ob) {
             Arc(dc, ob.left, ob.top, ob.right, ob.bottom, a.x, a.y, b.x, b.y);
         return;
     }
-    if (ob.kind == KVD_SHAPE && !ob.turn) {
+    if (ob.kind == KVD_SHAPE && ob.shape < 0xFFD) {
+        ref_preset(dc, ob);
+        return;
+    }
+    if (ob.kind == KVD_SHAPE && !kvdrawref_turn_of(ob)) {
         if (ob.shape == 0xFFF) {
             Ellipse(dc, ob.left, ob.top, ob.right, ob.bottom);
         } else if (ob.shape == 0xFFE) {
@@ -207,7 +235,11 @@ std::vector<KvRefPoint> kvdrawref_outline(const KvDrawObject& ob) {
         p = {{(double)ob.left, (double)ob.top}, {(double)ob.right, (double)ob.bottom}};
         break;
     case KVD_SHAPE:
-        if (ob.shape == 0xFFF)
+        if (ob.shape < 0xFFD) {
+            std::vector<std::vector<KvRefPoint>> lists = kvdrawref_preset(ob);
+            if (!lists.empty())
+                for (const KvRefPoint& q : lists[0]) p.push_back(kvdrawref_orient(q, ob));
+        } else if (ob.shape == 0xFFF)
             p = ref_ellipse(ob);
         else
             p = {{(double)ob.left, (double)ob.top},
@@ -223,15 +255,19 @@ std::vector<KvRefPoint> kvdrawref_outline(const KvDrawObject& ob) {
         break;
     default: return p;
     }
-    if (ob.turn) {
+    if (int turn = kvdrawref_turn_of(ob)) {
         KvRefPoint c = ref_centre(ob);
-        for (KvRefPoint& q : p) q = kvdrawref_turn(q, c, ob.turn);
+        for (KvRefPoint& q : p) q = kvdrawref_turn(q, c, turn);
     }
     return p;
 }
 
+int kvdrawref_turn_of(const KvDrawObject& ob) {
+    return ob.turn + (ob.frame ? ob.rotation / 16 * 10 : 0);
+}
+
 KvPicture kvdrawref_paint_objects(const KvDrawing& d, const std::vector<KvDrawObject>& objects,
-                                  int w, int h) {
+                                  int w, int h, int scheme) {
     KvPicture pic;
     HDC screen = GetDC(0);
     HDC dc = CreateCompatibleDC(screen);
@@ -239,7 +275,10 @@ KvPicture kvdrawref_paint_objects(const KvDrawing& d, const std::vector<KvDrawOb
     ReleaseDC(0, screen);
     HGDIOBJ old_bm = SelectObject(dc, bm);
     RECT all = {0, 0, w, h};
-    FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    HBRUSH ground = d.background >= 0 ? CreateSolidBrush(ref_colour(d, scheme, d.background))
+                                      : (HBRUSH)GetStockObject(WHITE_BRUSH);
+    FillRect(dc, &all, ground);
+    if (d.background >= 0) DeleteObject(ground);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrg(dc, d.left, d.top);
     SetWindowExt(dc, d.right - d.left, d.bottom - d.top);
@@ -259,7 +298,7 @@ KvPicture kvdrawref_paint_objects(const KvDrawing& d, const std::vector<KvDrawOb
             std::vector<int> counts;
             ref_members(objects, ob, dc, false, &pts, &counts);
             if (counts.empty()) continue;
-            RefTools tools(dc, d, ob);
+            RefTools tools(dc, d, scheme, ob);
             if (ob.clip) {
                 HBRUSH hollow = (HBRUSH)GetStockObject(NULL_BRUSH);
                 HGDIOBJ was = SelectObject(dc, hollow);
@@ -279,7 +318,7 @@ KvPicture kvdrawref_paint_objects(const KvDrawing& d, const std::vector<KvDrawOb
             continue;
         }
         if (member[i]) continue;
-        ref_object(dc, d, ob);
+        ref_object(dc, d, scheme, ob);
         if (clipped > 0 && --clipped == 0) SelectClipRgn(dc, 0);
     }
     SelectObject(dc, old_bm);
@@ -322,5 +361,7 @@ KvPicture kvdrawref_paint(const KvDrawing& d, size_t page, int w, int h) {
             objects.push_back(ob);
         }
     }
-    return kvdrawref_paint_objects(d, objects, w, h);
+    bool own_scheme = page < d.pages.size() && !d.pages[page].follow_master_scheme;
+    int scheme = own_scheme ? d.pages[page].scheme : d.master.scheme;
+    return kvdrawref_paint_objects(d, objects, w, h, scheme);
 }

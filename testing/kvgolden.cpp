@@ -158,3 +158,11 @@ std::string kvgolden_compare(const std::string& out, const std::string& golden, 
     std::string diff = kvgolden_diff(got, want, level, fraction);
     return diff.empty() ? diff : diff + " (" + out + " beside " + path + ")";
 }
+
+KvPicture kvgolden_crop(const KvPicture& p, int w, int h) {
+    KvPicture out;
+    out.w = std::min(p.w, w), out.h = std::min(p.h, h);
+    for (int y = 0; y < out.h; ++y)
+        for (int x = 0; x < out.w; ++x) out.px.push_back(p.px[(size_t)y * (size_t)p.w + (size_t)x]);
+    return out;
+}

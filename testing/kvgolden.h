@@ -15,6 +15,9 @@ struct KvPicture {
 
 // Reads a PNG (any colour type) into a picture; false when it cannot be read.
 bool kvgolden_read(const std::string& path, KvPicture* pic);
+// The top left w x h pixels of a picture (as much of them as it has): a window's picture less
+// what stands right of and below its drawing, such as scroll bars.
+KvPicture kvgolden_crop(const KvPicture& p, int w, int h);
 // Writes a picture as an RGB PNG; false when it cannot be written.
 bool kvgolden_write(const std::string& path, const KvPicture& pic);
 

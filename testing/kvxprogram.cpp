@@ -4,7 +4,8 @@
 #include <filesystem>
 #include "w16test.h"
 
-std::string kvx_program_dir(const std::string& name, std::initializer_list<KvxEngine> engines) {
+std::string kvx_program_dir(const std::string& name, std::initializer_list<KvxEngine> engines,
+                            std::initializer_list<const char*> without) {
     namespace fs = std::filesystem;
     std::string dir = w16test_root() + "/" + name;
     fs::remove_all(dir);
@@ -13,6 +14,7 @@ std::string kvx_program_dir(const std::string& name, std::initializer_list<KvxEn
     for (const auto& e : fs::directory_iterator(bin)) {
         std::string file = e.path().filename().string();
         bool dll = file.size() > 4 && file.substr(file.size() - 4) == ".DLL";
+        for (const char* w : without) dll = dll && file != w;
         if ((dll && file.rfind("KD89", 0) != 0) || file == "kvxview")
             fs::copy_file(e.path(), dir + "/" + file);
     }

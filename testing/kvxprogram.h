@@ -12,5 +12,7 @@ struct KvxEngine {
     const char* as; // the name it gets, KD89*.DLL to be found as an engine
 };
 
-// Makes (afresh) the directory <test root>/<name> and answers its host path.
-std::string kvx_program_dir(const std::string& name, std::initializer_list<KvxEngine> engines);
+// Makes (afresh) the directory <test root>/<name> and answers its host path; the libraries named
+// in without are left out (a filter's other build found alone).
+std::string kvx_program_dir(const std::string& name, std::initializer_list<KvxEngine> engines,
+                            std::initializer_list<const char*> without = {});

@@ -10,7 +10,7 @@ import re
 import sys
 
 FILES = ["testing/kvdrawref.h", "testing/kvdrawref.cpp", "testing/kvdrawing.h",
-         "testing/kvdrawing.cpp"]
+         "testing/kvdrawing.cpp", "testing/kvdrawref_shapes.cpp"]
 ALLOWED_LOCAL = {"kvdrawref.h", "kvdrawing.h", "kvgolden.h"}
 INCLUDE = re.compile(r'#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -743,6 +743,12 @@ TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     r = kvxview("--size 800x300 --png '" + wk3 + "' '" + sample + "LUMIVEX.WK3'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(kvgolden_compare(wk3, "standins/kvxview/tests/golden/lumivex_wk3.png"), "");
+    // The same read as a WK4: the styles of its rows and columns reach the cells (italic
+    // headings, bold prices).
+    std::string wk4 = w16test_root() + "/wk3_as_wk4.png";
+    r = kvxview("--type 1421 --size 800x300 --png '" + wk4 + "' '" + sample + "LUMIVEX.WK3'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(wk4, "standins/kvxview/tests/golden/lumivex_wk3_wk4.png"), "");
 }
 
 namespace {

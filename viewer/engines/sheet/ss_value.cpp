@@ -223,7 +223,9 @@ WORD ss_format_number(LPDESSBLOCK b, double value, WORD display, WORD flags, WOR
         }
     }
     *o.p = 0;
-    if (display == SODISP_GENERAL && strchr(out + number, point)) {
+    // General drops the zeros that end a fixed form's places; a scientific form keeps its
+    // places, and its exponent's last digit is no place.
+    if (display == SODISP_GENERAL && !scientific && strchr(out + number, point)) {
         while (o.p > out + number && o.p[-1] == '0') *--o.p = 0;
         if (o.p > out + number && o.p[-1] == point) *--o.p = 0;
     }

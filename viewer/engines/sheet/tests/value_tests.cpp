@@ -69,6 +69,8 @@ const NumberCase k_numbers[] = {
     {"scientific", 0.00042, SODISP_SCIENTIFIC, 0, 1, 10, "4.2E-04"},
     {"scientific_no_places", 98765, SODISP_SCIENTIFIC, 0, 0, 10, "1E+05"},
     {"general_narrow_width", 1234.5, SODISP_GENERAL, 0, 0, 4, "1.23E+03"},
+    {"general_scientific_exponent_10", 1e10, SODISP_GENERAL, 0, 0, 10, "1.00E+10"},
+    {"general_scientific_exponent_minus_20", -2.5e-20, SODISP_GENERAL, 0, 0, 10, "-2.50E-20"},
 };
 
 class NumberFormat : public ::testing::TestWithParam<NumberCase> {};

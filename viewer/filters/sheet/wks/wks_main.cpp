@@ -30,6 +30,9 @@ void wks_release(WKSSTATE* st) {
     vw_global_free(&st->formats_handle);
     st->formats = nullptr;
     st->format_count = 0;
+    vw_global_free(&st->pageindex_handle);
+    st->pageindex = nullptr;
+    st->pageindex_pages = st->pageindex_others = 0;
     if (st->r) VWIOBUFCLOSE(st->r);
     st->r = nullptr;
     if (st->stream) st->stream->Close(st->stream);
@@ -162,6 +165,11 @@ SHORT wks_scan(WKSSTATE* st) {
             if (h.len == 4 && wks_byte(st) == 8 && st->width_pos == WKS_NONE)
                 st->width_pos = h.start;
             break;
+        case WKR_PAGEINDEX:
+        case WKR_PAGEENTRY:
+            if (st->variant == WKS_QUATTRO5 && st->pageindex_pos == WKS_NONE)
+                st->pageindex_pos = h.start;
+            break;
         case WKR_PAGENAME:
             if (st->variant == WKS_QUATTRO5) {
                 BYTE n = wks_byte(st);
@@ -192,6 +200,42 @@ SHORT wks_scan(WKSSTATE* st) {
         }
         wks_skip(st);
     }
+}
+
+// Quattro Pro 5.0's page-index block: the records from the first page-index record up to the
+// end of the index (record 232) are counted, 216 as pages and 201 apart, and a block holds the
+// position of each. The count stops at the end of the data, and after WKS_PAGEINDEXMAX records.
+static SHORT wks_page_index(WKSSTATE* st) {
+    if (st->pageindex_pos == WKS_NONE) return VWERR_OK;
+    DWORD pages = 0, others = 0;
+    wks_seek(st, st->pageindex_pos);
+    for (;;) {
+        WKSREC h = wks_header(st);
+        if (h.type == WKR_END || h.type == WKR_PAGEINDEXEND) break;
+        if (pages + others == WKS_PAGEINDEXMAX) break;
+        if (h.type == WKR_PAGEENTRY) ++pages;
+        else if (h.type == WKR_PAGEINDEX) ++others;
+        wks_skip(st);
+    }
+    DWORD count = pages + others;
+    if (!count) return VWERR_OK;
+    BOOL made = FALSE;
+    LPVOID p = nullptr;
+    if (VWGLOBALALLOCLOCK(count * sizeof(DWORD), &st->pageindex_handle, &p, &made) != 0) {
+        st->pageindex_handle = 0;
+        return VWERR_NOMEMORY;
+    }
+    st->pageindex = (DWORD*)p;
+    st->pageindex_pages = pages, st->pageindex_others = others;
+    DWORD n = 0;
+    wks_seek(st, st->pageindex_pos);
+    while (n < count) {
+        WKSREC h = wks_header(st);
+        if (h.type == WKR_END) break;
+        if (h.type == WKR_PAGEENTRY || h.type == WKR_PAGEINDEX) st->pageindex[n++] = h.start;
+        wks_skip(st);
+    }
+    return VWERR_OK;
 }
 
 SHORT wks_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
@@ -225,7 +269,7 @@ SHORT wks_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
     st->col_mask = 255;
     st->page_mask = 127;
     st->page_shift = 8;
-    st->width_pos = st->name_pos = WKS_NONE;
+    st->width_pos = st->name_pos = st->pageindex_pos = WKS_NONE;
     st->index_page = -1;
     st->s.next_page = -1;
     wks_seek(st, 0);
@@ -235,6 +279,7 @@ SHORT wks_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
         if (info) info->wCharset = VWCHARSET_ANSI;
         r = wks_column_formats(st);
     }
+    if (r == VWERR_OK && st->variant == WKS_QUATTRO5) r = wks_page_index(st);
     if (r != VWERR_OK) {
         wks_release(st);
         return r;

@@ -37,7 +37,10 @@
 #define WKR_SPLIT 95
 #define WKR_COLW96 96
 #define WKR_VPMARK 243
+#define WKR_PAGEINDEX 201  // Quattro Pro 5.0: a record of the page index
+#define WKR_PAGEENTRY 216  // Quattro Pro 5.0: a page of the page index
 #define WKR_PAGENAME 222   // Quattro Pro 5.0: the page name
+#define WKR_PAGEINDEXEND 232 // Quattro Pro 5.0: the end of the page index
 #define WKR_PAGEWIDTH 226  // Quattro Pro 5.0: a column width
 #define WKR_WORKSDOS 0x5420
 #define WKR_WORKSVAR 0x5405
@@ -59,6 +62,7 @@
 #define WKS_PAGENAME 23   // characters of a page name
 #define WKS_NONE 0xFFFFFFFFu
 #define WKS_STYLESMAX 65536u // cell styles a style word can name
+#define WKS_PAGEINDEXMAX 65536u // page-index records counted, at most
 
 // A Works for Windows column-format entry, one per cell style.
 typedef struct tagWKSCOLFORMAT {
@@ -99,6 +103,7 @@ typedef struct tagWKSSTATE {
     BOOL sym_nowidth; // ... of length 144: no type 8 widths
     DWORD width_pos;  // the first column-width record, WKS_NONE for none
     DWORD name_pos;   // the first field-name record, WKS_NONE for none
+    DWORD pageindex_pos; // Quattro Pro 5.0: the first page-index record, WKS_NONE for none
     BOOL has_cells;
     char page_name[WKS_PAGENAME + 1]; // Quattro Pro 5.0's page name, empty for none
     SHORT high_page;      // the highest page announced
@@ -120,6 +125,11 @@ typedef struct tagWKSSTATE {
     HGLOBAL formats_handle;
     WKSCOLFORMAT* formats;
     DWORD format_count;
+    // Quattro Pro 5.0: the page-index block, the position of each page-index record; the pages
+    // (records 216) and the other records (201) it counts.
+    HGLOBAL pageindex_handle;
+    DWORD* pageindex;
+    DWORD pageindex_pages, pageindex_others;
 } WKSSTATE;
 
 // One record header: its type and length, its start and where its data begins. A record that

@@ -386,12 +386,9 @@ KvPicture shown(const std::vector<BYTE>& bytes, const std::string& name) {
                       "' --size " + std::to_string(k_w) + "x" + std::to_string(k_h) +
                       " --fit stretch --png '" + png + "' '" + file + "' >/dev/null";
     EXPECT_EQ(run(cmd), 0) << cmd;
-    KvPicture p, out;
+    KvPicture p;
     EXPECT_TRUE(kvgolden_read(png, &p)) << png;
-    out.w = std::min(p.w, client_w()), out.h = std::min(p.h, client_h());
-    for (int y = 0; y < out.h; ++y)
-        for (int x = 0; x < out.w; ++x) out.px.push_back(p.px[(size_t)y * (size_t)p.w + (size_t)x]);
-    return out;
+    return kvgolden_crop(p, client_w(), client_h());
 }
 
 TEST(DrwPicture, SampleDrawnAsThePainterDrawsIt) {

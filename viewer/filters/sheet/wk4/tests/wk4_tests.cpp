@@ -14,6 +14,7 @@
 #include <kvmemio.h>
 #include "chdoc.h"
 #include "sotrace.h"
+#include "kvsheetjs.h"
 #include "ssdoc.h"
 #include "w16test.h"
 #include "wk4_fixtures.h"
@@ -346,13 +347,7 @@ bool run(const std::string& cmd) {
 
 // Texts exactly, numbers by value.
 bool same_cell(const std::string& ours, const std::string& theirs) {
-    if (ours == theirs) return true;
-    char* end = nullptr;
-    double a = strtod(ours.c_str(), &end);
-    if (ours.empty() || *end) return false;
-    double b = strtod(theirs.c_str(), &end);
-    if (theirs.empty() || *end) return false;
-    return std::fabs(a - b) <= 1e-9 * std::fmax(1, std::fabs(b));
+    return ss_same_cell(ours, theirs);
 }
 
 TEST(Wk4Oracle, SsconvertReadsTheSameCellsOfEachSheet) {
@@ -393,6 +388,50 @@ TEST(Wk4Oracle, SsconvertReadsTheSameCellsOfEachSheet) {
                     << "row " << r << " column " << c << ": expected \"" << theirs[r][c]
                     << "\", got \"" << o << "\"";
             }
+    }
+    if (!HasFailure()) run("rm -rf '" + d + "'");
+}
+
+// ---- written by SheetJS ----
+
+// SheetJS's WK3 of two named sheets: its last-sheet byte holds the count, so a third, empty
+// sheet "C" follows. Labels, booleans (as "TRUE") and numbers of 1 and above read as SheetJS
+// meant them; its reals below 1 are written wrong (0.75 as 2.75), and those read as ssconvert
+// reads the same bytes. A version word of 0x1002 makes it a WK4, read in WK4 mode alike.
+TEST(Wk4SheetJs, Wk3SheetsAsSheetJsMeantThem) {
+    ASSERT_TRUE(run("command -v ssconvert"));
+    KvSjsSheet alpha{"Alpha",
+                     {{"Item", "Count", "Price"},
+                      {"apple", 3.0, 1.25},
+                      {"pear", -7.0, 12.5},
+                      {KvSjsCell::boolean(true), 40000.0, -2.5},
+                      {"caf\xc3\xa9", {}, 1e10}}};
+    KvSjsSheet beta{"Beta", {{"small", 0.75, 0.1}, {{}, 2.0, "last"}}};
+    char dir[] = "/tmp/wk4_sheetjs_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string d = dir, file = d + "/book.wk3", why;
+    ASSERT_TRUE(kvsheetjs_write("wk3", {alpha, beta}, file, &why)) << why;
+    ASSERT_TRUE(run("ssconvert -I Gnumeric_lotus:lotus -S '" + file + "' '" + d + "/out_%s.csv'"));
+    Grid small = ss_read_csv(d + "/out_Beta.csv");
+    ASSERT_EQ(small.size(), 2u);
+    ASSERT_EQ(small[0].size(), 3u);
+    EXPECT_NE(small[0][1], "0.75"); // SheetJS's fault, which the expectation follows
+    Grid beta_read = kvsheetjs_meant(beta);
+    beta_read[0][1] = small[0][1], beta_read[0][2] = small[0][2];
+    std::vector<BYTE> bytes = kvtest_host_file(file);
+    ASSERT_GT(bytes.size(), 6u);
+    for (WORD version : {0x1000, 0x1002}) {
+        SCOPED_TRACE(version);
+        bytes[4] = (BYTE)(version & 0xFF), bytes[5] = (BYTE)(version >> 8);
+        Book b(bytes, version == 0x1002 ? 1421 : 1403);
+        ASSERT_TRUE(b.d.chunker);
+        ASSERT_EQ(b.sections(SOSECT_SPREADSHEET), 3);
+        EXPECT_EQ(ss_grid_differences(b.grid(0), kvsheetjs_meant(alpha)), "");
+        EXPECT_EQ(ss_grid_differences(b.grid(1), beta_read), "");
+        EXPECT_EQ(ss_grid_differences(b.grid(2), {}), ""); // no cell
+        const char* names[] = {"Alpha", "Beta", "C"};
+        for (WORD s = 0; s < 3; ++s)
+            EXPECT_STREQ(_CHLOCKSECTIONINFO(b.d.hFile, s)->szName, names[s]);
     }
     if (!HasFailure()) run("rm -rf '" + d + "'");
 }

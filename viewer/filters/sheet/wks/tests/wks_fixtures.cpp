@@ -43,10 +43,17 @@ KvLotus wks_quattro() {
     return w;
 }
 
-KvLotus wks_quattro5(bool named) {
+KvLotus wks_quattro5(bool named, int page_index) {
     KvLotus w(0x5121);
     w.quattro(true).wide(true);
     w.record(6, std::vector<BYTE>(12, 0), "range");
+    // A page index of a record 201 and two pages, ended by record 232 (page_index 1) or by
+    // nothing before the cells (2).
+    if (page_index) {
+        w.record(201, {0, 0, 0, 0}, "pageindex");
+        w.record(216, {0, 0, 'A', 0}, "pageentry").record(216, {2, 0, 'C', 0}, "pageentry");
+        if (page_index == 1) w.record(232, {}, "pageindexend");
+    }
     if (named) w.record(222, {5, 'S', 'a', 'l', 'e', 's'}, "pagename");
     w.record(226, {1, 0, 15}, "pagewidth");
     w.label(0, 0, '\'', "page A").number(1, 0, 2.25).formula_text(2, 1, "q5");
@@ -154,6 +161,8 @@ std::vector<KvFixture> ks89wks_fixtures() {
     out.push_back({"quattro", 1412, wks_quattro().data()});
     out.push_back({"quattro5", 1428, wks_quattro5(false).data()});
     out.push_back({"quattro5_named", 1428, wks_quattro5(true).data()});
+    out.push_back({"quattro5_page_index", 1428, wks_quattro5(false, 1).data()});
+    out.push_back({"quattro5_page_index_unended", 1428, wks_quattro5(false, 2).data()});
     out.push_back({"works_dos", 1204, wks_works_dos().data()});
     out.push_back({"symphony", 1400, wks_symphony().data()});
     out.push_back({"pages", 1402, wks_pages().data()});

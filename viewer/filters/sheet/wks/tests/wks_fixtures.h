@@ -17,8 +17,9 @@ KvLotus wks_vpplanner(SHORT split_columns);
 // Quattro (0x5120): labels with length bytes, a second page holding cells.
 KvLotus wks_quattro();
 // Quattro Pro 5.0 (0x5121): the wide cell header, a column width of record 226, three pages of
-// which the second holds no cells, and with a name a page-name record.
-KvLotus wks_quattro5(bool named);
+// which the second holds no cells, and with a name a page-name record; page_index 1 adds a page
+// index of three records ended by record 232, 2 the same unended.
+KvLotus wks_quattro5(bool named, int page_index = 0);
 // Works for DOS: field names, the end record 0x5417.
 KvLotus wks_works_dos();
 // Works for Windows (first record 0xFF, or 0x54FF): a series of three format records, six cell

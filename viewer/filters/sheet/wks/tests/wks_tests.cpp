@@ -16,6 +16,7 @@
 #include <kvmemio.h>
 #include "chdoc.h"
 #include "sotrace.h"
+#include "kvsheetjs.h"
 #include "ssdoc.h"
 #include "w16test.h"
 #include "wks_fixtures.h"
@@ -220,6 +221,15 @@ TEST(WksPages, QuattroPro5Pages) {
     EXPECT_EQ(_CHLOCKSECTIONINFO(b.d.hFile, 1)->dwDateBase, (DWORD)SODATEBASE_1899);
     Book named(fixture("quattro5_named").bytes, 1428);
     EXPECT_STREQ(_CHLOCKSECTIONINFO(named.d.hFile, 0)->szName, "Sales");
+    // A page index, ended by its record 232 or running into the cells, changes no page.
+    for (const char* f : {"quattro5_page_index", "quattro5_page_index_unended"}) {
+        SCOPED_TRACE(f);
+        Book p(fixture(f).bytes, 1428);
+        ASSERT_TRUE(p.d.chunker);
+        ASSERT_EQ(p.sections(), 2);
+        EXPECT_EQ(show(p.grid(0)), show(b.grid(0)));
+        EXPECT_EQ(show(p.grid(1)), show(b.grid(1)));
+    }
 }
 
 TEST(WksCells, ColumnByColumnStorage) {
@@ -415,13 +425,7 @@ bool run(const std::string& cmd) {
 
 // Texts exactly, numbers by value to wks2csv's six digits.
 bool same_cell(const std::string& ours, const std::string& theirs) {
-    if (ours == theirs) return true;
-    char* end = nullptr;
-    double a = strtod(ours.c_str(), &end);
-    if (ours.empty() || *end) return false;
-    double b = strtod(theirs.c_str(), &end);
-    if (theirs.empty() || *end) return false;
-    return std::fabs(a - b) <= 1e-6 * std::fmax(1, std::fabs(b));
+    return ss_same_cell(ours, theirs, 1e-6);
 }
 
 void expect_same(const Grid& ours, const Grid& theirs, const std::string& who) {
@@ -465,6 +469,45 @@ TEST(WksOracle, SsconvertAndWks2csvReadTheSameCells) {
     wks.erase(wks.begin()); // its line of column names
     expect_same(ours, wks, "wks2csv");
     if (!HasFailure()) run("rm -rf '" + d + "'");
+}
+
+// ---- written by SheetJS ----
+
+// A sheet of labels (one with accents SheetJS cannot keep), integers, reals, negatives, a large
+// number, booleans and gaps.
+KvSjsSheet sheetjs_sheet(const char* name) {
+    KvSjsSheet s;
+    s.name = name;
+    s.rows = {{"Item", "Count", "Price", "Note"},
+              {"apple", 3.0, 1.25, "ripe"},
+              {"pear", -7.0, 12.5, KvSjsCell::boolean(true)},
+              {{}, 40000.0, -2.5, "caf\xc3\xa9 cr\xc3\xa8me"},
+              {"plum", {}, 1e10, KvSjsCell::boolean(false)}};
+    return s;
+}
+
+// SheetJS's WK1 (its first sheet only) read with the cells it meant, as 1-2-3 2.0 and, with the
+// version word patched, as 1-2-3 1A (0x0404) and Symphony (0x0405).
+TEST(WksSheetJs, Wk1CellsAsSheetJsMeantThem) {
+    char dir[] = "/tmp/wks_sheetjs_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string file = std::string(dir) + "/book.wk1", why;
+    KvSjsSheet first = sheetjs_sheet("First");
+    ASSERT_TRUE(kvsheetjs_write("wk1", {first, sheetjs_sheet("Second")}, file, &why)) << why;
+    std::vector<BYTE> bytes = kvtest_host_file(file);
+    ASSERT_GT(bytes.size(), 6u);
+    const struct {
+        WORD version, id;
+    } versions[] = {{0x0406, 1402}, {0x0404, 1401}, {0x0405, 1400}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.id);
+        bytes[4] = (BYTE)(v.version & 0xFF), bytes[5] = (BYTE)(v.version >> 8);
+        Book b(bytes, v.id);
+        ASSERT_TRUE(b.d.chunker);
+        EXPECT_EQ(b.sections(), 1);
+        EXPECT_EQ(ss_grid_differences(b.grid(0), kvsheetjs_meant(first), 1e-6), "");
+    }
+    if (!HasFailure()) run("rm -rf '" + std::string(dir) + "'");
 }
 
 } // namespace
