@@ -1,8 +1,8 @@
 // The filter information dialog over a filter list: items sorted by file name whatever the list's
 // order, their heights by the count of file types (a count beyond the 20 ids an element holds
 // read as 20), C:\FILTER.LST written byte-exact with DOS line ends and replaced, a filter that
-// cannot be loaded, the levels of one that can, Rebuild through the filter-access library, and
-// Cancel that does not end it.
+// cannot be loaded, the levels of one that can, Rebuild through the filter-access library,
+// Cancel that does not end it, and the dialog's golden picture.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -10,7 +10,9 @@
 #include <kvlists.h>
 #include <kvlocal.h>
 #include <kvview.h>
+#include <w16/impl/gdi_impl.h>
 #include <w16/impl/testapi.h>
+#include "kvgolden.h"
 #include "w16test.h"
 
 namespace {
@@ -95,6 +97,9 @@ TEST_F(LoFilterList, ListsSortedFiltersWithTheirTypesAndWritesThemToFilterLst) {
     w16_test_on_modal([](HWND dlg) {
         EXPECT_EQ(w16_test_dialog_id(dlg), 1009u);
         EXPECT_EQ(info_text(dlg), "Select a filter");
+        std::string png = w16test_root() + "/filter_list.png";
+        ASSERT_EQ(w16_save_png_window(dlg, FALSE, png.c_str()), 0);
+        EXPECT_EQ(kvgolden_compare(png, "viewer/core/lo/tests/golden/filter_list.png"), "");
         HWND lb = GetDlgItem(dlg, 700);
         ASSERT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 3);
         const DWORD order[] = {1, 2, 0}; // ABC, MID, ZED by the elements' indexes
