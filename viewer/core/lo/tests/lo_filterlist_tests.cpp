@@ -158,6 +158,27 @@ TEST_F(LoFilterList, ShowsTheLevelsOfALoadableFilterAndRebuildsTheList) {
     EXPECT_GT(count, 1u);
 }
 
+// A list of shorter elements than filter records (a damaged list file read back): each element is
+// read within its own size, its count cut to 20, and the missing ids and name read as zeros.
+TEST_F(LoFilterList, ElementsShorterThanAFilterRecordAreReadWithinTheirSize) {
+    LSLIST short_list = 0;
+    ASSERT_EQ(LSCREATELIST(LOSTRING(LOTABLE_OWN, 10000), 0, 4, &short_list), LSERR_OK);
+    const WORD e[2] = {500, 4000};
+    ASSERT_EQ(LSADDELEMENT(&short_list, e), LSERR_OK);
+    w16_test_on_modal([](HWND dlg) {
+        HWND lb = GetDlgItem(dlg, 700);
+        ASSERT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendMessage(lb, LB_GETITEMHEIGHT, 0, 0), 21 * line_height(dlg) + 4);
+        choose(dlg, 0);
+        EXPECT_EQ(info_text(dlg), "Filter could not be loaded");
+        InvalidateRect(lb, nullptr, TRUE);
+        UpdateWindow(lb);
+        press(dlg, IDOK);
+    });
+    EXPECT_EQ(LODODIALOG(k_request, 0, &short_list), LODLG_DONE);
+    GlobalFree(short_list);
+}
+
 TEST_F(LoFilterList, WithoutAListWordTheDialogIsNotMade) {
     EXPECT_EQ(LODODIALOG(k_request, 0, nullptr), LODLG_NOWINDOW);
 }
