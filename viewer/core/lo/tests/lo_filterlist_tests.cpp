@@ -84,7 +84,7 @@ class LoFilterList : public testing::Test {
 TEST_F(LoFilterList, ListsSortedFiltersWithTheirTypesAndWritesThemToFilterLst) {
     FAFILTERELEM zed = elem("KS89ZED.DLL", {4000, 4004, 9999});
     FAFILTERELEM many = elem("KS89MID.DLL", {}, 500); // claims far more ids than it holds
-    for (WORD& id : many.wIds) id = 4002;
+    for (size_t i = 0; i < FALIST_MAXIDS; ++i) many.wIds[i] = 4002;
     add(zed);
     add(elem("KS89ABC.DLL", {}));
     add(many);

@@ -64,12 +64,12 @@ TEST_F(LoSpinStyle, TheControlInformationNamesTwoKinds) {
     EXPECT_EQ(ci->Type[0].wType, 1);
     EXPECT_EQ(ci->Type[0].wWidth, 11);
     EXPECT_EQ(ci->Type[0].wHeight, 20);
-    EXPECT_EQ(ci->Type[0].dwStyle, (DWORD)(WS_CHILD | WS_VISIBLE | 1));
+    EXPECT_EQ((DWORD)ci->Type[0].dwStyle, (DWORD)(WS_CHILD | WS_VISIBLE | 1));
     EXPECT_STREQ(ci->Type[0].szDescr, "Vertical");
     EXPECT_EQ(ci->Type[1].wType, 2);
     EXPECT_EQ(ci->Type[1].wWidth, 21);
     EXPECT_EQ(ci->Type[1].wHeight, 12);
-    EXPECT_EQ(ci->Type[1].dwStyle, (DWORD)(WS_CHILD | WS_VISIBLE | 2));
+    EXPECT_EQ((DWORD)ci->Type[1].dwStyle, (DWORD)(WS_CHILD | WS_VISIBLE | 2));
     EXPECT_STREQ(ci->Type[1].szDescr, "Horizontal");
     GlobalUnlock(h);
     GlobalFree(h);
@@ -134,8 +134,9 @@ TEST_F(LoSpinStyle, TheDialogEditsTheStyleBlock) {
     });
     EXPECT_EQ(FSHOWCTLSTYLEDLG(0, block, str_to_id, id_to_str), 1);
     CTLSTYLE cs = style();
-    EXPECT_EQ(cs.wId, 601);
-    EXPECT_EQ(cs.dwStyle,
+    EXPECT_EQ((WORD)cs.wId, 601);
+    // The packed fields are read as values, not bound as references.
+    EXPECT_EQ((DWORD)cs.dwStyle,
               (DWORD)(WS_CHILD | WS_VISIBLE | MSS_HORIZONTAL | MSS_TEXTHASRANGE | MSS_INVERTRANGE))
         << "the high word kept";
     EXPECT_STREQ(cs.szTitle, "1,9,30");
