@@ -1,7 +1,8 @@
 // Shapes: Ellipse, Arc, Pie, Chord, RoundRect, Polygon, PolyPolygon and their regions. Curves are
 // pixel sets in the bounding box (right and bottom excluded, ellipses exact in integers on pixel
 // centres) whose boundary the pen draws; arcs run counter-clockwise from start to end radial;
-// polygons fill pixels whose centres are inside (ALTERNATE or WINDING), the pen on the outline.
+// polygons fill pixels whose top-left corners are inside (ALTERNATE or WINDING), the pen on the
+// outline.
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -348,8 +349,12 @@ void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode,
     out->top = miny;
     out->rows.resize((size_t)(maxy - miny));
     std::vector<std::pair<double, int>> xs;
+    // A pixel is taken when its top-left corner, the point through which the pen's lines pass,
+    // lies inside (edges crossed at the row's own y, top-left rule): sampling at pixel centres
+    // instead put the fill half a pixel left of the outline, and a slanted right-hand edge left
+    // a gap of unfilled pixels between the two.
     for (int y = miny; y < maxy; ++y) {
-        double yc = y + 0.5;
+        double yc = y;
         xs.clear();
         for (const Edge& e : edges) {
             double lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
@@ -363,8 +368,8 @@ void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode,
             wind += xs[i].second;
             bool in = mode == WINDING ? wind != 0 : (i % 2) == 0;
             if (!in) continue;
-            // Pixels whose centres x + 0.5 lie in [xa, xb).
-            int a = (int)std::ceil(xs[i].first - 0.5), b = (int)std::ceil(xs[i + 1].first - 0.5);
+            // Pixels whose corners x lie in [xa, xb).
+            int a = (int)std::ceil(xs[i].first), b = (int)std::ceil(xs[i + 1].first);
             if (a < b) {
                 row.push_back(a);
                 row.push_back(b);

@@ -191,6 +191,11 @@ W16API UINT w16_test_dialog_id(HWND hdlg) {
     return it == dialogs().end() ? 0 : it->second.template_id;
 }
 
+W16API bool w16_test_dialog_ended(HWND hdlg) {
+    auto it = dialogs().find(hdlg);
+    return it != dialogs().end() && it->second.ended;
+}
+
 bool user_is_dialog(HWND hwnd) {
     return dialogs().count(hwnd) != 0;
 }

@@ -21,7 +21,8 @@ const char kvxmenu_usage[] =
     "                  \"Options>Display...\"\n"
     "  --dialog NAME   open a dialog as a user does: display, display-more, clipboard,\n"
     "                  clipboard-more, font, find, print, print-setup, print-options or\n"
-    "                  print-more; the print ones on w16's page printer when WIN.INI has none;\n"
+    "                  print-more, or filter-list (as Control+Shift+right click shows it); the\n"
+    "                  print ones on w16's page printer when WIN.INI has none;\n"
     "                  with --png the picture is the dialog's when it first waits for input\n"
     "  --dialog-do STEP  a step on that dialog after its picture (repeatable, in order):\n"
     "                  check:ID, uncheck:ID, text:ID=TEXT, select:ID=ITEM or press:ID;\n"
@@ -36,6 +37,7 @@ struct DialogRoute {
     UINT msg;
     LPARAM request;
     std::vector<int> buttons;
+    WPARAM keys = 0; // the keys held with the message (a right click's)
 };
 
 const DialogRoute k_routes[] = {
@@ -49,6 +51,8 @@ const DialogRoute k_routes[] = {
     {"print-setup", VWM_PRINTSETUP, 0, {}},
     {"print", VWM_PRINT, 0, {}},
     {"print-more", VWM_DODIALOG, MAKELONG(LODLG_PRINTOPTIONS, VWDLG_CATEGORY), {103}},
+    // Control+Shift+right click in the view.
+    {"filter-list", VWN_CONTEXTMENU, MAKELPARAM(2, 2), {}, MK_SHIFT | MK_CONTROL},
 };
 
 const DialogRoute* route_of(const std::string& name) {
@@ -97,9 +101,11 @@ struct DialogRun {
     bool pictured = false;
 };
 
-// Closes a dialog still open, with OK or Cancel.
+// Closes a dialog still open, with OK or Cancel; one that Cancel does not end (the filter
+// information dialog ends only by Done) is ended with its OK button.
 void close_dialog(HWND dlg, bool ok) {
     if (IsWindow(dlg)) SendMessage(dlg, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+    if (!ok && IsWindow(dlg) && !w16_test_dialog_ended(dlg)) SendMessage(dlg, WM_COMMAND, IDOK, 0);
 }
 
 // Runs the steps on the dialog; answers the exit status.
@@ -297,7 +303,7 @@ int kvxmenu_run(HWND view, const KvxMenuOptions& o, const std::string& png, bool
     if (!o.dialog.empty()) {
         const DialogRoute* r = route_of(o.dialog);
         queue_scripts(*r, 0, steps, png, &run);
-        LRESULT answer = SendMessage(view, r->msg, 0, r->request);
+        LRESULT answer = SendMessage(view, r->msg, r->keys, r->request);
         kvxhost_pump();
         *pictured = run.pictured;
         if (run.status) return run.status;

@@ -18,6 +18,9 @@ struct FaState {
 };
 FaState g_fa;
 
+// The list is kept in the user directory's filter list file (KV89FLT.BIN) when it is written.
+const LOSTRINGID k_list_name = LOSTRING(LOTABLE_OWN, 10000);
+
 // The directory of this library, with a trailing backslash.
 void fa_dir(LPSTR dir) {
     char path[FA_PATHSIZE] = {};
@@ -114,7 +117,7 @@ void fa_path_of(LPCSTR name, LPSTR path) {
 
 void fa_ensure_list(void) {
     if (g_fa.list) return;
-    if (LSCREATELIST(0, 0, sizeof(FAFILTERELEM), &g_fa.list) != LSERR_OK) return;
+    if (LSCREATELIST(k_list_name, 0, sizeof(FAFILTERELEM), &g_fa.list) != LSERR_OK) return;
     if (LSCREATELIST(0, 0, sizeof(FaStamp), &g_fa.stamps) != LSERR_OK) g_fa.stamps = 0;
     fa_scan(&g_fa.list, g_fa.stamps ? &g_fa.stamps : nullptr);
 }
@@ -161,13 +164,16 @@ W16EXPORT WORD FADEINIT(void) {
 
 // A fresh list of the filters beside the library, into the caller's list word (a list it holds
 // is emptied and filled again).
+// When the word is the library's own, its build stamps are taken again with it.
 W16EXPORT WORD _FABUILDFILTERLIST(LSLIST* list) {
     if (!list) return 0;
     if (*list)
         LSCLEARLIST(*list);
-    else if (LSCREATELIST(0, 0, sizeof(FAFILTERELEM), list) != LSERR_OK)
+    else if (LSCREATELIST(k_list_name, 0, sizeof(FAFILTERELEM), list) != LSERR_OK)
         return 0;
-    fa_scan(list, nullptr);
+    bool own = list == &g_fa.list && g_fa.stamps;
+    if (own) LSCLEARLIST(g_fa.stamps);
+    fa_scan(list, own ? &g_fa.stamps : nullptr);
     return 0;
 }
 
@@ -196,8 +202,21 @@ W16EXPORT WORD FAINFO(const FAFILTERELEM* elem, FAINFOREC* info) {
     return 0;
 }
 
-// The filter information dialog needs the window system, which this stand-in does not drive:
-// nothing is shown and the answer says so.
-W16EXPORT WORD FADIALOG(HWND) {
-    return 1;
+// The filter information dialog of the localization library over the library's own list, modal
+// over the window: the dialog's answer, 3 when the localization library cannot be had.
+W16EXPORT WORD FADIALOG(HWND hwnd) {
+    typedef WORD (*DODIALOGPROC)(DWORD request, HWND parent, LPVOID param);
+    fa_ensure_list();
+    char path[FA_PATHSIZE];
+    HMODULE loaded = GetModuleHandle("KV89LO");
+    if (loaded)
+        GetModuleFileName(loaded, path, sizeof path);
+    else
+        fa_path_of("KV89LO.DLL", path);
+    HINSTANCE lo = LoadLibrary(path);
+    if (lo < 32) return 3;
+    auto run = (DODIALOGPROC)GetProcAddress(lo, "LODODIALOG");
+    WORD r = run ? run((DWORD)MAKELONG(15012, 8), hwnd, &g_fa.list) : 3;
+    FreeLibrary(lo);
+    return r;
 }

@@ -180,6 +180,44 @@ TEST(Shapes, PolygonWithAndWithoutPen) {
     EXPECT_FALSE(Polygon(m.dc, sq, 1)) << "one point is no polygon";
 }
 
+// Small triangles, as a spin button draws its arrows: the fill takes the pixels whose top-left
+// corners lie inside (the points the pen's lines pass), so fill and outline meet without a gap
+// and both arrows come out whole and symmetric.
+TEST(Shapes, SmallTrianglesFillToTheirOutline) {
+    POINT down[] = {{4, 4}, {1, 1}, {7, 1}};
+    POINT up[] = {{4, 1}, {1, 4}, {7, 4}};
+    struct Case {
+        const char* name;
+        const POINT* pts;
+        bool pen;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"down with pen", down, true, {".........", ".#######.", "..#####..", "...###...",
+                                       "....#....", "........."}},
+        {"down, fill alone", down, false, {".........", ".######..", "..####...", "...##....",
+                                           ".........", "........."}},
+        {"up with pen", up, true, {".........", "....#....", "...###...", "..#####..",
+                                   ".#######.", "........."}},
+        {"up, fill alone", up, false, {".........", ".........", "...##....", "..####...",
+                                       ".........", "........."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemDC m(9, 6);
+        SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
+        if (!c.pen) SelectObject(m.dc, GetStockObject(NULL_PEN));
+        Polygon(m.dc, c.pts, 3);
+        EXPECT_PIC(c.want, m.pic(BLACK));
+        if (c.pen) continue;
+        // The region of the polygon holds the pixels the brush fills.
+        HRGN r = CreatePolygonRgn(c.pts, 3, ALTERNATE);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 9; ++x)
+                EXPECT_EQ(c.want[y][x] == '#', (bool)PtInRegion(r, x, y)) << x << "," << y;
+        DeleteObject(r);
+    }
+}
+
 // A pentagram: ALTERNATE leaves the centre pentagon empty, WINDING fills it.
 TEST(Shapes, FillModes) {
     POINT star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};

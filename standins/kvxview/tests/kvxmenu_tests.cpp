@@ -54,7 +54,7 @@ TEST(KvxviewMenus, DialogsMatchTheirGoldenPictures) {
     setenv("W16_SCREEN_BITS", "8", 1);
     const char* names[] = {"display",        "display-more", "clipboard",
                            "clipboard-more", "find",         "print-options",
-                           "print-more"};
+                           "print-more",     "font",         "print-setup"};
     for (const char* name : names) {
         std::string png = w16test_root() + "/dialog_" + name + ".png";
         fs::remove(png);
@@ -67,6 +67,24 @@ TEST(KvxviewMenus, DialogsMatchTheirGoldenPictures) {
             << name;
     }
     unsetenv("W16_SCREEN_BITS");
+}
+
+// Control+Shift+right click shows the filter information dialog of the installed filters; its
+// Write button puts them into C:\FILTER.LST of the session's drive.
+TEST(KvxviewMenus, TheFilterListIsShownAndWritten) {
+    ToolRun r = kvxview("--dialog filter-list --dialog-do press:107 '" + k_rtf + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string file;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(w16test_root() + "/kvxroot", ec))
+        if (strcasecmp(e.path().filename().c_str(), "FILTER.LST") == 0) file = e.path().string();
+    ASSERT_NE(file, "");
+    std::ifstream f(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(text.rfind(std::string(49, '-') + "\r\nLumivex Viewer Technology", 0), 0u);
+    EXPECT_NE(text.find("\r\nKS89TEXT.DLL\r\n    Unknown (ASCII) [4000]\r\n"), std::string::npos);
+    EXPECT_EQ(kvxview("--dialog filter-list '" + k_rtf + "'").status, 0)
+        << "without steps the run ends it with Done, as Cancel does not";
 }
 
 TEST(KvxviewMenus, ClipboardChoicesAreKeptForTheNextRun) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <w16/w16.h>
+#include <w16/custom.h>
 
 #define KVXMUS_CLASS "KVXMUS"
 
@@ -53,3 +54,12 @@ W16EXPORT DWORD MSFINVERTRANGESET(HWND control, BOOL on);
 W16EXPORT DWORD MSFINVERTRANGEGET(HWND control);
 W16EXPORT DWORD MSCRCOLORSET(HWND control, WORD index, DWORD colour);
 W16EXPORT DWORD MSCRCOLORGET(HWND control, WORD index);
+
+// The dialog editor's interface: the control's two kinds, the text of a style's flags, and the
+// style dialog (template 1 of KV89LO) over the editor's CTLSTYLE.
+#define MSCTLINFO_VERSION 64
+W16EXPORT HGLOBAL HCTLINFO(void);
+W16EXPORT WORD WTRANSLATECTLFLAGS(DWORD style, LPSTR text, WORD size);
+W16EXPORT BOOL FSHOWCTLSTYLEDLG(HWND owner, HGLOBAL style, LPFNSTRTOID str_to_id,
+                                LPFNIDTOSTR id_to_str);
+W16EXPORT BOOL FCTLSTYLEDLGPROC(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

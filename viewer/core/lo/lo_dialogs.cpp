@@ -109,7 +109,6 @@ WORD lo_template(WORD id, DLGPROC proc, HWND parent, LPVOID param) {
 } // namespace
 
 // Runs the dialog the request names, modal over parent; its parameter is as the id's table says.
-// The dialog of template 1009 is not in this library: it answers that it could not be created.
 W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
     if (HIWORD(request) != VWDLG_CATEGORY) return LODLG_NOTOURS;
     switch (LOWORD(request)) {
@@ -130,7 +129,9 @@ W16EXPORT WORD LODODIALOG(DWORD request, HWND parent, LPVOID param) {
     case LODLG_PRINTOPTIONS:
         if (!param) return LODLG_NOWINDOW;
         return lo_template(1002, LOPRINTOPTIONSDIALOG, parent, param);
-    case LODLG_FILTERLIST: return LODLG_NOWINDOW;
+    case LODLG_FILTERLIST:
+        if (!param) return LODLG_NOWINDOW;
+        return lo_template(1009, LOFILTERLISTDIALOG, parent, param);
     default: return LODLG_NOTOURS;
     }
 }

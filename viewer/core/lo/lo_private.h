@@ -56,5 +56,8 @@ LO_HIDDEN DWORD lo_get(DWORD_PTR context, WORD id);
 LO_HIDDEN void lo_put32(DWORD_PTR context, WORD id, DWORD value);
 LO_HIDDEN void lo_put16(DWORD_PTR context, WORD id, WORD value);
 
+// Parses a spin button's window text min,max,pos: three runs of decimal digits separated by
+// commas, built in 16 bits, an empty run 0; false for any other text.
+LO_HIDDEN bool lo_spin_parse(LPCSTR text, WORD out[3]);
 // Registers the spin-button class "KVXMUS", global, once.
 LO_HIDDEN void lo_spin_register();

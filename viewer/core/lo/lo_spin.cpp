@@ -36,9 +36,11 @@ bool vertical(const MusBlock* b) {
     return (b->style & MSS_VERTICAL) != 0;
 }
 
+} // namespace
+
 // Parses min,max,pos: three runs of digits separated by commas, each built in 16 bits, an empty
 // run 0; anything else fails.
-bool parse_range(LPCSTR text, WORD out[3]) {
+bool lo_spin_parse(LPCSTR text, WORD out[3]) {
     if (!text) return false;
     int field = 0;
     WORD v = 0;
@@ -55,6 +57,8 @@ bool parse_range(LPCSTR text, WORD out[3]) {
         }
     }
 }
+
+namespace {
 
 // The middle of a range, in 32 bits so that a range of large numbers does not wrap.
 WORD middle(WORD a, WORD b) {
@@ -219,7 +223,7 @@ void create(HWND hwnd, MusBlock* b, const CREATESTRUCT* cs) {
     WORD v[3];
     // A text whose minimum is not below its maximum gives the default range too: steps would
     // otherwise run past its ends.
-    if ((b->style & MSS_TEXTHASRANGE) && parse_range(cs->lpszName, v) && v[0] < v[1]) {
+    if ((b->style & MSS_TEXTHASRANGE) && lo_spin_parse(cs->lpszName, v) && v[0] < v[1]) {
         b->minimum = v[0];
         b->maximum = v[1];
         b->position = (v[2] < v[0] || v[2] > v[1]) ? middle(v[0], v[1]) : v[2];

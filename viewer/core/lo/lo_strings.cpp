@@ -94,6 +94,15 @@ const W16STRINGRES lo_string_table[] = {
     {146, "KD89*.DLL"},
     {150, "OLE2.DLL"},
     {151, "KV??OLE.DLL"},
+    // The spin button's flag texts for a dialog editor, each ending in the separator that the
+    // last one loses, and its style dialog's warning.
+    {160, "MSS_VERTICAL |"},
+    {161, "MSS_HORIZONTAL |"},
+    {162, " MSS_TEXTHASRANGE |"},
+    {163, " MSS_NOPEGSCROLL |"},
+    {164, " MSS_INVERTRANGE |"},
+    {165, "The position lies outside the range."},
+    {166, "MicroScroll Custom Control"},
     {200, "Monday"},
     {201, "Tuesday"},
     {202, "Wednesday"},

@@ -1,7 +1,8 @@
 // The dialog templates of KV89LO: 1000, the printing progress dialog, 1001, the library's
 // form of the common Print dialog (the common dialogs' control ids, with Options... 1025), and
 // the option dialogs: 1002 Print Options, 1003 Display Options, 1005 its More page, 1007 Clipboard Options and 1008
-// its More page; 1004 More Print Options; 1006 Find.
+// its More page; 1004 More Print Options; 1006 Find; 1009 the filter information dialog; 1, the
+// spin button's style dialog for a dialog editor.
 #include <w16/commdlg.h>
 #include <kvmus.h>
 #include "lo_private.h"
@@ -197,6 +198,33 @@ const W16DLGITEMDEF k_print_options_items[] = {
     {"KVXMUS", "", 603, k_spin, 145, 174, 8, 12},
 };
 
+const W16DLGITEMDEF k_filter_list_items[] = {
+    {"BUTTON", "Done", IDOK, k_ok, 154, 4, 40, 14},
+    {"BUTTON", "Rebuild", 106, k_push, 154, 20, 40, 14},
+    {"LISTBOX", "", 700,
+     WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_SORT |
+         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+     8, 5, 138, 145},
+    {"BUTTON", "Extended Information", 1013, k_group, 8, 154, 138, 45},
+    {"STATIC", "Empty", 230, WS_VISIBLE | SS_CENTER | SS_NOPREFIX, 14, 166, 124, 27},
+    {"BUTTON", "Write", 107, k_push, 154, 36, 40, 14},
+};
+
+const W16DLGITEMDEF k_spin_style_items[] = {
+    {"STATIC", "&ID:", 107, k_left, 6, 8, 30, 8},
+    {"EDIT", "", 100, k_edit | WS_GROUP, 38, 6, 80, 12},
+    {"STATIC", "&Text:", 108, k_left, 6, 24, 30, 8},
+    {"EDIT", "", 101, k_edit, 38, 22, 80, 12},
+    {"BUTTON", "Arrows", 109, k_group, 6, 40, 62, 40},
+    {"BUTTON", "&Vertical", 102, k_auto_radio | WS_TABSTOP | WS_GROUP, 12, 52, 52, 10},
+    {"BUTTON", "&Horizontal", 103, k_auto_radio, 12, 64, 52, 10},
+    {"BUTTON", "&Range in text", 104, k_check | WS_GROUP, 74, 44, 80, 10},
+    {"BUTTON", "&No peg", 105, k_check, 74, 56, 80, 10},
+    {"BUTTON", "In&verted range", 106, k_check, 74, 68, 80, 10},
+    {"BUTTON", "OK", IDOK, k_ok, 126, 6, 40, 14},
+    {"BUTTON", "Cancel", IDCANCEL, k_push, 126, 22, 40, 14},
+};
+
 #define LO_ITEMS(a) a, (int)(sizeof a / sizeof *a)
 
 const W16DLGTEMPLATE k_display = {k_frame, 68, 38, 216, 160, "Display Options", nullptr, nullptr,
@@ -213,6 +241,10 @@ const W16DLGTEMPLATE k_print_options = {k_frame, 38, 24, 256, 216, "Print Option
                                         nullptr, 8, "Helv", LO_ITEMS(k_print_options_items)};
 const W16DLGTEMPLATE k_print_more = {k_frame, 70, 46, 222, 226, "More Print Options", nullptr,
                                      nullptr, 8, "MS Sans Serif", LO_ITEMS(k_print_more_items)};
+const W16DLGTEMPLATE k_filter_list = {k_frame, 83, 30, 198, 202, "KVX Filter Information", nullptr,
+                                      nullptr, 8, "MS Sans Serif", LO_ITEMS(k_filter_list_items)};
+const W16DLGTEMPLATE k_spin_style = {k_frame | WS_SYSMENU, 40, 40, 172, 86, "MicroScroll Style",
+                                     nullptr, nullptr, 8, "Helv", LO_ITEMS(k_spin_style_items)};
 const W16DLGTEMPLATE k_find = {k_frame, 46, 32, 218, 54, "Find", nullptr, nullptr, 8,
                                "MS Sans Serif", LO_ITEMS(k_find_items)};
 
@@ -249,6 +281,7 @@ const W16DLGTEMPLATE k_print = {
 } // namespace
 
 const W16RESOURCE lo_resources[] = {
+    {RT_DIALOG, MAKEINTRESOURCE(1), &k_spin_style, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1000), &k_progress, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1001), &k_print, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1002), &k_print_options, sizeof(W16DLGTEMPLATE)},
@@ -258,5 +291,6 @@ const W16RESOURCE lo_resources[] = {
     {RT_DIALOG, MAKEINTRESOURCE(1006), &k_find, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1007), &k_clipboard, sizeof(W16DLGTEMPLATE)},
     {RT_DIALOG, MAKEINTRESOURCE(1008), &k_clipboard_more, sizeof(W16DLGTEMPLATE)},
+    {RT_DIALOG, MAKEINTRESOURCE(1009), &k_filter_list, sizeof(W16DLGTEMPLATE)},
     {nullptr, nullptr, nullptr, 0},
 };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <w16/impl/testapi.h>
 #include "w16test.h"
 
 namespace {
@@ -80,8 +81,25 @@ TEST(FaOpen, MissingFilterFile) {
     io->Close(io);
 }
 
-TEST(FaDialog, NotShownWithoutAWindowSystem) {
-    EXPECT_NE(FADIALOG(0), 0);
+// Ordinal 3 shows the localization library's filter information dialog over the library's own
+// list: every filter beside it is an item.
+TEST(FaDialog, ShowsTheFilterInformationDialogOverItsList) {
+    FAINIT(1);
+    static LRESULT items = 0;
+    w16_test_on_modal([](HWND dlg) {
+        EXPECT_EQ(w16_test_dialog_id(dlg), 1009u);
+        items = SendDlgItemMessage(dlg, 700, LB_GETCOUNT, 0, 0);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(FADIALOG(0), 0);
+    LSLIST list = 0;
+    _FABUILDFILTERLIST(&list);
+    DWORD count = 0;
+    LSGETLISTCOUNT(list, &count);
+    EXPECT_EQ((DWORD)items, count);
+    EXPECT_GT(count, 0u);
+    GlobalFree(list);
+    FADEINIT();
 }
 
 // Which of the filters in a library directory binds an id. The directory holds a copy of the

@@ -166,4 +166,19 @@ TEST_F(ViewMenus, FindDialogRunsTheEnginesSearch) {
     EXPECT_EQ(SendMessage(host.view, VWM_FINDDIALOG, 0, 0), -1);
 }
 
+// Control+Shift+right click shows the filter-access library's filter information dialog, a file
+// open or not; VWM_DODIALOG does not run it (its request is not one the message serves).
+TEST_F(ViewMenus, ControlShiftRightClickShowsTheFilterInformationDialog) {
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    UINT shown = 0;
+    w16_test_on_modal([&](HWND dlg) {
+        shown = w16_test_dialog_id(dlg);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
+    SendMessage(host.view, VWN_CONTEXTMENU, MK_SHIFT | MK_CONTROL, MAKELPARAM(20, 20));
+    EXPECT_EQ(shown, 1009u);
+    EXPECT_EQ(SendMessage(host.view, VWM_DODIALOG, 0, MAKELONG(LODLG_FILTERLIST, VWDLG_CATEGORY)),
+              VWMERR_BADARG);
+}
+
 } // namespace

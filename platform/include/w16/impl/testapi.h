@@ -118,3 +118,5 @@ W16API void w16_test_on_event(std::function<void(const char*, const std::string&
 // The id of the dialog template the dialog window was made from (the resource name of its module
 // table, found also for a template handed to the ...Indirect calls), 0 for none or a named one.
 W16API UINT w16_test_dialog_id(HWND hdlg);
+// True once the dialog has been ended (EndDialog), while its modal loop has yet to return.
+W16API bool w16_test_dialog_ended(HWND hdlg);

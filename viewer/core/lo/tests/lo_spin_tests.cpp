@@ -8,6 +8,7 @@
 #include <kvlocal.h>
 #include <kvmus.h>
 #include <w16/impl/testapi.h>
+#include "kvgolden.h"
 #include "w16test.h"
 
 namespace {
@@ -226,6 +227,52 @@ TEST_F(LoSpin, PaintsRaisedHalvesPressedAndEtched) {
     EXPECT_NE(disabled, normal);
     EXPECT_NE(at(disabled, 6, 14), 0x000000u) << "no filled arrow when disabled";
     DestroyWindow(s);
+}
+
+// The spin button as the Print Options dialog places it, 8 x 12 dialog units of 8-point Helv:
+// normal, upper half pressed, lower half pressed and disabled side by side, against the golden
+// picture; both arrows filled whole.
+TEST_F(LoSpin, ADialogsSpinButtonMatchesItsGoldenPicture) {
+    static const W16DLGITEMDEF items[] = {
+        {KVXMUS_CLASS, "", 601, WS_VISIBLE | MSS_VERTICAL, 4, 4, 8, 12},
+    };
+    static const W16DLGTEMPLATE tmpl = {DS_SETFONT | WS_POPUP | WS_VISIBLE, 0, 0, 16, 20, "",
+                                        nullptr, nullptr, 8, "Helv", items, 1};
+    HWND dlg = CreateDialogIndirect(w16_self_instance(), &tmpl, owner,
+                                    [](HWND, UINT, WPARAM, LPARAM) -> BOOL { return FALSE; });
+    ASSERT_NE(dlg, (HWND)0);
+    HWND s = GetDlgItem(dlg, 601);
+    KvPicture pic;
+    auto shoot = [&](int slot) {
+        InvalidateRect(s, nullptr, FALSE);
+        UpdateWindow(s);
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(w16_test_window_pixels(s, &px, &w, &h));
+        if (slot == 0) {
+            pic.w = 4 * (w + 1) - 1;
+            pic.h = h;
+            pic.px.assign((size_t)pic.w * h, 0xFFFFFFu);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pic.px[(size_t)y * pic.w + slot * (w + 1) + x] = px[(size_t)y * w + x];
+    };
+    RECT r;
+    GetClientRect(s, &r);
+    shoot(0);
+    SendMessage(s, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, 1));
+    shoot(1);
+    SendMessage(s, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, 1));
+    SendMessage(s, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right / 2, r.bottom - 2));
+    shoot(2);
+    SendMessage(s, WM_LBUTTONUP, 0, MAKELPARAM(r.right / 2, r.bottom - 2));
+    EnableWindow(s, FALSE);
+    shoot(3);
+    std::string out = w16test_root() + "/spin_8x12.png";
+    ASSERT_TRUE(kvgolden_write(out, pic));
+    EXPECT_EQ(kvgolden_compare(out, "viewer/core/lo/tests/golden/spin_8x12.png", 0, 0), "");
+    DestroyWindow(dlg);
 }
 
 } // namespace

@@ -72,7 +72,8 @@ TEST(LoGetString, TableHoldsEveryString) {
             first_missing_after_marker = (WORD)n;
         }
     }
-    EXPECT_EQ(found, 661) << "expected 661 strings, got " << found;
+    // 661 of the viewer's texts and the 7 of the spin button's style dialog (160 to 166).
+    EXPECT_EQ(found, 668) << "expected 668 strings, got " << found;
     EXPECT_EQ(first_missing_after_marker, 9) << "expected 9 as the first gap";
 }
 
