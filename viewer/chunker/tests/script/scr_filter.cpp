@@ -405,7 +405,8 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     } else if (!strcmp(cmd, "obj")) {
         // obj KIND [WIDTH HEIGHT [FIELD=VALUE ...]]: the displayed size in twips, 0 when left
         // out, then fields of the record: flags, type, src, off, len, ownw, ownh, crop0 to
-        // crop3 (numbers), link and stg (a name without blanks).
+        // crop3, ole (the word at 2), src2, off2, len2 (the second source record; numbers),
+        // link, stg, link2 and stg2 (a name without blanks).
         SOGRAPHICOBJ o{};
         o.kind = scr_num(&p) & 0xFFFF;
         o.width = scr_num(&p);
@@ -438,6 +439,20 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
                 strncpy((char*)r->obj + SOOBJ_LINKNAME, v, SOOBJ_NAMESIZE - 1);
             else if (key == "stg")
                 strncpy((char*)r->obj + SOOBJ_STREAMPATH, v, SOOBJ_NAMESIZE - 1);
+            else if (key == "ole")
+                kv_put16(r->obj + SOOBJ_OLE, (WORD)n);
+            else if (key == "src2")
+                kv_put32(r->obj + SOOBJ_SOURCE2, n);
+            else if (key == "off2")
+                kv_put32(r->obj + SOOBJ_SOURCE2 + (SOOBJ_DATAOFFSET - SOOBJ_DATAKIND), n);
+            else if (key == "len2")
+                kv_put32(r->obj + SOOBJ_SOURCE2 + (SOOBJ_DATALENGTH - SOOBJ_DATAKIND), n);
+            else if (key == "link2")
+                strncpy((char*)r->obj + SOOBJ_SOURCE2 + (SOOBJ_LINKNAME - SOOBJ_DATAKIND), v,
+                        SOOBJ_NAMESIZE - 1);
+            else if (key == "stg2")
+                strncpy((char*)r->obj + SOOBJ_SOURCE2 + (SOOBJ_STREAMPATH - SOOBJ_DATAKIND), v,
+                        SOOBJ_NAMESIZE - 1);
         }
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
