@@ -540,13 +540,25 @@ IOOBJ vw_obj_dib_file(IOOBJ io, DWORD len, VWOBJIO* chain) {
 // Opens the bytes a source record names: a linked file, then a storage path of at most depth
 // names inside it (or inside the document), then a byte range of what those opened (or of the
 // document) checked against its size; the hex-digit and device-independent-bitmap forms are
-// decoded into memory. A stream the filter opens is not served.
+// decoded into memory. A stream the document's filter opens takes the linked file's place.
 IOOBJ vw_obj_open_source(LPVWINSTANCE vi, LPCBYTE src_rec, int depth, VWOBJIO* chain) {
     DWORD src = kv_get32(src_rec);
-    if (src & SOOBJD_STREAM) return nullptr;
     if (src & SOOBJD_ICON) return nullptr;
     IOOBJ cur = nullptr;
-    if (src & SOOBJD_PATH) {
+    if (src & SOOBJD_STREAM) {
+        // The document's filter opens the stream; a storage path or a byte range applies to it.
+        if (!vi->filter) return nullptr;
+        IOOBJ io = nullptr;
+        WORD result = 0xFFFF;
+        _CHDOFILTERSPECIAL(SOSPECIAL_OBJSTREAM, kv_get32(src_rec + VWSRC_OFFSET), (DWORD_PTR)&io,
+                           (DWORD_PTR)&result, 0, vi->filter);
+        if (result != 0) {
+            if (io) io->Close(io);
+            return nullptr;
+        }
+        if (!vw_obj_chain_add(chain, io)) return nullptr;
+        cur = io;
+    } else if (src & SOOBJD_PATH) {
         char path[SOOBJ_NAMESIZE];
         lstrcpyn(path, (LPCSTR)src_rec + VWSRC_LINK, sizeof path);
         cur = vw_obj_open_linked(vi, path);
@@ -562,7 +574,8 @@ IOOBJ vw_obj_open_source(LPVWINSTANCE vi, LPCBYTE src_rec, int depth, VWOBJIO* c
     }
     if (src & SOOBJD_BYTES) {
         IOOBJ base = cur ? cur : vi->file;
-        DWORD total = 0, off = kv_get32(src_rec + VWSRC_OFFSET),
+        // The value at 596 of a filter's stream is its id: the range starts at the stream's start.
+        DWORD total = 0, off = (src & SOOBJD_STREAM) ? 0 : kv_get32(src_rec + VWSRC_OFFSET),
               len = kv_get32(src_rec + VWSRC_LENGTH);
         if (!base || !vw_obj_size(base, &total) || len == 0 || off >= total || len > total - off)
             return nullptr;

@@ -180,6 +180,24 @@ TEST_F(ObjectTest, pictures_in_the_document_and_beside_it_are_drawn) {
     EXPECT_EQ(count(px, k_grey), 0);
 }
 
+// A picture in a stream the document's filter opens (the scripted filter's stream of an id is
+// its file from that offset on) is drawn, alone or cut to a byte range of the stream; a stream
+// the filter cannot open is the placeholder.
+TEST_F(ObjectTest, pictures_in_streams_the_filter_opens_are_drawn) {
+    Bytes bmp = solid_bmp(8, 8, 255, 0, 0);
+    std::string at = std::to_string(k_data), len = std::to_string(bmp.size());
+    for (const char* src : {"src=16", "src=20"}) {
+        SCOPED_TRACE(src);
+        view_doc(std::string("c A\nobj 1 1200 900 ") + src + " off=" + at + " len=" + len +
+                     " type=1500 ownw=1200 ownh=900\np\n",
+                 bmp);
+        EXPECT_GT(count(pixels(), k_red), 1500);
+    }
+    view_doc("c A\nobj 1 1200 900 src=16 off=99999999 type=1500 ownw=1200 ownh=900\np\n", bmp);
+    EXPECT_EQ(count(pixels(), k_red), 0);
+    EXPECT_GT(count(pixels(), k_grey), 1000) << "the placeholder";
+}
+
 // A white page bitmap of w x h pixels that page rendering draws into, and what it shows.
 struct PageBitmap {
     int w, h;
@@ -646,6 +664,38 @@ TEST_F(ObjectTest, activation_hands_the_picture_over_as_a_file) {
         } else {
             EXPECT_EQ(OpenFile(path.c_str(), &of, OF_EXIST), HFILE_ERROR) << path;
         }
+    }
+}
+
+// A double-click on text a list tag marks shows the picture its item describes as a file of its
+// own: the parent is handed a temporary file of exactly the picture's bytes; an item that is no
+// graphic-object record shows nothing.
+TEST_F(ObjectTest, a_list_tag_shows_its_picture_as_a_file) {
+    Bytes bmp = solid_bmp(5, 3, 1, 2, 3);
+    std::string at = std::to_string(k_data), len = std::to_string(bmp.size());
+    for (bool record : {true, false}) {
+        SCOPED_TRACE(record ? "a graphic-object record" : "other data");
+        std::string tag = record ? "tagobj 0 1 0 0 src=4 type=1500 off=" + at + " len=" + len
+                                 : "tag 4098 0 8 100";
+        view_doc(tag + "\nc PICTUREPICTUREPICTURE\nendtag 4098 0\np\n", bmp);
+        Bytes got;
+        int sent = 0;
+        answer = [&](UINT m, WPARAM, LPARAM lp) -> LRESULT {
+            if (m != VWN_TEMPFILE) return 0;
+            ++sent;
+            const VWTEMPFILEREC* t = (const VWTEMPFILEREC*)lp;
+            HFILE f = _lopen((const char*)t->file.spec, OF_READ);
+            if (f == HFILE_ERROR) return 0;
+            got.resize(4096);
+            got.resize(_lread(f, got.data(), (UINT)got.size()));
+            _lclose(f);
+            return 0;
+        };
+        double_click(20, 5);
+        pump();
+        answer = nullptr;
+        EXPECT_EQ(sent, record ? 1 : 0);
+        if (record) EXPECT_EQ(got, bmp) << "the temporary file holds the picture";
     }
 }
 
