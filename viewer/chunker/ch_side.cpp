@@ -86,7 +86,7 @@ void ch_list_collect(CHSTATE* st, DWORD id, LPCVOID data) {
     if (!data || id < st->dwListCount) return;
     DWORD elem = st->dwListElem;
     if (!elem) elem = kv_get32((const BYTE*)data);
-    if (elem < 4 || elem > 0x1000 || (id + 1) > k_list_max / elem) return;
+    if (elem < 4 || elem > CHLIST_ITEMMAX || (id + 1) > k_list_max / elem) return;
     if (id + 1 > st->dwListCapacity) {
         DWORD bytes = (id + 1) * elem;
         HGLOBAL h = st->hList ? GlobalReAlloc(st->hList, bytes, GMEM_MOVEABLE | GMEM_ZEROINIT)

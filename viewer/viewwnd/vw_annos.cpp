@@ -3,6 +3,7 @@
 // VWM_ADDOBJECT, the tracking callbacks that tell an engine which highlights, markers and regions
 // apply as it draws, and the pointer events that reach the host.
 #include <cstring>
+#include "vw_objects.h"
 #include "vw_private.h"
 
 namespace {
@@ -507,6 +508,19 @@ W16EXPORT WORD _VWENDANNOTRACK(LPDEDISPLAYHDR) {
     return 0;
 }
 
+// Shows the object that item n of the list-tag list describes (a graphic-object record) as a
+// file of its own; an item that is no such record, or none, shows nothing.
+void vw_anno_show_item(LPVWINSTANCE vi, DWORD n) {
+    if (!vi->filter) return;
+    HGLOBAL h = GlobalAlloc(GHND, CHLIST_ITEMMAX);
+    LPBYTE item = h ? (LPBYTE)GlobalLock(h) : nullptr;
+    if (item && _CHGETLISTITEM(vi->filter, CHLIST_TAGITEMS, n, item) == 0 &&
+        kv_get16(item + SOOBJ_RECSIZE) == SOOBJ_SIZE)
+        vw_obj_show_file(vi, item);
+    if (item) GlobalUnlock(h);
+    if (h) GlobalFree(h);
+}
+
 // A pointer event of the engine at a display position: clicks and double-clicks reach the host
 // for every annotation from the engine's element on that covers the position and asks for them;
 // a move sends leave for those the pointer left and enter for those it entered. The events go out
@@ -522,12 +536,21 @@ W16EXPORT WORD _VWANNOEVENT(LPDEDISPLAYHDR block, DWORD event, WORD element, LPD
     DWORD n = 0;
     VWANNOENTRY* el = vw_elems(l);
     BOOL click = event == VWANNOEVENT_CLICK || event == VWANNOEVENT_DOUBLECLICK;
+    // A double-click on a tag annotation of a list tag shows the object its list item describes.
+    bool show = false;
+    DWORD item = 0;
     if (ev && click) {
         DWORD bit = event == VWANNOEVENT_CLICK ? VWANNOEV_CLICK : VWANNOEV_DOUBLECLICK;
         for (SHORT e = from >= 0 && from < (SHORT)l->capacity ? from : VW_NONE;
              e >= 0 && el[e].rec.start <= pos; e = el[e].next)
-            if (vw_covers(&el[e].rec, pos) && (el[e].rec.mask & bit))
+            if (vw_covers(&el[e].rec, pos) && (el[e].rec.mask & bit)) {
                 ev[n++] = VWANNOEVENTREC{sizeof *ev, 0, event, el[e].rec.id, el[e].rec.user};
+                if (!show && event == VWANNOEVENT_DOUBLECLICK &&
+                    el[e].rec.id == MAKELONG(0, VWTAGANNO_LISTITEM)) {
+                    show = true;
+                    item = el[e].rec.user;
+                }
+            }
     } else if (ev && event == VWANNOEVENT_MOVED && (from >= 0 || vi->move_element >= 0)) {
         DWORD old = vi->move_pos;
         for (int pass = 0; pass < 2; ++pass)
@@ -548,5 +571,6 @@ W16EXPORT WORD _VWANNOEVENT(LPDEDISPLAYHDR block, DWORD event, WORD element, LPD
         GlobalUnlock(out);
         GlobalFree(out);
     }
+    if (show) vw_anno_show_item(vi, item);
     return 0;
 }

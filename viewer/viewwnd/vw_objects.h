@@ -62,7 +62,21 @@ typedef struct tagVWOBJIO {
     WORD count;
 } VWOBJIO;
 IOOBJ vw_obj_open(LPVWINSTANCE vi, LPCBYTE rec, VWOBJIO* chain);
+// Opens what a source record of the object record names (src_rec: the record at 80 or at 604),
+// a storage path of at most depth names; the objects opened go onto the chain.
+IOOBJ vw_obj_open_source(LPVWINSTANCE vi, LPCBYTE src_rec, int depth, VWOBJIO* chain);
+// A device-independent bitmap of len bytes of io as a bitmap file in memory, put on the chain.
+IOOBJ vw_obj_dib_file(IOOBJ io, DWORD len, VWOBJIO* chain);
+// The picture an OLE object carries for a container without its server (the presentation stream
+// of an OLE 2 object's storage, the presentation block of an OLE 1 object), opened as a file of
+// its own through the second source record; *id gets its file-type id. Null when it has none
+// that a picture filter reads.
+IOOBJ vw_obj_open_pres(LPVWINSTANCE vi, LPCBYTE rec, VWOBJIO* chain, WORD* id);
 void vw_obj_close(VWOBJIO* chain);
+// Puts an opened object on the chain; a null object, or a full chain (which closes it), false.
+bool vw_obj_chain_add(VWOBJIO* chain, IOOBJ io);
+// The size of an object by seeking to its end, left at 0; false when it cannot tell.
+bool vw_obj_size(IOOBJ io, DWORD* size);
 // Opens a linked file named by a document: only inside the viewed file's directory tree.
 IOOBJ vw_obj_open_linked(LPVWINSTANCE vi, LPCSTR path);
 // The bytes of a picture as a file of its own handed to the host (VWN_TEMPFILE).

@@ -6,6 +6,25 @@
 #include <exception>
 #include "vw_objects.h"
 
+// Puts an opened object on the chain; a full chain closes it and answers false.
+bool vw_obj_chain_add(VWOBJIO* chain, IOOBJ io) {
+    if (!io) return false;
+    if (chain->count >= VWOBJ_CHAIN) {
+        io->Close(io);
+        return false;
+    }
+    chain->io[chain->count++] = io;
+    return true;
+}
+
+// The size of an object, by seeking to its end, then back to 0; false when it cannot tell.
+bool vw_obj_size(IOOBJ io, DWORD* size) {
+    DWORD end = 0;
+    if (io->Seek(io, IOSEEK_END, 0) != IOERR_OK || io->Tell(io, &end) != IOERR_OK) return false;
+    *size = end;
+    return io->Seek(io, IOSEEK_SET, 0) == IOERR_OK;
+}
+
 namespace {
 
 // ---- a picture held in memory (decoded from hex digits) ----
@@ -206,33 +225,15 @@ IOOBJ vw_open_sibling(LPVWINSTANCE vi, LPCSTR name) {
     return io;
 }
 
-// The size of an object, by seeking to its end; false when it cannot tell.
-bool vw_io_size(IOOBJ io, DWORD* size) {
-    DWORD end = 0;
-    if (io->Seek(io, IOSEEK_END, 0) != IOERR_OK || io->Tell(io, &end) != IOERR_OK) return false;
-    *size = end;
-    return io->Seek(io, IOSEEK_SET, 0) == IOERR_OK;
-}
-
-bool vw_chain_add(VWOBJIO* chain, IOOBJ io) {
-    if (!io) return false;
-    if (chain->count >= VWOBJ_CHAIN) {
-        io->Close(io);
-        return false;
-    }
-    chain->io[chain->count++] = io;
-    return true;
-}
-
 // Opens each name of a storage path inside the object before it (storages, the last a stream or
-// a storage); a path of more than nine names, or an empty name, is refused.
-IOOBJ vw_open_storage_path(IOOBJ from, LPCSTR path, VWOBJIO* chain) {
+// a storage); a path of more than most names, or an empty name, is refused.
+IOOBJ vw_open_storage_path(IOOBJ from, LPCSTR path, int most, VWOBJIO* chain) {
     char names[SOOBJ_NAMESIZE];
     lstrcpyn(names, path, sizeof names);
     int len = lstrlen(names), depth = 0;
     for (int i = 0; i <= len; ++i)
         if (i == len || names[i] == '\\') ++depth;
-    if (len == 0 || depth > SOOBJ_MAXDEPTH) return nullptr;
+    if (len == 0 || depth > most) return nullptr;
     IOOBJ cur = from;
     int start = 0;
     for (int i = 0; i <= len; ++i) {
@@ -246,7 +247,7 @@ IOOBJ vw_open_storage_path(IOOBJ from, LPCSTR path, VWOBJIO* chain) {
         IOOBJ next = nullptr;
         IOERR r = IOOPEN(&next, last ? IOSPEC_SUBSTREAM : IOSPEC_SUBSTORAGE, &spec, IOFLAG_READ);
         if (r != IOERR_OK && last) r = IOOPEN(&next, IOSPEC_SUBSTORAGE, &spec, IOFLAG_READ);
-        if (r != IOERR_OK || !vw_chain_add(chain, next)) return nullptr;
+        if (r != IOERR_OK || !vw_obj_chain_add(chain, next)) return nullptr;
         cur = next;
         start = i + 1;
     }
@@ -291,8 +292,13 @@ struct VwNested {
 // Opens the picture, its filter and its chunker; the section type of section 0 in *type.
 bool vw_nested_open(VwNested* n, LPCBYTE rec, WORD* id, WORD* type, CHSECTION* info) {
     IOOBJ io = vw_obj_open(n->vi, rec, &n->chain);
-    if (!io) return false;
     *id = kv_get16(rec + SOOBJ_FILETYPE);
+    // An OLE object without a picture of its own shows the presentation it carries.
+    if (!io && (kv_get32(rec + SOOBJ_KIND) & (SOOBJK_OLE1 | SOOBJK_OLE2))) {
+        vw_obj_close(&n->chain);
+        io = vw_obj_open_pres(n->vi, rec, &n->chain, id);
+    }
+    if (!io) return false;
     if (*id == 0) {
         FITYPEID found = 0;
         if (_FIIDHANDLE(io, &found) == -1 || found == 0 || found == FIT_UNKNOWN) return false;
@@ -508,64 +514,89 @@ IOOBJ vw_obj_open_linked(LPVWINSTANCE vi, LPCSTR path) {
     return io;
 }
 
-// Opens a picture's bytes by the first source record: a linked file, then a storage path inside
-// it (or inside the document), then a byte range of what those opened (or of the document)
-// checked against its size; the hex-digit and device-independent-bitmap forms are decoded into
-// memory. A stream the filter opens is not served.
-IOOBJ vw_obj_open(LPVWINSTANCE vi, LPCBYTE rec, VWOBJIO* chain) {
-    chain->count = 0;
-    DWORD src = kv_get32(rec + SOOBJ_DATAKIND);
-    if (src & SOOBJD_STREAM) return nullptr;
+// Offsets inside a source record (the first at 80, the second at 604).
+#define VWSRC_LINK (SOOBJ_LINKNAME - SOOBJ_DATAKIND)
+#define VWSRC_STORAGE (SOOBJ_STREAMPATH - SOOBJ_DATAKIND)
+#define VWSRC_OFFSET (SOOBJ_DATAOFFSET - SOOBJ_DATAKIND)
+#define VWSRC_LENGTH (SOOBJ_DATALENGTH - SOOBJ_DATAKIND)
+
+// Reads a device-independent bitmap of len bytes from io into memory behind a bitmap file
+// header; the memory object goes onto the chain. Null when it cannot be read or is not one.
+IOOBJ vw_obj_dib_file(IOOBJ io, DWORD len, VWOBJIO* chain) {
+    if (len == 0 || len > 0xFFFFFFFFu - 14) return nullptr;
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, len + 14);
+    LPBYTE p = data ? (LPBYTE)GlobalLock(data) : nullptr;
+    DWORD got = 0;
+    if (p) io->Read(io, p + 14, len, &got);
+    if (p) GlobalUnlock(data);
+    if (!p || got != len || !vw_dib_header(data, len + 14)) {
+        if (data) GlobalFree(data);
+        return nullptr;
+    }
+    IOOBJ mem = vw_mem_open(data, len + 14);
+    return vw_obj_chain_add(chain, mem) ? mem : nullptr;
+}
+
+// Opens the bytes a source record names: a linked file, then a storage path of at most depth
+// names inside it (or inside the document), then a byte range of what those opened (or of the
+// document) checked against its size; the hex-digit and device-independent-bitmap forms are
+// decoded into memory. A stream the document's filter opens takes the linked file's place.
+IOOBJ vw_obj_open_source(LPVWINSTANCE vi, LPCBYTE src_rec, int depth, VWOBJIO* chain) {
+    DWORD src = kv_get32(src_rec);
     if (src & SOOBJD_ICON) return nullptr;
     IOOBJ cur = nullptr;
-    if (src & SOOBJD_PATH) {
+    if (src & SOOBJD_STREAM) {
+        // The document's filter opens the stream; a storage path or a byte range applies to it.
+        if (!vi->filter) return nullptr;
+        IOOBJ io = nullptr;
+        WORD result = 0xFFFF;
+        _CHDOFILTERSPECIAL(SOSPECIAL_OBJSTREAM, kv_get32(src_rec + VWSRC_OFFSET), (DWORD_PTR)&io,
+                           (DWORD_PTR)&result, 0, vi->filter);
+        if (result != 0) {
+            if (io) io->Close(io);
+            return nullptr;
+        }
+        if (!vw_obj_chain_add(chain, io)) return nullptr;
+        cur = io;
+    } else if (src & SOOBJD_PATH) {
         char path[SOOBJ_NAMESIZE];
-        lstrcpyn(path, (LPCSTR)rec + SOOBJ_LINKNAME, sizeof path);
+        lstrcpyn(path, (LPCSTR)src_rec + VWSRC_LINK, sizeof path);
         cur = vw_obj_open_linked(vi, path);
-        if (!vw_chain_add(chain, cur)) return nullptr;
+        if (!vw_obj_chain_add(chain, cur)) return nullptr;
     }
     if (src & SOOBJD_STORAGE) {
         char path[SOOBJ_NAMESIZE];
-        lstrcpyn(path, (LPCSTR)rec + SOOBJ_STREAMPATH, sizeof path);
+        lstrcpyn(path, (LPCSTR)src_rec + VWSRC_STORAGE, sizeof path);
         IOOBJ from = cur ? cur : vi->file;
         if (!from) return nullptr;
-        cur = vw_open_storage_path(from, path, chain);
+        cur = vw_open_storage_path(from, path, depth, chain);
         if (!cur) return nullptr;
     }
     if (src & SOOBJD_BYTES) {
         IOOBJ base = cur ? cur : vi->file;
-        DWORD total = 0, off = kv_get32(rec + SOOBJ_DATAOFFSET),
-              len = kv_get32(rec + SOOBJ_DATALENGTH);
-        if (!base || !vw_io_size(base, &total) || len == 0 || off >= total || len > total - off)
+        // The value at 596 of a filter's stream is its id: the range starts at the stream's start.
+        DWORD total = 0, off = (src & SOOBJD_STREAM) ? 0 : kv_get32(src_rec + VWSRC_OFFSET),
+              len = kv_get32(src_rec + VWSRC_LENGTH);
+        if (!base || !vw_obj_size(base, &total) || len == 0 || off >= total || len > total - off)
             return nullptr;
         IOSPECRANGE range{base, off, off + len - 1};
         IOOBJ io = nullptr;
         if (IOOPEN(&io, IOSPEC_RANGE, &range, IOFLAG_READ) != IOERR_OK) return nullptr;
-        if (!vw_chain_add(chain, io)) return nullptr;
+        if (!vw_obj_chain_add(chain, io)) return nullptr;
         cur = io;
-        if (src & (SOOBJD_HEX | SOOBJD_DIB)) {
+        if (src & SOOBJD_HEX) {
             DWORD lead = (src & SOOBJD_DIB) ? 14 : 0, size = 0;
             HGLOBAL data = 0;
-            if (src & SOOBJD_HEX) {
-                if (!vw_hex_decode(io, len, lead, &data, &size)) return nullptr;
-            } else {
-                data = GlobalAlloc(GMEM_MOVEABLE, (DWORD)len + lead);
-                LPBYTE p = data ? (LPBYTE)GlobalLock(data) : nullptr;
-                DWORD got = 0;
-                if (p) io->Read(io, p + lead, len, &got);
-                if (p) GlobalUnlock(data);
-                if (!p || got != len) {
-                    if (data) GlobalFree(data);
-                    return nullptr;
-                }
-                size = len + lead;
-            }
+            if (!vw_hex_decode(io, len, lead, &data, &size)) return nullptr;
             if ((src & SOOBJD_DIB) && !vw_dib_header(data, size)) {
                 GlobalFree(data);
                 return nullptr;
             }
             cur = vw_mem_open(data, size);
-            if (!vw_chain_add(chain, cur)) return nullptr;
+            if (!vw_obj_chain_add(chain, cur)) return nullptr;
+        } else if (src & SOOBJD_DIB) {
+            cur = vw_obj_dib_file(io, len, chain);
+            if (!cur) return nullptr;
         }
     }
     if (!cur || chain->count == 0) {
@@ -574,6 +605,12 @@ IOOBJ vw_obj_open(LPVWINSTANCE vi, LPCBYTE rec, VWOBJIO* chain) {
     }
     cur->Seek(cur, IOSEEK_SET, 0);
     return cur;
+}
+
+// Opens a picture's bytes by the first source record (see vw_obj_open_source).
+IOOBJ vw_obj_open(LPVWINSTANCE vi, LPCBYTE rec, VWOBJIO* chain) {
+    chain->count = 0;
+    return vw_obj_open_source(vi, rec + SOOBJ_DATAKIND, SOOBJ_MAXDEPTH, chain);
 }
 
 // The icon of an icon object (source bit 8): the icon of the record's index (596) in the file it

@@ -61,6 +61,9 @@ typedef struct tagVWENGINESLOT {
     DEPROCFN proc;
 } VWENGINESLOT;
 
+// The high word of the id of a tag annotation made from a list tag (its low word 0).
+#define VWTAGANNO_LISTITEM 0x8400
+
 // ---- library-wide state ----
 #define VW_LIBDIR_MAX 144
 #define VW_MAXWINDOWS 20

@@ -74,6 +74,8 @@ typedef struct tagCHSECTION {
 
 // The list type _CHGETLISTITEM serves: the items of the list tags.
 #define CHLIST_TAGITEMS SOTAG_LISTITEM
+// The largest item a list keeps (the size its first tag's data give).
+#define CHLIST_ITEMMAX 0x1000
 
 // Chunk-access exports.
 W16EXPORT HGLOBAL _CHGETCHUNK(WORD section, WORD chunk, HGLOBAL hFile);

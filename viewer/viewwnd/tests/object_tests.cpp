@@ -11,6 +11,8 @@
 #include <kvbytes.h>
 #include <kvdeproto.h>
 #include <so_text.h>
+#include "kvcfbwriter.h"
+#include "kvolewriter.h"
 #include "kvviewtest.h"
 #include "kvmswwriter.h"
 #include "kvraster.h"
@@ -176,6 +178,24 @@ TEST_F(ObjectTest, pictures_in_the_document_and_beside_it_are_drawn) {
     EXPECT_GT(count(px, k_red), 1500) << "the embedded bitmap";
     EXPECT_GT(count(px, k_blue), 1500) << "the linked bitmap beside the document";
     EXPECT_EQ(count(px, k_grey), 0);
+}
+
+// A picture in a stream the document's filter opens (the scripted filter's stream of an id is
+// its file from that offset on) is drawn, alone or cut to a byte range of the stream; a stream
+// the filter cannot open is the placeholder.
+TEST_F(ObjectTest, pictures_in_streams_the_filter_opens_are_drawn) {
+    Bytes bmp = solid_bmp(8, 8, 255, 0, 0);
+    std::string at = std::to_string(k_data), len = std::to_string(bmp.size());
+    for (const char* src : {"src=16", "src=20"}) {
+        SCOPED_TRACE(src);
+        view_doc(std::string("c A\nobj 1 1200 900 ") + src + " off=" + at + " len=" + len +
+                     " type=1500 ownw=1200 ownh=900\np\n",
+                 bmp);
+        EXPECT_GT(count(pixels(), k_red), 1500);
+    }
+    view_doc("c A\nobj 1 1200 900 src=16 off=99999999 type=1500 ownw=1200 ownh=900\np\n", bmp);
+    EXPECT_EQ(count(pixels(), k_red), 0);
+    EXPECT_GT(count(pixels(), k_grey), 1000) << "the placeholder";
 }
 
 // A white page bitmap of w x h pixels that page rendering draws into, and what it shows.
@@ -345,6 +365,192 @@ INSTANTIATE_TEST_SUITE_P(
         BadObject{"not_a_picture", "src=4 off=0 len=100 type=4900 ownw=10 ownh=10"}),
     [](const testing::TestParamInfo<BadObject>& i) { return std::string(i.param.name); });
 
+// ---- the presentations OLE objects carry ----
+
+// A compound file holding an object's storage at ObjectPool\_1, or at the end of a path of
+// depth storages A\B\..., with the presentation stream given (none when empty).
+Bytes ole2_file(const Bytes& pres, int depth = 0) {
+    KvCfbNode cur{"_1", true};
+    cur.kids.push_back(KvCfbNode{"\x01Ole", false, Bytes(20, 0)});
+    if (!pres.empty()) cur.kids.push_back(KvCfbNode{"\x02OlePres000", false, pres});
+    auto letter = [](int i) { return std::string(1, (char)('A' + i)); };
+    if (!depth) {
+        KvCfbNode top{"ObjectPool", true};
+        top.kids.push_back(cur);
+        return kvcfb_write({top}, KvCfbOptions{});
+    }
+    cur.name = letter(depth - 1);
+    for (int i = depth - 2; i >= 0; --i) {
+        KvCfbNode up{letter(i), true};
+        up.kids.push_back(cur);
+        cur = up;
+    }
+    return kvcfb_write({cur}, KvCfbOptions{});
+}
+
+// The storage path of ole2_file's nested storages of depth names.
+std::string nested_path(int depth) {
+    std::string p;
+    for (int i = 0; i < depth; ++i) p += (i ? "\\" : "") + std::string(1, (char)('A' + i));
+    return p;
+}
+
+// An OLE object that the document's filter gives no picture of its own is drawn from the
+// presentation it carries: an OLE 2 object's cached metafile or bitmap in its storage (here in a
+// compound file linked beside the document), an OLE 1 object's presentation block (a byte range
+// of the document), embedded or linked; each case is the one colour of its picture.
+struct OlePres {
+    const char* name;
+    unsigned kind;      // SOOBJK_OLE1 or SOOBJK_OLE2
+    std::string fields; // the object record's fields; $OFF and $LEN name the document's data
+    Bytes data;         // the document's data
+    Bytes cfb;          // OBJ.CFB beside the document
+    bool drawn;
+    uint32_t colour;
+};
+class OlePresTest : public ObjectTest, public testing::WithParamInterface<OlePres> {};
+
+TEST_P(OlePresTest, shows_the_cached_picture_or_the_placeholder) {
+    const OlePres& c = GetParam();
+    // A link that climbs out of the document's directory finds its file there only.
+    fs::path cfb = c.fields.find("..") != std::string::npos ? fs::path(w16test_root()) : dir;
+    fs::remove(dir / "OBJ.CFB");
+    if (!c.cfb.empty())
+        write_file(cfb / "OBJ.CFB", std::string((const char*)c.cfb.data(), c.cfb.size()));
+    std::string f = c.fields;
+    size_t at;
+    while ((at = f.find("$OFF")) != std::string::npos) f.replace(at, 4, std::to_string(k_data));
+    while ((at = f.find("$LEN")) != std::string::npos)
+        f.replace(at, 4, std::to_string(c.data.size()));
+    view_doc("c A\nobj " + std::to_string(c.kind) + " 1200 900 ownw=1200 ownh=900 " + f + "\np\n",
+             c.data);
+    std::vector<uint32_t> px = pixels();
+    if (c.drawn) {
+        EXPECT_GT(count(px, c.colour), 1500) << "the presentation";
+        EXPECT_EQ(count(px, k_grey), 0);
+    } else {
+        EXPECT_EQ(count(px, k_red) + count(px, k_blue), 0);
+        EXPECT_GT(count(px, k_grey), 1000) << "the placeholder";
+    }
+}
+
+const Bytes k_red_wmf = solid_wmf(255, 0, 0);
+const Bytes k_blue_dib = solid_bmp(8, 8, 0, 0, 255, true);
+const std::string k_ole2 = "src2=3 link2=OBJ.CFB stg2=ObjectPool\\_1";
+const std::string k_ole1 = "src2=4 off2=$OFF len2=$LEN";
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, OlePresTest,
+    testing::Values(
+        OlePres{"ole2_metafile",
+                SOOBJK_OLE2,
+                k_ole2,
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_METAFILEPICT, k_red_wmf)),
+                true,
+                k_red},
+        OlePres{"ole2_dib",
+                SOOBJK_OLE2,
+                k_ole2,
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_DIB, k_blue_dib)),
+                true,
+                k_blue},
+        OlePres{"ole2_target_device",
+                SOOBJK_OLE2,
+                k_ole2,
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_DIB, k_blue_dib, 4 + 16)),
+                true,
+                k_blue},
+        OlePres{"ole2_nine_levels",
+                SOOBJK_OLE2,
+                "src2=3 link2=OBJ.CFB stg2=" + nested_path(9),
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_METAFILEPICT, k_red_wmf), 9),
+                true,
+                k_red},
+        OlePres{"ole1_embedded_metafile",
+                SOOBJK_OLE1,
+                k_ole1,
+                kvole1_block(true, "METAFILEPICT", k_red_wmf),
+                {},
+                true,
+                k_red},
+        OlePres{"ole1_embedded_dib",
+                SOOBJK_OLE1,
+                k_ole1,
+                kvole1_block(true, "DIB", k_blue_dib),
+                {},
+                true,
+                k_blue},
+        OlePres{"ole1_linked_metafile",
+                SOOBJK_OLE1,
+                k_ole1,
+                kvole1_block(false, "METAFILEPICT", k_red_wmf),
+                {},
+                true,
+                k_red},
+        // Damaged or hostile: the placeholder.
+        OlePres{"storage_ten_levels",
+                SOOBJK_OLE2,
+                "src2=3 link2=OBJ.CFB stg2=" + nested_path(10),
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_METAFILEPICT, k_red_wmf), 10),
+                false,
+                0},
+        OlePres{"size_past_stream",
+                SOOBJK_OLE2,
+                k_ole2,
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_METAFILEPICT, k_red_wmf, 4, 1)),
+                false,
+                0},
+        OlePres{"size_wraps",
+                SOOBJK_OLE2,
+                k_ole2,
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_METAFILEPICT, k_red_wmf, 4, 0xFFFFFF00u)),
+                false,
+                0},
+        OlePres{"target_device_past_stream",
+                SOOBJK_OLE2,
+                k_ole2,
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_METAFILEPICT, k_red_wmf, 0xFFFFFFF0u)),
+                false,
+                0},
+        OlePres{"enhanced_metafile",
+                SOOBJK_OLE2,
+                k_ole2,
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_ENHMETAFILE, k_red_wmf)),
+                false,
+                0},
+        OlePres{"no_presentation_stream", SOOBJK_OLE2, k_ole2, {}, ole2_file({}), false, 0},
+        OlePres{"ole1_native_past_block",
+                SOOBJK_OLE1,
+                k_ole1,
+                kvole1_block(true, "METAFILEPICT", k_red_wmf, 5, 0x7FFFFFFF),
+                {},
+                false,
+                0},
+        OlePres{"ole1_bitmap_class",
+                SOOBJK_OLE1,
+                k_ole1,
+                kvole1_block(true, "BITMAP", k_blue_dib),
+                {},
+                false,
+                0},
+        OlePres{"ole2_link_climbs_above",
+                SOOBJK_OLE2,
+                "src2=3 link2=..\\OBJ.CFB stg2=ObjectPool\\_1",
+                {},
+                ole2_file(kvole_pres_stream(KVOLE_CF_METAFILEPICT, k_red_wmf)),
+                false,
+                0}),
+    [](const testing::TestParamInfo<OlePres>& i) { return std::string(i.param.name); });
+
 // An RTF document's metafile and device-independent bitmap pictures, as hex digits, are drawn.
 TEST_F(ObjectTest, rtf_hex_pictures_are_drawn) {
     std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs20 A"
@@ -458,6 +664,38 @@ TEST_F(ObjectTest, activation_hands_the_picture_over_as_a_file) {
         } else {
             EXPECT_EQ(OpenFile(path.c_str(), &of, OF_EXIST), HFILE_ERROR) << path;
         }
+    }
+}
+
+// A double-click on text a list tag marks shows the picture its item describes as a file of its
+// own: the parent is handed a temporary file of exactly the picture's bytes; an item that is no
+// graphic-object record shows nothing.
+TEST_F(ObjectTest, a_list_tag_shows_its_picture_as_a_file) {
+    Bytes bmp = solid_bmp(5, 3, 1, 2, 3);
+    std::string at = std::to_string(k_data), len = std::to_string(bmp.size());
+    for (bool record : {true, false}) {
+        SCOPED_TRACE(record ? "a graphic-object record" : "other data");
+        std::string tag = record ? "tagobj 0 1 0 0 src=4 type=1500 off=" + at + " len=" + len
+                                 : "tag 4098 0 8 100";
+        view_doc(tag + "\nc PICTUREPICTUREPICTURE\nendtag 4098 0\np\n", bmp);
+        Bytes got;
+        int sent = 0;
+        answer = [&](UINT m, WPARAM, LPARAM lp) -> LRESULT {
+            if (m != VWN_TEMPFILE) return 0;
+            ++sent;
+            const VWTEMPFILEREC* t = (const VWTEMPFILEREC*)lp;
+            HFILE f = _lopen((const char*)t->file.spec, OF_READ);
+            if (f == HFILE_ERROR) return 0;
+            got.resize(4096);
+            got.resize(_lread(f, got.data(), (UINT)got.size()));
+            _lclose(f);
+            return 0;
+        };
+        double_click(20, 5);
+        pump();
+        answer = nullptr;
+        EXPECT_EQ(sent, record ? 1 : 0);
+        if (record) EXPECT_EQ(got, bmp) << "the temporary file holds the picture";
     }
 }
 

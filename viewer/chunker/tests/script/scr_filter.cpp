@@ -285,6 +285,59 @@ struct ScrRecords {
     DWORD data[16];
 };
 
+// Builds a graphic-object record from the rest of an obj line (see obj).
+void scr_object(char** pp, BYTE* obj) {
+    char* p = *pp;
+    SOGRAPHICOBJ o{};
+    o.kind = scr_num(&p) & 0xFFFF;
+    o.width = scr_num(&p);
+    o.height = scr_num(&p);
+    so_put_object(obj, o);
+    for (const char* w = scr_word(&p); *w; w = scr_word(&p)) {
+        const char* eq = strchr(w, '=');
+        if (!eq) continue;
+        std::string key(w, (size_t)(eq - w));
+        const char* v = eq + 1;
+        DWORD n = (DWORD)strtoul(v, nullptr, 0);
+        if (key == "flags")
+            kv_put16(obj + SOOBJ_FLAGS, (WORD)n);
+        else if (key == "type")
+            kv_put16(obj + SOOBJ_FILETYPE, (WORD)n);
+        else if (key == "src")
+            kv_put32(obj + SOOBJ_DATAKIND, n);
+        else if (key == "off")
+            kv_put32(obj + SOOBJ_DATAOFFSET, n);
+        else if (key == "len")
+            kv_put32(obj + SOOBJ_DATALENGTH, n);
+        else if (key == "ownw")
+            kv_put32(obj + SOOBJ_OWNWIDTH, n);
+        else if (key == "ownh")
+            kv_put32(obj + SOOBJ_OWNHEIGHT, n);
+        else if (key.size() == 5 && key.compare(0, 4, "crop") == 0 && key[4] >= '0' &&
+                 key[4] <= '3')
+            kv_put32(obj + SOOBJ_CROPS + 4 * (key[4] - '0'), n);
+        else if (key == "link")
+            strncpy((char*)obj + SOOBJ_LINKNAME, v, SOOBJ_NAMESIZE - 1);
+        else if (key == "stg")
+            strncpy((char*)obj + SOOBJ_STREAMPATH, v, SOOBJ_NAMESIZE - 1);
+        else if (key == "ole")
+            kv_put16(obj + SOOBJ_OLE, (WORD)n);
+        else if (key == "src2")
+            kv_put32(obj + SOOBJ_SOURCE2, n);
+        else if (key == "off2")
+            kv_put32(obj + SOOBJ_SOURCE2 + (SOOBJ_DATAOFFSET - SOOBJ_DATAKIND), n);
+        else if (key == "len2")
+            kv_put32(obj + SOOBJ_SOURCE2 + (SOOBJ_DATALENGTH - SOOBJ_DATAKIND), n);
+        else if (key == "link2")
+            strncpy((char*)obj + SOOBJ_SOURCE2 + (SOOBJ_LINKNAME - SOOBJ_DATAKIND), v,
+                    SOOBJ_NAMESIZE - 1);
+        else if (key == "stg2")
+            strncpy((char*)obj + SOOBJ_SOURCE2 + (SOOBJ_STREAMPATH - SOOBJ_DATAKIND), v,
+                    SOOBJ_NAMESIZE - 1);
+    }
+    *pp = p;
+}
+
 // Runs one content command; answers 1 when the filter must return (a break said stop, or the
 // script ends), 2 to return at once without a break, 3 to return and read the line again, 4 to
 // return -1 after a section or file break (as the Excel filter does), 0 to go on.
@@ -405,41 +458,16 @@ int scr_content(VWSOBLOCK* so, char* line, ScrRecords* r) {
     } else if (!strcmp(cmd, "obj")) {
         // obj KIND [WIDTH HEIGHT [FIELD=VALUE ...]]: the displayed size in twips, 0 when left
         // out, then fields of the record: flags, type, src, off, len, ownw, ownh, crop0 to
-        // crop3 (numbers), link and stg (a name without blanks).
-        SOGRAPHICOBJ o{};
-        o.kind = scr_num(&p) & 0xFFFF;
-        o.width = scr_num(&p);
-        o.height = scr_num(&p);
-        so_put_object(r->obj, o);
-        for (const char* w = scr_word(&p); *w; w = scr_word(&p)) {
-            const char* eq = strchr(w, '=');
-            if (!eq) continue;
-            std::string key(w, (size_t)(eq - w));
-            const char* v = eq + 1;
-            DWORD n = (DWORD)strtoul(v, nullptr, 0);
-            if (key == "flags")
-                kv_put16(r->obj + SOOBJ_FLAGS, (WORD)n);
-            else if (key == "type")
-                kv_put16(r->obj + SOOBJ_FILETYPE, (WORD)n);
-            else if (key == "src")
-                kv_put32(r->obj + SOOBJ_DATAKIND, n);
-            else if (key == "off")
-                kv_put32(r->obj + SOOBJ_DATAOFFSET, n);
-            else if (key == "len")
-                kv_put32(r->obj + SOOBJ_DATALENGTH, n);
-            else if (key == "ownw")
-                kv_put32(r->obj + SOOBJ_OWNWIDTH, n);
-            else if (key == "ownh")
-                kv_put32(r->obj + SOOBJ_OWNHEIGHT, n);
-            else if (key.size() == 5 && key.compare(0, 4, "crop") == 0 && key[4] >= '0' &&
-                     key[4] <= '3')
-                kv_put32(r->obj + SOOBJ_CROPS + 4 * (key[4] - '0'), n);
-            else if (key == "link")
-                strncpy((char*)r->obj + SOOBJ_LINKNAME, v, SOOBJ_NAMESIZE - 1);
-            else if (key == "stg")
-                strncpy((char*)r->obj + SOOBJ_STREAMPATH, v, SOOBJ_NAMESIZE - 1);
-        }
+        // crop3, ole (the word at 2), src2, off2, len2 (the second source record; numbers),
+        // link, stg, link2 and stg2 (a name without blanks).
+        scr_object(&p, r->obj);
         so_call<SO_PUTGRAPHICOBJECT>(so, r->obj);
+    } else if (!strcmp(cmd, "tagobj")) {
+        // tagobj ID KIND [WIDTH HEIGHT [FIELD=VALUE ...]]: a list tag (4098) whose item is the
+        // graphic-object record the rest builds, as obj builds it.
+        DWORD id = scr_num(&p);
+        scr_object(&p, r->obj);
+        so_call<SO_BEGINTAG>(so, (DWORD)SOTAG_LISTITEM, id, r->obj);
     } else if (!strcmp(cmd, "goto") || !strcmp(cmd, "line")) {
         WORD k = (WORD)scr_num(&p);
         DWORD x = scr_num(&p), y = scr_num(&p);
@@ -558,6 +586,25 @@ SHORT scr_read(VWHFILE hFile, void* state) {
     return 0;
 }
 
+// A graphic object's stream, opened for the view window: the script's own bytes from the stream
+// id's offset to the end; an offset past them, or another request, opens nothing.
+SHORT scr_special(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3, DWORD_PTR a4, DWORD_PTR,
+                  void*) {
+    if (a1 != SOSPECIAL_OBJSTREAM || !a3 || !a4) return 0;
+    IOOBJ base = ((VWBUFREADER*)hFile)->io;
+    DWORD end = 0;
+    if (base->Seek(base, IOSEEK_END, 0) != IOERR_OK || base->Tell(base, &end) != IOERR_OK ||
+        a2 >= end)
+        return 0;
+    IOSPECRANGE range{base, (DWORD)a2, end - 1};
+    IOOBJ io = nullptr;
+    // Through the object's own open routine: the filter links no I/O library.
+    if (base->Open(&io, IOSPEC_RANGE, &range, IOFLAG_READ) != IOERR_OK) return 0;
+    *(IOOBJ*)a3 = io;
+    *(LPWORD)a4 = 0;
+    return 0;
+}
+
 } // namespace
 
 // The buffered shell with the generic Tell and Seek.
@@ -573,6 +620,7 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .Open = scr_open,
     .Section = scr_section,
     .Read = scr_read,
+    .DoSpecial = scr_special,
 };
 
 W16_MODULE_DEF = {.name = "KS89SCR", .ordinals = vw_shell_ordinals};

@@ -154,6 +154,12 @@
 #define SOOBJD_DIB 64
 // The deepest storage path a source record may name.
 #define SOOBJ_MAXDEPTH 9
+// The request of _CHDOFILTERSPECIAL for the stream a filter opens for a graphic object (source
+// bit SOOBJD_STREAM): a1 SOSPECIAL_OBJSTREAM (its low word 0, so it names no extraction
+// request), a2 the stream id of the source record (its dword at 596), a3 far pointer to an IOOBJ
+// that receives a read-only object over the stream, which the caller closes, a4 far pointer to
+// a result word (0 when the stream was opened), a5 0. A filter without such streams leaves both.
+#define SOSPECIAL_OBJSTREAM 0x00010000u
 
 // ---- records ----
 
