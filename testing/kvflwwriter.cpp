@@ -416,6 +416,18 @@ KvFlwDoc kvflw_sample(bool newer) {
     hatched.override_brush = 24;
     p2.objects = {hatched, box(3000, 500, 2500, 1600, 15), kvflw_curve(50, true, false),
                   kvflw_curve(5, false, true), kvflw_text("Symbol bullet", "n0000,r=3")};
+    KvFlwPage chart;
+    chart.name = "Chart";
+    KvFlwObject bars = kvflw_chart(0, {{12, 30, 45, 38}, {20, 26, 52, 61}, {8, 15, 22, 40}});
+    KvFlwChart& c = bars.chart;
+    c.legend = true;
+    c.names_a = {"North", "South", "West"};
+    c.categories = {"Q1", "Q2", "Q3", "Q4"};
+    c.titles = {"Sales by region"};
+    c.value_labels = {"0", "20", "40", "60", "80", "100"};
+    c.plot_frame = true;
+    c.axis_flags = 1u << 14; // grid lines at the major steps
+    chart.objects = {bars};
     KvFlwPage p3;
     p3.name = "Turned";
     p3.master = 2;
@@ -423,6 +435,6 @@ KvFlwDoc kvflw_sample(bool newer) {
     turned.rotated = true;
     turned.angle = 450;
     p3.objects = {turned};
-    d.pages = {p1, p2, p3};
+    d.pages = {p1, p2, chart, p3};
     return d;
 }

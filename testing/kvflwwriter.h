@@ -103,7 +103,8 @@ struct KvFlwLayout {
 };
 
 // The sample drawing: two master pages (the first naming the second), a style list, a symbol, and
-// pages of numbered bullets on a master, of shapes and paths, and of a turned text block.
+// pages of numbered bullets on a master, of shapes and paths, of a bar chart with its legend, and
+// of a turned text block.
 KvFlwDoc kvflw_sample(bool newer = true);
 // A text block of the characters (with their markup) and paragraph-style area given.
 KvFlwObject kvflw_text(const std::string& chars, const std::string& levels = "");
