@@ -148,6 +148,7 @@ void chart(Out& out, const KvFlwChart& c, const std::string& name) {
     out.record(501, b);
     int t = c.type;
     if (c.axis) {
+        out.mark(name + ".axis");
         Bytes a;
         for (double v : {c.amin, c.amax, c.major, c.minor}) kvflw_double(a, v);
         chart_record(out, 258, 5, a);

@@ -103,7 +103,7 @@ void flw_chart_series(FLWSTATE* st) {
         FLWSERIESITEM* e = &c->series[k];
         memcpy(e->name_a, c->a.names[k], FLW_SERIESNAME);
         memcpy(e->name_b, c->b.names[k], FLW_SERIESNAME);
-        e->colour = flw_colour(st, (WORD)(c->styles[k] & 0x7FFF), FALSE);
+        e->colour = flw_colour(st, (WORD)(c->k.styles[k] & 0x7FFF), FALSE);
         e->one = 1;
         e->values = c->n;
         e->line_mark = c->line_mark[k];
@@ -113,11 +113,11 @@ void flw_chart_series(FLWSTATE* st) {
 void flw_chart_font(FLWSTATE* st) {
     FLWCHART* c = &st->chart;
     SOVLOGFONT f = st->save.draw.font;
-    f.height = flw_clamp(c->fh);
-    f.weight = (c->effects & 1) ? 700 : 400;
-    f.italic = (c->effects & 4) ? 1 : 0;
-    f.underline = (c->effects & 2) ? 1 : 0;
-    f.strikeOut = (c->effects & 8) ? 1 : 0;
+    f.height = flw_clamp(c->k.fh);
+    f.weight = (c->k.effects & 1) ? 700 : 400;
+    f.italic = (c->k.effects & 4) ? 1 : 0;
+    f.underline = (c->k.effects & 2) ? 1 : 0;
+    f.strikeOut = (c->k.effects & 8) ? 1 : 0;
     flw_item(st, SOVA_FONT, &f, SOVLOGFONT_SIZE);
 }
 
@@ -127,7 +127,7 @@ void flw_chart_font(FLWSTATE* st) {
 // The legend beside the plot.
 WORD flw_legend_layout(FLWSTATE* st, LONG H, LONG W, LONG e) {
     FLWCHART* c = &st->chart;
-    LONG fh = c->fh;
+    LONG fh = c->k.fh;
     LONG mx = c->a.longest > c->b.longest ? c->a.longest : c->b.longest;
     BOOL both = c->a.longest && c->b.longest;
     LONG entries = flw_pie_type(c->type) ? c->n : c->s;
@@ -152,7 +152,7 @@ WORD flw_legend_layout(FLWSTATE* st, LONG H, LONG W, LONG e) {
         }
         lw = e + (mx + 2) * (fh / 2);
     }
-    c->fh = fh;
+    c->k.fh = fh;
     flw_chart_font(st);
     LONG L = c->xmin, T = c->ymax, R = c->xmax, B = c->ymin;
     c->L = L + H / 10, c->T = T - e, c->R = R - e, c->B = B + H / 10;
@@ -187,7 +187,7 @@ WORD flw_legend_layout(FLWSTATE* st, LONG H, LONG W, LONG e) {
     c->bl = bl, c->bt = bt, c->br = bl + lw, c->bb = bt - lh;
     c->tx = bl, c->ty = bt - H / 40, c->align = 0;
     flw_chart_brush(st, 1, 0);
-    flw_chart_pen(st, 0, 10, c->legend_colour);
+    flw_chart_pen(st, 0, 10, c->k.legend_colour);
     flw_rect(st, c->bl, c->bt, c->br, c->bb);
     BOOL has_a = c->a.longest != 0, has_b = c->b.longest != 0;
     for (LONG i = 0; i < entries; ++i) {
@@ -214,7 +214,7 @@ WORD flw_legend_layout(FLWSTATE* st, LONG H, LONG W, LONG e) {
 // The value table under the plot.
 WORD flw_table_layout(FLWSTATE* st, LONG H, LONG e) {
     FLWCHART* c = &st->chart;
-    LONG fh = c->fh;
+    LONG fh = c->k.fh;
     BOOL both = c->a.longest && c->b.longest;
     LONG mx = c->a.longest > c->b.longest ? c->a.longest : c->b.longest;
     LONG rows = both ? 2 * c->s : c->s;
@@ -226,7 +226,7 @@ WORD flw_table_layout(FLWSTATE* st, LONG H, LONG e) {
         fh = 3 * fh / 4;
         f = e + rows * fh;
     }
-    c->fh = fh;
+    c->k.fh = fh;
     flw_chart_font(st);
     LONG L = c->xmin, T = c->ymax, R = c->xmax, B = c->ymin;
     c->L = L + H / 10, c->T = T - e, c->R = R - e;
@@ -235,7 +235,7 @@ WORD flw_table_layout(FLWSTATE* st, LONG H, LONG e) {
     LONG pitch = rows ? f / rows : 0;
     c->tx = c->bl, c->ty = c->bt - fh / 5, c->align = 0;
     flw_chart_brush(st, 1, 0);
-    flw_chart_pen(st, 0, 10, c->legend_colour);
+    flw_chart_pen(st, 0, 10, c->k.legend_colour);
     flw_rect(st, c->bl, c->bt, c->br, c->bb);
     LONG name_w = (mx + 2) * fh / 2;
     c->first_x = c->bl + e + name_w;
@@ -279,17 +279,17 @@ WORD flw_chart_titles(FLWSTATE* st) {
         for (WORD i = 0; i < c->title_count && flw_list_next(st, &l, s); ++i) {
             if (!s[0]) continue;
             flw_chart_label(st, cx, y, 6, s);
-            y -= c->fh;
+            y -= c->k.fh;
         }
         c->T = y;
     }
     if (c->bottom.pos) {
         FLWLIST l = c->bottom;
-        if (flw_list_next(st, &l, s)) flw_chart_label(st, cx, c->B - c->fh, 6, s);
+        if (flw_list_next(st, &l, s)) flw_chart_label(st, cx, c->B - c->k.fh, 6, s);
     }
     if (c->left.pos) {
         FLWLIST l = c->left;
-        if (flw_list_next(st, &l, s)) flw_chart_label(st, c->L, c->T + c->fh, 10, s);
+        if (flw_list_next(st, &l, s)) flw_chart_label(st, c->L, c->T + c->k.fh, 10, s);
     }
     VWIOBUFSEEK(st->r, (LONG)c->back, IOSEEK_SET);
     return flw_chart_break(st) ? 1 : 0;
@@ -351,6 +351,13 @@ void flw_line(FLWSTATE* st, LONG x1, LONG y1, LONG x2, LONG y2) {
 
 void flw_rect(FLWSTATE* st, LONG l, LONG t, LONG r, LONG b) {
     flw_words(st, SOVO_RECTANGLE, {flw_clamp(l), flw_clamp(t), flw_clamp(r), flw_clamp(b)});
+}
+
+void flw_chart_keep(FLWSTATE* st, BOOL save) {
+    if (save)
+        st->save.chart = st->chart.k;
+    else
+        st->chart.k = st->save.chart;
 }
 
 SHORT flw_clamp(LONG v) {
@@ -454,7 +461,7 @@ WORD flw_key_style(BYTE s) {
 
 void flw_legend_key(FLWSTATE* st, LONG* x, LONG y, WORD i) {
     FLWCHART* c = &st->chart;
-    LONG fh = c->fh;
+    LONG fh = c->k.fh;
     const FLWSERIESITEM* s = &c->series[i < FLW_SERIES ? i : 0];
     WORD t = c->type;
     if (t == 4 || t == 6 || t == 11 || t == 13 || t == 14) {
@@ -555,19 +562,19 @@ WORD flw_getchtdata(FLWSTATE* st, DWORD count, DWORD code) {
             for (DWORD i = 0; i < few && i < most; ++i) {
                 WORD w = flw_get16(st);
                 if (st->obj_end) break;
-                c->styles[i] = w;
+                c->k.styles[i] = w;
             }
         }
     } else if (code == 88) {
         DWORD f = flw_get32(st);
         if (f & 2)
-            for (WORD& w : c->styles) w |= 0x8000;
-        c->d3 = (f & 0x80000000u) ? 1 : 0;
+            for (WORD& w : c->k.styles) w |= 0x8000;
+        c->k.d3 = (f & 0x80000000u) ? 1 : 0;
     } else if (code == 89) {
         WORD w[18];
         for (WORD& v : w) v = flw_get16(st);
         c->pie_label = (BYTE)w[5];
-        c->table = (BYTE)w[17];
+        c->k.table = (BYTE)w[17];
     } else if (code == 258) {
         c->scale = 1;
         LONG mn = flw_double(st, 1), mx = flw_double(st, 1);
@@ -578,9 +585,9 @@ WORD flw_getchtdata(FLWSTATE* st, DWORD count, DWORD code) {
             c->scale = 128;
             mn = (LONG)((DWORD)mn * 128u), mx = (LONG)((DWORD)mx * 128u);
         }
-        c->amin = mn, c->amax = mx;
-        c->major = flw_double(st, c->scale);
-        c->minor = flw_double(st, c->scale);
+        c->k.amin = mn, c->k.amax = mx;
+        c->k.major = flw_double(st, c->scale);
+        c->k.minor = flw_double(st, c->scale);
     } else if (code == 354) {
         if (t == 6) c->categories = flw_list_here(st);
     } else if (code == 355) {
@@ -606,15 +613,15 @@ WORD flw_getchtdata(FLWSTATE* st, DWORD count, DWORD code) {
         LONG H = (LONG)c->ymax - c->ymin;
         BYTE cls = (BYTE)w[1];
         LONG div = cls == 0 ? 50 : cls == 1 ? 33 : cls == 3 ? 15 : cls == 4 ? 10 : 25;
-        c->fh = H / div;
+        c->k.fh = H / div;
         WORD f = w[9];
-        c->effects = (WORD)(((f & 1) ? 4 : 0) | ((f & 0x22) ? 2 : 0) | ((f & 0x10) ? 8 : 0));
+        c->k.effects = (WORD)(((f & 1) ? 4 : 0) | ((f & 0x22) ? 2 : 0) | ((f & 0x10) ? 8 : 0));
     } else if (code == 1112) {
-        c->legend_shown = flw_get16(st) != 0;
+        c->k.legend_shown = flw_get16(st) != 0;
     } else if (code == 1113) {
         WORD w[8];
         for (WORD& v : w) v = flw_get16(st);
-        c->legend_colour = flw_colour(st, w[2], (w[2] & 0x8000) != 0);
+        c->k.legend_colour = flw_colour(st, w[2], (w[2] & 0x8000) != 0);
         static const WORD k_codes[4] = {0, 4, 40, 41};
         if (w[6] < 4) c->legend_code = k_codes[w[6]];
         if (w[7]) c->legend_code |= 16;
@@ -625,11 +632,11 @@ WORD flw_getchtdata(FLWSTATE* st, DWORD count, DWORD code) {
     } else if (code == 1616 || code == 2128) {
         flw_get16(st);
         WORD ci = flw_get16(st);
-        c->label_colour = flw_colour(st, ci, (ci & 0x8000) != 0);
+        c->k.label_colour = flw_colour(st, ci, (ci & 0x8000) != 0);
     } else if (code == 1880) {
-        c->label_opts = (BYTE)flw_get16(st);
+        c->k.label_opts = (BYTE)flw_get16(st);
     } else if (code == 2136) {
-        c->axis_flags = flw_get32(st);
+        c->k.axis_flags = flw_get32(st);
     } else if (code == 2393) {
         flw_getc(st);
         c->plot_frame = (BYTE)flw_getc(st);
@@ -641,8 +648,8 @@ WORD flw_getchtdata(FLWSTATE* st, DWORD count, DWORD code) {
 WORD flw_setup_chart_area(FLWSTATE* st) {
     FLWCHART* c = &st->chart;
     LONG H = (LONG)c->ymax - c->ymin, W = (LONG)c->xmax - c->xmin, e = H / 20;
-    if (c->table) return flw_table_layout(st, H, e);
-    if (c->legend_shown && c->type != 10) return flw_legend_layout(st, H, W, e);
+    if (c->k.table) return flw_table_layout(st, H, e);
+    if (c->k.legend_shown && c->type != 10) return flw_legend_layout(st, H, W, e);
     c->L = c->xmin, c->T = c->ymax, c->R = c->xmax, c->B = c->ymin;
     return 0;
 }

@@ -58,12 +58,12 @@ const FLWSERIESITEM* flw_item_of(const FLWCHART* c, WORD i) {
 void flw_value_label(FLWSTATE* st, LONG v, WORD i, WORD j, LONG x, LONG y) {
     FLWCHART* c = &st->chart;
     char s[FLW_LABEL + 1];
-    if (c->table) {
+    if (c->k.table) {
         flw_format_value(v, c->scale, s);
         LONG cx = c->first_x + (LONG)j * c->col_w + c->col_w / 2;
         LONG cy = c->bt - (LONG)i * c->row_h - (c->categories.pos ? c->row_h : 0);
         flw_chart_label(st, cx, cy, 2, s);
-    } else if (c->label_opts & 1) {
+    } else if (c->k.label_opts & 1) {
         flw_format_value(v, c->scale, s);
         flw_chart_label(st, x, y, 14, s);
     }
@@ -71,42 +71,42 @@ void flw_value_label(FLWSTATE* st, LONG v, WORD i, WORD j, LONG x, LONG y) {
 
 // y of a value: bars from the bottom by value / maximum, the others by the axis range.
 LONG flw_bar_y(const FLWCHART* c, LONG v) {
-    return (LONG)((int64_t)v * (c->T - c->B) / c->amax + c->B);
+    return (LONG)((int64_t)v * (c->T - c->B) / c->k.amax + c->B);
 }
 LONG flw_range_y(const FLWCHART* c, LONG v) {
-    return (LONG)(((int64_t)v - c->amin) * (c->T - c->B) / ((int64_t)c->amax - c->amin) + c->B);
+    return (LONG)(((int64_t)v - c->k.amin) * (c->T - c->B) / ((int64_t)c->k.amax - c->k.amin) + c->B);
 }
 
 void flw_value_axis(FLWSTATE* st, BOOL bars) {
     FLWCHART* c = &st->chart;
     LONG H = c->T - c->B;
-    int64_t major = c->major, minor = c->minor;
+    int64_t major = c->k.major, minor = c->k.minor;
     int64_t step = major < minor ? major : minor;
     if (major == minor) step = major;
-    if (step <= 0 || (bars ? c->amax == 0 : c->amax == c->amin)) return;
-    int64_t k_last = ((int64_t)c->amax - c->amin) / step;
+    if (step <= 0 || (bars ? c->k.amax == 0 : c->k.amax == c->k.amin)) return;
+    int64_t k_last = ((int64_t)c->k.amax - c->k.amin) / step;
     if (k_last > FLW_AXISSTEPS) k_last = FLW_AXISSTEPS;
     FLWLIST labels = c->values;
     char s[FLW_LABEL + 1];
     for (int64_t k = 0; k <= k_last; ++k) {
-        int64_t v = c->amin + k * step;
+        int64_t v = c->k.amin + k * step;
         LONG y = bars ? flw_bar_y(c, (LONG)v) : flw_range_y(c, (LONG)v);
         BOOL at_major = major > 0 && v % major == 0;
         LONG x2 = c->L;
         if (at_major) {
-            if (c->axis_flags & (1u << 14))
+            if (c->k.axis_flags & (1u << 14))
                 x2 = c->R;
-            else if (c->axis_flags & 4)
+            else if (c->k.axis_flags & 4)
                 x2 = c->L + H / 50;
-        } else if (c->axis_flags & (1u << 8)) {
-            x2 = (c->axis_flags & (1u << 19)) ? c->R : c->L + H / 50;
+        } else if (c->k.axis_flags & (1u << 8)) {
+            x2 = (c->k.axis_flags & (1u << 19)) ? c->R : c->L + H / 50;
         }
         flw_line(st, c->L, y, x2, y);
         if (at_major && labels.pos && flw_list_next(st, &labels, s)) {
             if (bars)
                 flw_chart_label(st, c->L, y, 26, s);
             else
-                flw_chart_label(st, c->L, y + c->fh / 2, 2, s);
+                flw_chart_label(st, c->L, y + c->k.fh / 2, 2, s);
         }
     }
 }
@@ -121,7 +121,7 @@ void flw_category_axis(FLWSTATE* st, LONG x0, LONG dx, LONG tick, LONG label_dy)
         LONG x = x0 + (LONG)j * dx;
         if (tick) flw_line(st, x, c->B, x, c->B + tick);
         if (!labels.pos || !flw_list_next(st, &labels, s)) continue;
-        if (c->table)
+        if (c->k.table)
             flw_chart_label(st, c->first_x + c->col_w / 2 + (LONG)j * c->col_w, c->bt, c->align, s);
         else
             flw_chart_label(st, x, c->B - label_dy, c->align, s);
@@ -150,14 +150,14 @@ WORD flw_bars(FLWSTATE* st, WORD s) {
     LONG g = n ? W / n : 0;
     LONG a = g / (s + 1);
     flw_chart_pen(st, 0, 5, 0);
-    BOOL labels = (c->label_opts & 1) || c->table;
-    if (labels) flw_item(st, SOVA_TEXTCOLOR, &c->label_colour, 4);
+    BOOL labels = (c->k.label_opts & 1) || c->k.table;
+    if (labels) flw_item(st, SOVA_TEXTCOLOR, &c->k.label_colour, 4);
     if (flw_plot_frame(st, FLW_CHART_RENDER, FLW_CHART_SERIES)) return 1;
-    LONG d = c->d3 ? a / 5 : 0;
-    LONG o = c->d3 ? 3 * a / 5 : a / 2;
+    LONG d = c->k.d3 ? a / 5 : 0;
+    LONG o = c->k.d3 ? 3 * a / 5 : a / 2;
     if (c->stage == FLW_CHART_SERIES) {
         for (WORD i = (WORD)c->resume; i < s; ++i) {
-            if (n && c->amax) {
+            if (n && c->k.amax) {
                 LONG v[FLW_CHARTVALUES];
                 flw_series_values(st, i, v, n);
                 flw_chart_brush(st, 0, flw_item_of(c, i)->colour);
@@ -166,7 +166,7 @@ WORD flw_bars(FLWSTATE* st, WORD s) {
                     LONG top = flw_bar_y(c, v[j]);
                     flw_rect(st, x1, c->B, x2, top);
                     flw_value_label(st, v[j], i, j, (x1 + x2) / 2, top + d);
-                    if (!c->d3) continue;
+                    if (!c->k.d3) continue;
                     SHORT f[4][2] = {{flw_clamp(x1), flw_clamp(top)},
                                      {flw_clamp(x2), flw_clamp(top)},
                                      {flw_clamp(x2 + d), flw_clamp(top + d)},
@@ -186,7 +186,7 @@ WORD flw_bars(FLWSTATE* st, WORD s) {
         }
         c->stage = FLW_CHART_SCALES;
     }
-    LONG tick = (c->axis_flags & 2) && c->d3 ? d / 2 : 0;
+    LONG tick = (c->k.axis_flags & 2) && c->k.d3 ? d / 2 : 0;
     flw_category_axis(st, c->L + g / 2, g, tick, 0);
     flw_value_axis(st, TRUE);
     c->stage = FLW_CHART_DONE;
@@ -213,7 +213,7 @@ WORD flw_line_axes(FLWSTATE* st, LONG x0, LONG dx) {
     LONG H = c->T - c->B;
     flw_chart_pen(st, 0, 5, FLW_PALBLACK);
     if (flw_plot_frame(st, FLW_CHART_AXES, FLW_CHART_SCALES)) return 1;
-    flw_category_axis(st, x0, dx, (c->axis_flags & 2) ? H / 20 : 0, c->fh / 4);
+    flw_category_axis(st, x0, dx, (c->k.axis_flags & 2) ? H / 20 : 0, c->k.fh / 4);
     flw_value_axis(st, FALSE);
     c->stage = FLW_CHART_DONE;
     VWIOBUFSEEK(st->r, (LONG)c->back, IOSEEK_SET);
@@ -225,7 +225,7 @@ WORD flw_lines(FLWSTATE* st, BOOL axes) {
     FLWCHART* c = &st->chart;
     WORD s = c->s, n = c->n;
     if (flw_no_series(c, s)) return 0;
-    LONG W = c->R - c->L, H = c->T - c->B, fh = c->fh;
+    LONG W = c->R - c->L, H = c->T - c->B, fh = c->k.fh;
     LONG dx = n > 1 ? (W - H / 20) / (n - 1) : 0;
     LONG x0 = c->L + H / 40;
     if (c->stage == FLW_CHART_RENDER) c->stage = FLW_CHART_SERIES;
@@ -234,7 +234,7 @@ WORD flw_lines(FLWSTATE* st, BOOL axes) {
             const FLWSERIESITEM* e = flw_item_of(c, i);
             WORD style = c->type == 6 ? 0 : flw_line_style((BYTE)(e->line_mark & 0xFF));
             flw_chart_pen(st, style, 10, e->colour);
-            if (n > 1 && c->amax != c->amin) {
+            if (n > 1 && c->k.amax != c->k.amin) {
                 LONG v[FLW_CHARTVALUES];
                 flw_series_values(st, i, v, n);
                 LONG px = 0, py = 0;
@@ -272,14 +272,14 @@ WORD flw_areas(FLWSTATE* st) {
             const FLWSERIESITEM* e = flw_item_of(c, i);
             flw_chart_pen(st, 0, 10, e->colour);
             flw_chart_brush(st, 0, e->colour);
-            if (n > 1 && c->amax != c->amin) {
+            if (n > 1 && c->k.amax != c->k.amin) {
                 LONG v[FLW_CHARTVALUES];
                 flw_series_values(st, i, v, n);
                 SHORT p[2 * FLW_CHARTVALUES][2];
                 for (WORD j = 0; j < n; ++j) {
                     LONG base = i == 0 ? c->B : c->base[j][1];
-                    LONG y = (LONG)(base + ((int64_t)v[j] - c->amin) * (c->T - c->B) /
-                                               ((int64_t)c->amax - c->amin));
+                    LONG y = (LONG)(base + ((int64_t)v[j] - c->k.amin) * (c->T - c->B) /
+                                               ((int64_t)c->k.amax - c->k.amin));
                     p[j][0] = flw_clamp(c->L + (LONG)j * dx);
                     p[j][1] = flw_clamp(y);
                     flw_value_label(st, v[j], i, j, p[j][0], p[j][1]);
@@ -366,7 +366,7 @@ WORD flw_pies(FLWSTATE* st) {
             flw_words(st, SOVO_PIEANGLES,
                       {flw_clamp(box[0]), flw_clamp(box[1]), flw_clamp(box[2]),
                        flw_clamp(box[3]), flw_clamp(start), flw_clamp(end)});
-            if (c->pie_label || (c->label_opts & 2)) {
+            if (c->pie_label || (c->k.label_opts & 2)) {
                 char text[2 * FLW_LABEL + 2];
                 WORD len = 0;
                 if (c->pie_label) {
@@ -374,7 +374,7 @@ WORD flw_pies(FLWSTATE* st) {
                     memcpy(text, e->name_a, len);
                     text[len++] = ' ';
                 }
-                if (c->label_opts & 2) len += flw_format_value(v[j], c->scale, text + len);
+                if (c->k.label_opts & 2) len += flw_format_value(v[j], c->scale, text + len);
                 LONG mid = (start + end) / 2;
                 LONG bw = (box[2] - box[0]) / 10, bh = (box[1] - box[3]) / 10;
                 BYTE d[16 + sizeof text];

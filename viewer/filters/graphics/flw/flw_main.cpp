@@ -145,6 +145,7 @@ SHORT flw_section(VWHFILE, void* state) {
                         SOVH_FILTERPALETTE | SOVH_YUP,
                         flw_background(st, background)};
     so_call<SO_PUTVECTORHEADER>(so, &h);
+    flw_chart_keep(st, TRUE);
     st->save.pos = VWIOBUFTELL(st->r);
     return 0;
 }
@@ -155,6 +156,7 @@ SHORT flw_seek(VWHFILE, void* state) {
     st->pending = 0;
     st->chart.pending = FALSE;
     st->chart.resume = -1;
+    flw_chart_keep(st, FALSE);
     st->symbol_drawing = st->master_drawing = 0;
     memset(st->master_busy, 0, sizeof st->master_busy);
     VWIOBUFSEEK(st->r, (LONG)st->save.pos, IOSEEK_SET);

@@ -109,6 +109,19 @@ typedef struct tagFLWDRAW {
     BYTE frame_mode;
 } FLWDRAW;
 
+// The chart settings a chart keeps from the chart before it until its own records set them.
+typedef struct tagFLWCHARTKEEP {
+    WORD styles[FLW_SERIES];
+    LONG amin, amax, major, minor;
+    BYTE d3, table, label_opts;
+    DWORD axis_flags;
+    WORD legend_shown;
+    DWORD legend_colour;
+    LONG fh;      // chart text height
+    WORD effects; // bit 0 bold, 1 underline, 2 italic, 3 strike-out
+    DWORD label_colour;
+} FLWCHARTKEEP;
+
 // The save data: the reading position, the page the section draws and the drawing state as the
 // section starts. Chunks of a page are rebuilt by replay from its start, so nothing of an object
 // under way is kept here.
@@ -126,6 +139,7 @@ typedef struct tagFLWSAVE {
     BYTE colour_map[256];
     BYTE old_map[18];
     FLWDRAW draw;
+    FLWCHARTKEEP chart; // as the section starts
 } FLWSAVE;
 #pragma pack(pop)
 
@@ -211,17 +225,11 @@ typedef struct tagFLWCHART {
     DWORD series_data[FLW_SERIES]; // data start of each series' 502 record, 0 for none
     WORD series_values[FLW_SERIES]; // the values that record holds
     WORD series_len[FLW_SERIES];    // its length, as 16 bits
-    WORD styles[FLW_SERIES];
+    FLWCHARTKEEP k;
     WORD line_mark[FLW_SERIES];
-    LONG amin, amax, major, minor;
     SHORT scale;
-    BYTE d3, table, pie_label, label_opts, plot_frame;
-    DWORD axis_flags;
-    WORD legend_shown, legend_code;
-    DWORD legend_colour;
-    LONG fh;
-    WORD effects; // bit 0 bold, 1 underline, 2 italic, 3 strike-out
-    DWORD label_colour;
+    BYTE pie_label, plot_frame;
+    WORD legend_code;
     FLWLIST titles, bottom, left, categories, values;
     WORD title_count;
     FLWNAMES a, b;
@@ -362,6 +370,10 @@ W16EXPORT WORD GETCHTDATA(DWORD count, DWORD code, VWHPROC hProc);
 W16EXPORT WORD SETUPCHARTAREA(VWHPROC hProc);
 W16EXPORT WORD SOCHARTDONE(VWHPROC hProc);
 }
+
+// The settings a chart keeps from the one before: into the save data as a section starts, and
+// back from it when a chunk is rebuilt.
+void flw_chart_keep(FLWSTATE* st, BOOL save);
 
 // ---- flw_chart_draw.cpp ----
 // SOCHARTDONE: draws the chart from the resume index; 0 when complete, else the break's answer.
