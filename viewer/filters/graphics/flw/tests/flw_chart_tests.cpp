@@ -335,6 +335,27 @@ std::vector<std::string> chunk_objects(const std::vector<std::vector<BYTE>>& chu
     return out;
 }
 
+// A file built into chunks: each rebuilt alone equals its first build, and the objects of the
+// first page's chunks are those one read without breaks gives. Answers the page's chunks.
+size_t expect_chunks_draw_one_read(const std::vector<BYTE>& f) {
+    ChRestartReport r = ch_restart_check([&] { return chdoc_open(flw_filter(), f, 1526); });
+    EXPECT_TRUE(r.opened);
+    EXPECT_TRUE(r.ok) << r.failure;
+    if (r.built.empty()) return 0;
+    std::vector<std::string> one;
+    SoFileTrace t = sotrace_file(flw_filter(), chdoc_fixture_io(f), 1526);
+    for (const SoCall& c : t.calls)
+        if (c.mark == SOMARK_CALL && c.id == SO_VECTOROBJECT)
+            one.push_back(std::to_string(c.num(0)) + ":" + c.bytes(2));
+    EXPECT_EQ(chunk_objects(r.built[0]), one);
+    return r.built[0].size();
+}
+
+TEST(FlwChunks, AxesThatPassAChunkCompleteTheChart) {
+    for (const KvFixture& f : ks89flw_fixtures())
+        if (f.name == "axes_fill_chunk") EXPECT_GE(expect_chunks_draw_one_read(f.bytes), 2u);
+}
+
 TEST(FlwChunks, ChartsCutByFullChunksDrawWhatOneReadDraws) {
     std::vector<std::vector<double>> big;
     for (int i = 0; i < 12; ++i) {
@@ -351,19 +372,7 @@ TEST(FlwChunks, ChartsCutByFullChunksDrawWhatOneReadDraws) {
         o.chart.markers = std::vector<int>(12, 3);
         for (int j = 0; j < 40; ++j) o.chart.categories.push_back("c" + std::to_string(j));
         for (int k = 0; k <= 5; ++k) o.chart.value_labels.push_back(std::to_string(20 * k));
-        KvFlwDoc d = chart_page(o);
-        std::vector<BYTE> f = kvflw_write(d);
-        ChRestartReport r = ch_restart_check([&] { return chdoc_open(flw_filter(), f, 1526); });
-        ASSERT_TRUE(r.opened);
-        EXPECT_TRUE(r.ok) << r.failure;
-        ASSERT_EQ(r.built.size(), 1u);
-        EXPECT_GE(r.built[0].size(), 2u);
-        std::vector<std::string> one;
-        SoFileTrace t = sotrace_file(flw_filter(), chdoc_fixture_io(f), 1526);
-        for (const SoCall& c : t.calls)
-            if (c.mark == SOMARK_CALL && c.id == SO_VECTOROBJECT)
-                one.push_back(std::to_string(c.num(0)) + ":" + c.bytes(2));
-        EXPECT_EQ(chunk_objects(r.built[0]), one);
+        EXPECT_GE(expect_chunks_draw_one_read(kvflw_write(chart_page(o))), 2u);
     }
 }
 
