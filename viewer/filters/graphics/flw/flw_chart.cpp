@@ -614,6 +614,12 @@ WORD flw_getchtdata(FLWSTATE* st, DWORD count, DWORD code) {
         BYTE cls = (BYTE)w[1];
         LONG div = cls == 0 ? 50 : cls == 1 ? 33 : cls == 3 ? 15 : cls == 4 ? 10 : 25;
         c->k.fh = H / div;
+        // A chart box in its page gives at most a tenth of the page's height; a damaged box or
+        // page setup never gives text taller than that.
+        LONG page = (LONG)st->save.ymax - st->save.ymin;
+        if (page < 0) page = -page;
+        if (c->k.fh > page / 10) c->k.fh = page / 10;
+        if (c->k.fh < 0) c->k.fh = 0;
         WORD f = w[9];
         c->k.effects = (WORD)(((f & 1) ? 4 : 0) | ((f & 0x22) ? 2 : 0) | ((f & 0x10) ? 8 : 0));
     } else if (code == 1112) {

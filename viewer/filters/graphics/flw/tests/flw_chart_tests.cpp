@@ -377,3 +377,23 @@ TEST(FlwChunks, ChartsCutByFullChunksDrawWhatOneReadDraws) {
 }
 
 } // namespace
+
+namespace {
+
+// A chart box taller than its page (a damaged box or page setup): the text is held to a tenth of
+// the page's height, so that no label is drawn many times the picture's size.
+TEST(FlwChart, TextIsNeverTallerThanATenthOfThePage) {
+    KvFlwObject o = kvflw_chart(0, {{1, 2}});
+    o.chart.ymax = 30000;
+    o.chart.legend = true;
+    o.chart.names_a = {"a"};
+    for (int page : {5400, 0}) {
+        KvFlwDoc d = chart_page(o);
+        d.ymax = page;
+        std::vector<Item> fonts = items(d).of(SOVA_FONT);
+        ASSERT_FALSE(fonts.empty());
+        EXPECT_EQ(fonts.back().w[0], page / 10);
+    }
+}
+
+} // namespace
