@@ -69,12 +69,19 @@ void flw_value_label(FLWSTATE* st, LONG v, WORD i, WORD j, LONG x, LONG y) {
     }
 }
 
+// A coordinate worked out in 64 bits, held where sums of a few more stay in 32.
+#define FLW_FAR (1 << 24)
+LONG flw_near(int64_t v) {
+    return (LONG)(v < -FLW_FAR ? -FLW_FAR : v > FLW_FAR ? FLW_FAR : v);
+}
+
 // y of a value: bars from the bottom by value / maximum, the others by the axis range.
 LONG flw_bar_y(const FLWCHART* c, LONG v) {
-    return (LONG)((int64_t)v * (c->T - c->B) / c->k.amax + c->B);
+    return flw_near((int64_t)v * (c->T - c->B) / c->k.amax + c->B);
 }
-LONG flw_range_y(const FLWCHART* c, LONG v) {
-    return (LONG)(((int64_t)v - c->k.amin) * (c->T - c->B) / ((int64_t)c->k.amax - c->k.amin) + c->B);
+LONG flw_range_y(const FLWCHART* c, int64_t base, LONG v) {
+    return flw_near(((int64_t)v - c->k.amin) * (c->T - c->B) / ((int64_t)c->k.amax - c->k.amin) +
+                    base);
 }
 
 void flw_value_axis(FLWSTATE* st, BOOL bars) {
@@ -90,7 +97,7 @@ void flw_value_axis(FLWSTATE* st, BOOL bars) {
     char s[FLW_LABEL + 1];
     for (int64_t k = 0; k <= k_last; ++k) {
         int64_t v = c->k.amin + k * step;
-        LONG y = bars ? flw_bar_y(c, (LONG)v) : flw_range_y(c, (LONG)v);
+        LONG y = bars ? flw_bar_y(c, (LONG)v) : flw_range_y(c, c->B, (LONG)v);
         BOOL at_major = major > 0 && v % major == 0;
         LONG x2 = c->L;
         if (at_major) {
@@ -239,7 +246,7 @@ WORD flw_lines(FLWSTATE* st, BOOL axes) {
                 flw_series_values(st, i, v, n);
                 LONG px = 0, py = 0;
                 for (WORD j = 0; j < n; ++j) {
-                    LONG x = x0 + (LONG)j * dx, y = flw_range_y(c, v[j]);
+                    LONG x = x0 + (LONG)j * dx, y = flw_range_y(c, c->B, v[j]);
                     if (j && c->type != 6) flw_line(st, px, py, x, y);
                     if ((e->line_mark >> 8) || c->type == 6) {
                         LONG l = x - fh / 4, t = y + fh / 4;
@@ -278,8 +285,7 @@ WORD flw_areas(FLWSTATE* st) {
                 SHORT p[2 * FLW_CHARTVALUES][2];
                 for (WORD j = 0; j < n; ++j) {
                     LONG base = i == 0 ? c->B : c->base[j][1];
-                    LONG y = (LONG)(base + ((int64_t)v[j] - c->k.amin) * (c->T - c->B) /
-                                               ((int64_t)c->k.amax - c->k.amin));
+                    LONG y = flw_range_y(c, base, v[j]);
                     p[j][0] = flw_clamp(c->L + (LONG)j * dx);
                     p[j][1] = flw_clamp(y);
                     flw_value_label(st, v[j], i, j, p[j][0], p[j][1]);
@@ -375,7 +381,7 @@ WORD flw_pies(FLWSTATE* st) {
                     text[len++] = ' ';
                 }
                 if (c->k.label_opts & 2) len += flw_format_value(v[j], c->scale, text + len);
-                LONG mid = (start + end) / 2;
+                LONG mid = (LONG)(((int64_t)start + end) / 2);
                 LONG bw = (box[2] - box[0]) / 10, bh = (box[1] - box[3]) / 10;
                 BYTE d[16 + sizeof text];
                 const LONG wide[4] = {box[0] - bw, box[1] + bh, box[2] + bw, box[3] - bh};
