@@ -353,6 +353,14 @@ void flw_rect(FLWSTATE* st, LONG l, LONG t, LONG r, LONG b) {
     flw_words(st, SOVO_RECTANGLE, {flw_clamp(l), flw_clamp(t), flw_clamp(r), flw_clamp(b)});
 }
 
+void flw_chart_clear(FLWSTATE* st) {
+    FLWCHARTKEEP k = st->chart.k;
+    memset(&st->chart, 0, sizeof st->chart);
+    st->chart.k = k;
+    st->chart.scale = 1;
+    st->chart.resume = -1;
+}
+
 void flw_chart_keep(FLWSTATE* st, BOOL save) {
     if (save)
         st->save.chart = st->chart.k;

@@ -145,6 +145,7 @@ SHORT flw_section(VWHFILE, void* state) {
                         SOVH_FILTERPALETTE | SOVH_YUP,
                         flw_background(st, background)};
     so_call<SO_PUTVECTORHEADER>(so, &h);
+    flw_chart_clear(st);
     flw_chart_keep(st, TRUE);
     st->save.pos = VWIOBUFTELL(st->r);
     return 0;
@@ -154,8 +155,7 @@ SHORT flw_section(VWHFILE, void* state) {
 SHORT flw_seek(VWHFILE, void* state) {
     FLWSTATE* st = (FLWSTATE*)state;
     st->pending = 0;
-    st->chart.pending = FALSE;
-    st->chart.resume = -1;
+    flw_chart_clear(st);
     flw_chart_keep(st, FALSE);
     st->symbol_drawing = st->master_drawing = 0;
     memset(st->master_busy, 0, sizeof st->master_busy);

@@ -374,6 +374,9 @@ W16EXPORT WORD SOCHARTDONE(VWHPROC hProc);
 // The settings a chart keeps from the one before: into the save data as a section starts, and
 // back from it when a chunk is rebuilt.
 void flw_chart_keep(FLWSTATE* st, BOOL save);
+// A section starts with no chart: nothing of a chart read on an earlier page (its box, type,
+// series, names or the record a sub-type-20 record named) reaches it, only the kept settings.
+void flw_chart_clear(FLWSTATE* st);
 
 // ---- flw_chart_draw.cpp ----
 // SOCHARTDONE: draws the chart from the resume index; 0 when complete, else the break's answer.

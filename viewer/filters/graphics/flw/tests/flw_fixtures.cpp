@@ -127,6 +127,12 @@ std::vector<KvFixture> ks89flw_fixtures() {
     many.pages[0].objects = {lines};
     out.push_back({"polylines_300", 1526, kvflw_write(many)});
     out.push_back({"charts", 1526, kvflw_write(flw_charts())});
+    // The second page's chart without its opening record: its data and end records follow the
+    // first page's chart, whose state must not reach them.
+    KvFlwLayout cl;
+    std::vector<BYTE> nobegin = kvflw_write(flw_charts(), &cl);
+    put16(nobegin, cl.of("obj2.1"), 500);
+    out.push_back({"chart_without_begin", 1526, nobegin});
     // Axes whose lines and labels alone pass a chunk's room.
     KvFlwObject axes = kvflw_chart(4, {{1, 2, 3}});
     axes.chart.major = axes.chart.minor = 1;
