@@ -2,6 +2,7 @@
 // the newer form, the document records, then master entries with their objects and pages with
 // theirs, each object's data cut into continuation records when the document asks.
 #include "kvflwwriter.h"
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -114,11 +115,130 @@ Bytes object_data(const KvFlwDoc& d, const KvFlwObject& o) {
     return b;
 }
 
+bool pie_type(int t) {
+    return t == 5 || t == 12;
+}
+
+// A chart record in its two code-502 records.
+void chart_record(Out& out, int code, int count, const Bytes& data) {
+    Bytes head;
+    u8(head, 20), u16(head, code), u16(head, 0), u16(head, count), u16(head, 0), u16(head, 0);
+    u8(head, 0);
+    out.record(502, head);
+    Bytes body;
+    u8(body, 30);
+    body.insert(body.end(), data.begin(), data.end());
+    out.record(502, body);
+}
+
+// A list of strings after its leading byte.
+void chart_list(Out& out, int code, const std::vector<std::string>& list) {
+    if (list.empty()) return;
+    Bytes b;
+    u8(b, 0);
+    for (const std::string& s : list) text(b, s), u8(b, 0);
+    chart_record(out, code, (int)list.size() + 1, b);
+}
+
+void chart(Out& out, const KvFlwChart& c, const std::string& name) {
+    Bytes b;
+    u8(b, 0), u8(b, 0), u8(b, c.type + 1);
+    u16(b, c.xmin), u16(b, c.ymax), u16(b, c.xmax), u16(b, c.ymin);
+    u32(b, 0);
+    out.record(501, b);
+    int t = c.type;
+    if (c.axis) {
+        out.mark(name + ".axis");
+        Bytes a;
+        for (double v : {c.amin, c.amax, c.major, c.minor}) kvflw_double(a, v);
+        chart_record(out, 258, 5, a);
+    }
+    if (c.text_class >= 0) {
+        Bytes a;
+        for (int i = 0; i < 10; ++i) u16(a, i == 1 ? c.text_class : i == 9 ? c.text_flags : 0);
+        chart_record(out, 1095, 11, a);
+    }
+    if (!c.colours.empty()) {
+        Bytes a;
+        int code = pie_type(t) ? 81 : 80;
+        int count = (int)c.colours.size() + 1;
+        if (t == 10) {
+            a.resize(242);
+            count = std::max(count, 147);
+        }
+        u16(a, 0);
+        for (int v : c.colours) u16(a, v);
+        chart_record(out, code, count, a);
+    }
+    for (int code : {68, 69}) {
+        const std::vector<int>& v = code == 68 ? c.line_styles : c.markers;
+        if (v.empty()) continue;
+        Bytes a(1, 0);
+        for (int i = 0; i < 26; ++i) u8(a, i < (int)v.size() ? v[i] : 0);
+        chart_record(out, code, 27, a);
+    }
+    if (c.d3) {
+        Bytes a;
+        u32(a, 0x80000000u);
+        chart_record(out, 88, 2, a);
+    }
+    if (c.table || c.pie_label) {
+        Bytes a;
+        for (int i = 0; i < 18; ++i) u16(a, i == 5 ? c.pie_label : i == 17 ? (c.table ? 1 : 0) : 0);
+        chart_record(out, 89, 19, a);
+    }
+    if (c.legend) {
+        Bytes a;
+        u16(a, 1);
+        chart_record(out, 1112, 2, a);
+        Bytes p;
+        for (int i = 0; i < 8; ++i)
+            u16(p, i == 2 ? c.legend_colour : i == 6 ? c.legend_pos : i == 7 ? c.legend_beside : 0);
+        chart_record(out, 1113, 9, p);
+    }
+    if (c.label_opts) {
+        Bytes a;
+        u16(a, c.label_opts);
+        chart_record(out, 1880, 2, a);
+    }
+    if (c.label_colour >= 0) {
+        Bytes a;
+        u16(a, 0), u16(a, c.label_colour);
+        chart_record(out, 1616, 3, a);
+    }
+    if (c.axis_flags) {
+        Bytes a;
+        u32(a, c.axis_flags);
+        chart_record(out, 2136, 2, a);
+    }
+    if (c.plot_frame) chart_record(out, 2393, 2, {0, 1});
+    chart_list(out, 512, c.titles);
+    if (!c.bottom_title.empty()) chart_list(out, 1281, {c.bottom_title});
+    if (!c.left_title.empty()) chart_list(out, 1282, {c.left_title});
+    chart_list(out, pie_type(t) ? 1025 : t == 6 ? 354 : 1537, c.categories);
+    chart_list(out, 355, c.value_labels);
+    chart_list(out, pie_type(t) ? 1537 : 1025, c.names_a);
+    chart_list(out, 1026, c.names_b);
+    for (size_t k = 0; k < c.series.size() && k < 26; ++k) {
+        out.mark(name + ".series" + std::to_string(k + 1));
+        Bytes a(8, 0);
+        for (double v : c.series[k]) kvflw_double(a, v);
+        chart_record(out, (int)k + 1, (int)c.series[k].size() + 1, a);
+    }
+    for (const KvFlwChart::Raw& r : c.raw) chart_record(out, r.code, r.count, r.data);
+    out.mark(name + ".end");
+    out.record(503, {});
+}
+
 void objects(Out& out, const KvFlwDoc& d, const std::vector<KvFlwObject>& list,
              const std::string& name) {
     for (size_t i = 0; i < list.size(); ++i) {
         const KvFlwObject& o = list[i];
         out.mark(name + "." + std::to_string(i + 1));
+        if (o.code == KVFLW_CHART) {
+            chart(out, o.chart, name + "." + std::to_string(i + 1));
+            continue;
+        }
         out.object(o.code, object_data(d, o), d.split);
         if (o.override_pen >= 0) {
             Bytes b;
@@ -229,6 +349,22 @@ std::vector<BYTE> kvflw_write(const KvFlwDoc& d, KvFlwLayout* layout) {
     return out.f;
 }
 
+void kvflw_double(std::vector<BYTE>& b, double v) {
+    BYTE e[8];
+    memcpy(e, &v, 8);
+    b.insert(b.end(), e, e + 8);
+}
+
+KvFlwObject kvflw_chart(int type, const std::vector<std::vector<double>>& series) {
+    KvFlwObject o;
+    o.code = KVFLW_CHART;
+    o.chart.type = type;
+    o.chart.series = series;
+    for (size_t i = 0; i < (type == 5 || type == 12 ? 16 : series.size()); ++i)
+        o.chart.colours.push_back(18 + 1 + (int)i);
+    return o;
+}
+
 KvFlwObject kvflw_text(const std::string& chars, const std::string& levels) {
     KvFlwObject o = box(600, 3000, 4000, 1500);
     o.code = KVFLW_TEXT;
@@ -281,6 +417,18 @@ KvFlwDoc kvflw_sample(bool newer) {
     hatched.override_brush = 24;
     p2.objects = {hatched, box(3000, 500, 2500, 1600, 15), kvflw_curve(50, true, false),
                   kvflw_curve(5, false, true), kvflw_text("Symbol bullet", "n0000,r=3")};
+    KvFlwPage chart;
+    chart.name = "Chart";
+    KvFlwObject bars = kvflw_chart(0, {{12, 30, 45, 38}, {20, 26, 52, 61}, {8, 15, 22, 40}});
+    KvFlwChart& c = bars.chart;
+    c.legend = true;
+    c.names_a = {"North", "South", "West"};
+    c.categories = {"Q1", "Q2", "Q3", "Q4"};
+    c.titles = {"Sales by region"};
+    c.value_labels = {"0", "20", "40", "60", "80", "100"};
+    c.plot_frame = true;
+    c.axis_flags = 1u << 14; // grid lines at the major steps
+    chart.objects = {bars};
     KvFlwPage p3;
     p3.name = "Turned";
     p3.master = 2;
@@ -288,6 +436,6 @@ KvFlwDoc kvflw_sample(bool newer) {
     turned.rotated = true;
     turned.angle = 450;
     p3.objects = {turned};
-    d.pages = {p1, p2, p3};
+    d.pages = {p1, p2, chart, p3};
     return d;
 }

@@ -18,7 +18,36 @@ struct KvFlwPolyline {
     std::vector<KvFlwPoint> points;
 };
 
-enum KvFlwKind { KVFLW_SHAPE = 52, KVFLW_POLY = 63, KVFLW_TEXT = 64 };
+enum KvFlwKind { KVFLW_SHAPE = 52, KVFLW_POLY = 63, KVFLW_TEXT = 64, KVFLW_CHART = 501 };
+
+// A chart: records 501, 502 (a sub-type-20 record naming each chart record, a sub-type-30 one
+// carrying it) and 503. Lists left empty and flags left off write no record.
+struct KvFlwChart {
+    int type = 0; // 0-14; the file's type byte is type + 1
+    int xmin = 600, ymax = 4800, xmax = 6600, ymin = 600;
+    std::vector<std::vector<double>> series; // series codes 1, 2, ...
+    std::vector<int> colours;                // style words: a colour index a series (pie slice)
+    std::vector<int> line_styles, markers;   // records 68 and 69
+    bool axis = true;                        // record 258
+    double amin = 0, amax = 100, major = 20, minor = 20;
+    int text_class = 2;                      // record 1095's size class; -1 writes none
+    int text_flags = 0;
+    bool legend = false;
+    int legend_pos = 1, legend_beside = 0, legend_colour = 15; // record 1113
+    bool table = false;
+    int pie_label = 0, label_opts = 0;
+    bool plot_frame = false, d3 = false;
+    unsigned axis_flags = 0;
+    std::vector<std::string> names_a, names_b, titles, categories, value_labels;
+    std::string bottom_title, left_title;
+    int label_colour = -1; // record 1616
+    // Chart records written as they are after the others: {code, element count, data}.
+    struct Raw {
+        int code, count;
+        std::vector<BYTE> data;
+    };
+    std::vector<Raw> raw;
+};
 
 struct KvFlwObject {
     int code = KVFLW_SHAPE;
@@ -41,6 +70,7 @@ struct KvFlwObject {
     // A colour override record after the object: pen and brush indices, -1 for none.
     int override_pen = -1, override_brush = -1;
     bool placeholder = false; // a placeholder record follows (master pages)
+    KvFlwChart chart;         // KVFLW_CHART
 };
 
 struct KvFlwPage {
@@ -73,12 +103,18 @@ struct KvFlwLayout {
 };
 
 // The sample drawing: two master pages (the first naming the second), a style list, a symbol, and
-// pages of numbered bullets on a master, of shapes and paths, and of a turned text block.
+// pages of numbered bullets on a master, of shapes and paths, of a bar chart with its legend, and
+// of a turned text block.
 KvFlwDoc kvflw_sample(bool newer = true);
 // A text block of the characters (with their markup) and paragraph-style area given.
 KvFlwObject kvflw_text(const std::string& chars, const std::string& levels = "");
 // A polyline set of one polyline: n Bezier segments or n straight ones.
 KvFlwObject kvflw_curve(int n, bool bezier, bool closed);
+
+// A chart object of the type with the series of values given.
+KvFlwObject kvflw_chart(int type, const std::vector<std::vector<double>>& series);
+// The bytes of a double as a chart record stores them.
+void kvflw_double(std::vector<BYTE>& b, double v);
 
 std::vector<BYTE> kvflw_write(const KvFlwDoc& doc, KvFlwLayout* layout = nullptr);
 // The file-type id of a document's form.

@@ -1043,7 +1043,7 @@ TEST(Kvxview, SampleFreelanceShowsItsPages) {
     EXPECT_NE(id.out.find("Freelance (1526)"), std::string::npos) << id.out << id.err;
     ToolRun r = kvxview("--info '" + pre + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* w : {"Sections: 3", "\"Plan\"", "\"Shapes\"", "\"Turned\""})
+    for (const char* w : {"Sections: 4", "\"Plan\"", "\"Shapes\"", "\"Chart\"", "\"Turned\""})
         EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
     r = kvxview("--text '" + pre + "'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -1053,6 +1053,78 @@ TEST(Kvxview, SampleFreelanceShowsItsPages) {
     ASSERT_EQ(picture("--size 800x600 '" + pre + "'", "flw1", &p1).status, 0);
     ASSERT_EQ(picture("--size 800x600 --section 1 '" + pre + "'", "flw2", &p2).status, 0);
     EXPECT_NE(p1.rgb, p2.rgb);
+}
+
+// The sample chart page's bars measured in a picture of it: their heights keep their values'
+// ratio within a pixel. Bars stand in their series' colours (palette entries 19-21) on the bottom
+// axis; grid lines drawn over them are passed.
+void expect_sample_bars(const Image& p, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_GT(p.w, 0);
+    auto px = [&](int x, int y) {
+        const unsigned char* c = &p.rgb[3 * ((size_t)y * p.w + x)];
+        return (unsigned)c[0] << 16 | c[1] << 8 | c[2];
+    };
+    const unsigned colours[3] = {0xC0C27C, 0x82C168, 0x81C097};
+    auto is_bar = [&](unsigned c) { return c == colours[0] || c == colours[1] || c == colours[2]; };
+    auto dark = [&](unsigned v) {
+        return (v >> 16) < 0x60 && ((v >> 8) & 0xFF) < 0x60 && (v & 0xFF) < 0x60;
+    };
+    // The lowest row that holds bar colour.
+    int y0 = -1;
+    for (int y = p.h - 1; y >= 0 && y0 < 0; --y)
+        for (int x = 0; x < p.w && y0 < 0; ++x)
+            if (px(x, y) == colours[0]) y0 = y;
+    ASSERT_GE(y0, 0);
+    std::vector<int> heights;
+    for (int x = 0; x < p.w;) {
+        unsigned c = px(x, y0);
+        if (!is_bar(c)) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < p.w && px(end, y0) == c) ++end;
+        int cx = (x + end) / 2, y = y0;
+        while (y > 0 && (px(cx, y) == c || (!is_bar(px(cx, y)) && px(cx, y - 1) == c) ||
+                         (dark(px(cx, y)) && y > 1 && px(cx, y - 2) == c)))
+            --y;
+        if (end - x > 2) heights.push_back(y0 - y + 1);
+        x = end;
+    }
+    const double values[12] = {12, 20, 8, 30, 26, 15, 45, 52, 22, 38, 61, 40};
+    ASSERT_EQ(heights.size(), 12u);
+    // Pixels a unit of value, fitted over every bar; each bar within a pixel of its value.
+    double hv = 0, vv = 0;
+    for (size_t i = 0; i < 12; ++i) hv += heights[i] * values[i], vv += values[i] * values[i];
+    double k = hv / vv;
+    EXPECT_GT(k * 61, 150); // the tallest bar is a large part of the picture
+    for (size_t i = 0; i < 12; ++i) EXPECT_NEAR(heights[i], values[i] * k, 1.0) << "bar " << i;
+}
+
+// The chart page as shown and as printed to PDF (drawn back by pdftoppm).
+TEST(Kvxview, SampleFreelanceChartBarsKeepTheirValuesRatio) {
+    std::string pre = sample_dir() + "LUMIVEX.PRE";
+    Image p;
+    ASSERT_EQ(picture("--size 800x600 --fit stretch --section 2 '" + pre + "'", "flwchart", &p)
+                  .status,
+              0);
+    expect_sample_bars(p, "shown");
+    std::string root = w16test_root() + "/flwprint";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    int status = -1;
+    std::string err = shell_output("W16_ROOT='" + root + "/session' '" + w16test_bin("kvxview") +
+                                       "' --section 2 --print '" + root + "/c.pdf' '" + pre +
+                                       "' 2>&1",
+                                   &status);
+    ASSERT_EQ(status, 0) << err;
+    shell_output("pdftoppm -r 150 -f 1 -l 1 -png '" + root + "/c.pdf' '" + root + "/page'",
+                 &status);
+    ASSERT_EQ(status, 0);
+    Image printed;
+    ASSERT_TRUE(read_png(root + "/page-1.png", &printed));
+    expect_sample_bars(printed, "printed");
 }
 
 // --print of an archive prints its member list: one page for the sample's four members, with

@@ -145,6 +145,8 @@ SHORT flw_section(VWHFILE, void* state) {
                         SOVH_FILTERPALETTE | SOVH_YUP,
                         flw_background(st, background)};
     so_call<SO_PUTVECTORHEADER>(so, &h);
+    flw_chart_clear(st);
+    flw_chart_keep(st, TRUE);
     st->save.pos = VWIOBUFTELL(st->r);
     return 0;
 }
@@ -153,6 +155,8 @@ SHORT flw_section(VWHFILE, void* state) {
 SHORT flw_seek(VWHFILE, void* state) {
     FLWSTATE* st = (FLWSTATE*)state;
     st->pending = 0;
+    flw_chart_clear(st);
+    flw_chart_keep(st, FALSE);
     st->symbol_drawing = st->master_drawing = 0;
     memset(st->master_busy, 0, sizeof st->master_busy);
     VWIOBUFSEEK(st->r, (LONG)st->save.pos, IOSEEK_SET);
@@ -192,6 +196,9 @@ void flw_reset_attrs(FLWSTATE* st) {
     d->first_start = d->next_start = d->right_indent = d->spacing = d->last_add = 0;
     d->frame_mode = 0;
     st->symbol_drawing = st->master_drawing = 0;
+    st->in_chart = FALSE;
+    st->chart.resume = -1;
+    st->chart.pending = FALSE;
 }
 
 BOOL flw_break(FLWSTATE* st) {
@@ -253,6 +260,9 @@ extern "C" const W16ORDINAL flw_ordinals[] = {
     {3, "DBXSEEK", W16_PROC(DBXSEEK)},
     {4, "GETINT", W16_PROC(GETINT)},
     {5, "GETLONG", W16_PROC(GETLONG)},
+    {6, "GETCHTDATA", W16_PROC(GETCHTDATA)},
+    {7, "SETUPCHARTAREA", W16_PROC(SETUPCHARTAREA)},
+    {8, "SOCHARTDONE", W16_PROC(SOCHARTDONE)},
     {0, nullptr, nullptr},
 };
 

@@ -33,6 +33,9 @@
 #define FLW_PAGEHEADEREND 95
 #define FLW_NAME 96
 #define FLW_MASTERNAME 97
+#define FLW_CHARTBEGIN 501
+#define FLW_CHARTDATA 502
+#define FLW_CHARTEND 503
 #define FLW_SKIPNEXT 1030
 #define FLW_EOF 16383
 
@@ -56,6 +59,17 @@
 #define FLW_COUNTERS 4 // numbering counters, one a level
 #define FLW_VALUE 19   // characters of an inline or style value read as a number
 #define FLW_MASTERDEPTH 8
+
+// Charts: series, pie values, strings of a name list and their room, values a series draws,
+// steps of a value axis, characters of a label.
+#define FLW_SERIES 26
+#define FLW_PIEVALUES 16
+#define FLW_NAMES 27
+#define FLW_NAMEROOM 2044
+#define FLW_SERIESNAME 24 // 23 characters and the zero
+#define FLW_CHARTVALUES 128
+#define FLW_AXISSTEPS 128
+#define FLW_LABEL 40
 
 // Objects left open by a full chunk.
 #define FLW_PENDING_POLY 63
@@ -95,6 +109,19 @@ typedef struct tagFLWDRAW {
     BYTE frame_mode;
 } FLWDRAW;
 
+// The chart settings a chart keeps from the chart before it until its own records set them.
+typedef struct tagFLWCHARTKEEP {
+    WORD styles[FLW_SERIES];
+    LONG amin, amax, major, minor;
+    BYTE d3, table, label_opts;
+    DWORD axis_flags;
+    WORD legend_shown;
+    DWORD legend_colour;
+    LONG fh;      // chart text height
+    WORD effects; // bit 0 bold, 1 underline, 2 italic, 3 strike-out
+    DWORD label_colour;
+} FLWCHARTKEEP;
+
 // The save data: the reading position, the page the section draws and the drawing state as the
 // section starts. Chunks of a page are rebuilt by replay from its start, so nothing of an object
 // under way is kept here.
@@ -112,6 +139,7 @@ typedef struct tagFLWSAVE {
     BYTE colour_map[256];
     BYTE old_map[18];
     FLWDRAW draw;
+    FLWCHARTKEEP chart; // as the section starts
 } FLWSAVE;
 #pragma pack(pop)
 
@@ -164,6 +192,67 @@ typedef struct tagFLWTEXTBLOCK {
     BYTE run[FLW_RUN];
 } FLWTEXTBLOCK;
 
+// A list of strings in the file: where the next one starts and where its record ends.
+typedef struct tagFLWLIST {
+    DWORD pos; // 0 for none
+    DWORD end;
+} FLWLIST;
+
+// A name list of a chart: its strings (cut to a series name) and the longest length read.
+typedef struct tagFLWNAMES {
+    char names[FLW_NAMES][FLW_SERIESNAME];
+    WORD longest;
+} FLWNAMES;
+
+// A series-table entry.
+typedef struct tagFLWSERIESITEM {
+    char name_a[FLW_SERIESNAME];
+    char name_b[FLW_SERIESNAME];
+    DWORD colour;
+    WORD one;
+    WORD values;
+    WORD line_mark; // low byte line style, high byte marker kind
+} FLWSERIESITEM;
+
+// The chart description, its series table and the layout, made from the chart's own records at
+// every reading of the page: a chunk rebuilt by replay finds them as the first build did.
+typedef struct tagFLWCHART {
+    SHORT xmin, ymax, xmax, ymin; // the chart box
+    WORD type;                    // 0-14
+    WORD n;                       // values per series
+    WORD s;                       // series count
+    BYTE seen[FLW_SERIES];        // the series codes met
+    DWORD series_data[FLW_SERIES]; // data start of each series' 502 record, 0 for none
+    WORD series_values[FLW_SERIES]; // the values that record holds
+    WORD series_len[FLW_SERIES];    // its length, as 16 bits
+    FLWCHARTKEEP k;
+    WORD line_mark[FLW_SERIES];
+    SHORT scale;
+    BYTE pie_label, plot_frame;
+    WORD legend_code;
+    FLWLIST titles, bottom, left, categories, values;
+    WORD title_count;
+    FLWNAMES a, b;
+    WORD rec_code, rec_count; // of the last sub-type-20 record
+    // The series table.
+    WORD entries;
+    FLWSERIESITEM series[FLW_SERIES];
+    // The layout.
+    LONG L, T, R, B; // the chart area
+    LONG bl, bt, br, bb; // legend or table box
+    LONG first_x, col_w, row_h;
+    LONG tx, ty; // text position
+    WORD align;
+    // Drawing: the series to draw next (-1 none), how far the drawing has gone, the position
+    // to return to.
+    SHORT resume;
+    WORD stage;
+    BOOL pending; // a full chunk stopped the drawing
+    BOOL lines_part; // type 9: its lines are under way
+    DWORD back;
+    SHORT base[FLW_CHARTVALUES][2]; // the previous series' points of stacked areas
+} FLWCHART;
+
 typedef struct tagFLWSTATE {
     FLWSAVE save;
     VWBUFREADER* r;
@@ -194,6 +283,8 @@ typedef struct tagFLWSTATE {
     FLWPOLYSET poly;
     FLWTEXTBLOCK text;
     BYTE points[FLW_POINTS * 4];
+    BOOL in_chart;
+    FLWCHART chart;
 } FLWSTATE;
 
 // ---- flw_main.cpp ----
@@ -239,6 +330,57 @@ BOOL flw_object(FLWSTATE* st, WORD code, BOOL header);
 BOOL flw_poly_object(FLWSTATE* st, BOOL first);
 // Whether the next record recolours the object (then the reader stands at it).
 BOOL flw_colour_override(FLWSTATE* st);
+
+// ---- flw_chart.cpp ----
+// Chart records in the reading loop: 501 opens a chart, 502 carries its data, 503 closes it and
+// draws it; TRUE when a break stopped the drawing (the chunk is full).
+BOOL flw_chart_record(FLWSTATE* st, WORD code);
+// Continues a chart a full chunk interrupted; TRUE when a break stopped it again.
+BOOL flw_chart_continue(FLWSTATE* st);
+WORD flw_getchtdata(FLWSTATE* st, DWORD count, DWORD code);
+WORD flw_setup_chart_area(FLWSTATE* st);
+LONG flw_read_double(const BYTE* b, SHORT scale);
+// A value read as the chart's scale stores it and its label.
+WORD flw_format_value(LONG v, SHORT scale, char* out);
+// Emits item 786 at the text position when the string is not empty; its length.
+WORD flw_chart_label(FLWSTATE* st, LONG x, LONG y, WORD align, const char* text);
+void flw_legend_key(FLWSTATE* st, LONG* x, LONG y, WORD i);
+void flw_draw_marker(FLWSTATE* st, LONG x1, LONG y1, LONG x2, LONG y2, WORD i);
+// The next string of a list (cut to the label's room); FALSE at the list's end.
+BOOL flw_list_next(FLWSTATE* st, FLWLIST* l, char* out);
+SHORT flw_clamp(LONG v);
+// Item 773 and item 777 with the coordinates held to 16 bits.
+void flw_line(FLWSTATE* st, LONG x1, LONG y1, LONG x2, LONG y2);
+void flw_rect(FLWSTATE* st, LONG l, LONG t, LONG r, LONG b);
+void flw_chart_pen(FLWSTATE* st, WORD style, SHORT width, DWORD colour);
+void flw_chart_brush(FLWSTATE* st, WORD style, DWORD colour);
+BOOL flw_chart_break(FLWSTATE* st);
+
+// Stages of a chart's drawing from its end record on.
+#define FLW_CHART_LAYOUT 0 // the layout is next
+#define FLW_CHART_TITLES 1 // the titles are next
+#define FLW_CHART_RENDER 2 // the renderer's first items are next
+#define FLW_CHART_SERIES 3 // the series from the resume index are next
+#define FLW_CHART_AXES 4   // the plot frame of the axes is next
+#define FLW_CHART_SCALES 5 // the category and value axes are next
+#define FLW_CHART_DONE 6
+
+extern "C" {
+W16EXPORT WORD GETCHTDATA(DWORD count, DWORD code, VWHPROC hProc);
+W16EXPORT WORD SETUPCHARTAREA(VWHPROC hProc);
+W16EXPORT WORD SOCHARTDONE(VWHPROC hProc);
+}
+
+// The settings a chart keeps from the one before: into the save data as a section starts, and
+// back from it when a chunk is rebuilt.
+void flw_chart_keep(FLWSTATE* st, BOOL save);
+// A section starts with no chart: nothing of a chart read on an earlier page (its box, type,
+// series, names or the record a sub-type-20 record named) reaches it, only the kept settings.
+void flw_chart_clear(FLWSTATE* st);
+
+// ---- flw_chart_draw.cpp ----
+// SOCHARTDONE: draws the chart from the resume index; 0 when complete, else the break's answer.
+WORD flw_chart_done(FLWSTATE* st);
 
 // ---- flw_text.cpp ----
 BOOL flw_text_object(FLWSTATE* st, BOOL first);

@@ -402,6 +402,7 @@ SHORT flw_read(VWHFILE, void* state) {
     FLWSAVE* sv = &st->save;
     if (st->pending == FLW_PENDING_POLY && flw_poly_object(st, FALSE)) return 0;
     if (st->pending == FLW_PENDING_TEXT && flw_text_object(st, FALSE)) return 0;
+    if (flw_chart_continue(st)) return 0;
     if (sv->master_pending) {
         if (sv->master != -1) {
             st->drawing_master = TRUE;
@@ -449,6 +450,11 @@ BOOL flw_page_records(FLWSTATE* st, BOOL master) {
         case FLW_TEXT:
         case FLW_SHAPE2:
             if (flw_object(st, code, st->id == FLW_ID_NEW)) return TRUE;
+            continue;
+        case FLW_CHARTBEGIN:
+        case FLW_CHARTDATA:
+        case FLW_CHARTEND:
+            if (flw_chart_record(st, code)) return TRUE;
             continue;
         case FLW_FRAMEON:
             d->frame_mode = 1;

@@ -15,6 +15,9 @@ KvFlwObject flw_text(const std::string& chars, const std::string& levels = "");
 // A polyline set of one polyline: n Bezier segments or n straight ones.
 KvFlwObject flw_curve(int n, bool bezier, bool closed);
 
+// A page a chart kind, each with legend or table, titles, labels and markers.
+KvFlwDoc flw_charts();
+
 std::vector<KvDamage<KvFlwLayout>> flw_damage_rows();
 
 std::vector<KvFixture> ks89flw_fixtures();

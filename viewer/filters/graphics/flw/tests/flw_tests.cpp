@@ -10,95 +10,10 @@
 #include <sotrace.h>
 #include "chdoc.h"
 #include "flw_fixtures.h"
+#include "flw_trace.h"
 #include "w16test.h"
 
 namespace {
-
-std::string flw_filter() {
-    return chdoc_bin_path("KS89FLW.DLL");
-}
-
-// An item as a line: its name and its data as signed words; runs as their characters.
-std::string item_line(const SoCall& c) {
-    WORD id = (WORD)c.num(0);
-    std::string d = c.bytes(2);
-    const BYTE* p = (const BYTE*)d.data();
-    std::string s = sov_name(id);
-    if ((id == SOVO_FRAMETEXT && d.size() >= 2) || (id == SOVO_TEXT && d.size() >= 8)) {
-        size_t at = id == SOVO_TEXT ? 8 : 2;
-        s += " \"" + d.substr(at) + "\"";
-        return s;
-    }
-    if (id == SOVA_FONT && d.size() >= SOVLOGFONT_SIZE)
-        return s + " " + std::to_string((SHORT)kv_get16(p)) + " " +
-               std::string((const char*)p + 18, strnlen((const char*)p + 18, 32));
-    for (size_t i = 0; i + 1 < d.size(); i += 2) s += " " + std::to_string((SHORT)kv_get16(p + i));
-    return s;
-}
-
-struct Trace {
-    SHORT open = 0;
-    VWFILTERINFO info{};
-    std::vector<std::string> lines;              // every call, items as item_line
-    std::vector<std::vector<std::string>> pages; // the items of each section
-    std::vector<std::string> names, headers;
-    int count(size_t page, const std::string& head) const {
-        int n = 0;
-        for (const std::string& l : pages.at(page)) n += l.rfind(head, 0) == 0;
-        return n;
-    }
-    std::string find(size_t page, const std::string& head, int nth = 0) const {
-        for (const std::string& l : pages.at(page))
-            if (l.rfind(head, 0) == 0 && nth-- == 0) return l;
-        return "";
-    }
-    // The runs of a page, paragraphs ending in a line end.
-    std::string text(size_t page) const {
-        std::string out;
-        for (const std::string& l : pages.at(page)) {
-            if (l.rfind("SOVO_FRAMETEXT ", 0) == 0 || l.rfind("SOVO_TEXT ", 0) == 0) {
-                size_t q = l.find('"');
-                out += l.substr(q + 1, l.size() - q - 2);
-                if (l.rfind("SOVO_TEXT ", 0) == 0) out += " ";
-            }
-            if (l == "SOVO_FRAMEPARAEND") out += "\n";
-        }
-        return out;
-    }
-};
-
-Trace trace(const std::vector<BYTE>& bytes, WORD id = 1526) {
-    Trace t;
-    SoFileTrace f = sotrace_file(flw_filter(), chdoc_fixture_io(bytes), id);
-    t.open = f.open_result;
-    t.info = f.info;
-    for (const SoCall& c : f.calls) {
-        if (c.mark != SOMARK_CALL) continue;
-        if (c.id == SO_PUTSECTIONTYPE) t.pages.emplace_back();
-        if (c.id == SO_VECTOROBJECT || c.id == SO_VECTORATTR) {
-            std::string l = item_line(c);
-            t.lines.push_back(l);
-            if (!t.pages.empty()) t.pages.back().push_back(l);
-            continue;
-        }
-        if (c.id == SO_PUTSECTIONNAME) t.names.push_back(c.bytes(0).c_str());
-        if (c.id == SO_PUTVECTORHEADER) t.headers.push_back(sotrace_line(c));
-        t.lines.push_back(sotrace_line(c));
-    }
-    return t;
-}
-
-Trace trace(const KvFlwDoc& d) {
-    return trace(kvflw_write(d), kvflw_id(d));
-}
-
-KvFlwDoc one_page(const std::vector<KvFlwObject>& objects) {
-    KvFlwDoc d = flw_sample();
-    d.pages.resize(1);
-    d.pages[0].master = -1;
-    d.pages[0].objects = objects;
-    return d;
-}
 
 TEST(FlwOpen, ResultsByFormAndVersion) {
     KvFlwDoc old = flw_sample();
@@ -128,13 +43,13 @@ TEST(FlwOpen, ResultsByFormAndVersion) {
         if (c.id == 1526) {
             EXPECT_EQ(t.info.wCharset, c.charset);
         }
-        EXPECT_EQ(t.names, (std::vector<std::string>{"Plan", "Shapes", "Turned"}));
+        EXPECT_EQ(t.names, (std::vector<std::string>{"Plan", "Shapes", "Chart", "Turned"}));
     }
 }
 
 TEST(FlwSection, HeaderFromPageSetupAndBackground) {
     Trace t = trace(flw_sample());
-    ASSERT_EQ(t.headers.size(), 3u);
+    ASSERT_EQ(t.headers.size(), 4u);
     // Size 20; x-min 0, y-max 5400, x-max 7200, y-min 0; (7200 / 10) * 26 = 18720 units an
     // inch; flags 6; background index 18 - 18 = 0, then 20 - 18 = 2.
     EXPECT_NE(t.headers[0].find("14 00 00 00 18 15 20 1C 00 00 20 49 20 49 06 00 00 00 00 01"),
@@ -145,17 +60,17 @@ TEST(FlwSection, HeaderFromPageSetupAndBackground) {
     KvFlwDoc zero = flw_sample();
     zero.divisor = 0;
     Trace z = trace(zero);
-    ASSERT_EQ(z.headers.size(), 3u);
+    ASSERT_EQ(z.headers.size(), 4u);
     EXPECT_NE(z.headers[0].find("00 00 00 00 06 00"), std::string::npos) << z.headers[0];
     // The built-in palette: 40 entries a page.
     int entries = 0;
     for (const std::string& l : t.lines) entries += l.rfind("38 _SOPUTPALETTEENTRY", 0) == 0;
-    EXPECT_EQ(entries, 3 * 40);
+    EXPECT_EQ(entries, 4 * 40);
 }
 
 TEST(FlwObjects, ShapesCurvesAndPaths) {
     Trace t = trace(flw_sample());
-    ASSERT_EQ(t.pages.size(), 3u);
+    ASSERT_EQ(t.pages.size(), 4u);
     // The hatched box: opaque background in the fill colour, then the colour override's pen and
     // brush before its polygon.
     EXPECT_EQ(t.find(1, "SOVA_BKMODE"), "SOVA_BKMODE 2");
@@ -203,8 +118,8 @@ TEST(FlwObjects, FormsAndContinuationRecordsGiveTheSameItems) {
     // The older form has no object header (shape kind 0: the ellipse is a polygon), and the
     // same text.
     Trace c = trace(flw_sample(false));
-    ASSERT_EQ(c.pages.size(), 3u);
-    for (size_t p = 0; p < 3; ++p) EXPECT_EQ(a.text(p), c.text(p)) << "page " << p;
+    ASSERT_EQ(c.pages.size(), 4u);
+    for (size_t p = 0; p < 4; ++p) EXPECT_EQ(a.text(p), c.text(p)) << "page " << p;
     EXPECT_EQ(c.find(1, "SOVO_BEGINPOLY", 1), "SOVO_BEGINPOLY 2 4");
 }
 
@@ -231,13 +146,13 @@ TEST(FlwText, MarkupStylesAndBullets) {
     // Page 2's symbol bullet: the symbol drawn scaled into its frame.
     EXPECT_EQ(t.find(1, "SOVA_OBJECTTRANSFORM").substr(0, 24), "SOVA_OBJECTTRANSFORM 2 1");
     EXPECT_EQ(t.text(1), "Symbol bullet\n");
-    // Page 3: the turned frame in a group turned about its centre.
-    EXPECT_EQ(t.find(2, "SOVO_BEGINGROUP").substr(0, 40),
+    // Page 4: the turned frame in a group turned about its centre.
+    EXPECT_EQ(t.find(3, "SOVO_BEGINGROUP").substr(0, 40),
               "SOVO_BEGINGROUP 12 600 4500 4600 3000 1 ");
-    EXPECT_EQ(t.count(2, "SOVO_ENDGROUP"), 1);
+    EXPECT_EQ(t.count(3, "SOVO_ENDGROUP"), 1);
     // A block without markup still gives its font (the page default) before its first run.
     std::vector<std::string> before;
-    for (const std::string& l : t.pages[2]) {
+    for (const std::string& l : t.pages[3]) {
         if (l.rfind("SOVO_FRAMETEXT", 0) == 0) break;
         if (l.rfind("SOVA_FONT", 0) == 0 || l.rfind("SOVA_PARAALIGN", 0) == 0) before.push_back(l);
     }
@@ -290,7 +205,7 @@ TEST(FlwMaster, NestedMastersBehindThePageAndCyclesStop) {
     KvFlwDoc cycle = flw_sample();
     cycle.masters[1].master = 1;
     Trace c = trace(cycle);
-    ASSERT_EQ(c.pages.size(), 3u);
+    ASSERT_EQ(c.pages.size(), 4u);
     EXPECT_EQ(c.pages[0], t.pages[0]);
 }
 
