@@ -188,7 +188,8 @@ KvRec kvword_file(const KvWordDoc& d) {
         o.base = 128;
     }
     o.r.mark("fib");
-    o.r.pad_to(o.base + 0x180);
+    // The text starts at 256 in a Macintosh document, behind the information block.
+    o.r.pad_to(o.base + (mac ? 0x100 : 0x180));
     o.r.mark("text");
     DWORD fcMin = o.pos();
     std::vector<DWORD> pfc(npieces);

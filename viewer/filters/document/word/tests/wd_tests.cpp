@@ -415,6 +415,20 @@ TEST(WdOracle, AntiwordReadsTheWinWord2Text) {
     }
 }
 
+// kvxid gives the writer's files the ids this filter reads, with their names.
+TEST(WdIdentify, KvxidNamesTheWritersFiles) {
+    const struct {
+        const char* fixture;
+        const char* want;
+    } rows[] = {{"winword1_memo", "1054"}, {"winword2_memo", "1065"},
+                {"macword5_memo", "1073"}, {"macword4_header", "1030"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.fixture);
+        std::string out = run_on(kvtool_quote(w16test_bin("kvxid")), fixture(r.fixture), "F.DOC");
+        EXPECT_NE(out.find(r.want), std::string::npos) << out;
+    }
+}
+
 TEST(WdGolden, MemoLooksAsReviewed) {
     const KvFixture& f = fixture("winword2_memo");
     ChDoc d = chdoc_open(wd_filter(), f.bytes, f.id);
