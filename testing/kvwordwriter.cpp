@@ -71,14 +71,16 @@ void pages(Out& o, const std::vector<Span>& spans, int per, std::vector<DWORD>& 
         size_t used = 0;
         for (size_t i = 0; i < n; ++i) {
             const KvBytes& rec = spans[k + i].rec;
+            // The boundaries and offset bytes with this run must stay below the records.
+            int head = (int)(4 * (used + 2) + used + 1);
             if (rec.empty()) {
+                if (head > top) break;
                 offs.push_back(0);
                 ++used;
                 continue;
             }
             int need = (int)rec.size() + 1;
             int at = (top - need) & ~1;
-            int head = (int)(4 * (used + 2) + used + 1);
             if (at < head) break;
             page[at] = (BYTE)rec.size();
             std::copy(rec.begin(), rec.end(), page + at + 1);

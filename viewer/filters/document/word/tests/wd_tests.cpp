@@ -384,6 +384,35 @@ TEST(WdChunks, RestartCheckOverEveryFixture) {
     }
 }
 
+// Chunks rebuilt alone match their first build where a chunk starts deep in a complex file (the
+// window reloaded), and inside a field whose result spans many paragraphs, followed by an end
+// with no field open.
+TEST(WdChunks, RestartInsideWindowsAndFields) {
+    KvWordDoc complex = kvword_document(kvtextdoc_long(150), KVWORD_WIN2);
+    complex.pieces = 70;
+    complex.prms.assign(70, 0);
+    for (int i = 3; i < 70; i += 7) complex.prms[i] = (WORD)(60 << 1 | 1 << 8);
+    KvWordDoc field;
+    KvBytes special = {0, 0, 0, 0, 0, 0, 0, 0x08};
+    field.paras.push_back({{{"\x13", special}, {" REF x ", {}}, {"\x14", special}, {"r\r", {}}}});
+    for (int i = 0; i < 600; ++i)
+        field.paras.push_back({{{"result paragraph " + std::to_string(i) + "\r", {}}}});
+    field.paras.push_back({{{"last", {}}, {"\x15", special}, {" after", {}}, {"\x15", special},
+                            {" end\r", {}}}});
+    for (const KvWordDoc* d : {&complex, &field}) {
+        SCOPED_TRACE(d == &field ? "field" : "complex");
+        KvBytes file = kvword_file(*d).data();
+        ChRestartReport r =
+            ch_restart_check([&] { return chdoc_open(wd_filter(), file, WD_WIN2_ID); });
+        EXPECT_TRUE(r.ok) << r.failure;
+        ASSERT_FALSE(r.built.empty());
+        EXPECT_GE(r.built[0].size(), 3u) << "the document fills several chunks";
+    }
+    std::string text = text_of(wd_trace(field));
+    EXPECT_NE(text.find("result paragraph 599\nlast after end"), std::string::npos);
+    EXPECT_EQ(text.find("REF"), std::string::npos);
+}
+
 // What a command prints for the fixture written as a file of the given name in a fresh
 // directory, or "failed".
 std::string run_on(const std::string& command, const KvFixture& f, const std::string& name) {
