@@ -348,6 +348,7 @@ TEST(WdRuns, LongTablesKeepTheirProperties) {
     // A run count of 255 reads only the runs that fit the page.
     SoFileTrace t = wd_trace(fixture("winword2_memo_runs_past_page").bytes, WD_WIN2_ID);
     EXPECT_TRUE(ended(t));
+    EXPECT_EQ(text_of(t), text_of(fixture("winword2_memo")));
 }
 
 TEST(WdSections, MarginsFromDescriptors) {
