@@ -182,7 +182,8 @@ KvRec kvword_file(const KvWordDoc& d) {
     DWORD ccp = (DWORD)text.size();
     int npieces = d.pieces > 0 ? d.pieces : 1;
     std::vector<DWORD> pcp;
-    for (int i = 0; i <= npieces; ++i) pcp.push_back((DWORD)((unsigned long long)ccp * i / npieces));
+    for (int i = 0; i <= npieces; ++i)
+        pcp.push_back((DWORD)((unsigned long long)ccp * i / npieces));
 
     Out o{KvRec(), mac, 0};
     if (mac && d.mac_header) {
@@ -237,7 +238,8 @@ KvRec kvword_file(const KvWordDoc& d) {
     DWORD stsh = o.pos();
     o.r.mark("stsh");
     int count = 0;
-    for (const KvWordStyle& s : d.styles) count = std::max(count, (int)((s.stc + d.builtin) % 256) + 1);
+    for (const KvWordStyle& s : d.styles)
+        count = std::max(count, (int)((s.stc + d.builtin) % 256) + 1);
     std::vector<KvBytes> names(count), chps(count), paps(count);
     std::vector<BYTE> bases(count, 222);
     for (const KvWordStyle& s : d.styles) {

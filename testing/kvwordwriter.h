@@ -39,8 +39,8 @@ struct KvWordStyle {
     BYTE stc = 0;
     BYTE base = 222; // a style code, 222 none
     std::string name;
-    KvBytes chp;  // a character image
-    KvBytes pap;  // property modifiers
+    KvBytes chp; // a character image
+    KvBytes pap; // property modifiers
 };
 
 struct KvWordFont {

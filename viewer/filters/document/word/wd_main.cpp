@@ -83,7 +83,8 @@ BOOL wd_walk_pieces(WDSTATE* st) {
     for (WORD g = 0; g < groups; ++g) {
         wd_seek(st, at);
         if (VWIOGETC(r) != 1) break;
-        if (g % st->group_step == 0 && st->group_have < 32) st->group_pos[st->group_have++] = at + 1;
+        if (g % st->group_step == 0 && st->group_have < 32)
+            st->group_pos[st->group_have++] = at + 1;
         WORD cb = wd_get16(st);
         if (vw_ended(r)) break;
         at += 3 + (DWORD)cb;
@@ -318,8 +319,8 @@ void wd_load_window(WDSTATE* st, WORD j) {
         p->prm = prm;
         p->cp = cps[i];
         p->cp_end = cps[i + 1];
-        p->follows = i > 0 && st->window[i - 1].fc + (st->window[i - 1].cp_end -
-                                                       st->window[i - 1].cp) == fc;
+        p->follows =
+            i > 0 && st->window[i - 1].fc + (st->window[i - 1].cp_end - st->window[i - 1].cp) == fc;
         st->window_have = (WORD)(i + 1);
     }
 }

@@ -22,15 +22,15 @@ enum { WD_MAC4, WD_MAC5, WD_WIN1, WD_WIN2 };
 
 #pragma pack(push, 1)
 typedef struct tagWDSAVE {
-    DWORD block_fc;  // file position of the next text byte (the block starts there)
-    DWORD piece_cp;  // character position at which the current piece begins
-    WORD para_page;  // page number of the paragraph property page (Tell)
-    WORD char_page;  // page number of the character property page (Tell)
-    WORD window;     // index of the first piece of the piece window
-    WORD section;    // index of the next section descriptor
-    BYTE offset;     // offset of the next character in the block (0 at every stop)
-    BYTE flow;       // table and field state at the stop (WDF_)
-    BYTE summary;    // 1 once the summary strings went out
+    DWORD block_fc; // file position of the next text byte (the block starts there)
+    DWORD piece_cp; // character position at which the current piece begins
+    WORD para_page; // page number of the paragraph property page (Tell)
+    WORD char_page; // page number of the character property page (Tell)
+    WORD window;    // index of the first piece of the piece window
+    WORD section;   // index of the next section descriptor
+    BYTE offset;    // offset of the next character in the block (0 at every stop)
+    BYTE flow;      // table and field state at the stop (WDF_)
+    BYTE summary;   // 1 once the summary strings went out
 } WDSAVE;
 #pragma pack(pop)
 static_assert(sizeof(WDSAVE) == 19, "the restart data is 19 bytes");
@@ -108,11 +108,11 @@ typedef struct tagWDPIECE {
 // page loaded; a page's runs are read only inside the page.
 typedef struct tagWDRUNS {
     DWORD at, count;
-    DWORD first;             // index of the window's first entry
-    WORD have;               // entries in the window
-    DWORD ends[WD_RUNS];     // end positions
-    WORD pns[WD_RUNS];       // page numbers
-    WORD page;               // page number of the current page, 0xFFFF none
+    DWORD first;         // index of the window's first entry
+    WORD have;           // entries in the window
+    DWORD ends[WD_RUNS]; // end positions
+    WORD pns[WD_RUNS];   // page numbers
+    WORD page;           // page number of the current page, 0xFFFF none
     BOOL page_ok;
     BYTE data[WD_PAGE];
     // The run in use.

@@ -142,18 +142,67 @@ void wd_builtin(BYTE code, WDCHP* c, WDPAP* p) {
         if (p->tab_count < WD_TABS) p->tabs[p->tab_count++] = {pos, kind};
     };
     switch (code) {
-    case 0: case 222: case 240: case 241: c->font = 2; c->size = 24; break;
-    case 224: c->a |= WDA_BOLD; c->b |= WDB_HIDDEN; c->size = 20; break;
-    case 242: case 243: tab(4320, 1); tab(8640, 2); break;
-    case 244: c->size = 18; c->b |= WDB_SUPER; break;
+    case 0:
+    case 222:
+    case 240:
+    case 241:
+        c->font = 2;
+        c->size = 24;
+        break;
+    case 224:
+        c->a |= WDA_BOLD;
+        c->b |= WDB_HIDDEN;
+        c->size = 20;
+        break;
+    case 242:
+    case 243:
+        tab(4320, 1);
+        tab(8640, 2);
+        break;
+    case 244:
+        c->size = 18;
+        c->b |= WDB_SUPER;
+        break;
     case 245: c->size = 20; break;
-    case 246: case 247: case 248: p->left = 720; c->a |= WDA_ITALIC; c->size = 20; break;
-    case 249: p->left = 720; c->a |= WDA_UL; c->size = 20; break;
-    case 250: p->left = 720; c->a |= WDA_BOLD; c->size = 20; break;
-    case 251: p->left = 360; c->a |= WDA_UL; c->size = 24; break;
-    case 252: p->left = 360; c->a |= WDA_BOLD; c->size = 24; break;
-    case 253: p->before = 120; c->a |= WDA_BOLD; c->font = 2; c->size = 24; break;
-    case 254: p->before = 240; c->a |= WDA_BOLD | WDA_UL; c->font = 2; c->size = 24; break;
+    case 246:
+    case 247:
+    case 248:
+        p->left = 720;
+        c->a |= WDA_ITALIC;
+        c->size = 20;
+        break;
+    case 249:
+        p->left = 720;
+        c->a |= WDA_UL;
+        c->size = 20;
+        break;
+    case 250:
+        p->left = 720;
+        c->a |= WDA_BOLD;
+        c->size = 20;
+        break;
+    case 251:
+        p->left = 360;
+        c->a |= WDA_UL;
+        c->size = 24;
+        break;
+    case 252:
+        p->left = 360;
+        c->a |= WDA_BOLD;
+        c->size = 24;
+        break;
+    case 253:
+        p->before = 120;
+        c->a |= WDA_BOLD;
+        c->font = 2;
+        c->size = 24;
+        break;
+    case 254:
+        p->before = 240;
+        c->a |= WDA_BOLD | WDA_UL;
+        c->font = 2;
+        c->size = 24;
+        break;
     case 255: p->left = 720; break;
     default:
         if (code >= 225 && code <= 232) {
@@ -308,7 +357,8 @@ void wd_apply(WDCTX* ctx, const BYTE* p, DWORD len) {
             break;
         }
         case 5: pap->align = b; break;
-        case 15: case 23: wd_tabs(st, pap, o, n); break;
+        case 15:
+        case 23: wd_tabs(st, pap, o, n); break;
         case 16: pap->right = w; break;
         case 17: pap->left = w; break;
         case 18: {
@@ -322,10 +372,14 @@ void wd_apply(WDCTX* ctx, const BYTE* p, DWORD len) {
         case 22: pap->after = w; break;
         case 24: pap->in_table = b != 0; break;
         case 25: pap->row_end = b != 0; break;
-        case 30: case 38: pap->borders[0] = (WORD)w; break;
-        case 31: case 39: pap->borders[1] = (WORD)w; break;
-        case 32: case 40: pap->borders[2] = (WORD)w; break;
-        case 33: case 41: pap->borders[3] = (WORD)w; break;
+        case 30:
+        case 38: pap->borders[0] = (WORD)w; break;
+        case 31:
+        case 39: pap->borders[1] = (WORD)w; break;
+        case 32:
+        case 40: pap->borders[2] = (WORD)w; break;
+        case 33:
+        case 41: pap->borders[3] = (WORD)w; break;
         case 57: wd_default_chp(chp); break;
         case 58:
             if (ctx->group && sc) {
@@ -345,9 +399,12 @@ void wd_apply(WDCTX* ctx, const BYTE* p, DWORD len) {
         case 68: chp->font = (WORD)w; break;
         case 69: wd_underline(chp, b); break;
         case 73: chp->colour = (BYTE)(st->family == WD_WIN1 ? b + 1 : b); break;
-        case 74: if (b) chp->size = b; break;
+        case 74:
+            if (b) chp->size = b;
+            break;
         case 76: wd_position(chp, b); break;
-        case 78: case 83: {
+        case 78:
+        case 83: {
             // Every flag that equals the image's goes back to the paragraph style's value.
             WDCHP img, def;
             wd_default_chp(&img);
@@ -369,17 +426,32 @@ void wd_apply(WDCTX* ctx, const BYTE* p, DWORD len) {
             chp->size = (WORD)(v < 1 ? 1 : v > 32767 ? 32767 : v);
             break;
         }
-        case 139: if (ctx->section) st->page_width = w; break;
-        case 141: if (ctx->section) st->margin_left = w; break;
-        case 142: if (ctx->section) st->margin_right = w; break;
+        case 139:
+            if (ctx->section) st->page_width = w;
+            break;
+        case 141:
+            if (ctx->section) st->margin_left = w;
+            break;
+        case 142:
+            if (ctx->section) st->margin_right = w;
+            break;
         case 146:
             if (ctx->row)
                 ctx->row->align = w == 1 ? SOALIGN_CENTER : w == 2 ? SOALIGN_RIGHT : SOALIGN_LEFT;
             break;
-        case 147: if (ctx->row) ctx->row->left = w; break;
-        case 148: if (ctx->row) ctx->row->gap = w; break;
-        case 152: case 154: if (ctx->row) wd_row_def(st, ctx->row, o, n); break;
-        case 153: if (ctx->row) ctx->row->height = w; break;
+        case 147:
+            if (ctx->row) ctx->row->left = w;
+            break;
+        case 148:
+            if (ctx->row) ctx->row->gap = w;
+            break;
+        case 152:
+        case 154:
+            if (ctx->row) wd_row_def(st, ctx->row, o, n);
+            break;
+        case 153:
+            if (ctx->row) ctx->row->height = w;
+            break;
         default: break;
         }
     }
@@ -406,8 +478,7 @@ void wd_apply_prm(WDSTATE* st, WDCHP* chp, WDPAP* pap, WORD prm) {
         operand = (BYTE)(prm >> 8);
     }
     if (!group) {
-        static const BYTE k_codes[] = {5,  57, 58, 60, 61, 62, 63, 64,
-                                       65, 66, 67, 69, 73, 74, 76};
+        static const BYTE k_codes[] = {5, 57, 58, 60, 61, 62, 63, 64, 65, 66, 67, 69, 73, 74, 76};
         for (BYTE c : k_codes)
             if (c == code) {
                 BYTE rec[2] = {code, operand};

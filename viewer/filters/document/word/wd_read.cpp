@@ -132,13 +132,13 @@ void wd_emit_chp(VWSOBLOCK* so, const WDCHP* o, const WDCHP* n, BOOL all) {
         BOOL in_a;
         BYTE bit;
         WORD attr;
-    } k_order[] = {{FALSE, WDB_HIDDEN, SOATTR_HIDDEN},  {TRUE, WDA_BOLD, SOATTR_BOLD},
-                   {TRUE, WDA_ITALIC, SOATTR_ITALIC},   {FALSE, WDB_STRIKE, SOATTR_STRIKEOUT},
-                   {TRUE, WDA_WUL, SOATTR_WUNDERLINE},  {TRUE, WDA_DUL, SOATTR_DUNDERLINE},
+    } k_order[] = {{FALSE, WDB_HIDDEN, SOATTR_HIDDEN},     {TRUE, WDA_BOLD, SOATTR_BOLD},
+                   {TRUE, WDA_ITALIC, SOATTR_ITALIC},      {FALSE, WDB_STRIKE, SOATTR_STRIKEOUT},
+                   {TRUE, WDA_WUL, SOATTR_WUNDERLINE},     {TRUE, WDA_DUL, SOATTR_DUNDERLINE},
                    {TRUE, WDA_DOTUL, SOATTR_DOTUNDERLINE}, {TRUE, WDA_UL, SOATTR_UNDERLINE},
-                   {TRUE, WDA_CAPS, SOATTR_CAPS},       {FALSE, WDB_SHADOW, SOATTR_SHADOW},
-                   {FALSE, WDB_OUTLINE, SOATTR_OUTLINE}, {FALSE, WDB_SCAPS, SOATTR_SMALLCAPS},
-                   {FALSE, WDB_SUB, SOATTR_SUBSCRIPT},  {FALSE, WDB_SUPER, SOATTR_SUPERSCRIPT}};
+                   {TRUE, WDA_CAPS, SOATTR_CAPS},          {FALSE, WDB_SHADOW, SOATTR_SHADOW},
+                   {FALSE, WDB_OUTLINE, SOATTR_OUTLINE},   {FALSE, WDB_SCAPS, SOATTR_SMALLCAPS},
+                   {FALSE, WDB_SUB, SOATTR_SUBSCRIPT},     {FALSE, WDB_SUPER, SOATTR_SUPERSCRIPT}};
     for (const auto& k : k_order) {
         BYTE of = k.in_a ? o->a : o->b, nf = k.in_a ? n->a : n->b;
         if (((of ^ nf) & k.bit) || (all && (nf & k.bit))) wd_attr(so, k.attr, (nf & k.bit) != 0);
@@ -290,10 +290,16 @@ void wd_section(WDSTATE* st, VWSOBLOCK* so) {
 
 // The summary strings as header entries, in the family's order of kinds.
 void wd_summary(WDSTATE* st, VWSOBLOCK* so) {
-    static const BYTE k_windows[8] = {0, 0, SOHDR_TITLE, SOHDR_SUBJECT, SOHDR_KEYWORDS,
-                                      SOHDR_COMMENTS, SOHDR_AUTHOR, SOHDR_REVISEDBY};
-    static const BYTE k_mac5[6] = {SOHDR_TITLE, SOHDR_SUBJECT, SOHDR_AUTHOR, 0,
-                                   SOHDR_KEYWORDS, SOHDR_REVISEDBY};
+    static const BYTE k_windows[8] = {0,
+                                      0,
+                                      SOHDR_TITLE,
+                                      SOHDR_SUBJECT,
+                                      SOHDR_KEYWORDS,
+                                      SOHDR_COMMENTS,
+                                      SOHDR_AUTHOR,
+                                      SOHDR_REVISEDBY};
+    static const BYTE k_mac5[6] = {SOHDR_TITLE, SOHDR_SUBJECT,  SOHDR_AUTHOR,
+                                   0,           SOHDR_KEYWORDS, SOHDR_REVISEDBY};
     const BYTE* kinds = st->family == WD_MAC5 ? k_mac5 : k_windows;
     int count = st->family == WD_MAC5 ? 6 : 8;
     wd_seek(st, st->summary_at);
@@ -401,7 +407,7 @@ void wd_store(WDSTATE* st) {
 // A break; at the end of the text a table still open ends first. TRUE when the chunk ends here.
 BOOL wd_break(WDSTATE* st, VWSOBLOCK* so, WORD kind) {
     if (kind == SOBRK_EOF && (st->save.flow & WDF_INTABLE)) {
-        st->save.flow &= (BYTE)~(WDF_INTABLE | WDF_ROWEND);
+        st->save.flow &= (BYTE) ~(WDF_INTABLE | WDF_ROWEND);
         so_call<SO_ENDTABLE>(so);
     }
     // An instruction does not reach over a break: a chunk rebuilt from here starts without it.
@@ -466,8 +472,13 @@ int wd_char(WDSTATE* st, VWSOBLOCK* so, int c, BOOL last, BOOL* para) {
         return wd_break(st, so, kind) ? WD_STOP : WD_GOON;
     };
     switch (c) {
-    case 1: case 5: case 6: case 14: return WD_GOON;
-    case 2: case 3: case 4:
+    case 1:
+    case 5:
+    case 6:
+    case 14: return WD_GOON;
+    case 2:
+    case 3:
+    case 4:
         if (!win && special) sp((WORD)(SOCHAR_PAGENUMBER + c - 2));
         return WD_GOON;
     case 7:
@@ -490,7 +501,9 @@ int wd_char(WDSTATE* st, VWSOBLOCK* so, int c, BOOL last, BOOL* para) {
     case 13:
         if (win) return WD_GOON;
         return para_end(SOBRK_PARA);
-    case 19: case 20: case 21:
+    case 19:
+    case 20:
+    case 21:
         if (win && special) {
             wd_field(st, so, c);
             return WD_GOON;
@@ -577,8 +590,9 @@ SHORT wd_read(VWHFILE, void* state) {
         ++st->fc;
         ++at;
         const WDPIECE* p = &st->window[st->wpiece];
-        BOOL last = st->cp >= st->ccpText ||
-                    (st->cp >= p->cp_end && st->save.window + (DWORD)st->wpiece + 1 >= st->main_pieces);
+        BOOL last =
+            st->cp >= st->ccpText ||
+            (st->cp >= p->cp_end && st->save.window + (DWORD)st->wpiece + 1 >= st->main_pieces);
         BOOL para = FALSE;
         int step = wd_char(st, so, c, last, &para);
         if (step == WD_STOP) return 0;

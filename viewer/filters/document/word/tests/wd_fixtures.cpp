@@ -38,8 +38,8 @@ KvWordDoc wd_fields() {
               {"7", {}},         {"\x15", special}, {".\r", {}}};
     d.paras.push_back(p);
     KvWordPara q;
-    q.runs = {{"Across ", {}}, {"\x13", special}, {" REF a ", {}}, {"\x14", special},
-              {"first\r", {}}};
+    q.runs = {
+        {"Across ", {}}, {"\x13", special}, {" REF a ", {}}, {"\x14", special}, {"first\r", {}}};
     d.paras.push_back(q);
     KvWordPara r;
     r.runs = {{"second", {}}, {"\x15", special}, {" end", {}}, {"\x15", special}, {"\r", {}}};

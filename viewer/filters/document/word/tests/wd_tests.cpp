@@ -80,8 +80,8 @@ std::string fonts_of(const SoFileTrace& t) {
     std::string out;
     for (const SoCall& c : t.calls)
         if (c.id == SO_PUTFONTTABLEENTRY)
-            out += std::to_string(c.num(0)) + "/" + std::to_string(c.num(1)) + ":" + c.bytes(2) +
-                   ";";
+            out +=
+                std::to_string(c.num(0)) + "/" + std::to_string(c.num(1)) + ":" + c.bytes(2) + ";";
     return out;
 }
 
@@ -190,8 +190,7 @@ TEST(WdCalls, CharactersAndRuns) {
          "a{specialcharx 1 1}b{specialcharx 5 1}c{specialcharx 7 1}{specialcharx 3 1}"
          "{specialcharx 6 1}{charx 255 1}{break 2 0}"},
         {"mac_paragraph_at_13", one_para({{"x\ry\r", {}}}, {}, m), "x{break 1 0}y{break 2 0}"},
-        {"mac_specials",
-         one_para({{"\x02\x03\x04", mac_special}, {"\xCA\xA0\r", {}}}, {}, m),
+        {"mac_specials", one_para({{"\x02\x03\x04", mac_special}, {"\xCA\xA0\r", {}}}, {}, m),
          "{specialcharx 8 1}{specialcharx 9 1}{specialcharx 10 1}{specialcharx 6 1}<160>"},
         // The writer ends each paragraph in 13 10: one break each.
         {"windows_13_ignored", one_para({{"x\ry\r", {}}}), "x{break 1 0}y{break 2 0}"},
@@ -258,7 +257,8 @@ TEST(WdCalls, ParagraphsTabsAndDefaultTabs) {
               std::string::npos)
         << got;
     size_t n = 0;
-    for (size_t at = got.find("{tabstop"); at != std::string::npos; at = got.find("{tabstop", at + 1))
+    for (size_t at = got.find("{tabstop"); at != std::string::npos;
+         at = got.find("{tabstop", at + 1))
         ++n;
     EXPECT_EQ(n, 25u) << "1000, then 1080 to 9360 below the text width of 9560";
     // Tab additions stop at the table's capacity of 51.
@@ -266,7 +266,8 @@ TEST(WdCalls, ParagraphsTabsAndDefaultTabs) {
     for (int i = 1; i <= 60; ++i) many.push_back((SHORT)(100 * i));
     got = calls_of(one_para({{"a\r", {}}}, kvword_tabs(w, many, {})));
     n = 0;
-    for (size_t at = got.find("{tabstop"); at != std::string::npos; at = got.find("{tabstop", at + 1))
+    for (size_t at = got.find("{tabstop"); at != std::string::npos;
+         at = got.find("{tabstop", at + 1))
         ++n;
     EXPECT_EQ(n, 51u);
 }
@@ -337,7 +338,8 @@ TEST(WdPieces, ComplexFileReadsItsText) {
 TEST(WdRuns, LongTablesKeepTheirProperties) {
     KvWordDoc d;
     KvWordPara p;
-    for (int i = 0; i < 400; ++i) p.runs.push_back({"w", kvword_chp(KVWORD_WIN2, (BYTE)(i & 1), 0, 20)});
+    for (int i = 0; i < 400; ++i)
+        p.runs.push_back({"w", kvword_chp(KVWORD_WIN2, (BYTE)(i & 1), 0, 20)});
     p.runs.push_back({"Z", kvword_chp(KVWORD_WIN2, 0x02, 0, 20)});
     p.runs.push_back({"\r", {}});
     d.paras.push_back(p);
@@ -398,8 +400,8 @@ TEST(WdChunks, RestartInsideWindowsAndFields) {
     field.paras.push_back({{{"\x13", special}, {" REF x ", {}}, {"\x14", special}, {"r\r", {}}}});
     for (int i = 0; i < 600; ++i)
         field.paras.push_back({{{"result paragraph " + std::to_string(i) + "\r", {}}}});
-    field.paras.push_back({{{"last", {}}, {"\x15", special}, {" after", {}}, {"\x15", special},
-                            {" end\r", {}}}});
+    field.paras.push_back(
+        {{{"last", {}}, {"\x15", special}, {" after", {}}, {"\x15", special}, {" end\r", {}}}});
     for (const KvWordDoc* d : {&complex, &field}) {
         SCOPED_TRACE(d == &field ? "field" : "complex");
         KvBytes file = kvword_file(*d).data();
@@ -445,13 +447,40 @@ TEST(WdOracle, AntiwordReadsTheWinWord2Text) {
     }
 }
 
+// LibreOffice's Word import reads the WinWord 2 memo's text (it runs a table's cells together,
+// so the texts are held alike without their blanks).
+TEST(WdOracle, SofficeReadsTheWinWord2Text) {
+    if (!have("soffice")) GTEST_SKIP() << "soffice (libreoffice-writer-nogui) is not installed";
+    const KvFixture& f = fixture("winword2_memo");
+    std::string lo = kvtool_dir("wdlo");
+    std::string dir = kvtool_dir("wdlodoc");
+    kvtool_write(dir + "/MEMO.DOC", f.bytes);
+    ASSERT_EQ(kvtool_run("cd " + kvtool_quote(dir) +
+                         " && soffice --headless -env:UserInstallation=file://" + lo +
+                         " --convert-to txt:Text MEMO.DOC >/dev/null 2>&1"),
+              0);
+    KvBytes b = kvtool_read(dir + "/MEMO.txt");
+    std::string theirs(b.begin(), b.end());
+    if (theirs.rfind("\xEF\xBB\xBF", 0) == 0) theirs = theirs.substr(3);
+    auto bare = [](std::string s) {
+        s.erase(
+            std::remove_if(s.begin(), s.end(), [](char c) { return isspace((unsigned char)c); }),
+            s.end());
+        return s;
+    };
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(bare(text_of(f)), bare(theirs));
+}
+
 // kvxid gives the writer's files the ids this filter reads, with their names.
 TEST(WdIdentify, KvxidNamesTheWritersFiles) {
     const struct {
         const char* fixture;
         const char* want;
-    } rows[] = {{"winword1_memo", "1054"}, {"winword2_memo", "1065"},
-                {"macword5_memo", "1073"}, {"macword4_header", "1030"}};
+    } rows[] = {{"winword1_memo", "1054"},
+                {"winword2_memo", "1065"},
+                {"macword5_memo", "1073"},
+                {"macword4_header", "1030"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.fixture);
         std::string out = run_on(kvtool_quote(w16test_bin("kvxid")), fixture(r.fixture), "F.DOC");
