@@ -109,6 +109,7 @@ typedef struct tagWDPIECE {
 typedef struct tagWDRUNS {
     DWORD at, count;
     DWORD first;         // index of the window's first entry
+    DWORD lo;            // where the window's first entry starts
     WORD have;           // entries in the window
     DWORD ends[WD_RUNS]; // end positions
     WORD pns[WD_RUNS];   // page numbers

@@ -19,7 +19,8 @@ void wd_runs_window(WDSTATE* st, WDRUNS* t, DWORD first) {
     if (first >= t->count) return;
     DWORD m = t->count - first;
     if (m > WD_RUNS) m = WD_RUNS;
-    wd_seek(st, t->at + 4 * (first + 1));
+    wd_seek(st, t->at + 4 * first);
+    t->lo = wd_get32(st);
     for (DWORD i = 0; i < m; ++i) {
         t->ends[i] = wd_get32(st);
         if (vw_ended(st->r)) return;
@@ -42,7 +43,7 @@ void wd_find_run(WDSTATE* st, WDRUNS* t, DWORD fc) {
     t->start = fc;
     t->end = WD_NOEND;
     if (!t->count) return;
-    if (!t->have || (t->first && fc < t->ends[0])) wd_runs_window(st, t, 0);
+    if (!t->have || (t->first && fc < t->lo)) wd_runs_window(st, t, 0);
     for (;;) {
         if (!t->have) return;
         if (fc < t->ends[t->have - 1]) break;
