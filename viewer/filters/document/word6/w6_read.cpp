@@ -3,6 +3,7 @@
 // the first read, the walk over the main text's pieces, text bytes, fields and SYMBOL fields, and
 // the restart position kept in the save data.
 #include <cstring>
+#include <wdtellseek.h>
 #include "w6_private.h"
 
 namespace {
@@ -513,8 +514,7 @@ SHORT w6_read(VWHFILE, void* state) {
 // The restart data's bin-table entries of the pages in use.
 SHORT w6_tell(VWHFILE, void* state) {
     W6STATE* st = (W6STATE*)state;
-    st->save.para_page = st->pap_run.entry;
-    st->save.char_page = st->chp_run.entry;
+    vw_tell_words((BYTE*)&st->save, st->pap_run.entry, st->chp_run.entry);
     return 0;
 }
 
