@@ -63,8 +63,9 @@ typedef struct tagWKSTATE {
     LONG left, right, width;
     DWORD objects_at;
     WORD objects;   // entries of the object table
-    BYTE page[WK_PAGE]; // the page last read, and which
+    BYTE page[WK_PAGE]; // the page last read, and where (any position, 0 too, when held)
     DWORD page_at;
+    BOOL page_held;
 } WKSTATE;
 
 // ---- wk_props.cpp ----

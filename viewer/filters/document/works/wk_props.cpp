@@ -19,13 +19,12 @@ BOOL wk_page(WKSTATE* st, DWORD first, WORD pages, WORD page) {
     if (page >= pages) return FALSE;
     DWORD at = first + (DWORD)page * WK_PAGE;
     if (at < first || at > st->size || st->size - at < WK_PAGE) return FALSE;
-    if (st->page_at == at) return TRUE;
+    if (st->page_held && st->page_at == at) return TRUE;
+    st->page_held = FALSE;
     VWIOBUFSEEK(st->reader, (LONG)at, IOSEEK_SET);
-    if (vw_read_block(st->reader, st->page, WK_PAGE) != WK_PAGE) {
-        st->page_at = 0;
-        return FALSE;
-    }
+    if (vw_read_block(st->reader, st->page, WK_PAGE) != WK_PAGE) return FALSE;
     st->page_at = at;
+    st->page_held = TRUE;
     return TRUE;
 }
 
@@ -47,42 +46,46 @@ void wk_block(const WKSTATE* st, BYTE i, BYTE out[3]) {
 // and takes its properties into the restart data; without one the properties are the defaults and
 // the entry runs to the end of the text. TRUE when an entry was found.
 BOOL wk_find_entry(WKSTATE* st, BOOL para, DWORD pos) {
+    // The restart data are packed: their fields are copied, never pointed at.
     WKSAVE* s = &st->save;
-    WORD* page = para ? &s->pap_page : &s->chp_page;
-    BYTE* index = para ? &s->pap_index : &s->chp_index;
-    DWORD* end = para ? &s->pap_end : &s->chp_end;
+    WORD page = para ? s->pap_page : s->chp_page;
+    BYTE index = para ? s->pap_index : s->chp_index;
     DWORD first = para ? st->pap_at : st->chp_at;
     WORD pages = para ? st->pap_pages : st->chp_pages;
-    for (WORD steps = 0; steps < WK_PAGEMAX && wk_page(st, first, pages, *page); ++steps) {
+    BOOL found = FALSE;
+    DWORD end = st->eot;
+    BYTE b[3] = {0, 0, 0};
+    for (WORD steps = 0; !found && steps < WK_PAGEMAX && wk_page(st, first, pages, page);
+         ++steps) {
         BYTE count = st->page[127] > WK_RUNMAX ? WK_RUNMAX : st->page[127];
-        for (BYTE i = *index; i < count; ++i) {
+        for (BYTE i = index; i < count; ++i) {
             DWORD lim = kv_get32(st->page + 4 + 6 * i);
             if (lim <= pos) continue;
-            BYTE b[3];
             wk_block(st, i, b);
-            *index = i;
-            *end = lim;
-            if (para) {
-                s->para = b[0];
-            } else {
-                s->attrs = b[0];
-                s->font = b[1];
-                s->height = b[2] ? b[2] : 24;
-            }
-            return TRUE;
+            index = i;
+            end = lim;
+            found = TRUE;
+            break;
         }
-        ++*page;
-        *index = 0;
+        if (!found) {
+            ++page;
+            index = 0;
+        }
     }
-    *end = st->eot;
     if (para) {
-        s->para = 0;
+        s->pap_page = page;
+        s->pap_index = index;
+        s->pap_end = end;
+        s->para = b[0];
     } else {
-        s->attrs = 0;
-        s->font = 0;
-        s->height = 24;
+        s->chp_page = page;
+        s->chp_index = index;
+        s->chp_end = end;
+        s->attrs = b[0];
+        s->font = b[1];
+        s->height = b[2] ? b[2] : 24;
     }
-    return FALSE;
+    return found;
 }
 
 // The character properties in force: all of them (before null, at the start of a read), or those

@@ -53,6 +53,20 @@ std::vector<KvFixture> ks89work_fixtures() {
         {"cut_in_text", kvdamage_cut("text", 30)},
         {"cut_in_pages", kvdamage_cut("pap_pages", 60)},
         {"fonts_past_end", kvdamage_u8("header", 0xFF, 99)},
+        // The character pages start at the header, whose unused bytes hold one entry: a bold
+        // run over the whole text (a page held at position 0 is a page like any other).
+        {"chp_pages_in_header",
+         [](std::vector<BYTE>& f, const KvRec& r) {
+             kvrec_store(&f[64], 0, 4, false);
+             kvrec_store(&f[68], 2, 2, false);
+             kvrec_store(&f[4], (DWORD)r.at("chp_pages"), 4, false);
+             kvrec_store(&f[8], 116, 2, false);
+             f[120] = 3;
+             f[121] = KVWORKS_BOLD;
+             f[122] = 0;
+             f[123] = 30;
+             f[127] = 1;
+         }},
     };
     for (const KvFixture& f : kvdamage_fixtures(out[2], w3, rows)) out.push_back(f);
     KvRec objs = kvworks_stream(ks89work_objects());
