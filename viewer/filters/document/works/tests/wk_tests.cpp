@@ -262,6 +262,9 @@ TEST(WkDamage, DamagedFilesEndCleanly) {
         EXPECT_TRUE(eof) << "the read reaches the end of the text";
         EXPECT_EQ(sotrace_nesting(t.calls), "");
     }
+    std::string bold = sotrace_compact(wk_trace(fixture("win3_chp_pages_in_header").bytes,
+                                                WK_WIN3_ID).calls, SO_PUTMARGINS);
+    EXPECT_EQ(bold.rfind("{charattr 2 1}{charheight 30}{charfontbyid 0}Sample", 0), 0u) << bold;
     // The text ends where the file does.
     const KvBytes& cut = fixture("win3_cut_in_text").bytes;
     std::string want;
@@ -287,6 +290,39 @@ TEST(WkText, SampleLetterText) {
     for (const char* name : {"dos", "win1", "win3", "win4_compound"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(kvtextdoc_blanks(wk_text(fixture(name))), want);
+    }
+}
+
+// As a user meets the files: kvxid names each version by its id, and kvxview --text shows the
+// letter's text.
+TEST(WkTools, KvxidNamesAndKvxviewShowsTheText) {
+    KvTextDoc sample = kvtextdoc_sample();
+    const struct {
+        const char* file;
+        std::vector<BYTE> bytes;
+        WORD id;
+    } cases[] = {
+        {"LETTER2.WPS", kvworks_stream(kvworks_document(sample, KVWORKS_DOS)).data(), 1049},
+        {"LETTERW.WPS", kvworks_stream(kvworks_document(sample, KVWORKS_WIN1)).data(), 1068},
+        {"LETTER3.WPS", kvworks_compound(kvworks_document(sample, KVWORKS_WIN3)), 1093},
+        {"LETTER4.WPS", kvworks_compound(kvworks_document(sample, KVWORKS_WIN4)), 1105},
+    };
+    std::string dir = kvtool_dir("wktools");
+    std::string want = kvtextdoc_blanks(kvtextdoc_text(sample));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = dir + "/" + c.file;
+        kvtool_write(path, c.bytes);
+        std::string id, text;
+        std::string env = "W16_ROOT=" + kvtool_quote(dir + "/root") + " ";
+        ASSERT_EQ(kvtool_run(env + kvtool_quote(w16test_bin("kvxid")) + " " + kvtool_quote(path), &id),
+                  0);
+        EXPECT_NE(id.find("(" + std::to_string(c.id) + ")"), std::string::npos) << id;
+        ASSERT_EQ(kvtool_run(env + kvtool_quote(w16test_bin("kvxview")) + " --text " +
+                                 kvtool_quote(path),
+                             &text),
+                  0);
+        EXPECT_EQ(kvtextdoc_blanks(text), want);
     }
 }
 
