@@ -1,0 +1,189 @@
+// The Works word-processor writer: header, text, property pages, font table and objects, laid out
+// as the Works filter reads them.
+#include "kvworkswriter.h"
+
+namespace {
+
+// Header of the document stream (256 bytes), the fields written:
+//   offset size meaning
+//   0      2    0xFE01, or 0xFE06 for the version of Works for Windows 4
+//   2      2    01 00 the DOS versions, 02 48 the Windows versions
+//   34     4    file position of the text (256)
+//   38     4    the end of the text plus 2
+//   64     4    position of the first character property page
+//   68     2    character property pages
+//   70     4    position of the first paragraph property page
+//   82     2    paragraph property pages
+//   94     4    position of the font table, 98 2 its size in bytes (Windows versions)
+//   104    8    words: left margin, right margin, 0, page width (twips)
+//   128    4    position of the object table, 132 2 its size (4 bytes an entry)
+//   156    16   version 3 margin block: word 1, word 0, dword position, dword 0, word size
+//   170    4    version 3: 0 (no move of the text's start)
+// A property page (128 bytes): 0 dword the first position it covers; from 4, entries of a dword
+// end position and a word block offset from byte 4 (0xFFFF none); blocks (a count byte, then the
+// bytes) packed down from byte 126; 127 the entry count.
+// Character block: 0 bits, 1 font id, 2 height (half points). Paragraph block: 0 flags.
+// An object: word kind, word number, dword size (these 8 bytes included), the data.
+#define WK_TEXT 256
+
+struct Run {
+    DWORD lim;
+    std::vector<BYTE> block;
+};
+
+std::vector<BYTE> pages(const std::vector<Run>& runs, DWORD first, int per_page) {
+    std::vector<BYTE> out;
+    size_t i = 0;
+    while (i < runs.size() || out.empty()) {
+        std::vector<BYTE> page(128, 0);
+        kvrec_store(page.data(), first, 4, false);
+        int n = 0;
+        size_t top = 127;
+        while (i < runs.size() && n < per_page && 4 + 6 * (n + 1) <= (int)top - 1 - (int)runs[i].block.size()) {
+            const Run& r = runs[i];
+            unsigned prop = 0xFFFF;
+            if (!r.block.empty()) {
+                top -= r.block.size() + 1;
+                page[top] = (BYTE)r.block.size();
+                for (size_t k = 0; k < r.block.size(); ++k) page[top + 1 + k] = r.block[k];
+                prop = (unsigned)(top - 4);
+            }
+            kvrec_store(page.data() + 4 + 6 * n, r.lim, 4, false);
+            kvrec_store(page.data() + 8 + 6 * n, prop, 2, false);
+            first = r.lim;
+            ++n;
+            ++i;
+        }
+        page[127] = (BYTE)n;
+        out.insert(out.end(), page.begin(), page.end());
+    }
+    return out;
+}
+
+} // namespace
+
+KvRec kvworks_stream(const KvWorksFile& f) {
+    std::string text;
+    std::vector<Run> chp, pap;
+    for (const KvWorksPara& p : f.paras) {
+        for (const KvWorksRun& r : p.runs) {
+            text += r.text;
+            chp.push_back({(DWORD)(WK_TEXT + text.size()),
+                           {(BYTE)r.bits, (BYTE)r.font, (BYTE)r.height}});
+        }
+        pap.push_back({(DWORD)(WK_TEXT + text.size()), {(BYTE)p.flags}});
+    }
+    DWORD eot = (DWORD)(WK_TEXT + text.size());
+    std::vector<BYTE> chp_pages = pages(chp, WK_TEXT, f.runs_per_page);
+    std::vector<BYTE> pap_pages = pages(pap, WK_TEXT, f.runs_per_page);
+    DWORD chp_at = (eot + 127) / 128 * 128;
+    DWORD pap_at = chp_at + (DWORD)chp_pages.size();
+    DWORD fonts_at = pap_at + (DWORD)pap_pages.size();
+    std::vector<BYTE> fonts;
+    if (f.version != KVWORKS_DOS)
+        for (size_t i = 0; i < f.fonts.size(); ++i) {
+            fonts.push_back((BYTE)i);
+            fonts.push_back(i == 0 ? 0x12 : 0x22); // roman, swiss; variable pitch
+            fonts.push_back((BYTE)f.fonts[i].size());
+            fonts.insert(fonts.end(), f.fonts[i].begin(), f.fonts[i].end());
+        }
+    DWORD block_at = fonts_at + (DWORD)fonts.size();
+    DWORD objects_at = block_at + (f.version == KVWORKS_WIN4 ? 4 + 46 : 0);
+    std::vector<BYTE> objects;
+    std::vector<DWORD> table;
+    for (const KvWorksObject& o : f.objects) {
+        table.push_back(objects_at + (DWORD)objects.size());
+        std::vector<BYTE> h(8, 0);
+        kvrec_store(h.data(), o.kind, 2, false);
+        kvrec_store(h.data() + 2, o.number, 2, false);
+        kvrec_store(h.data() + 4, (DWORD)(8 + o.data.size()), 4, false);
+        objects.insert(objects.end(), h.begin(), h.end());
+        objects.insert(objects.end(), o.data.begin(), o.data.end());
+    }
+    DWORD table_at = objects_at + (DWORD)objects.size();
+
+    KvRec r;
+    // Bytes 2 and 3 tell the DOS versions (01 FE 01, Works 2) from Works for Windows (a byte of
+    // 0x40 to 0x5F after one other than 0 and 1), as identification reads them.
+    r.mark("header").le16(f.version == KVWORKS_WIN4 ? 0xFE06 : 0xFE01);
+    r.u8(f.version == KVWORKS_DOS ? 1 : 2).u8(f.version == KVWORKS_DOS ? 0 : 0x48);
+    r.pad_to(34).le32(WK_TEXT).mark("eot").le32(eot + 2);
+    r.pad_to(64).le32(chp_at).le16((unsigned)(chp_pages.size() / 128));
+    r.le32(pap_at).pad_to(82).le16((unsigned)(pap_pages.size() / 128));
+    r.pad_to(94).le32(fonts_at).le16((unsigned)fonts.size());
+    r.pad_to(104).le16((unsigned)f.left).le16((unsigned)f.right).le16(0).le16((unsigned)f.width);
+    r.pad_to(128).le32(table.empty() ? 0 : table_at).le16((unsigned)(4 * table.size()));
+    if (f.version == KVWORKS_WIN4) {
+        r.pad_to(156).le16(1).le16(0).le32(block_at).le32(0).le16(4 + 46);
+        r.pad_to(170).le32(0);
+    }
+    r.pad_to(WK_TEXT).mark("text").text(text).align(128);
+    r.mark("chp_pages").bytes(chp_pages).mark("pap_pages").bytes(pap_pages);
+    r.mark("fonts").bytes(fonts);
+    if (f.version == KVWORKS_WIN4) {
+        r.mark("margin_block").le32(0).le32((DWORD)f.left).le32((DWORD)f.right).le32(0);
+        r.le32((DWORD)f.width).pad(46 - 16);
+    }
+    r.mark("objects").bytes(objects).mark("object_table");
+    for (DWORD at : table) r.le32(at);
+    r.mark("end");
+    return r;
+}
+
+std::vector<BYTE> kvworks_compound(const KvWorksFile& f, const std::string& stream) {
+    KvCfbNode mn0;
+    mn0.name = stream;
+    mn0.data = kvworks_stream(f).data();
+    KvCfbNode ost;
+    ost.name = "MatOST";
+    ost.storage = true;
+    for (const KvWorksObject& o : f.objects) {
+        if (o.kind != 20301) continue;
+        KvCfbNode s;
+        s.name = "MatadorObject" + std::to_string(o.number);
+        s.storage = true;
+        KvCfbNode native;
+        native.name = "\x01Ole";
+        native.data = std::vector<BYTE>(20, 0);
+        s.kids.push_back(native);
+        ost.kids.push_back(s);
+    }
+    std::vector<KvCfbNode> top = {mn0};
+    if (!ost.kids.empty()) top.push_back(ost);
+    // The class ids of Works for Windows 3 and 4 documents.
+    KvCfbOptions opt;
+    kvcfb_clsid(f.version == KVWORKS_WIN4 ? "{28CDDBC2-0AE2-11CE-A29A-00AA004A1A72}"
+                                          : "{00021302-0000-0000-C000-000000000046}",
+                opt.root_clsid);
+    return kvcfb_write(top, opt);
+}
+
+KvWorksFile kvworks_document(const KvTextDoc& d, int version) {
+    KvWorksFile f;
+    f.version = version;
+    f.fonts = d.fonts;
+    f.left = d.margin_left;
+    f.right = d.margin_right;
+    for (const KvPara& p : d.paras) {
+        if (!p.cells.empty()) {
+            for (const auto& row : p.cells)
+                for (const std::string& cell : row) f.paras.push_back({{{cell + "\r\n"}}});
+            continue;
+        }
+        KvWorksPara wp;
+        for (const KvRun& r : p.runs) {
+            KvWorksRun wr;
+            wr.text = r.text;
+            wr.bits = (r.attrs & KVA_BOLD ? KVWORKS_BOLD : 0) |
+                      (r.attrs & KVA_ITALIC ? KVWORKS_ITALIC : 0) |
+                      (r.attrs & KVA_UNDERLINE ? KVWORKS_UNDERLINE : 0);
+            wr.font = r.font;
+            wr.height = r.size ? r.size : 24;
+            wp.runs.push_back(wr);
+        }
+        if (wp.runs.empty()) wp.runs.push_back({});
+        wp.runs.back().text += "\r\n";
+        f.paras.push_back(wp);
+    }
+    return f;
+}
