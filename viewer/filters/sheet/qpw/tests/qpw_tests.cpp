@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <kvchunk.h>
-#include <kvmemio.h>
-#include "chdoc.h"
 #include "qpw_fixtures.h"
-#include "sotrace.h"
-#include "ssdoc.h"
+#include "qpw_testkit.h"
 #include "w16test.h"
 
 namespace {
@@ -22,47 +18,15 @@ std::string filter_path() {
 
 const KvFixture& fixture(const std::string& name) {
     static std::vector<KvFixture> all = ks89qpw2_fixtures();
-    for (const KvFixture& f : all)
-        if (f.name == name) return f;
-    throw std::runtime_error("no fixture " + name);
+    return qpw_fixture(all, name);
 }
 
-struct Book {
-    ChDoc d;
-    Book(const std::vector<BYTE>& bytes, WORD id) : d(chdoc_open(filter_path(), bytes, id)) {
-        if (d.chunker) chdoc_read_all(d);
-    }
-    ~Book() { chdoc_close(d); }
-    SsGrid grid(WORD section, std::vector<std::string>* columns = nullptr) {
-        return ss_section_grid(d.hFile, section, columns);
-    }
-    CHSECTION* section(WORD s) { return _CHLOCKSECTIONINFO(d.hFile, s); }
+struct Book : QpwBook {
+    Book(const std::vector<BYTE>& bytes, WORD id) : QpwBook(filter_path(), bytes, id) {}
 };
 
-// The calls of a notebook through the trace sink: its open result, the cells as "data storage
-// display flags precision alignment attributes", "text alignment attributes length more",
-// "more length more", and every call by name.
-struct Trace {
-    SoTrace t;
-    std::vector<BYTE> bytes;
-    bool opened = false;
-    Trace(const std::vector<BYTE>& file, WORD id) : bytes(file) {
-        IOOBJ io = nullptr;
-        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
-        opened = sotrace_open(t, filter_path(), io, id);
-        if (opened) sotrace_run(t);
-    }
-    ~Trace() { sotrace_close(t); }
-    std::vector<std::string> cells() const { return sotrace_cell_calls(t.calls); }
-    std::vector<std::string> of(WORD id) const {
-        std::vector<std::string> out;
-        for (const SoCall& c : t.calls)
-            if (c.mark == SOMARK_CALL && c.id == id) {
-                std::string a = sotrace_args(c);
-                out.push_back(a.substr(a.find_first_not_of(' ')));
-            }
-        return out;
-    }
+struct Trace : QpwTrace {
+    Trace(const std::vector<BYTE>& file, WORD id) : QpwTrace(filter_path(), file, id) {}
 };
 
 TEST(QpwSheets, NotebookCellsNamesAndWidths) {
