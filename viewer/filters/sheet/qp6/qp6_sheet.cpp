@@ -113,13 +113,15 @@ SHORT qp6_end_sheet(QP6STATE* st, VWSOBLOCK* so) {
 }
 
 // The cells of the chunk's rows, column by column, until a break stops the walk. A sheet of no
-// rows or no columns ends after its columns.
+// rows or no columns ends after its columns, and a sheet ends after its last cell record.
 SHORT qp6_read_sheet(QP6STATE* st, VWSOBLOCK* so) {
     QP6SAVE* s = &st->s;
     if (s->col >= s->cols || s->rows == 0) return qp6_end_sheet(st, so);
     SOCOLRANGE range = {0, 0xFFFF};
     so_call<SO_GETINFO>(so, SOINFO_COLUMNS, &range);
     for (;;) {
+        // Past the sheet's last cell record every further cell is empty: the sheet ends there.
+        if (qp6_cells_over(s)) return qp6_end_sheet(st, so);
         bool cell = s->row >= range.wFirst && s->row <= range.wLast;
         if (cell) {
             if (qp6_find(st, s->col, s->row))

@@ -192,6 +192,39 @@ TEST(Qp6Damage, DamagedNotebooksEndInAGridOrTheErrorScreen) {
     }
 }
 
+TEST(Qp6Filter, InformationAnswers) {
+    HINSTANCE h = LoadLibrary(qp6_path().c_str());
+    ASSERT_GE(h, 32);
+    VWRTNS r{};
+    auto get = (VWGETRTNSPROC)GetProcAddress(h, MAKEINTRESOURCE(VWORD_GETRTNS));
+    ASSERT_NE(get, nullptr);
+    get(&r, 19);
+    VWHPROC p = r.AllocProc();
+    ASSERT_NE(p, 0);
+    struct {
+        WORD type, value;
+    } words[] = {{VWINFO_SAVESIZE, 35},         {VWINFO_DYNAMICSIZE, 63}, {VWINFO_IDCOUNT, 2},
+                 {VWINFO_SECTIONSAVESIZE, 2726}, {VWINFO_USERSAVESIZE, 0}, {VWINFO_SPECLEVEL, 400},
+                 {VWINFO_FILTERLEVEL, 440}};
+    for (auto& x : words) {
+        SCOPED_TRACE(x.type);
+        WORD w = 0;
+        EXPECT_EQ(r.GetInfo(&w, x.type, p), 1);
+        EXPECT_EQ(w, x.value);
+    }
+    WORD ids[2] = {};
+    r.GetInfo(ids, VWINFO_IDLIST, p);
+    EXPECT_EQ(ids[0], 1420);
+    EXPECT_EQ(ids[1], 1429);
+    char text[16];
+    r.GetInfo(text, VWINFO_BUILDDATE, p);
+    EXPECT_STREQ(text, "Oct  6 1995");
+    r.GetInfo(text, VWINFO_BUILDTIME, p);
+    EXPECT_STREQ(text, "14:39:29");
+    r.FreeProc(p);
+    FreeLibrary(h);
+}
+
 TEST(Qp6Restart, EveryFixtureRebuildsAsBuilt) {
     for (const KvFixture& f : ks89qp6_fixtures()) {
         SCOPED_TRACE(f.name);
