@@ -59,6 +59,7 @@ typedef struct tagQPWSTATE {
     // numbers of a damaged file can repeat); index_first 0xFFFFFFFF for none.
     DWORD index_first;
     WORD index_last_col;
+    DWORD index_rows; // the rows up to the indexed sheet's last cell
     DWORD sheet_first[QPW_SHEETS]; // first cell record by sheet number
     WORD last_emit;                // the last column of the current chunk
     WORD chunk_first;              // the first column of the current chunk
@@ -73,6 +74,7 @@ void qpw_release_readers(QPWSTATE* st);
 // Sheets (qpw_sheet.cpp).
 SHORT QPWBEGINSHEET(QPWSTATE* st, VWSOBLOCK* so);
 void qpw_build_index(QPWSTATE* st);
+WORD qpw_walk_rows(const QPWSTATE* st);
 // Whether the column index is that of the current sheet.
 bool qpw_index_current(const QPWSTATE* st);
 SHORT QPWENDSHEET(QPWSTATE* st, VWSOBLOCK* so);

@@ -66,7 +66,7 @@ SHORT QPWNEXTCELL(QPWSTATE* st, VWSOBLOCK* so) {
     } else {
         s->col = st->chunk_first;
         ++s->row;
-        end = s->row >= s->rows;
+        end = s->row >= qpw_walk_rows(st);
     }
     SHORT r = (SHORT)so_call<SO_PUTBREAK>(so, SOBRK_CELL, 0);
     if (end && r == 0) {
@@ -87,7 +87,8 @@ void qpw_release_readers(QPWSTATE* st) {
 }
 
 // From the sheet's first cell up to its 203 record, a column above the last or the end of the
-// file: each column's first cell record. The record where it stopped ends the cell data.
+// file: each column's first cell record, and the rows up to the last cell's. The record where
+// it stopped ends the cell data.
 void qpw_build_index(QPWSTATE* st) {
     QPWSAVE* s = &st->s;
     for (WORD c = 0; c <= s->last_col && c < QPW_COLUMNS; ++c) {
@@ -95,6 +96,7 @@ void qpw_build_index(QPWSTATE* st) {
         st->cursor[c].pos = 0;
         st->cursor[c].next_row = 0;
     }
+    st->index_rows = 0;
     qpw_seek(&st->q, s->first_cell);
     for (;;) {
         DWORD at = qpw_tell(&st->q);
@@ -110,12 +112,22 @@ void qpw_build_index(QPWSTATE* st) {
                 s->cells_end = at;
                 break;
             }
+            qpw_byte(&st->q);
+            DWORD row = qpw_word(&st->q);
+            if (row + 1 > st->index_rows) st->index_rows = row + 1;
             if (!st->col_index[col]) st->col_index[col] = at;
         }
         qpw_seek(&st->q, at + 4 + len);
     }
     st->index_first = s->first_cell;
     st->index_last_col = s->last_col;
+}
+
+// The rows the walk gives: those of the sheet up to the last row that holds a cell (the rows
+// after it are empty, however many the sheet's extent claims).
+WORD qpw_walk_rows(const QPWSTATE* st) {
+    DWORD rows = st->index_rows < st->s.rows ? st->index_rows : st->s.rows;
+    return (WORD)rows;
 }
 
 bool qpw_index_current(const QPWSTATE* st) {
@@ -179,7 +191,9 @@ SHORT QPWENDSHEET(QPWSTATE* st, VWSOBLOCK* so) {
 // The cells of the chunk's columns, row by row, until a break stops the walk.
 SHORT qpw_read_sheet(QPWSTATE* st, VWSOBLOCK* so) {
     QPWSAVE* s = &st->s;
-    if (s->row >= s->rows) return QPWENDSHEET(st, so);
+    if (!qpw_index_current(st)) qpw_build_index(st);
+    WORD rows = qpw_walk_rows(st);
+    if (s->row >= rows) return QPWENDSHEET(st, so);
     SOCOLRANGE range = {0, 0xFFFF};
     so_call<SO_GETINFO>(so, SOINFO_COLUMNS, &range);
     WORD first = range.wFirst > QPW_COLUMNS - 1 ? QPW_COLUMNS - 1 : range.wFirst;
@@ -194,10 +208,9 @@ SHORT qpw_read_sheet(QPWSTATE* st, VWSOBLOCK* so) {
     if (s->col < first) s->col = first;
     if (s->col > st->last_emit) {
         s->col = first;
-        if (++s->row >= s->rows) return QPWENDSHEET(st, so);
+        if (++s->row >= rows) return QPWENDSHEET(st, so);
     }
-    if (!qpw_index_current(st)) qpw_build_index(st);
-    while (s->row < s->rows && QPWNEXTCELL(st, so) == 0) {
+    while (s->row < rows && QPWNEXTCELL(st, so) == 0) {
     }
     return 0;
 }

@@ -86,6 +86,13 @@ TEST(Qp6Sheets, SameGridsAsTheRowByRowBuild) {
         };
         std::vector<Sheet> mine = sheets(qp6_path()), theirs = sheets(qpw_path());
         ASSERT_EQ(mine.size(), theirs.size());
+        // The first build's walk ends at the last row that holds a cell; the column-major grid
+        // keeps the extent's rows. Empty rows at the end look alike: they are left out of both.
+        for (std::vector<Sheet>* v : {&mine, &theirs})
+            for (Sheet& k : *v)
+                while (k.grid.size() > 1 && std::all_of(k.grid.back().begin(), k.grid.back().end(),
+                                                        [](const std::string& c) { return c.empty(); }))
+                    k.grid.pop_back();
         for (size_t s = 0; s < mine.size(); ++s) {
             if (std::string(name).rfind("notebook", 0) == 0 && s == 0) {
                 EXPECT_EQ(mine[s].grid[1][2], "18:00:00 ") << "1.75 shows its time of day";
@@ -116,6 +123,13 @@ TEST(Qp6Sheets, ExtentGivesColumnsAndRows) {
     EXPECT_EQ(columns.size(), 4u);
     Trace t(w.data(), 1420);
     EXPECT_EQ(t.cells().size(), 8u);
+    // An extent of 65,535 rows of 256 columns over two cells: the sheet ends after its last cell
+    // record, not after 16 million empty cells.
+    KvQpw big(0x1002);
+    big.sheet(0).extent(255, 65534).integer(0, 0, 1).integer(0, 1, 2).end_sheet().end();
+    Trace b2(big.data(), 1420);
+    EXPECT_EQ(b2.cells().size(), 2u);
+    EXPECT_TRUE(b2.t.ended);
 }
 
 TEST(Qp6Open, ResultsOfTheHeader) {

@@ -100,10 +100,21 @@ TEST(QpwSheets, LongLabelInPieces) {
 TEST(QpwSheets, EmptySheetAndUnnamedSheet) {
     Book b(fixture("empty_sheet").bytes, 1420);
     ASSERT_EQ(chdoc_sections(b.d), 2);
-    EXPECT_EQ(ss_show(b.grid(0)), "||\n||\n") << "record 1: columns and empty cells only";
+    EXPECT_EQ(ss_show(b.grid(0)), "||\n") << "record 1: columns only, no cells";
     EXPECT_STREQ(b.section(0)->szName, "Sheet A");
     EXPECT_EQ(ss_show(b.grid(1)), "9\n") << "the first sheet's search for cells stops at its end";
     EXPECT_STREQ(b.section(1)->szName, "Sheet AB");
+}
+
+// A notebook whose extent claims 65,535 rows of 256 columns holds three cells: the walk ends at
+// the last row that holds one, not after 16 million empty cells.
+TEST(QpwSheets, RowsEndAtTheLastCell) {
+    KvQpw w(0x1002);
+    w.sheet(0).extent(255, 65534).integer(0, 0, 1).integer(2, 3, 2).integer(255, 1, 3);
+    w.end_sheet().end();
+    Trace t(w.data(), 1420);
+    EXPECT_EQ(t.cells().size(), 4u * 256) << "rows 0 to 3";
+    EXPECT_TRUE(t.t.ended);
 }
 
 TEST(QpwSheets, ManySheetsOfManyChunks) {
