@@ -3,7 +3,8 @@
 # stored column by column as Quattro Pro for Windows stores them. kvxview's time from start to
 # the picture of the last sheet's last row (the sheets before it read whole; best of three) and
 # its peak memory, beside ssconvert writing every sheet as CSV (best of three). One row a
-# notebook kind; a peer that is not installed gives "-". Prints "figure<TAB>ours<TAB>peer".
+# notebook kind, and one of the later-build filter KS89QP6 alone; a peer that is not installed
+# gives "-". Prints "figure<TAB>ours<TAB>peer".
 #   tools/bench/quattro_bench.sh [BUILD_DIRECTORY]
 set -euo pipefail
 build="${1:-build}"
@@ -35,12 +36,13 @@ if command -v ssconvert >/dev/null; then
         "$work/gn_%s.csv")
 fi
 
-# One row: the notebook's kind, the file and kvxview's further arguments.
+# One row: the notebook's kind, the file and kvxview's further arguments (KVXVIEW: another
+# kvxview program to run).
 row() {
     local kind="$1" file="$2"
     shift 2
     local ours mem
-    read -r ours mem < <(best_measure "$work" 3 env W16_ROOT="$work/root" "$kvxview" \
+    read -r ours mem < <(best_measure "$work" 3 env W16_ROOT="$work/root" "${KVXVIEW:-$kvxview}" \
         --size 800x600 --section 3 --key Ctrl+End --png "$work/last.png" "$@" "$file")
     printf 'kvxview 1,000,000-cell %s: seconds to last row vs ssconvert -S to CSV\t%s\t%s\n' \
         "$kind" "$ours" "$gn"
@@ -49,3 +51,15 @@ row() {
 }
 
 row QPW "$work/cells.wb2"
+
+# The later build alone: the viewer's libraries beside KS89QP6 and no other filter, the same
+# notebook read column by column.
+mkdir -p "$work/qp6"
+for f in "$build"/bin/*; do
+    case "$(basename "$f")" in
+    KS89*) ;;
+    *) cp -r "$f" "$work/qp6/" ;;
+    esac
+done
+cp "$build/bin/KS89QP6.DLL" "$work/qp6/"
+KVXVIEW="$work/qp6/kvxview" row "QPW by KS89QP6" "$work/cells.wb2"

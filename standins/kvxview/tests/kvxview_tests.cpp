@@ -1204,11 +1204,13 @@ TEST(Kvxview, SampleDrawingShowsItsShapes) {
 } // namespace
 
 // The sample Quattro Pro for Windows notebook as a new user views it: the kept file is what its
-// writer writes; --info lists its two named sheets and its graph; the first sheet against its
-// reviewed picture, the graph as a white drawing, and the cells copied as text.
+// writer writes; --info lists its two named sheets and its graph (the later build KS89QP6, which
+// shows no graphs, lies beside the first, which binds the notebook's ids); the first sheet
+// against its reviewed picture, the graph as a white drawing, and the cells copied as text.
 TEST(Kvxview, SampleQuattroNotebookShowsSheetsAndGraph) {
     std::string sample = sample_dir();
     expect_kept_samples("lumivex_qpw", {"LUMIVEX.WB2"});
+    ASSERT_TRUE(std::ifstream(w16test_bin("KS89QP6.DLL")).good()) << "both builds beside";
     ToolRun r = kvxview("--info '" + sample + "LUMIVEX.WB2'");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* w : {"file-type id:   1429", "Sections: 3\n", "type 1, 1 chunk, \"Orders\"",

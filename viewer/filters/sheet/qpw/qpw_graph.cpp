@@ -13,7 +13,34 @@ const BYTE k_palette[16][3] = {
     {128, 0, 128}, {0, 128, 128},   {128, 128, 128}, {192, 192, 192},
 };
 
+// The chart list's first block: 128 positions.
+BOOL qpw_chart_list(QPWSTATE* st) {
+    if (st->chart_handle) return TRUE;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, QPW_CHARTSTEP * sizeof(DWORD));
+    if (!h) return FALSE;
+    DWORD* p = (DWORD*)GlobalLock(h);
+    if (!p) {
+        GlobalFree(h);
+        return FALSE;
+    }
+    st->chart_handle = h;
+    st->chart_list = p;
+    st->chart_capacity = QPW_CHARTSTEP;
+    return TRUE;
+}
+
 } // namespace
+
+BOOL qpw_graph_record(QPWCOMMON* q, void* owner, DWORD at, WORD len) {
+    QPWSTATE* st = (QPWSTATE*)owner;
+    static const char k_active[15] = "<Active Graph>";
+    char name[15];
+    DWORD got = len == 15 ? vw_read_block(q->r, name, 15) : 0;
+    if (got == 15 && memcmp(name, k_active, 15) == 0) return TRUE;
+    if (!qpw_chart_list(st)) return FALSE;
+    QPWADDCHART(st, at);
+    return TRUE;
+}
 
 // Stores the position of a graph's 601 record; the list grows by 128 when it is full. A list
 // that cannot grow keeps the graphs it holds.
@@ -39,11 +66,11 @@ void qpw_setup_chart(QPWSTATE* st, VWSOBLOCK* so) {
     g->chart = s->chart_cur;
     memset(g->name, 0, sizeof g->name);
     if (s->chart_cur < s->chart_count && st->chart_list) {
-        qpw_seek(st, st->chart_list[s->chart_cur]);
+        qpw_seek(&st->q, st->chart_list[s->chart_cur]);
         WORD len = 0;
-        qpw_header(st, &len);
+        qpw_header(&st->q, &len);
         for (WORD n = 0; n < QPW_GRAPHNAME - 1 && n < len; ++n) {
-            int c = VWIOGETC(st->r);
+            int c = VWIOGETC(st->q.r);
             if (c <= 0) break;
             g->name[n] = (char)c;
         }

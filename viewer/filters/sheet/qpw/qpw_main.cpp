@@ -17,7 +17,7 @@ SHORT qpw_close(VWHFILE, void* state) {
     vw_global_free(&st->chart_handle);
     st->chart_list = nullptr;
     st->chart_capacity = 0;
-    if (st->main) qpw_release_readers(st);
+    if (st->q.main) qpw_release_readers(st);
     return 0;
 }
 
@@ -30,28 +30,16 @@ SHORT qpw_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
         info->wCharset = VWCHARSET_ANSI;
         lstrcpyn(info->szName, k_ids[0].szName, sizeof info->szName);
     }
-    st->id = id;
-    st->r = st->main = r;
     memset(st->col_reader, 0, sizeof st->col_reader);
     memset(&st->s, 0, sizeof st->s);
     memset(&st->sect, 0, sizeof st->sect);
-    st->font_count = 0;
-    st->format_count = 0;
-    st->style_pos = 0;
     st->chart_handle = 0;
     st->chart_list = nullptr;
     st->chart_capacity = 0;
     st->index_first = 0xFFFFFFFF;
     st->sect.type = SOSECT_SPREADSHEET;
-    st->text_attr.wSize = SOTEXTATTR_SIZE;
-    st->cell.wSize = SODATACELL_SIZE;
-    st->file_size = vw_file_size(r);
-    qpw_seek(st, 0);
-    qpw_word(st);
-    qpw_word(st);
-    WORD version = qpw_word(st);
-    if (id == 1429 && version != 0x1002) return VWERR_BADFORMAT;
-    SHORT res = qpw_scan(st);
+    SHORT res = qpw_open_notebook(&st->q, r, id, qpw_graph_record, st);
+    st->q.time_of_day = TRUE;
     if (res != VWERR_OK) qpw_close(hFile, state);
     return res;
 }
@@ -81,14 +69,12 @@ SHORT qpw_read(VWHFILE, void* state) {
 // saved position.
 SHORT qpw_seek_saved(VWHFILE hFile, void* state) {
     QPWSTATE* st = (QPWSTATE*)state;
-    st->r = st->main = (VWBUFREADER*)hFile;
-    if (!st->r) return -1;
-    vw_rec_reset(st->r);
+    if (!qpw_restart(&st->q, (VWBUFREADER*)hFile)) return -1;
     if (st->sect.type == SOSECT_SPREADSHEET && !qpw_index_current(st)) {
         if (st->s.last_col > QPW_COLUMNS - 1) st->s.last_col = QPW_COLUMNS - 1;
         qpw_build_index(st);
     }
-    qpw_seek(st, st->s.position);
+    qpw_seek(&st->q, st->s.position);
     return 0;
 }
 

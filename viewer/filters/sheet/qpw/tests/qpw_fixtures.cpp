@@ -60,22 +60,30 @@ KvQpw qpw_object(unsigned body) {
     return w;
 }
 
+KvQpw qpw_empty_sheet() {
+    KvQpw w(0x1001);
+    w.sheet(0).extent(2, 1).no_cells().end_sheet().sheet(27).extent(0, 0).integer(0, 0, 9);
+    w.end_sheet().end();
+    return w;
+}
+
+KvQpw qpw_sheet_number_twice() {
+    KvQpw w(0x1002);
+    w.sheet(0).extent(2, 1).integer(0, 0, 1).integer(2, 1, 2).end_sheet();
+    w.sheet(0).extent(2, 1).integer(1, 0, 3).integer(0, 1, 4).end_sheet().end();
+    return w;
+}
+
 std::vector<KvFixture> ks89qpw2_fixtures() {
     std::vector<KvFixture> out;
     KvQpw book = qpw_notebook(), object = qpw_object(10);
     out.push_back({"notebook", 1420, book.data()});
     out.push_back({"numbers", 1420, qpw_numbers(3, 150, 4).data()});
     out.push_back({"object", 1420, object.data()});
-    KvQpw empty(0x1001);
-    empty.sheet(0).extent(2, 1).no_cells().end_sheet().sheet(27).extent(0, 0).integer(0, 0, 9);
-    empty.end_sheet().end();
-    out.push_back({"empty_sheet", 1420, empty.data()});
+    out.push_back({"empty_sheet", 1420, qpw_empty_sheet().data()});
     // Two sheets of one number: each sheet's chunks rebuilt after the other was read must take
     // their own sheet's cells, not the index last built under that number.
-    KvQpw twice(0x1002);
-    twice.sheet(0).extent(2, 1).integer(0, 0, 1).integer(2, 1, 2).end_sheet();
-    twice.sheet(0).extent(2, 1).integer(1, 0, 3).integer(0, 1, 4).end_sheet().end();
-    out.push_back({"sheet_number_twice", 1420, twice.data()});
+    out.push_back({"sheet_number_twice", 1420, qpw_sheet_number_twice().data()});
     // Damage of the notebook's records, and a cut inside every record.
     std::vector<KvDamage<KvRec>> rows = {
         // Every 799 record's marker spoilt: the scan of the first runs to the end of the file.

@@ -19,5 +19,10 @@ KvQpw qpw_numbers(unsigned sheets, unsigned rows, unsigned cols);
 // A sheet whose header holds an object (907) of the given body length, followed by its 802.
 KvQpw qpw_object(unsigned body);
 
+// A sheet without cell records (record 1) of 3 x 2 cells, then sheet 27 of one integer.
+KvQpw qpw_empty_sheet();
+// Two sheets that carry the same sheet number, of two integers each.
+KvQpw qpw_sheet_number_twice();
+
 std::vector<KvFixture> ks89qpw2_fixtures();
 std::vector<KvFixture> ks89qpw2_crashers();

@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <kvchunk.h>
-#include <kvmemio.h>
-#include "chdoc.h"
 #include "qpw_fixtures.h"
-#include "sotrace.h"
-#include "ssdoc.h"
+#include "qpw_testkit.h"
 #include "w16test.h"
 
 namespace {
@@ -22,47 +18,15 @@ std::string filter_path() {
 
 const KvFixture& fixture(const std::string& name) {
     static std::vector<KvFixture> all = ks89qpw2_fixtures();
-    for (const KvFixture& f : all)
-        if (f.name == name) return f;
-    throw std::runtime_error("no fixture " + name);
+    return qpw_fixture(all, name);
 }
 
-struct Book {
-    ChDoc d;
-    Book(const std::vector<BYTE>& bytes, WORD id) : d(chdoc_open(filter_path(), bytes, id)) {
-        if (d.chunker) chdoc_read_all(d);
-    }
-    ~Book() { chdoc_close(d); }
-    SsGrid grid(WORD section, std::vector<std::string>* columns = nullptr) {
-        return ss_section_grid(d.hFile, section, columns);
-    }
-    CHSECTION* section(WORD s) { return _CHLOCKSECTIONINFO(d.hFile, s); }
+struct Book : QpwBook {
+    Book(const std::vector<BYTE>& bytes, WORD id) : QpwBook(filter_path(), bytes, id) {}
 };
 
-// The calls of a notebook through the trace sink: its open result, the cells as "data storage
-// display flags precision alignment attributes", "text alignment attributes length more",
-// "more length more", and every call by name.
-struct Trace {
-    SoTrace t;
-    std::vector<BYTE> bytes;
-    bool opened = false;
-    Trace(const std::vector<BYTE>& file, WORD id) : bytes(file) {
-        IOOBJ io = nullptr;
-        IOOPEN(&io, IOSPEC_CALLEROBJ, kvmemio_obj(kvmemio_new(bytes)), IOFLAG_READ);
-        opened = sotrace_open(t, filter_path(), io, id);
-        if (opened) sotrace_run(t);
-    }
-    ~Trace() { sotrace_close(t); }
-    std::vector<std::string> cells() const { return sotrace_cell_calls(t.calls); }
-    std::vector<std::string> of(WORD id) const {
-        std::vector<std::string> out;
-        for (const SoCall& c : t.calls)
-            if (c.mark == SOMARK_CALL && c.id == id) {
-                std::string a = sotrace_args(c);
-                out.push_back(a.substr(a.find_first_not_of(' ')));
-            }
-        return out;
-    }
+struct Trace : QpwTrace {
+    Trace(const std::vector<BYTE>& file, WORD id) : QpwTrace(filter_path(), file, id) {}
 };
 
 TEST(QpwSheets, NotebookCellsNamesAndWidths) {
@@ -136,10 +100,21 @@ TEST(QpwSheets, LongLabelInPieces) {
 TEST(QpwSheets, EmptySheetAndUnnamedSheet) {
     Book b(fixture("empty_sheet").bytes, 1420);
     ASSERT_EQ(chdoc_sections(b.d), 2);
-    EXPECT_EQ(ss_show(b.grid(0)), "||\n||\n") << "record 1: columns and empty cells only";
+    EXPECT_EQ(ss_show(b.grid(0)), "||\n") << "record 1: columns only, no cells";
     EXPECT_STREQ(b.section(0)->szName, "Sheet A");
     EXPECT_EQ(ss_show(b.grid(1)), "9\n") << "the first sheet's search for cells stops at its end";
     EXPECT_STREQ(b.section(1)->szName, "Sheet AB");
+}
+
+// A notebook whose extent claims 65,535 rows of 256 columns holds three cells: the walk ends at
+// the last row that holds one, not after 16 million empty cells.
+TEST(QpwSheets, RowsEndAtTheLastCell) {
+    KvQpw w(0x1002);
+    w.sheet(0).extent(255, 65534).integer(0, 0, 1).integer(2, 3, 2).integer(255, 1, 3);
+    w.end_sheet().end();
+    Trace t(w.data(), 1420);
+    EXPECT_EQ(t.cells().size(), 4u * 256) << "rows 0 to 3";
+    EXPECT_TRUE(t.t.ended);
 }
 
 TEST(QpwSheets, ManySheetsOfManyChunks) {

@@ -1,7 +1,7 @@
-// The notebook scan of the Quattro Pro for Windows filter: the header records up to the first
-// sheet (protection, styles, fonts, user formats, graph names, the records passed over by
-// scanning) and the parser of user format strings.
-#include "qpw_private.h"
+// The notebook scan both Quattro Pro builds share: the header records up to the first sheet
+// (protection, styles, fonts, user formats, graph names, the records passed over by scanning)
+// and the parser of user format strings.
+#include "qpwcommon.h"
 
 namespace {
 
@@ -36,43 +36,27 @@ struct FormatParse {
 // The end of the 799 record's scan: a '$' followed by 3, or a '$' followed by 0xFF and later a
 // 0xFF, then a count that is a multiple of 16 and at most 32; the count's bytes are passed over.
 // The file's end ends the scan.
-void qpw_scan_799(QPWSTATE* st) {
+void qpw_scan_799(QPWCOMMON* q) {
     for (;;) {
         int marker = 0;
         for (;;) {
-            int c = VWIOGETC(st->r);
+            int c = VWIOGETC(q->r);
             if (c < 0) return;
             if (c == '$') {
-                marker = VWIOGETC(st->r);
+                marker = VWIOGETC(q->r);
                 if (marker < 0) return;
                 if (marker == 3) break;
             } else if (marker == 0xFF && c == 0xFF) {
                 break;
             }
         }
-        WORD n = qpw_word(st);
-        if (vw_ended(st->r)) return;
+        WORD n = qpw_word(q);
+        if (vw_ended(q->r)) return;
         if (n % 16 == 0 && n <= 32) {
-            qpw_skip(st, n);
+            qpw_skip(q, n);
             return;
         }
     }
-}
-
-// The chart list's first block: 128 positions.
-BOOL qpw_chart_list(QPWSTATE* st) {
-    if (st->chart_handle) return TRUE;
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, QPW_CHARTSTEP * sizeof(DWORD));
-    if (!h) return FALSE;
-    DWORD* p = (DWORD*)GlobalLock(h);
-    if (!p) {
-        GlobalFree(h);
-        return FALSE;
-    }
-    st->chart_handle = h;
-    st->chart_list = p;
-    st->chart_capacity = QPW_CHARTSTEP;
-    return TRUE;
 }
 
 } // namespace
@@ -182,65 +166,78 @@ void qpw_parse_format(const char* text, QPWFORMAT* f) {
 }
 
 // Record 230: the format id, then the string up to its zero, the record's end or the file's.
-void QPWPARSEFORMAT(QPWSTATE* st, WORD len) {
-    QPWFORMAT* f = &st->formats[st->format_count];
+void QPWPARSEFORMAT(QPWCOMMON* q, WORD len) {
+    QPWFORMAT* f = &q->formats[q->format_count];
     char text[QPW_FORMATTEXT + 1];
-    f->id = qpw_word(st);
+    f->id = qpw_word(q);
     WORD n = 0;
     for (DWORD k = 2; k < len && n < QPW_FORMATTEXT; ++k) {
-        int c = VWIOGETC(st->r);
+        int c = VWIOGETC(q->r);
         if (c <= 0) break;
         text[n++] = (char)c;
     }
     text[n] = 0;
     qpw_parse_format(text, f);
-    ++st->format_count;
+    ++q->format_count;
 }
 
+namespace {
+
 // The header records up to the first sheet's 202 record, where the reader stops.
-SHORT qpw_scan(QPWSTATE* st) {
+SHORT qpw_scan(QPWCOMMON* q, QPWGRAPHFN graph, void* owner) {
     for (;;) {
-        DWORD at = qpw_tell(st);
+        DWORD at = qpw_tell(q);
         WORD len = 0;
-        WORD type = qpw_header(st, &len);
-        DWORD body = qpw_tell(st);
+        WORD type = qpw_header(q, &len);
+        DWORD body = qpw_tell(q);
         switch (type) {
         case QPR_PROTECTED: return VWERR_PROTECTED;
-        case QPR_SHEET: qpw_seek(st, at); return VWERR_OK;
+        case QPR_SHEET: qpw_seek(q, at); return VWERR_OK;
         case QPR_END: return VWERR_NODATA;
         case QPR_STYLE:
-            if (!st->style_pos) st->style_pos = at;
+            if (!q->style_pos) q->style_pos = at;
             break;
         case QPR_FONT:
-            if (st->font_count < QPW_FONTS) {
-                qpw_word(st);
-                BYTE flags = qpw_byte(st);
+            if (q->font_count < QPW_FONTS) {
+                qpw_word(q);
+                BYTE flags = qpw_byte(q);
                 WORD a = 0;
                 if (flags & 1) a |= SOCATTR_BOLD;
                 if (flags & 2) a |= SOCATTR_ITALIC;
                 if (flags & 4) a |= SOCATTR_UNDERLINE;
                 if (flags & 0x20) a |= SOCATTR_STRIKEOUT;
-                st->font_attr[st->font_count++] = a;
+                q->font_attr[q->font_count++] = a;
             }
             break;
         case QPR_FORMAT:
-            if (st->format_count < QPW_FORMATS) QPWPARSEFORMAT(st, len);
+            if (q->format_count < QPW_FORMATS) QPWPARSEFORMAT(q, len);
             break;
-        case QPR_GRAPH: {
-            static const char k_active[15] = "<Active Graph>";
-            char name[15];
-            DWORD got = len == 15 ? vw_read_block(st->r, name, 15) : 0;
-            if (got == 15 && memcmp(name, k_active, 15) == 0) break;
-            if (!qpw_chart_list(st)) return VWERR_NOMEMORY;
-            QPWADDCHART(st, at);
+        case QPR_GRAPH:
+            if (graph && !graph(q, owner, at, len)) return VWERR_NOMEMORY;
             break;
-        }
-        case QPR_GRAPHEND: qpw_scan_799(st); continue;
-        case QPR_FIXED75: qpw_seek(st, body + 75); continue;
+        case QPR_GRAPHEND: qpw_scan_799(q); continue;
+        case QPR_FIXED75: qpw_seek(q, body + 75); continue;
         default:
             if (qpw_after_sheets(type)) return VWERR_NODATA;
             break;
         }
-        qpw_seek(st, body + len);
+        qpw_seek(q, body + len);
     }
+}
+
+} // namespace
+
+SHORT qpw_open_notebook(QPWCOMMON* q, VWBUFREADER* r, WORD id, QPWGRAPHFN graph, void* owner) {
+    memset(q, 0, sizeof *q);
+    q->id = id;
+    q->r = q->main = r;
+    q->text_attr.wSize = SOTEXTATTR_SIZE;
+    q->cell.wSize = SODATACELL_SIZE;
+    q->file_size = vw_file_size(r);
+    qpw_seek(q, 0);
+    qpw_word(q);
+    qpw_word(q);
+    WORD version = qpw_word(q);
+    if (id == 1429 && version != 0x1002) return VWERR_BADFORMAT;
+    return qpw_scan(q, graph, owner);
 }
