@@ -372,6 +372,71 @@ TEST(PpForms, ByteOrdersAndContainersGiveOneDrawing) {
     EXPECT_EQ(without_fonts(g.items), without_fonts(intel.items));
 }
 
+// The words of a text, in order, without the bullets' tabs and line ends.
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '|') {
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty()) out.push_back(w);
+    return out;
+}
+
+// What a command prints (stdout and stderr) and its exit status.
+std::string run_capture(const std::string& cmd, int* status) {
+    std::string out;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) {
+        *status = -1;
+        return out;
+    }
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    *status = pclose(p);
+    return out;
+}
+
+TEST(PpOracle, LibmwawReadsTheTextOfWhatItAccepts) {
+    // libmwaw reads PowerPoint 4 for LibreOffice and mwaw2text: every writer file it accepts
+    // gives the words the filter gives; a file it refuses is named with its own message (its
+    // reader is stricter than the format: minimal files are refused).
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(w16test_root()) / "ppmwaw";
+    fs::create_directories(dir);
+    std::vector<std::pair<std::string, std::vector<BYTE>>> files = {
+        {"intel.ppt", sample()},
+        {"mac.ppt", sample(true)},
+        {"compound.ppt", kvpp_compound(sample())},
+    };
+    for (const KvFixture& f : ks89pp2_fixtures())
+        if (f.name.find('.') == std::string::npos) files.push_back({f.name + ".ppt", f.bytes});
+    int accepted = 0;
+    std::string refusals;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        fs::path file = dir / name;
+        std::ofstream(file, std::ios::binary).write((const char*)bytes.data(), (long)bytes.size());
+        int status = 0;
+        std::string out = run_capture("mwaw2text '" + file.string() + "'", &status);
+        ASSERT_NE(status, -1);
+        ASSERT_EQ(out.find("not found"), std::string::npos) << "mwaw2text is not installed";
+        if (status != 0 || out.empty()) {
+            refusals += name + ": " + out.substr(0, out.find('\n')) + "; ";
+            continue;
+        }
+        ++accepted;
+        EXPECT_EQ(words_of(out), words_of(text_of(trace(bytes))));
+    }
+    if (!accepted) GTEST_SKIP() << "libmwaw refuses every writer file: " << refusals;
+}
+
 TEST(PpBuilds, OlderBuildEqualsNewerButForItsDifferences) {
     // The sample without hatched fills, orientations or long pieces reads alike in both.
     KvDrawing d = kvdrawing_sample();
