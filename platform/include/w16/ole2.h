@@ -74,11 +74,13 @@ typedef struct tagSTATSTG {
 #define OLEIVERB_PRIMARY 0L
 #define OLECLOSE_NOSAVE 1
 
-// Every interface is a pointer to its method table; the first three slots are IUnknown's.
+// Every interface is a pointer to its method table; the first three slots are IUnknown's. Every
+// method takes the interface as an untyped pointer, so one method serves a call through any of
+// the interfaces an object hands out (as OLE calls an IUnknown slot of any of them).
 #define W16_IUNKNOWN_SLOTS(I)                                                                  \
-    HRESULT (*QueryInterface)(I * self, REFIID iid, void** out);                               \
-    DWORD (*AddRef)(I * self);                                                                 \
-    DWORD (*Release)(I * self)
+    HRESULT (*QueryInterface)(void* self, REFIID iid, void** out);                             \
+    DWORD (*AddRef)(void* self);                                                               \
+    DWORD (*Release)(void* self)
 
 typedef struct IUnknown IUnknown;
 typedef struct IUnknownVtbl {
@@ -91,17 +93,17 @@ struct IUnknown {
 typedef struct ILockBytes ILockBytes;
 typedef struct ILockBytesVtbl {
     W16_IUNKNOWN_SLOTS(ILockBytes);
-    HRESULT (*ReadAt)(ILockBytes* self, ULARGE_INTEGER offset, void* buf, DWORD count,
+    HRESULT (*ReadAt)(void* self, ULARGE_INTEGER offset, void* buf, DWORD count,
                       DWORD* done);
-    HRESULT (*WriteAt)(ILockBytes* self, ULARGE_INTEGER offset, const void* buf, DWORD count,
+    HRESULT (*WriteAt)(void* self, ULARGE_INTEGER offset, const void* buf, DWORD count,
                        DWORD* done);
-    HRESULT (*Flush)(ILockBytes* self);
-    HRESULT (*SetSize)(ILockBytes* self, ULARGE_INTEGER size);
-    HRESULT (*LockRegion)(ILockBytes* self, ULARGE_INTEGER offset, ULARGE_INTEGER count,
+    HRESULT (*Flush)(void* self);
+    HRESULT (*SetSize)(void* self, ULARGE_INTEGER size);
+    HRESULT (*LockRegion)(void* self, ULARGE_INTEGER offset, ULARGE_INTEGER count,
                           DWORD type);
-    HRESULT (*UnlockRegion)(ILockBytes* self, ULARGE_INTEGER offset, ULARGE_INTEGER count,
+    HRESULT (*UnlockRegion)(void* self, ULARGE_INTEGER offset, ULARGE_INTEGER count,
                             DWORD type);
-    HRESULT (*Stat)(ILockBytes* self, STATSTG* out, DWORD flag);
+    HRESULT (*Stat)(void* self, STATSTG* out, DWORD flag);
 } ILockBytesVtbl;
 struct ILockBytes {
     const ILockBytesVtbl* lpVtbl;
@@ -110,15 +112,15 @@ struct ILockBytes {
 typedef struct IStorage IStorage;
 typedef struct IStorageVtbl {
     W16_IUNKNOWN_SLOTS(IStorage);
-    HRESULT (*CreateStream)(IStorage* self, LPCSTR name, DWORD mode, DWORD r1, DWORD r2,
+    HRESULT (*CreateStream)(void* self, LPCSTR name, DWORD mode, DWORD r1, DWORD r2,
                             IUnknown** out);
-    HRESULT (*OpenStream)(IStorage* self, LPCSTR name, void* r1, DWORD mode, DWORD r2,
+    HRESULT (*OpenStream)(void* self, LPCSTR name, void* r1, DWORD mode, DWORD r2,
                           IUnknown** out);
-    HRESULT (*CreateStorage)(IStorage* self, LPCSTR name, DWORD mode, DWORD r1, DWORD r2,
+    HRESULT (*CreateStorage)(void* self, LPCSTR name, DWORD mode, DWORD r1, DWORD r2,
                              IStorage** out);
-    HRESULT (*OpenStorage)(IStorage* self, LPCSTR name, IStorage* priority, DWORD mode,
+    HRESULT (*OpenStorage)(void* self, LPCSTR name, IStorage* priority, DWORD mode,
                            LPSTR* exclude, DWORD r, IStorage** out);
-    HRESULT (*CopyTo)(IStorage* self, DWORD nexclude, const IID* exclude, LPSTR* names,
+    HRESULT (*CopyTo)(void* self, DWORD nexclude, const IID* exclude, LPSTR* names,
                       IStorage* dest);
 } IStorageVtbl;
 struct IStorage {
@@ -128,11 +130,11 @@ struct IStorage {
 typedef struct IAdviseSink IAdviseSink;
 typedef struct IAdviseSinkVtbl {
     W16_IUNKNOWN_SLOTS(IAdviseSink);
-    void (*OnDataChange)(IAdviseSink* self, void* format, void* medium);
-    void (*OnViewChange)(IAdviseSink* self, DWORD aspect, LONG index);
-    void (*OnRename)(IAdviseSink* self, void* moniker);
-    void (*OnSave)(IAdviseSink* self);
-    void (*OnClose)(IAdviseSink* self);
+    void (*OnDataChange)(void* self, void* format, void* medium);
+    void (*OnViewChange)(void* self, DWORD aspect, LONG index);
+    void (*OnRename)(void* self, void* moniker);
+    void (*OnSave)(void* self);
+    void (*OnClose)(void* self);
 } IAdviseSinkVtbl;
 struct IAdviseSink {
     const IAdviseSinkVtbl* lpVtbl;
@@ -141,12 +143,12 @@ struct IAdviseSink {
 typedef struct IOleClientSite IOleClientSite;
 typedef struct IOleClientSiteVtbl {
     W16_IUNKNOWN_SLOTS(IOleClientSite);
-    HRESULT (*SaveObject)(IOleClientSite* self);
-    HRESULT (*GetMoniker)(IOleClientSite* self, DWORD assign, DWORD which, void** out);
-    HRESULT (*GetContainer)(IOleClientSite* self, void** out);
-    HRESULT (*ShowObject)(IOleClientSite* self);
-    HRESULT (*OnShowWindow)(IOleClientSite* self, BOOL show);
-    HRESULT (*RequestNewObjectLayout)(IOleClientSite* self);
+    HRESULT (*SaveObject)(void* self);
+    HRESULT (*GetMoniker)(void* self, DWORD assign, DWORD which, void** out);
+    HRESULT (*GetContainer)(void* self, void** out);
+    HRESULT (*ShowObject)(void* self);
+    HRESULT (*OnShowWindow)(void* self, BOOL show);
+    HRESULT (*RequestNewObjectLayout)(void* self);
 } IOleClientSiteVtbl;
 struct IOleClientSite {
     const IOleClientSiteVtbl* lpVtbl;
@@ -155,24 +157,24 @@ struct IOleClientSite {
 typedef struct IOleObject IOleObject;
 typedef struct IOleObjectVtbl {
     W16_IUNKNOWN_SLOTS(IOleObject);
-    HRESULT (*SetClientSite)(IOleObject* self, IOleClientSite* site);
-    HRESULT (*GetClientSite)(IOleObject* self, IOleClientSite** out);
-    HRESULT (*SetHostNames)(IOleObject* self, LPCSTR app, LPCSTR obj);
-    HRESULT (*Close)(IOleObject* self, DWORD save);
-    HRESULT (*SetMoniker)(IOleObject* self, DWORD which, void* moniker);
-    HRESULT (*GetMoniker)(IOleObject* self, DWORD assign, DWORD which, void** out);
-    HRESULT (*InitFromData)(IOleObject* self, void* data, BOOL creation, DWORD r);
-    HRESULT (*GetClipboardData)(IOleObject* self, DWORD r, void** out);
-    HRESULT (*DoVerb)(IOleObject* self, LONG verb, void* msg, IOleClientSite* site, LONG index,
+    HRESULT (*SetClientSite)(void* self, IOleClientSite* site);
+    HRESULT (*GetClientSite)(void* self, IOleClientSite** out);
+    HRESULT (*SetHostNames)(void* self, LPCSTR app, LPCSTR obj);
+    HRESULT (*Close)(void* self, DWORD save);
+    HRESULT (*SetMoniker)(void* self, DWORD which, void* moniker);
+    HRESULT (*GetMoniker)(void* self, DWORD assign, DWORD which, void** out);
+    HRESULT (*InitFromData)(void* self, void* data, BOOL creation, DWORD r);
+    HRESULT (*GetClipboardData)(void* self, DWORD r, void** out);
+    HRESULT (*DoVerb)(void* self, LONG verb, void* msg, IOleClientSite* site, LONG index,
                       HWND parent, const RECT* pos);
-    HRESULT (*EnumVerbs)(IOleObject* self, void** out);
-    HRESULT (*Update)(IOleObject* self);
-    HRESULT (*IsUpToDate)(IOleObject* self);
-    HRESULT (*GetUserClassID)(IOleObject* self, CLSID* out);
-    HRESULT (*GetUserType)(IOleObject* self, DWORD form, LPSTR* out);
-    HRESULT (*SetExtent)(IOleObject* self, DWORD aspect, void* size);
-    HRESULT (*GetExtent)(IOleObject* self, DWORD aspect, void* size);
-    HRESULT (*Advise)(IOleObject* self, IAdviseSink* sink, DWORD* connection);
+    HRESULT (*EnumVerbs)(void* self, void** out);
+    HRESULT (*Update)(void* self);
+    HRESULT (*IsUpToDate)(void* self);
+    HRESULT (*GetUserClassID)(void* self, CLSID* out);
+    HRESULT (*GetUserType)(void* self, DWORD form, LPSTR* out);
+    HRESULT (*SetExtent)(void* self, DWORD aspect, void* size);
+    HRESULT (*GetExtent)(void* self, DWORD aspect, void* size);
+    HRESULT (*Advise)(void* self, IAdviseSink* sink, DWORD* connection);
 } IOleObjectVtbl;
 struct IOleObject {
     const IOleObjectVtbl* lpVtbl;
@@ -186,15 +188,15 @@ typedef struct tagRECTL {
 typedef struct IViewObject IViewObject;
 typedef struct IViewObjectVtbl {
     W16_IUNKNOWN_SLOTS(IViewObject);
-    HRESULT (*Draw)(IViewObject* self, DWORD aspect, LONG index, void* aspect_info, void* target,
+    HRESULT (*Draw)(void* self, DWORD aspect, LONG index, void* aspect_info, void* target,
                     HDC target_ic, HDC dc, const RECTL* bounds, const RECTL* wbounds,
                     BOOL (*cont)(DWORD), DWORD cont_arg);
-    HRESULT (*GetColorSet)(IViewObject* self, DWORD aspect, LONG index, void* aspect_info,
+    HRESULT (*GetColorSet)(void* self, DWORD aspect, LONG index, void* aspect_info,
                            void* target, HDC target_ic, void** out);
-    HRESULT (*Freeze)(IViewObject* self, DWORD aspect, LONG index, void* aspect_info,
+    HRESULT (*Freeze)(void* self, DWORD aspect, LONG index, void* aspect_info,
                       DWORD* key);
-    HRESULT (*Unfreeze)(IViewObject* self, DWORD key);
-    HRESULT (*SetAdvise)(IViewObject* self, DWORD aspects, DWORD flags, IAdviseSink* sink);
+    HRESULT (*Unfreeze)(void* self, DWORD key);
+    HRESULT (*SetAdvise)(void* self, DWORD aspects, DWORD flags, IAdviseSink* sink);
 } IViewObjectVtbl;
 struct IViewObject {
     const IViewObjectVtbl* lpVtbl;

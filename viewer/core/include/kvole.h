@@ -80,6 +80,27 @@ typedef struct tagOLECROP {
 } OLECROP;
 BOOL ole_crop_bounds(const OLECROP* c, const RECT* dev, RECTL* out);
 
+// Fits a box of w x h: with keep, narrowed on the side too long for the aspect ratio aw : ah (aw
+// and ah above 0; the result at least 1 x 1); with centre, *ox and *oy get the offset that
+// centres the result in the box (else 0). Worked in 128 bits, so 32-bit sizes and 32-bit
+// aspect values cannot overflow.
+typedef __int128 OLEWIDE;
+inline void ole_fit_aspect(OLEWIDE w, OLEWIDE h, OLEWIDE aw, OLEWIDE ah, BOOL keep, BOOL centre,
+                           OLEWIDE* tw, OLEWIDE* th, OLEWIDE* ox, OLEWIDE* oy) {
+    *tw = w;
+    *th = h;
+    if (keep) {
+        if (w * ah > h * aw)
+            *tw = h * aw / ah;
+        else
+            *th = w * ah / aw;
+        if (*tw < 1) *tw = 1;
+        if (*th < 1) *th = 1;
+    }
+    *ox = centre ? (w - *tw) / 2 : 0;
+    *oy = centre ? (h - *th) / 2 : 0;
+}
+
 // The read-only byte array over an I/O object (a new reference), null without memory.
 ILockBytes* ole_lockbytes_new(IOOBJ io);
 // The OLE 1 stream block's parts: made, pointed at an I/O object, freed.

@@ -17,21 +17,11 @@ BOOL ole_crop_bounds(const OLECROP* c, const RECT* dev, RECTL* out) {
     wide left = dev->left - cl * dw / vw, top = dev->top - ct * dh / vh;
     wide right = dev->right + cr * dw / vw, bottom = dev->bottom + cb * dh / vh;
     wide ww = right - left, wh = bottom - top;
-    wide tw = ww, th = wh;
-    if (c->flags & SOOBJF_ASPECT) {
-        // Narrow the side that is too long for the natural aspect ratio.
-        if (ww * nh > wh * nw)
-            tw = wh * nw / nh;
-        else
-            th = ww * nh / nw;
-        if (tw < 1) tw = 1;
-        if (th < 1) th = 1;
-    }
-    wide ox = left, oy = top;
-    if (c->flags & SOOBJF_CENTRE) {
-        ox += (ww - tw) / 2;
-        oy += (wh - th) / 2;
-    }
+    wide tw, th, ox, oy;
+    ole_fit_aspect(ww, wh, nw, nh, (c->flags & SOOBJF_ASPECT) != 0,
+                   (c->flags & SOOBJF_CENTRE) != 0, &tw, &th, &ox, &oy);
+    ox += left;
+    oy += top;
     const wide all[4] = {ox, oy, ox + tw, oy + th};
     for (wide v : all)
         if (v < -(wide)0x7FFFFFFF || v > (wide)0x7FFFFFFF) return FALSE;

@@ -14,7 +14,7 @@ typedef struct tagOLELOCKBYTES {
     HGLOBAL self;
 } OLELOCKBYTES;
 
-OLELOCKBYTES* lb_of(ILockBytes* self) {
+OLELOCKBYTES* lb_of(void* self) {
     return (OLELOCKBYTES*)self;
 }
 
@@ -26,7 +26,7 @@ bool lb_is(REFIID iid, const IID& want) {
 
 extern "C" {
 
-HRESULT _LBQUERYINTERFACE(ILockBytes* self, REFIID iid, void** out) {
+HRESULT _LBQUERYINTERFACE(void* self, REFIID iid, void** out) {
     if (!out) return OLESC_NOINTERFACE;
     if (self && iid && (lb_is(iid, IID_IUnknown) || lb_is(iid, IID_ILockBytes))) {
         ++lb_of(self)->refs;
@@ -37,11 +37,11 @@ HRESULT _LBQUERYINTERFACE(ILockBytes* self, REFIID iid, void** out) {
     return OLESC_NOINTERFACE;
 }
 
-DWORD _LBADDREF(ILockBytes* self) {
+DWORD _LBADDREF(void* self) {
     return self ? ++lb_of(self)->refs : 0;
 }
 
-DWORD _LBRELEASE(ILockBytes* self) {
+DWORD _LBRELEASE(void* self) {
     if (!self) return 0;
     OLELOCKBYTES* lb = lb_of(self);
     if (lb->refs && --lb->refs) return lb->refs;
@@ -51,7 +51,7 @@ DWORD _LBRELEASE(ILockBytes* self) {
     return 0;
 }
 
-HRESULT _LBREADAT(ILockBytes* self, ULARGE_INTEGER offset, void* buf, DWORD count, DWORD* done) {
+HRESULT _LBREADAT(void* self, ULARGE_INTEGER offset, void* buf, DWORD count, DWORD* done) {
     DWORD got = 0;
     HRESULT hr = OLESC_FAIL;
     OLELOCKBYTES* lb = self ? lb_of(self) : nullptr;
@@ -67,28 +67,28 @@ HRESULT _LBREADAT(ILockBytes* self, ULARGE_INTEGER offset, void* buf, DWORD coun
     return hr;
 }
 
-HRESULT _LBWRITEAT(ILockBytes*, ULARGE_INTEGER, const void*, DWORD, DWORD* done) {
+HRESULT _LBWRITEAT(void*, ULARGE_INTEGER, const void*, DWORD, DWORD* done) {
     if (done) *done = 0;
     return OLESC_FAIL;
 }
 
-HRESULT _LBFLUSH(ILockBytes*) {
+HRESULT _LBFLUSH(void*) {
     return S_OK;
 }
 
-HRESULT _LBSETSIZE(ILockBytes*, ULARGE_INTEGER) {
+HRESULT _LBSETSIZE(void*, ULARGE_INTEGER) {
     return S_OK;
 }
 
-HRESULT _LBLOCKREGION(ILockBytes*, ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
+HRESULT _LBLOCKREGION(void*, ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
     return S_OK;
 }
 
-HRESULT _LBUNLOCKREGION(ILockBytes*, ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
+HRESULT _LBUNLOCKREGION(void*, ULARGE_INTEGER, ULARGE_INTEGER, DWORD) {
     return S_OK;
 }
 
-HRESULT _LBSTAT(ILockBytes*, STATSTG* out, DWORD) {
+HRESULT _LBSTAT(void*, STATSTG* out, DWORD) {
     if (out) {
         memset(out, 0, sizeof *out);
         out->type = STGTY_LOCKBYTES;

@@ -77,34 +77,34 @@ BOOL ole_record_live(const OLEOBJREC* rec) {
 
 extern "C" {
 
-HRESULT _UQUERYINTERFACE(IUnknown* self, REFIID iid, void** out) {
+HRESULT _UQUERYINTERFACE(void* self, REFIID iid, void** out) {
     return part_query(self, iid, out);
 }
-DWORD _UADDREF(IUnknown* self) {
+DWORD _UADDREF(void* self) {
     return part_addref(self);
 }
-DWORD _URELEASE(IUnknown* self) {
+DWORD _URELEASE(void* self) {
     return part_release(self);
 }
 
-HRESULT _ASQUERYINTERFACE(IAdviseSink* self, REFIID iid, void** out) {
+HRESULT _ASQUERYINTERFACE(void* self, REFIID iid, void** out) {
     return part_query(self, iid, out);
 }
-DWORD _ASADDREF(IAdviseSink* self) {
+DWORD _ASADDREF(void* self) {
     return part_addref(self);
 }
-DWORD _ASRELEASE(IAdviseSink* self) {
+DWORD _ASRELEASE(void* self) {
     return part_release(self);
 }
-void _ASONDATACHANGE(IAdviseSink*, void*, void*) {}
-void _ASONVIEWCHANGE(IAdviseSink*, DWORD, LONG) {}
-void _ASONRENAME(IAdviseSink*, void*) {}
-void _ASONSAVE(IAdviseSink*) {}
+void _ASONDATACHANGE(void*, void*, void*) {}
+void _ASONVIEWCHANGE(void*, DWORD, LONG) {}
+void _ASONRENAME(void*, void*) {}
+void _ASONSAVE(void*) {}
 
 // The server closed the object: it is inactive, and released as a free would. A notice for a
 // record already freed (its memory may be gone or reused) is passed over: the part is only
 // compared, never read, until its record is known to be loaded.
-void _ASONCLOSE(IAdviseSink* self) {
+void _ASONCLOSE(void* self) {
     if (!self) return;
     for (const OLEOBJREC* r : g_live) {
         if ((const void*)&r->sink != (const void*)self) continue;
@@ -116,33 +116,33 @@ void _ASONCLOSE(IAdviseSink* self) {
     }
 }
 
-HRESULT _OCSQUERYINTERFACE(IOleClientSite* self, REFIID iid, void** out) {
+HRESULT _OCSQUERYINTERFACE(void* self, REFIID iid, void** out) {
     return part_query(self, iid, out);
 }
-DWORD _OCSADDREF(IOleClientSite* self) {
+DWORD _OCSADDREF(void* self) {
     return part_addref(self);
 }
-DWORD _OCSRELEASE(IOleClientSite* self) {
+DWORD _OCSRELEASE(void* self) {
     return part_release(self);
 }
-HRESULT _OCSSAVEOBJECT(IOleClientSite*) {
+HRESULT _OCSSAVEOBJECT(void*) {
     return S_OK;
 }
-HRESULT _OCSGETMONIKER(IOleClientSite*, DWORD, DWORD, void** out) {
+HRESULT _OCSGETMONIKER(void*, DWORD, DWORD, void** out) {
     if (out) *out = nullptr;
     return OLESC_NOTIMPL;
 }
-HRESULT _OCSGETCONTAINER(IOleClientSite*, void** out) {
+HRESULT _OCSGETCONTAINER(void*, void** out) {
     if (out) *out = nullptr;
     return OLESC_NOTIMPL;
 }
-HRESULT _OCSSHOWOBJECT(IOleClientSite*) {
+HRESULT _OCSSHOWOBJECT(void*) {
     return S_OK;
 }
-HRESULT _OCSONSHOWWINDOW(IOleClientSite*, BOOL) {
+HRESULT _OCSONSHOWWINDOW(void*, BOOL) {
     return S_OK;
 }
-HRESULT _OCSREQUESTNEWOBJECTLAYOUT(IOleClientSite*) {
+HRESULT _OCSREQUESTNEWOBJECTLAYOUT(void*) {
     return OLESC_NOTIMPL;
 }
 

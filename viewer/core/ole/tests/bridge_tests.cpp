@@ -177,14 +177,14 @@ struct Counted {
     const IUnknownVtbl* vtbl;
     int releases;
 };
-HRESULT counted_qi(IUnknown*, REFIID, void** out) {
+HRESULT counted_qi(void*, REFIID, void** out) {
     *out = nullptr;
     return E_NOINTERFACE;
 }
-DWORD counted_addref(IUnknown*) {
+DWORD counted_addref(void*) {
     return 1;
 }
-DWORD counted_release(IUnknown* self) {
+DWORD counted_release(void* self) {
     ++((Counted*)self)->releases;
     return 0;
 }
