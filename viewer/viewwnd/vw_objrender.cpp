@@ -4,6 +4,7 @@
 // drawing engine through its print messages, scaled to the object's rectangle with its crops.
 #include <cstring>
 #include <exception>
+#include <kvole.h>
 #include "vw_objects.h"
 
 // Puts an opened object on the chain; a full chain closes it and answers false.
@@ -387,25 +388,15 @@ bool vw_obj_scale(LPCBYTE rec, const DERECT32& logical, const RECT& dev, LONG wi
     long long ww = vr - vl, wh = vb - vt;
     if (ww == 0 || wh == 0) return false;
     long long dw = dev.right - dev.left, dh = dev.bottom - dev.top;
-    long long tw = dw, th = dh;
     WORD flags = kv_get16(rec + SOOBJ_FLAGS);
-    if (flags & SOOBJF_ASPECT) {
-        long long aw = ww < 0 ? -ww : ww, ah = wh < 0 ? -wh : wh;
-        if (dw * ah > dh * aw)
-            tw = dh * aw / ah;
-        else
-            th = dw * ah / aw;
-        if (tw < 1) tw = 1;
-        if (th < 1) th = 1;
-    }
-    long long ox = dev.left, oy = dev.top;
-    if (flags & SOOBJF_CENTRE) {
-        ox += (dw - tw) / 2;
-        oy += (dh - th) / 2;
-    }
-    const long long all[8] = {vl, vt, ww, wh, ox, oy, tw, th};
-    for (long long v : all)
-        if (v < -0x7FFFFFFFLL || v > 0x7FFFFFFFLL) return false;
+    OLEWIDE tw, th, ox, oy;
+    ole_fit_aspect(dw, dh, ww < 0 ? -ww : ww, wh < 0 ? -wh : wh, (flags & SOOBJF_ASPECT) != 0,
+                   (flags & SOOBJF_CENTRE) != 0, &tw, &th, &ox, &oy);
+    ox += dev.left;
+    oy += dev.top;
+    const OLEWIDE all[8] = {vl, vt, ww, wh, ox, oy, tw, th};
+    for (OLEWIDE v : all)
+        if (v < -(OLEWIDE)0x7FFFFFFF || v > (OLEWIDE)0x7FFFFFFF) return false;
     win[0] = (LONG)vl;
     win[1] = (LONG)vt;
     win[2] = (LONG)ww;
