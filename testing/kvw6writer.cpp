@@ -140,11 +140,24 @@ KvRec kvw6_stream(const KvW6Doc& d) {
         pap.push_back({start, (DWORD)text.size(), block});
     }
     DWORD ccp = (DWORD)text.size();
-    // Pieces: equal parts of the text, their texts stored last piece first.
-    int npieces = d.pieces > 0 ? d.pieces : 1;
+    // The stories after the main text, their paragraphs without properties.
+    const std::vector<std::string>* stories[] = {&d.footnotes, &d.headers, &d.annotations};
+    DWORD story_len[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k)
+        for (const std::string& e : *stories[k]) {
+            pap.push_back({(DWORD)text.size(), (DWORD)(text.size() + e.size()), {0, 0}});
+            text += e;
+            story_len[k] += (DWORD)e.size();
+        }
+    DWORD total = (DWORD)text.size();
+    // Pieces: equal parts of the main text, then one piece of the stories; their texts stored
+    // last piece first.
+    int nmain = d.pieces > 0 ? d.pieces : 1;
+    int npieces = nmain + (d.pieces > 0 && total > ccp ? 1 : 0);
     std::vector<DWORD> pcp;
-    for (int i = 0; i <= npieces; ++i)
-        pcp.push_back((DWORD)((unsigned long long)ccp * i / npieces));
+    for (int i = 0; i <= nmain; ++i) pcp.push_back((DWORD)((unsigned long long)ccp * i / nmain));
+    if (npieces > nmain) pcp.push_back(total);
+    if (d.pieces == 0) pcp.back() = total;
 
     KvRec out;
     out.mark("fib").pad(512);
@@ -168,7 +181,7 @@ KvRec kvw6_stream(const KvW6Doc& d) {
         std::vector<Span> spans;
         for (size_t k = 0; k < in.size(); ++k) {
             DWORD a = in[k].cp;
-            DWORD b = in[k].end ? in[k].end : (k + 1 < in.size() ? in[k + 1].cp : ccp);
+            DWORD b = in[k].end ? in[k].end : (k + 1 < in.size() ? in[k + 1].cp : total);
             for (int p = 0; p < npieces; ++p) {
                 DWORD lo = std::max(a, pcp[p]), hi = std::min(b, pcp[p + 1]);
                 if (lo >= hi) continue;
@@ -261,6 +274,20 @@ KvRec kvw6_stream(const KvW6Doc& d) {
         lcbAssoc = (DWORD)(out.data().size() - assoc);
         out.put_le16(assoc, (WORD)lcbAssoc);
     }
+    // Each story's table of positions: where each entry starts, relative to the story, and its
+    // end.
+    const char* plc_names[3] = {"plc_ftn", "plc_hdd", "plc_atn"};
+    size_t plc_at[3] = {0, 0, 0};
+    DWORD plc_len[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        if (stories[k]->empty()) continue;
+        out.align(2).mark(plc_names[k]);
+        plc_at[k] = out.data().size();
+        DWORD at = 0;
+        out.le32(0);
+        for (const std::string& e : *stories[k]) out.le32(at += (DWORD)e.size());
+        plc_len[k] = (DWORD)(out.data().size() - plc_at[k]);
+    }
     // The CLX.
     size_t clx = 0;
     DWORD lcbClx = 0;
@@ -282,6 +309,10 @@ KvRec kvw6_stream(const KvW6Doc& d) {
     out.put_le16(10, flags).put_le16(12, 0x0065);
     out.put_le16(18, d.mac ? 1 : 0).put_le16(20, d.mac ? 256 : 0);
     out.put_le32(24, fcMin).put_le32(28, fcMac).put_le32(32, size).put_le32(52, ccp);
+    out.put_le32(56, story_len[0]).put_le32(60, story_len[1]).put_le32(68, story_len[2]);
+    out.put_le32(112, (DWORD)plc_at[0]).put_le32(116, plc_len[0]);
+    out.put_le32(176, (DWORD)plc_at[1]).put_le32(180, plc_len[1]);
+    out.put_le32(128, (DWORD)plc_at[2]).put_le32(132, plc_len[2]);
     out.put_le32(88, (DWORD)stsh).put_le32(92, lcbStsh);
     out.put_le32(96, (DWORD)stsh).put_le32(100, lcbStsh);
     out.put_le32(136, (DWORD)sed).put_le32(140, lcbSed);

@@ -54,10 +54,15 @@ struct KvW6Doc {
     int pieces = 0;
     std::vector<WORD> prms;
     std::vector<KvBytes> groups; // property groups of the CLX
+    // The stories after the main text, each entry's text ending in 13: footnotes, headers and
+    // footers, annotations. Each story gets its table of entry positions; a complex file holds
+    // the stories in one more piece.
+    std::vector<std::string> footnotes, headers, annotations;
 };
 
 // The document stream. Named offsets: "fib", "text", "pictures", "chp_pages", "pap_pages",
-// "stsh", "bte_chp", "bte_pap", "fonts", "sed", "sepx", "dop", "assoc", "clx", "plcpcd".
+// "stsh", "bte_chp", "bte_pap", "fonts", "sed", "sepx", "dop", "assoc", "clx", "plcpcd",
+// "plc_ftn", "plc_hdd", "plc_atn" (the stories' tables of positions, where they exist).
 KvRec kvw6_stream(const KvW6Doc& d);
 // The stream in a compound file as "WordDocument", with the nodes given beside it.
 KvBytes kvw6_compound(const KvBytes& stream, const std::vector<KvCfbNode>& beside = {});

@@ -21,8 +21,12 @@ const VWIDENTRY k_ids[] = {
 //   20     2    chse, 256 Macintosh
 //   24     4    fcMin
 //   52     4    ccpText
+//   56     16   ccpFtn, ccpHdd, ccpMcr, ccpAtn: the stories after the main text, in this order
+//   112    8    fcPlcffndTxt, lcbPlcffndTxt: where each footnote's text starts in its story
+//   128    8    fcPlcfandTxt, lcbPlcfandTxt: likewise for the annotations
 //   96     8    fcStshf, lcbStshf
 //   136    8    fcPlcfsed, lcbPlcfsed
+//   176    8    fcPlcfhdd, lcbPlcfhdd: likewise for the headers and footers
 //   184    8    fcPlcfbteChpx, lcbPlcfbteChpx
 //   192    8    fcPlcfbtePapx, lcbPlcfbtePapx
 //   208    8    fcSttbfffn, lcbSttbfffn
@@ -30,6 +34,15 @@ const VWIDENTRY k_ids[] = {
 //   344    8    fcSttbfAssoc, lcbSttbfAssoc
 //   352    6    fcClx, low word of lcbClx
 #define W6FIB_SIZE 358
+
+// A table of character positions: lcb / 4 of them, none when fewer than two.
+W6BIN w6_cps(DWORD fc, DWORD lcb) {
+    W6BIN b{};
+    if (lcb < 8) return b;
+    b.at = fc;
+    b.count = lcb / 4;
+    return b;
+}
 
 // A bin table's entries: n + 1 offsets, n page words; (lcb - 4) / 6 of them.
 W6BIN w6_bin(DWORD fc, DWORD lcb) {
@@ -136,6 +149,7 @@ BOOL w6_one_piece(W6STATE* st) {
     st->pieces[1] = {st->ccpText, 0, 0};
     st->piece_count = 1;
     st->main_pieces = 1;
+    st->one_piece = TRUE;
     return TRUE;
 }
 
@@ -194,6 +208,13 @@ SHORT w6_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     }
     st->fcMin = kv_get32(h + 24);
     st->ccpText = kv_get32(h + 52);
+    st->ccpFtn = kv_get32(h + 56);
+    st->ccpHdd = kv_get32(h + 60);
+    st->ccpMcr = kv_get32(h + 64);
+    st->ccpAtn = kv_get32(h + 68);
+    st->ftn_plc = w6_cps(kv_get32(h + 112), kv_get32(h + 116));
+    st->atn_plc = w6_cps(kv_get32(h + 128), kv_get32(h + 132));
+    st->hdd_plc = w6_cps(kv_get32(h + 176), kv_get32(h + 180));
     st->fcStshf = kv_get32(h + 96);
     st->lcbStshf = kv_get32(h + 100);
     if (st->lcbStshf) w6_load_styles(st);

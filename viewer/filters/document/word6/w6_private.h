@@ -162,6 +162,11 @@ typedef struct tagW6STATE {
     BOOL windows; // made under Windows (envr 0)
     WORD nfib;
     DWORD fcMin, ccpText;
+    // The stories after the main text: their lengths (footnotes, headers and footers, macros,
+    // annotations) and the tables that split the footnotes, headers and annotations into entries.
+    DWORD ccpFtn, ccpHdd, ccpMcr, ccpAtn;
+    W6BIN ftn_plc, hdd_plc, atn_plc;
+    BOOL one_piece; // the text lies whole from fcMin on
     DWORD fcStshf, lcbStshf, fcFonts, lcbFonts, fcAssoc, lcbAssoc, fcClx, lcbClx;
     SHORT default_tab;
     W6BIN chp_bin, pap_bin, sed_bin;
@@ -225,6 +230,10 @@ void w6_apply(W6CTX* ctx, const BYTE* p, DWORD len, BOOL style_first);
 // Reads len bytes at a file offset into the group buffer and applies them.
 void w6_apply_file(W6CTX* ctx, DWORD fc, DWORD len);
 void w6_reset_row(W6ROW* row);
+
+// ---- w6_notes.cpp ----
+// The footnotes, headers and footers and annotations, each entry as a sub-document.
+void w6_subdocs(W6STATE* st, VWSOBLOCK* so);
 
 // ---- w6_emit.cpp ----
 void w6_emit_chp(W6STATE* st, VWSOBLOCK* so, const W6CHP* o, const W6CHP* n, BOOL all);

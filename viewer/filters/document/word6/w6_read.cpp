@@ -329,6 +329,7 @@ BOOL w6_break(W6STATE* st, VWSOBLOCK* so, WORD kind) {
         st->save.table_flags = 0;
         so_call<SO_ENDTABLE>(so);
     }
+    if (kind == SOBRK_EOF) w6_subdocs(st, so);
     return so_call<SO_PUTBREAK>(so, kind, (DWORD)0) != 0;
 }
 

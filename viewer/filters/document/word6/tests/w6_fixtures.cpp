@@ -103,6 +103,17 @@ KvBytes w6_ole_file() {
     return kvw6_compound(kvw6_stream(d).data(), {pool});
 }
 
+KvW6Doc w6_notes(int pieces) {
+    KvW6Doc d = w6_memo();
+    d.pieces = pieces;
+    d.footnotes = {"First note.\r", "Second\tnote.\r"};
+    d.headers = {"Header \x13 PAGE \x14"
+                 "7\x15 of the memo\r",
+                 "Footer line\r"};
+    d.annotations = {"An annotation.\r"};
+    return d;
+}
+
 std::vector<KvFixture> ks89w6_fixtures() {
     std::vector<KvFixture> out;
     KvRec memo = kvw6_stream(w6_memo());
@@ -117,6 +128,10 @@ std::vector<KvFixture> ks89w6_fixtures() {
     out.push_back({"fields", W6_WORD6_ID, kvw6_stream(w6_fields()).data()});
     out.push_back({"picture", W6_WORD6_ID, kvw6_compound(kvw6_stream(w6_picture()).data())});
     out.push_back({"ole_object", W6_WORD6_ID, w6_ole_file()});
+    KvRec notes = kvw6_stream(w6_notes(0));
+    out.push_back({"notes", W6_WORD6_ID, kvw6_compound(notes.data())});
+    KvRec notes_complex = kvw6_stream(w6_notes(5));
+    out.push_back({"notes_complex", W6_WORD6_ID, notes_complex.data()});
     // Damaged copies.
     const std::vector<KvDamage<KvRec>> memo_rows = {
         {"runs_past_page", kvdamage_u8("chp_pages", 255, 511)},
@@ -133,6 +148,21 @@ std::vector<KvFixture> ks89w6_fixtures() {
         {"piece_count_huge", kvdamage_le32("plcpcd", 0xFFFFFFF0, -4)},
     };
     for (const KvFixture& f : kvdamage_fixtures(out[3], complex, complex_rows)) out.push_back(f);
+    // Stories whose lengths or entry positions pass the text.
+    const std::vector<KvDamage<KvRec>> notes_rows = {
+        {"story_length_past_text", kvdamage_le32("fib", 0x7FFFFFF0, 56)},
+        {"story_lengths_wrap", kvdamage_le32("fib", 0xFFFFFFF0, 60)},
+        {"note_position_past_story", kvdamage_le32("plc_ftn", 0xFFFFFFF0, 4)},
+        {"note_positions_decreasing", kvdamage_le32("plc_hdd", 0, 4)},
+        {"note_table_past_end", kvdamage_le32("fib", 0x7FFFFFF0, 176)},
+    };
+    const KvFixture notes_plain{"notes_plain", W6_WORD6_ID, notes.data()};
+    for (const KvFixture& f : kvdamage_fixtures(notes_plain, notes, notes_rows)) out.push_back(f);
+    const std::vector<KvDamage<KvRec>> notes_complex_rows = {
+        {"story_piece_past_stream", kvdamage_le32("plcpcd", 0x7FFFFFF0, 4 * 7 + 8 * 5 + 2)},
+    };
+    for (const KvFixture& f : kvdamage_fixtures(out[9], notes_complex, notes_complex_rows))
+        out.push_back(f);
     // A base chain that comes back to itself: style 0 based on the last.
     KvW6Doc cycle = w6_styles(6);
     cycle.styles[0].base = 5;

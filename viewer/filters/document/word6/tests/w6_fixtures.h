@@ -17,6 +17,8 @@ KvW6Doc w6_complex(int pieces);
 KvW6Doc w6_styles(int count);
 KvW6Doc w6_fields();
 KvW6Doc w6_picture();
+// The memo with footnotes, a header (holding a page field) and a footer, and an annotation.
+KvW6Doc w6_notes(int pieces);
 
 std::vector<KvFixture> ks89w6_fixtures();
 std::vector<KvFixture> ks89w6_crashers();

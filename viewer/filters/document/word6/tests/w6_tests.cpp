@@ -465,6 +465,81 @@ TEST(W6Damage, DamagedFilesEndCleanly) {
     EXPECT_EQ(infos, 64) << "255 cells are held to the row's capacity";
 }
 
+// The text of each sub-document, in order (paragraph ends as line ends, tabs as tabs), and
+// whether each came after the main text's last character and before the end of the file.
+struct W6Subdocs {
+    std::vector<std::string> texts;
+    bool after_text = true;
+    bool before_end = true;
+};
+
+W6Subdocs w6_subdocs_of(const SoFileTrace& t) {
+    W6Subdocs out;
+    int depth = 0;
+    bool ended = false;
+    for (const SoCall& c : t.calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        bool begin = c.id == SO_PUTBREAK && c.num(0) == SOBRK_SUBDOCBEGIN;
+        bool end = c.id == SO_PUTBREAK && c.num(0) == SOBRK_SUBDOCEND;
+        if (begin) {
+            if (!depth++) out.texts.emplace_back();
+            if (ended) out.before_end = false;
+            continue;
+        }
+        if (end) {
+            --depth;
+            continue;
+        }
+        if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_EOF) ended = true;
+        if (!depth) {
+            if (!out.texts.empty() && c.id == SO_PUTCHAR) out.after_text = false;
+            continue;
+        }
+        if (c.id == SO_PUTCHAR) out.texts.back() += (char)c.num(0);
+        if (c.id == SO_PUTSPECIALCHARX && c.num(0) == SOCHAR_TAB) out.texts.back() += '\t';
+        if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_PARA) out.texts.back() += '\n';
+    }
+    return out;
+}
+
+TEST(W6Notes, StoriesFollowTheMainTextAsSubdocuments) {
+    const std::vector<std::string> all = {"First note.\n", "Second\tnote.\n",
+                                          "Header 7 of the memo\n", "Footer line\n",
+                                          "An annotation.\n"};
+    const struct {
+        const char* fixture;
+        std::vector<std::string> want;
+    } rows[] = {
+        {"notes", all},
+        {"notes_complex", all},
+        // A position past its story is held to the story's end: one entry takes both notes.
+        {"notes_plain_note_position_past_story",
+         {"First note.\nSecond\tnote.\n", all[2], all[3], all[4]}},
+        // An entry that goes back is clipped to what follows the one before.
+        {"notes_plain_note_positions_decreasing", {all[0], all[1], all[2] + all[3], all[4]}},
+        // A table of positions that cannot be read leaves its story one entry.
+        {"notes_plain_note_table_past_end", {all[0], all[1], all[2] + all[3], all[4]}},
+        // Stories that would start past the last position are not read.
+        {"notes_plain_story_lengths_wrap", {all[0], all[1]}},
+        {"memo", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const KvFixture& f = fixture(row.fixture);
+        SoFileTrace t = w6_trace(f.bytes, f.id);
+        ASSERT_EQ(t.open_result, 0);
+        W6Subdocs s = w6_subdocs_of(t);
+        EXPECT_EQ(s.texts, row.want);
+        EXPECT_TRUE(s.after_text) << "the main text is over before the first sub-document";
+        EXPECT_TRUE(s.before_end) << "the sub-documents come before the end of the file";
+        EXPECT_EQ(sotrace_nesting(t.calls), "");
+    }
+    // The main text reads as it does without stories.
+    std::string memo = w6_text(fixture("memo")), notes = w6_text(fixture("notes"));
+    memo.pop_back(); // the end of the file
+    EXPECT_EQ(notes.substr(0, memo.size()), memo);
+}
+
 TEST(W6Chunks, RestartCheckOverEveryFixture) {
     for (const KvFixture& f : ks89w6_fixtures()) {
         SCOPED_TRACE(f.name);
@@ -524,6 +599,29 @@ TEST(W6Oracle, CatdocReadsTheSameText) {
         ASSERT_NE(theirs, "failed");
         EXPECT_EQ(kvtextdoc_blanks(w6_text(f)), kvtextdoc_blanks(theirs));
     }
+}
+
+// antiword prints the footnotes it finds after the main text; catdoc prints every story in
+// order, field instructions included. Both read the stories where the filter finds them.
+TEST(W6Oracle, NotesReadAlike) {
+    const KvFixture& f = fixture("notes");
+    W6Subdocs s = w6_subdocs_of(w6_trace(f.bytes, f.id));
+    ASSERT_EQ(s.texts.size(), 5u);
+    if (have("antiword")) {
+        std::string theirs = kvtextdoc_blanks(run_on("antiword -w 0", f, "MEMO.DOC"));
+        EXPECT_NE(theirs.find(kvtextdoc_blanks(s.texts[0] + s.texts[1])), std::string::npos)
+            << theirs;
+    }
+    if (have("catdoc")) {
+        std::string theirs = run_on("catdoc -w", f, "MEMO.DOC");
+        size_t at = theirs.find(" PAGE ");
+        if (at != std::string::npos) theirs.erase(at, 6);
+        std::string ours;
+        for (const std::string& t : s.texts) ours += t;
+        EXPECT_NE(kvtextdoc_blanks(theirs).find(kvtextdoc_blanks(ours)), std::string::npos)
+            << theirs;
+    }
+    if (!have("antiword") && !have("catdoc")) GTEST_SKIP() << "antiword and catdoc are missing";
 }
 
 TEST(W6Oracle, SofficeReadsTheSameText) {
