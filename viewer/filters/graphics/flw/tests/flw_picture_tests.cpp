@@ -258,4 +258,16 @@ TEST(FlwPicture, TextBlockByItsInk) {
     }
 }
 
+// One reviewed golden picture: the shapes page with a text block.
+TEST(FlwPicture, PageGolden) {
+    KvFlwDoc d = shapes_doc();
+    KvFlwObject words = kvflw_text("Quarterly plan");
+    words.corners = {{2600, 2700}, {4600, 2700}, {4600, 3300}, {2600, 3300}};
+    d.pages[0].objects.push_back(words);
+    shown(kvflw_write(d), "golden_page");
+    EXPECT_EQ(kvgolden_compare(out_dir() + "/golden_page.png",
+                               "viewer/filters/graphics/flw/tests/golden/page.png"),
+              "");
+}
+
 } // namespace
