@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <kvdrawref.h>
 #include <kvflwwriter.h>
 #include <kvgolden.h>
@@ -267,6 +268,73 @@ TEST(FlwPicture, PageGolden) {
     shown(kvflw_write(d), "golden_page");
     EXPECT_EQ(kvgolden_compare(out_dir() + "/golden_page.png",
                                "viewer/filters/graphics/flw/tests/golden/page.png"),
+              "");
+}
+
+// A picture's outlines: black where a pixel's colour differs from its right or lower
+// neighbour's, white elsewhere; two renderers' colour handling aside, their shapes compare.
+KvPicture outlines(const KvPicture& p) {
+    KvPicture out = p;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            size_t i = (size_t)y * (size_t)p.w + (size_t)x;
+            bool edge = (x + 1 < p.w && p.px[i + 1] != p.px[i]) ||
+                        (y + 1 < p.h && p.px[i + (size_t)p.w] != p.px[i]);
+            out.px[i] = edge ? 0 : 0xFFFFFF;
+        }
+    return out;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// The page copied as a metafile: a placeable WMF whose box is the page's size in 1/1440 inch at
+// the header's units an inch, which libwmf draws at about that size and, stretched over the
+// window, in the outlines kvxview draws. (libwmf takes the palette-index colours the page is drawn
+// in as shades of red, so colours are not compared.)
+TEST(FlwPicture, CopiedMetafileDrawsThePage) {
+    KvFlwDoc d = shapes_doc();
+    d.divisor = 260; // 7200 / 260 * 26 = 702 units an inch: a page 10.26 inches wide
+    std::vector<BYTE> bytes = kvflw_write(d);
+    KvPicture ours = shown(bytes, "copied");
+    std::string dir = out_dir(), wmf = dir + "/copied.wmf";
+    std::string cmd = "W16_SCREEN_BITS=8 W16_ROOT='" + dir + "/root' '" + w16test_bin("kvxview") +
+                      "' --size " + std::to_string(k_w) + "x" + std::to_string(k_h) +
+                      " --fit stretch --copy '" + wmf + "' --copy-format metafile '" + dir +
+                      "/copied.pre' >/dev/null";
+    ASSERT_EQ(run(cmd), 0) << cmd;
+    std::string f = slurp(wmf);
+    ASSERT_GT(f.size(), 22u);
+    auto word = [&](size_t at) { return (int)(BYTE)f[at] | (int)(BYTE)f[at + 1] << 8; };
+    EXPECT_EQ(word(14), 1440);
+    EXPECT_NEAR(word(10), 7200 * 1440 / 702, 2);
+    EXPECT_NEAR(word(12), 5400 * 1440 / 702, 2);
+    // At its own size: the page's 10 inches, not the few pixels of a page a third of an inch
+    // wide (such as the divisor 10 would give).
+    std::string natural = dir + "/copied_gd.png";
+    ASSERT_EQ(run("wmf2gd -t png -o '" + natural + "' '" + wmf + "' >/dev/null 2>&1"), 0);
+    KvPicture gd;
+    ASSERT_TRUE(kvgolden_read(natural, &gd));
+    EXPECT_GT(gd.w, 600);
+    EXPECT_NEAR((double)gd.w / gd.h, 4.0 / 3, 0.02);
+    // Stretched over the window's page area.
+    std::string fitted = dir + "/copied_fit.png";
+    ASSERT_EQ(run("wmf2gd -t png --maxwidth=" + std::to_string(client_w()) +
+                  " --maxheight=" + std::to_string(client_h()) + " --maxsize -o '" + fitted +
+                  "' '" + wmf + "' >/dev/null 2>&1"),
+              0);
+    ASSERT_TRUE(kvgolden_read(fitted, &gd));
+    gd = kvgolden_crop(gd, ours.w, ours.h);
+    kvgolden_write(dir + "/copied_outlines.png", outlines(gd));
+    kvgolden_write(dir + "/ours_outlines.png", outlines(ours));
+    EXPECT_EQ(kvgolden_diff_near(outlines(gd), outlines(ours), 64, 0.05), "");
+    // The page with its ellipse dropped is told apart.
+    KvFlwDoc dropped = d;
+    dropped.pages[0].objects.erase(dropped.pages[0].objects.begin() + 1);
+    EXPECT_NE(kvgolden_diff_near(outlines(gd), outlines(shown(kvflw_write(dropped), "dropped")), 64,
+                                 0.05),
               "");
 }
 
