@@ -38,6 +38,8 @@ struct KvDrawRun {
     int style = 0;   // 2 italic, 4 underline, 0x100 strike-out
     int colour = 1;  // palette index
     int dx = 0;      // KVD_TEXT: the run's offset from its line's start, in the drawing's units
+    bool char_height = false; // size is the characters' height (a negative LOGFONT height), not
+                              // the cell's
 };
 
 struct KvDrawPara {

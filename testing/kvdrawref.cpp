@@ -104,7 +104,7 @@ void ref_text(HDC dc, const KvDrawing& d, int s, const KvDrawObject& ob) {
         for (const KvDrawRun& r : p.runs) {
             LOGFONT lf{};
             height = kvdrawing_font_units(d, r);
-            lf.lfHeight = (SHORT)height;
+            lf.lfHeight = (SHORT)(r.char_height ? -height : height);
             const KvDrawFont& f = d.fonts[(size_t)r.font < d.fonts.size() ? (size_t)r.font : 0];
             lf.lfWeight = (r.style & 1) ? 700 : (SHORT)f.weight;
             lf.lfItalic = (r.style & 2) ? 1 : 0;

@@ -159,6 +159,18 @@ std::string kvgolden_compare(const std::string& out, const std::string& golden, 
     return diff.empty() ? diff : diff + " (" + out + " beside " + path + ")";
 }
 
+std::array<int, 4> kvgolden_ink_box(const KvPicture& p) {
+    std::array<int, 4> b = {p.w, p.h, 0, 0};
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (p.px[(size_t)y * (size_t)p.w + (size_t)x] != p.px[0]) {
+                b[0] = std::min(b[0], x), b[1] = std::min(b[1], y);
+                b[2] = std::max(b[2], x + 1), b[3] = std::max(b[3], y + 1);
+            }
+    if (b[2] == 0) b = {0, 0, 0, 0};
+    return b;
+}
+
 KvPicture kvgolden_crop(const KvPicture& p, int w, int h) {
     KvPicture out;
     out.w = std::min(p.w, w), out.h = std::min(p.h, h);

@@ -3,6 +3,7 @@
 // it is beside the page. W16_UPDATE_GOLDEN=1 writes the golden file afresh.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ bool kvgolden_read(const std::string& path, KvPicture* pic);
 // The top left w x h pixels of a picture (as much of them as it has): a window's picture less
 // what stands right of and below its drawing, such as scroll bars.
 KvPicture kvgolden_crop(const KvPicture& p, int w, int h);
+// The box of the pixels of a picture that differ from its top left pixel: left, top, right,
+// bottom (exclusive); all 0 for a picture of one colour.
+std::array<int, 4> kvgolden_ink_box(const KvPicture& p);
 // Writes a picture as an RGB PNG; false when it cannot be written.
 bool kvgolden_write(const std::string& path, const KvPicture& pic);
 

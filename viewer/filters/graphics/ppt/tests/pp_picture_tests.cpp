@@ -291,20 +291,6 @@ TEST(PpPicture, PensBrushesArcsAndFreeforms) {
     }
 }
 
-// The box of the pixels of a picture that differ from its top left pixel: left, top, right,
-// bottom (exclusive); all 0 for a picture of one colour.
-std::array<int, 4> ink_box(const KvPicture& p) {
-    std::array<int, 4> b = {p.w, p.h, 0, 0};
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x)
-            if (p.px[(size_t)y * (size_t)p.w + (size_t)x] != p.px[0]) {
-                b[0] = std::min(b[0], x), b[1] = std::min(b[1], y);
-                b[2] = std::max(b[2], x + 1), b[3] = std::max(b[3], y + 1);
-            }
-    if (b[2] == 0) b = {0, 0, 0, 0};
-    return b;
-}
-
 // Lines of text stand where the painter puts a line from the frame's inner corner (75 units in,
 // past the indent of the paragraph's level), in a font of the run's size in PowerPoint's heights
 // (46/5 of a unit a point), by their ink boxes.
@@ -334,8 +320,8 @@ TEST(PpPicture, TextLinesByTheirInk) {
             line.left += 75 + d.ruler[(size_t)c.level].first, line.top += 75;
             KvPicture drawn = kvdrawref_paint_objects(ref, {line}, client_w(), client_h(), 0);
             kvgolden_write(w16test_root() + "/ppt/" + c.name + "_ref.png", drawn);
-            std::array<int, 4> want = ink_box(drawn);
-            std::array<int, 4> got = ink_box(shown(kvpp_write(d), c.name, 0, older));
+            std::array<int, 4> want = kvgolden_ink_box(drawn);
+            std::array<int, 4> got = kvgolden_ink_box(shown(kvpp_write(d), c.name, 0, older));
             for (int i : {0, 1, 3}) EXPECT_NEAR(got[(size_t)i], want[(size_t)i], 2) << i;
             // The engine places each word where the font's metrics at the slide's own units put
             // it, the painter one run of glyphs at the picture's size: the line's end may stand a
