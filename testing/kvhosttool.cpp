@@ -45,6 +45,25 @@ std::string kvtool_quote(const std::string& s) {
     return q + "'";
 }
 
+bool kvtool_have(const std::string& tool) {
+    return kvtool_run("command -v " + kvtool_quote(tool) + " >/dev/null 2>&1") == 0;
+}
+
+std::string kvtool_run_on(const std::string& dir, const std::string& command,
+                          const std::vector<BYTE>& bytes, const std::string& name,
+                          const std::string& out_file) {
+    std::string where = kvtool_dir(dir);
+    kvtool_write(where + "/" + name, bytes);
+    std::string out;
+    if (kvtool_run("cd " + kvtool_quote(where) + " && " + command + " " + kvtool_quote(name) +
+                       " 2>/dev/null",
+                   &out) != 0)
+        return "failed";
+    if (out_file.empty()) return out;
+    std::vector<BYTE> b = kvtool_read(where + "/" + out_file);
+    return b.empty() ? "failed" : std::string(b.begin(), b.end());
+}
+
 int kvtool_python(const std::string& script, const std::vector<std::string>& args,
                   std::string* out) {
     std::string cmd = "/usr/bin/python3 -c " + kvtool_quote(script);

@@ -20,3 +20,11 @@ int kvtool_python(const std::string& script, const std::vector<std::string>& arg
                   std::string* out = nullptr);
 // A text quoted for the shell.
 std::string kvtool_quote(const std::string& s);
+// Whether a command of that name is on the path.
+bool kvtool_have(const std::string& tool);
+// Writes bytes as a file of the given name in a fresh directory named dir (kvtool_dir), runs
+// "command NAME" there with its errors dropped and answers what it prints, or with out_file the
+// file it wrote there; "failed" when the command fails or writes no such file.
+std::string kvtool_run_on(const std::string& dir, const std::string& command,
+                          const std::vector<BYTE>& bytes, const std::string& name,
+                          const std::string& out_file = "");

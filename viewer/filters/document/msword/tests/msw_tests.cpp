@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <chdoc.h>
 #include <kvgolden.h>
+#include <kvhosttool.h>
 #include <wpdoc.h>
 #include <cstdlib>
 #include <cstring>
@@ -286,31 +287,15 @@ std::string msw_text(const KvFixture& f) {
     return out;
 }
 
-// What a command prints for the fixture written to a file of the given name, or "failed".
+// What a command prints for the fixture written as a file of the given name in a fresh
+// directory (or the file it writes there), or "failed".
 std::string run_on(const std::string& command, const KvFixture& f, const std::string& name,
                    const std::string& out_file = "") {
-    std::string dir = w16test_root() + "/oracle";
-    system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
-    std::string path = dir + "/" + name;
-    {
-        std::ofstream o(path, std::ios::binary);
-        o.write((const char*)f.bytes.data(), (std::streamsize)f.bytes.size());
-    }
-    std::string cmd = command + " '" + path + "' 2>/dev/null";
-    FILE* p = popen(("cd '" + dir + "' && " + cmd).c_str(), "r");
-    if (!p) return "failed";
-    std::string all;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) all.append(buf, n);
-    if (pclose(p) != 0) return "failed";
-    if (out_file.empty()) return all;
-    std::ifstream in(dir + "/" + out_file, std::ios::binary);
-    if (!in) return "failed";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return kvtool_run_on("oracle", command, f.bytes, name, out_file);
 }
 
 bool have(const char* tool) {
-    return system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+    return kvtool_have(tool);
 }
 
 // wps2text reads the Word for DOS and Write fixtures as the filter does: the same text, blanks

@@ -417,20 +417,13 @@ TEST(WdChunks, RestartInsideWindowsAndFields) {
 }
 
 // What a command prints for the fixture written as a file of the given name in a fresh
-// directory, or "failed".
+// directory (or the file it writes there), or "failed".
 std::string run_on(const std::string& command, const KvFixture& f, const std::string& name) {
-    std::string dir = kvtool_dir("wdoracle");
-    kvtool_write(dir + "/" + name, f.bytes);
-    std::string out;
-    if (kvtool_run("cd " + kvtool_quote(dir) + " && " + command + " " + kvtool_quote(name) +
-                       " 2>/dev/null",
-                   &out) != 0)
-        return "failed";
-    return out;
+    return kvtool_run_on("wdoracle", command, f.bytes, name);
 }
 
 bool have(const char* tool) {
-    return kvtool_run(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
+    return kvtool_have(tool);
 }
 
 TEST(WdOracle, AntiwordReadsTheWinWord2Text) {

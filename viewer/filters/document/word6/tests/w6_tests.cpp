@@ -557,20 +557,11 @@ TEST(W6Chunks, RestartCheckOverEveryFixture) {
 // directory (or the file it writes there), or "failed".
 std::string run_on(const std::string& command, const KvFixture& f, const std::string& name,
                    const std::string& out_file = "") {
-    std::string dir = kvtool_dir("w6oracle");
-    kvtool_write(dir + "/" + name, f.bytes);
-    std::string out;
-    if (kvtool_run("cd " + kvtool_quote(dir) + " && " + command + " " + kvtool_quote(name) +
-                       " 2>/dev/null",
-                   &out) != 0)
-        return "failed";
-    if (out_file.empty()) return out;
-    KvBytes b = kvtool_read(dir + "/" + out_file);
-    return b.empty() ? "failed" : std::string(b.begin(), b.end());
+    return kvtool_run_on("w6oracle", command, f.bytes, name, out_file);
 }
 
 bool have(const char* tool) {
-    return kvtool_run(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
+    return kvtool_have(tool);
 }
 
 TEST(W6Oracle, AntiwordReadsTheSameText) {
