@@ -180,15 +180,25 @@ SHORT wk4_read(VWHFILE, void* state) {
     WORD last_col = wk4_sheet_last_col(st, (WORD)s->sheet & 0xFF);
     WORD first = range.wFirst, last = range.wLast < WK4_COLUMNS ? range.wLast : WK4_COLUMNS - 1;
     if (first > last || first > last_col) return wk4_end_sheet(st, so, kind);
+    // Whether the reader stands at the start of the cell found, not yet read: while the walk
+    // has not passed that cell a find would come to it again, so the empty cells before it need
+    // none (a cell far down the sheet would otherwise read its record again for each of millions
+    // of empty cells).
+    bool found = false;
     for (;;) {
         if (s->col > last_col) return wk4_end_sheet(st, so, kind);
         bool emitted = false;
         if (s->col >= first && s->col <= last) {
-            if (!wk4_find(st, first, last)) return wk4_end_sheet(st, so, kind);
-            if (s->next_row == s->row && s->next_col == s->col)
+            bool ahead = found && (s->row < s->next_row ||
+                                   (s->row == s->next_row && s->col <= s->next_col));
+            if (!ahead && !wk4_find(st, first, last)) return wk4_end_sheet(st, so, kind);
+            found = true;
+            if (s->next_row == s->row && s->next_col == s->col) {
                 wk4_cell(st, so);
-            else
+                found = false;
+            } else {
                 wk4_empty_cell(st, so);
+            }
             emitted = true;
         }
         if (s->col < last_col) {
