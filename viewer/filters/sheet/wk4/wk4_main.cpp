@@ -104,9 +104,13 @@ SHORT wk4_section(VWHFILE, void* state) {
 
 // Finds the next cell record of the current sheet at or after the walk's position within the
 // chunk's columns: the reader is left at its start and its address noted; FALSE at the end of
-// the sheet's cells (the reader then at the later sheet's first cell or the end record).
+// the sheet's cells (the reader then at the later sheet's first cell or the end record). A cell
+// below the sheet's last row (record 0, or its dimensions record) lies outside the sheet and is
+// passed over as one past its last column is: the walk never comes to it, and would otherwise give
+// millions of empty cells on the way.
 BOOL wk4_find(WK4STATE* st, WORD first, WORD last) {
     WK4SAVE* s = &st->s;
+    WORD last_row = wk4_sheet_last_row(st, (WORD)s->sheet & 0xFF);
     for (;;) {
         WK4REC h = wk4_header(st);
         if (h.type == W4R_END) return FALSE;
@@ -119,7 +123,7 @@ BOOL wk4_find(WK4STATE* st, WORD first, WORD last) {
             int sheet = wk4_byte(st), col = wk4_byte(st);
             if (sheet == s->sheet &&
                 ((row == s->row && col >= s->col) || (row > s->row && col >= first)) &&
-                col <= last) {
+                col <= last && row <= last_row) {
                 wk4_seek(st, h.start);
                 s->next_row = row;
                 s->next_col = (WORD)col;

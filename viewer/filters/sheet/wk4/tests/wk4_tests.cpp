@@ -317,9 +317,10 @@ TEST(Wk4Cells, EmptyCellsUpToAFarCell) {
     EXPECT_EQ(cells.size() + far_cell.of(SO_PUTTEXTCELL).size(), 256u * 256);
     EXPECT_EQ(values(far_cell).back(), 7);
     // A cell past the sheet's last column is found ahead of the walk, then passed over once the
-    // walk is beyond its row: the next cell is still found.
+    // walk is beyond its row; one below the sheet's last row (row 65,280 of a sheet of 4 rows,
+    // the far cell's row word damaged) is passed over at once: the next cell is still found.
     KvLotus3 w(0x1000, 3, 0, 3);
-    w.small(0, 1, 200, 0x0090).small(0, 2, 1, 0x000A).eof();
+    w.small(0, 1, 200, 0x0090).small(0, 65280, 0, 0x0014).small(0, 2, 1, 0x000A).eof();
     Trace t(w.data(), 1403);
     EXPECT_TRUE(t.t.ended);
     std::vector<long> v = values(t);
