@@ -104,9 +104,13 @@ SHORT wk4_section(VWHFILE, void* state) {
 
 // Finds the next cell record of the current sheet at or after the walk's position within the
 // chunk's columns: the reader is left at its start and its address noted; FALSE at the end of
-// the sheet's cells (the reader then at the later sheet's first cell or the end record).
+// the sheet's cells (the reader then at the later sheet's first cell or the end record). A cell
+// below the sheet's last row (record 0, or its dimensions record) lies outside the sheet and is
+// passed over as one past its last column is: the walk never comes to it, and would otherwise give
+// millions of empty cells on the way.
 BOOL wk4_find(WK4STATE* st, WORD first, WORD last) {
     WK4SAVE* s = &st->s;
+    WORD last_row = wk4_sheet_last_row(st, (WORD)s->sheet & 0xFF);
     for (;;) {
         WK4REC h = wk4_header(st);
         if (h.type == W4R_END) return FALSE;
@@ -119,7 +123,7 @@ BOOL wk4_find(WK4STATE* st, WORD first, WORD last) {
             int sheet = wk4_byte(st), col = wk4_byte(st);
             if (sheet == s->sheet &&
                 ((row == s->row && col >= s->col) || (row > s->row && col >= first)) &&
-                col <= last) {
+                col <= last && row <= last_row) {
                 wk4_seek(st, h.start);
                 s->next_row = row;
                 s->next_col = (WORD)col;
@@ -180,15 +184,25 @@ SHORT wk4_read(VWHFILE, void* state) {
     WORD last_col = wk4_sheet_last_col(st, (WORD)s->sheet & 0xFF);
     WORD first = range.wFirst, last = range.wLast < WK4_COLUMNS ? range.wLast : WK4_COLUMNS - 1;
     if (first > last || first > last_col) return wk4_end_sheet(st, so, kind);
+    // Whether the reader stands at the start of the cell found, not yet read: while the walk
+    // has not passed that cell a find would come to it again, so the empty cells before it need
+    // none (a cell far down the sheet would otherwise read its record again for each of millions
+    // of empty cells).
+    bool found = false;
     for (;;) {
         if (s->col > last_col) return wk4_end_sheet(st, so, kind);
         bool emitted = false;
         if (s->col >= first && s->col <= last) {
-            if (!wk4_find(st, first, last)) return wk4_end_sheet(st, so, kind);
-            if (s->next_row == s->row && s->next_col == s->col)
+            bool ahead = found && (s->row < s->next_row ||
+                                   (s->row == s->next_row && s->col <= s->next_col));
+            if (!ahead && !wk4_find(st, first, last)) return wk4_end_sheet(st, so, kind);
+            found = true;
+            if (s->next_row == s->row && s->next_col == s->col) {
                 wk4_cell(st, so);
-            else
+                found = false;
+            } else {
                 wk4_empty_cell(st, so);
+            }
             emitted = true;
         }
         if (s->col < last_col) {

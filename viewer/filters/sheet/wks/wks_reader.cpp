@@ -74,6 +74,14 @@ struct WksCellPlace {
     SHORT page;
     WORD row, col;
 };
+
+// Whether a cell is one of the current page's positions: its column within the page and its row
+// word not negative (rows are signed words, so a row from 0x8000 up lies before row 0 and no
+// walk from row 0 comes to it).
+bool wks_on_page(const WksCellPlace& c, SHORT page) {
+    return c.page == page && c.col < WKS_COLUMNS && c.row <= 0x7FFF;
+}
+
 bool wks_next_cell(WKSSTATE* st, WksCellPlace* at) {
     for (;;) {
         WKSREC h = wks_header(st);
@@ -113,7 +121,8 @@ void wks_index_page(WKSSTATE* st, SHORT page) {
     WksCellPlace at;
     DWORD prev = 0;
     while (wks_next_cell(st, &at)) {
-        if (at.page == page && at.col < WKS_COLUMNS) {
+        if (at.page == page && at.col < WKS_COLUMNS && at.col > s->last_col) s->last_col = at.col;
+        if (wks_on_page(at, page)) {
             DWORD key = (DWORD)at.row << 16 | at.col;
             if (st->seq_first == WKS_NONE) {
                 st->seq_first = at.start;
@@ -124,7 +133,6 @@ void wks_index_page(WKSSTATE* st, SHORT page) {
             }
             prev = key;
             if (at.row > s->last_row) s->last_row = at.row;
-            if (at.col > s->last_col) s->last_col = at.col;
             if (st->index_pos[at.col] == WKS_NONE || at.row < st->index_row[at.col]) {
                 st->index_pos[at.col] = at.start;
                 st->index_row[at.col] = at.row;
@@ -157,7 +165,7 @@ bool wks_seq_at(WKSSTATE* st, WORD col, WORD row, DWORD* at) {
         s->position = WKS_NONE;
         WksCellPlace c;
         while (wks_next_cell(st, &c)) {
-            if (c.page == s->page && c.col < WKS_COLUMNS) {
+            if (wks_on_page(c, s->page)) {
                 s->position = c.start;
                 s->next_row = c.row;
                 s->next_col = c.col;
@@ -184,7 +192,7 @@ bool wks_cell_at(WKSSTATE* st, WORD col, WORD row, DWORD* at) {
         WORD found_row = 0;
         WksCellPlace at;
         while (wks_next_cell(st, &at)) {
-            if (at.page == st->s.page && at.col == col && at.row > st->cur_row[col]) {
+            if (wks_on_page(at, st->s.page) && at.col == col && at.row > st->cur_row[col]) {
                 found = at.start;
                 found_row = at.row;
                 break;

@@ -71,6 +71,12 @@ KvLotus3 wk4_far_row(unsigned sheets) {
     return w;
 }
 
+KvLotus3 wk4_far_cell(unsigned row) {
+    KvLotus3 w(0x1002, row, 0, 255);
+    w.label(0, 0, 0, '\'', "top").small(0, (WORD)row, 255, 0x000E).eof();
+    return w;
+}
+
 std::vector<KvFixture> ks89wk4_fixtures() {
     std::vector<KvFixture> out;
     KvLotus3 book = wk4_book(0x1002, 2), wk3 = wk4_book(0x1000);
@@ -80,6 +86,7 @@ std::vector<KvFixture> ks89wk4_fixtures() {
     out.push_back({"labels", 1403, wk4_labels().data()});
     out.push_back({"header_only", 1403, KvLotus3(0x1000, 10, 3, 5).eof().data()});
     out.push_back({"far_row", 1421, wk4_far_row(100).data()});
+    out.push_back({"far_cell", 1421, wk4_far_cell(255).data()});
     std::vector<KvDamage<KvRec>> rows = {
         {"length_25", kvdamage_le16("bof.0", 25, 2)},
         {"version_1001", kvdamage_le16("bof.0", 0x1001, 4)},

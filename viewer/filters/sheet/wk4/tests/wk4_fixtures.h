@@ -22,6 +22,8 @@ KvLotus3 wk4_labels();
 // row 65,535.
 KvLotus3 wk4_far_row(unsigned sheets);
 
+// A label at the top left and a number at the last column of the given row, the sheet's last.
+KvLotus3 wk4_far_cell(unsigned row);
 std::vector<KvFixture> ks89wk4_fixtures();
 std::vector<KvFixture> ks89wk4_crashers();
 // The book cut short inside each of its records.

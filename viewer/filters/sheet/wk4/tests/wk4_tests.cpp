@@ -309,6 +309,25 @@ TEST(Wk4RowIndex, FarRowsAndPastStyles) {
     EXPECT_EQ(t.cells()[4], "data 6 4 0 2 1 0");
 }
 
+TEST(Wk4Cells, EmptyCellsUpToAFarCell) {
+    // Every position before the far number is an empty cell; the number ends the sheet.
+    Trace far_cell(fixture("far_cell").bytes, 1421);
+    EXPECT_TRUE(far_cell.t.ended);
+    std::vector<std::string> cells = far_cell.of(SO_PUTDATACELL);
+    EXPECT_EQ(cells.size() + far_cell.of(SO_PUTTEXTCELL).size(), 256u * 256);
+    EXPECT_EQ(values(far_cell).back(), 7);
+    // A cell past the sheet's last column is found ahead of the walk, then passed over once the
+    // walk is beyond its row; one below the sheet's last row (row 65,280 of a sheet of 4 rows,
+    // the far cell's row word damaged) is passed over at once: the next cell is still found.
+    KvLotus3 w(0x1000, 3, 0, 3);
+    w.small(0, 1, 200, 0x0090).small(0, 65280, 0, 0x0014).small(0, 2, 1, 0x000A).eof();
+    Trace t(w.data(), 1403);
+    EXPECT_TRUE(t.t.ended);
+    std::vector<long> v = values(t);
+    ASSERT_EQ(v.size(), 10u) << "rows 0 and 1 empty, then row 2 up to its cell";
+    EXPECT_EQ(v.back(), 5);
+}
+
 TEST(Wk4Damage, DamagedFilesEndInTheGrid) {
     for (const KvFixture& f : wk4_cuts()) {
         SCOPED_TRACE(f.name);

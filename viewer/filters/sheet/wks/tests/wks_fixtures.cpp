@@ -145,6 +145,12 @@ KvLotus wks_numbers(unsigned rows, unsigned cols, bool by_column) {
     return w;
 }
 
+KvLotus wks_far_label(unsigned word) {
+    KvLotus w(0x406);
+    w.page(word >> 8).label(word & 0xFF, word, '\'', "far").eof();
+    return w;
+}
+
 std::vector<BYTE> wks_compound(const std::vector<BYTE>& sheet, const char* name) {
     KvCfbNode n;
     n.name = name;
@@ -172,6 +178,7 @@ std::vector<KvFixture> ks89wks_fixtures() {
     out.push_back({"numbers_by_column", 1402, wks_numbers(400, 6, true).data()});
     out.push_back({"works_mn0", 1407, wks_compound(wks_works_dos().data())});
     out.push_back({"compound_without_mn0", 1407, wks_compound(wk1.data(), "Other")});
+    out.push_back({"far_label", 1402, wks_far_label(0xBFBF).data()});
     KvLotus win = wks_works_win();
     out.push_back({"works_win", 1426, win.data()});
     const size_t win_at = out.size() - 1;

@@ -36,6 +36,9 @@ KvLotus wks_column_major();
 KvLotus wks_long_labels();
 // rows x cols numbers, row by row or column by column.
 KvLotus wks_numbers(unsigned rows, unsigned cols, bool by_column = false);
+// One label whose column word and row word are both word (0xBFBF: page 63 of the column mask,
+// column 191, row 49,087 as a word, a negative row as the signed word it is).
+KvLotus wks_far_label(unsigned word);
 // A compound file holding the stream "MN0" (or another name).
 std::vector<BYTE> wks_compound(const std::vector<BYTE>& sheet, const char* name = "MN0");
 

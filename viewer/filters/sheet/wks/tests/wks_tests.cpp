@@ -384,13 +384,30 @@ TEST(WksDamage, SplitRecordBelowOneKeepsTheColumnField) {
 }
 
 TEST(WksDamage, APageReachingTheLastRowEnds) {
-    // Row 65,535 is the last a word holds: the walk ends after it instead of going round to 0.
-    KvLotus w(0x406);
-    w.label(0, 0, '\'', "top").integer(0, 65535, 1).eof();
-    Trace t(w.data(), 1402);
-    ASSERT_TRUE(t.opened);
-    EXPECT_TRUE(t.t.ended);
-    EXPECT_EQ(t.cells().size(), 65536u);
+    // Row 32,767 is the last a signed row word holds: the walk ends after it. A row word from
+    // 0x8000 up is a negative row no walk comes to (0xFFFF would otherwise take the walk round
+    // to 0, 0xBFBF past 9 million empty cells).
+    const struct {
+        unsigned row;
+        size_t cells;
+    } rows[] = {{32767, 32768}, {32768, 1}, {65535, 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        KvLotus w(0x406);
+        w.label(0, 0, '\'', "top").integer(0, r.row, 1).eof();
+        Trace t(w.data(), 1402);
+        ASSERT_TRUE(t.opened);
+        EXPECT_TRUE(t.t.ended);
+        EXPECT_EQ(t.cells().size(), r.cells);
+    }
+    // The found file: one label at column word and row word 0xBFBF. Its page and column still
+    // count (pages 0 to 63 are announced, the last of 192 columns), its cell is on no row.
+    Trace found(fixture("far_label").bytes, 1402);
+    ASSERT_TRUE(found.opened);
+    EXPECT_TRUE(found.t.ended);
+    EXPECT_TRUE(found.cells().empty());
+    EXPECT_EQ(found.of(SO_PUTSECTIONTYPE).size(), 64u);
+    EXPECT_EQ(found.of(SO_PUTCOLUMNINFO).size(), 63u + 192u);
 }
 
 TEST(WksDamage, DamagedFilesEndInTheGrid) {
