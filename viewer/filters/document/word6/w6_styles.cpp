@@ -99,13 +99,14 @@ BOOL w6_load_styles(W6STATE* st) {
     DWORD off = (DWORD)hlen + 2;
     for (WORD i = 0; i < cstd; ++i) {
         W6STDINDEX* e = &st->index[i];
+        // An empty or unreadable descriptor is a slot without a style and without a base.
+        e->offset = 0;
+        e->w0 = 0;
+        e->w1 = 0xFFFF;
         e->slot = W6_STYLECACHE;
         w6_seek(st, st->fcStshf + off);
         WORD len = vw_get16(r);
-        if (vw_ended(r) || off >= st->lcbStshf || off > 0xFFFFFF) {
-            e->offset = 0;
-            continue;
-        }
+        if (vw_ended(r) || off >= st->lcbStshf || off > 0xFFFFFF) continue;
         if (len) {
             e->offset = off;
             e->w0 = vw_get16(r);
