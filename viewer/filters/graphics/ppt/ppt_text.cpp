@@ -221,7 +221,9 @@ void pp_text(PPSTATE* st, const PPOBJ* o, DWORD text_entry, SHORT x) {
                 pp_load_font(st, pf.own_font ? pf.bullet_font : cf.font, TRUE);
                 int h = height;
                 if (pf.own_size)
-                    h = pf.bullet_size >= 0 ? height * pf.bullet_size / 100
+                    // A bullet's size in per cent of the text's, worked wide: both come
+                    // from the file.
+                    h = pf.bullet_size >= 0 ? (int)((long long)height * pf.bullet_size / 100)
                                             : pf.bullet_size * 46 / 5;
                 st->font.height = (SHORT)h;
                 st->font.italic = (BYTE)((cf.style >> 1) & 1);
