@@ -165,6 +165,8 @@ void pp_text(PPSTATE* st, const PPOBJ* o, DWORD text_entry, SHORT x) {
     DWORD chars_at = pp_past(&c, q, 1, PP_TEXTAT);
     if (n > c.len - chars_at) n = c.len - chars_at;
     if (n) {
+        // A read that bailed out inside a text left its block: it goes before the next one.
+        pp_free(&st->h_text);
         st->text = (BYTE*)pp_alloc(&st->h_text, n);
         if (!st->text) {
             so_call<SO_BAILOUT>(vw_so(st), 0);
