@@ -615,6 +615,17 @@ SHORT wp6_read(VWHFILE hFile, void* state) {
         s->summary_pending = 0;
         wp6_summary(st, so);
     }
+    // The tab stops of the tab set in force, read again from the file before anything sends
+    // them (the paragraph after a table does), so that what goes out never depends on the tabs an
+    // earlier read left behind.
+    wp6_default_tabs(st);
+    if (s->tabset_pos && s->tabset_size >= 5) {
+        VWIOBUFSEEK(st->reader, (LONG)s->tabset_pos, IOSEEK_SET);
+        int code = VWIOGETC(st->reader);
+        if (code == 0xD3 && wp6_fill(st, 0xD3, s->tabset_size)) {
+            wp6_tabset(st, wp6_frame(st->buf, s->tabset_size));
+        }
+    }
     if (wp6_table_resume(st, so) != WP6_GOON) return 0;
     if (s->pending & WP6P_HARDPAGE)
         so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_PAGEBREAK, (WORD)2);
@@ -642,15 +653,6 @@ SHORT wp6_read(VWHFILE hFile, void* state) {
     if (s->size_attr) h = h * k_num[s->size_attr - 1] / k_den[s->size_attr - 1];
     so_call<SO_PUTCHARHEIGHT>(so, (WORD)(h ? h : 1));
     so_call<SO_PUTCHARFONTBYID>(so, (DWORD)s->font_id);
-    // The tab stops of the tab set in force, read again from the file.
-    wp6_default_tabs(st);
-    if (s->tabset_pos && s->tabset_size >= 5) {
-        VWIOBUFSEEK(st->reader, (LONG)s->tabset_pos, IOSEEK_SET);
-        int code = VWIOGETC(st->reader);
-        if (code == 0xD3 && wp6_fill(st, 0xD3, s->tabset_size)) {
-            wp6_tabset(st, wp6_frame(st->buf, s->tabset_size));
-        }
-    }
     wp6_emit_tabs(st, so);
     so_call<SO_PUTPARAALIGN>(so, (WORD)s->align);
     wp6_emit_spacing(st, so);

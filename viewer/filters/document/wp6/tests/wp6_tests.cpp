@@ -321,3 +321,22 @@ TEST(Wp6Golden, SampleLetterLooksAsReviewed) {
 }
 
 } // namespace
+
+// A chunk that starts right after a table's end sends the paragraph's tab stops first; those are
+// the tab set in force there, not the tabs a read of a later part of the file left behind (here a
+// later set of more stops, whose extra entries a rebuild left in the chunk). The filler before
+// the table moves the table's end across the chunk's end, so that some of the documents start
+// their second chunk at it.
+TEST(Wp6Chunks, TabsAfterATableAtAChunkEnd) {
+    for (int n = 240; n < 320; n += 8) {
+        SCOPED_TRACE(n);
+        KvBytes filler = kvwp6_text(std::string(3500 + n, 'f') + "\n");
+        KvBytes body = kvwp6_cat({kvwp6_tabset({2880}), filler,
+                                  kvwp6_table({{"a", "b"}}, {1440, 1440}), kvwp6_text("after\n"),
+                                  kvwp6_tabset({2160, 4320, 6480}), kvwp6_text("later\n")});
+        KvRec f = kvwp6_file(KvWp6Prefix{}, body);
+        ChRestartReport r =
+            ch_restart_check([&] { return chdoc_open(wp6_filter(), f.data(), WP6_ID); });
+        EXPECT_TRUE(r.ok) << r.failure;
+    }
+}
