@@ -23,6 +23,7 @@ typedef struct tagOLE2STANDIN {
     int create_docfile, open_on_lockbytes, convert, load, contained;
     int draw, verb, close, advise, view_advise;
     int objects_made, objects_freed; // objects made by OleLoad, and freed at their last release
+    DWORD last_freed_colour;         // the colour of the object freed last
     int document_storages;           // storages of a document's compound file not yet released
     // What the last Draw was given: its colour, bounds and DC.
     DWORD last_colour;

@@ -66,6 +66,7 @@ DWORD obj_release(void* self) {
     for (size_t i = 0; i < g_objects.size(); ++i)
         if (g_objects[i] == o) g_objects.erase(g_objects.begin() + (long)i);
     ++si_state.objects_freed;
+    si_state.last_freed_colour = o->colour;
     delete o;
     return 0;
 }
