@@ -775,9 +775,9 @@ class OleTest : public ObjectTest {
             char cls[32];
             snprintf(cls, sizeof cls, OLE2SI_OLE1_PREFIX "%06X", (unsigned)c);
             Bytes block = kvole1_block(true, "DIB", solid_bmp(2, 2, 0, 0, 0, true), 5, 0, cls);
-            script += "obj 2 600 300 ownw=600 ownh=300 off=" +
-                      std::to_string(k_data + data.size()) +
-                      " len=" + std::to_string(block.size()) + "\np\n";
+            script +=
+                "obj 2 600 300 ownw=600 ownh=300 off=" + std::to_string(k_data + data.size()) +
+                " len=" + std::to_string(block.size()) + "\np\n";
             data.insert(data.end(), block.begin(), block.end());
         }
         view_doc(script, data);
@@ -869,6 +869,30 @@ TEST_F(OleTest, a_sixth_object_evicts_the_least_recently_drawn) {
     EXPECT_EQ(c->objects_freed, 2);
     EXPECT_EQ(c->last_freed_colour, colours[1]);
     EXPECT_GT(count(pixels(), colours[0]), 400);
+}
+
+// An OLE object the run time has no server for is drawn from the presentation it carries, as
+// without OLE; an object marked to be drawn as a picture is not handed to the bridge at all.
+TEST_F(OleTest, objects_the_bridge_cannot_load_show_their_presentation) {
+    Bytes pbrush = kvole1_block(true, "DIB", k_blue_dib);
+    Bytes standin = kvole1_block(true, "DIB", k_blue_dib, 5, 0, OLE2SI_OLE1_PREFIX "FF0000");
+    Bytes data = pbrush;
+    data.insert(data.end(), standin.begin(), standin.end());
+    std::string first = "off=" + std::to_string(k_data) + " len=" + std::to_string(pbrush.size()),
+                second = "off=" + std::to_string(k_data + pbrush.size()) +
+                         " len=" + std::to_string(standin.size());
+    std::string pres = " ownw=600 ownh=300 src2=4 ";
+    view_doc("obj 2 600 300" + pres + first + " off2=" + std::to_string(k_data) +
+                 " len2=" + std::to_string(pbrush.size()) + "\np\n" + "obj 2 600 300 ole=2" + pres +
+                 second + " off2=" + std::to_string(k_data + pbrush.size()) +
+                 " len2=" + std::to_string(standin.size()) + "\np\n",
+             data);
+    std::vector<uint32_t> px = pixels();
+    EXPECT_GT(count(px, k_blue), 2 * 500) << "both presentations";
+    EXPECT_EQ(count(px, k_red), 0);
+    EXPECT_EQ(count(px, k_grey), 0);
+    EXPECT_EQ(ole()->load, 1) << "only the first object was handed to the bridge";
+    EXPECT_EQ(ole()->objects_made, 0);
 }
 
 // Without a complete bridge (here one lacking its shutdown entry) OLE objects are the crossed
