@@ -20,10 +20,10 @@ KvBytes kvole_pres_stream(DWORD cf, const KvBytes& data, DWORD device, DWORD lie
 }
 
 KvBytes kvole1_block(bool embedded, const std::string& cls, const KvBytes& data, DWORD native,
-                     DWORD native_lie) {
+                     DWORD native_lie, const std::string& object_cls) {
     KvRec r;
     r.le32(0x0501).le32(embedded ? 2 : 1);
-    kvole_name(r, "PBrush");
+    kvole_name(r, object_cls);
     kvole_name(r, "C:\\PICS\\A.BMP");
     kvole_name(r, "");
     if (embedded) {

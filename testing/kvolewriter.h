@@ -18,7 +18,8 @@
 KvBytes kvole_pres_stream(DWORD cf, const KvBytes& data, DWORD device = 4, DWORD lie = 0);
 
 // An OLE 1 object, embedded (with native bytes whose length field says native_lie more) or
-// linked, and its standard presentation of class cls: "METAFILEPICT" (8 bytes of picture header
-// in front of the metafile, counted by the length) or "DIB".
+// linked, of the object class object_cls, and its standard presentation of class cls:
+// "METAFILEPICT" (8 bytes of picture header in front of the metafile, counted by the length) or
+// "DIB".
 KvBytes kvole1_block(bool embedded, const std::string& cls, const KvBytes& data, DWORD native = 5,
-                     DWORD native_lie = 0);
+                     DWORD native_lie = 0, const std::string& object_cls = "PBrush");

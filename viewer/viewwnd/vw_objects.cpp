@@ -1,6 +1,7 @@
 // Embedded objects: the engine's VWM_OBJECTSIZE, VWM_OBJECTDRAW and VWM_OBJECTACTIVATE, the
 // render cache of five slots in most-recently-used order (a picture is drawn once into a bitmap
-// kept in its slot), and the crossed grey placeholder of what cannot be drawn.
+// kept in its slot, an OLE object is loaded once through the OLE bridge), and the crossed grey
+// placeholder of what cannot be drawn.
 #include <cstring>
 #include "vw_objects.h"
 
@@ -56,8 +57,10 @@ void vw_chain_front(VWOBJCACHE* c, SHORT i) {
     if (c->tail < 0) c->tail = i;
 }
 
-// Empties a slot: its bitmap and palette deleted, its state cleared (its place in the chain kept).
-void vw_slot_empty(VWOBJSLOT* s) {
+// Empties a slot: its bitmap and palette deleted, an OLE object freed through the bridge, its
+// state cleared (its place in the chain kept).
+void vw_slot_empty(LPVWINSTANCE vi, VWOBJCACHE* c, VWOBJSLOT* s) {
+    vw_ole_free(vi, c, &s->ole);
     if (s->bitmap) DeleteObject(s->bitmap);
     if (s->palette) DeleteObject(s->palette);
     SHORT prev = s->prev, next = s->next;
@@ -68,7 +71,7 @@ void vw_slot_empty(VWOBJSLOT* s) {
 
 // The slot of an object, moved to the front of the chain: the one holding it, else a free one,
 // else the least recently used one, emptied.
-VWOBJSLOT* vw_slot_get(VWOBJCACHE* c, DWORD number) {
+VWOBJSLOT* vw_slot_get(LPVWINSTANCE vi, VWOBJCACHE* c, DWORD number) {
     SHORT found = -1, spare = -1;
     for (SHORT i = 0; i < VWOBJ_SLOTS; ++i) {
         if (c->slots[i].used && c->slots[i].number == number) found = i;
@@ -79,7 +82,7 @@ VWOBJSLOT* vw_slot_get(VWOBJCACHE* c, DWORD number) {
         if (found < 0) return nullptr;
         if (c->slots[found].used) {
             vw_chain_unlink(c, found);
-            vw_slot_empty(&c->slots[found]);
+            vw_slot_empty(vi, c, &c->slots[found]);
         }
         c->slots[found].used = 1;
         c->slots[found].number = number;
@@ -179,6 +182,26 @@ void vw_slot_blit(HDC out, const VWOBJSLOT* s, const RECT& dev) {
     RestoreDC(out, saved);
 }
 
+// An OLE object of the slot loaded through the bridge: asked once while the slot holds it.
+bool vw_slot_ole(LPVWINSTANCE vi, VWOBJCACHE* c, VWOBJSLOT* s, LPCBYTE rec, HDC dc) {
+    if (s->kind == VWRK_OLE && s->rendered) return true;
+    if (s->ole_tried || !vw_ole_object(rec)) return false;
+    s->ole_tried = 1;
+    if (!vw_ole_load(vi, c, rec, &s->ole, dc)) return false;
+    s->kind = VWRK_OLE;
+    s->rendered = 1;
+    return true;
+}
+
+// The size of an OLE object drawn by the bridge, in pixels of 90 to the inch: its natural size
+// (twips), 0 on a side it gives none.
+void vw_ole_size(LPCBYTE rec, WORD* w, WORD* h) {
+    DWORD ow = kv_get32(rec + SOOBJ_OWNWIDTH), oh = kv_get32(rec + SOOBJ_OWNHEIGHT);
+    const DWORD most = 0x7FFFu * (1440 / VWOBJ_SIZERES);
+    *w = (WORD)((ow > most ? most : ow) / (1440 / VWOBJ_SIZERES));
+    *h = (WORD)((oh > most ? most : oh) / (1440 / VWOBJ_SIZERES));
+}
+
 // The largest device rectangle a picture is drawn into at once.
 #define VWOBJ_MAXSIDE 8192
 
@@ -195,7 +218,13 @@ LRESULT vw_object_size(LPVWINSTANCE vi, LPBYTE rec) {
     WORD w = VWOBJ_DEFAULTSIZE, h = VWOBJ_DEFAULTSIZE;
     if (out_kind != VWOUT_METAFILE) {
         VWOBJCACHE* c = vw_cache_lock(vi);
-        VWOBJSLOT* s = c ? vw_slot_get(c, kv_get32(rec + DEOBJ_NUMBER)) : nullptr;
+        VWOBJSLOT* s = c ? vw_slot_get(vi, c, kv_get32(rec + DEOBJ_NUMBER)) : nullptr;
+        if (s && !s->failed && !s->measured &&
+            vw_slot_ole(vi, c, s, rec, d ? d->out_dc : (HDC)0)) {
+            vw_ole_size(rec, &s->width, &s->height);
+            if (!s->width || !s->height) s->width = s->height = VWOBJ_DEFAULTSIZE;
+            s->measured = 1;
+        }
         if (s && !s->failed && !s->measured) {
             if (vw_obj_measure(vi, rec, &s->width, &s->height))
                 s->measured = 1;
@@ -242,8 +271,10 @@ LRESULT vw_object_draw(LPVWINSTANCE vi, LPBYTE rec) {
     if (w <= 0 || h <= 0) return 1;
     bool drawn = false;
     VWOBJCACHE* c = w <= VWOBJ_MAXSIDE && h <= VWOBJ_MAXSIDE ? vw_cache_lock(vi) : nullptr;
-    VWOBJSLOT* s = c ? vw_slot_get(c, kv_get32(rec + DEOBJ_NUMBER)) : nullptr;
-    if (s && !s->failed) {
+    VWOBJSLOT* s = c ? vw_slot_get(vi, c, kv_get32(rec + DEOBJ_NUMBER)) : nullptr;
+    if (s && !s->failed && vw_slot_ole(vi, c, s, rec, out)) {
+        drawn = vw_ole_draw(vi, c, rec, &s->ole, out);
+    } else if (s && !s->failed) {
         if (d->out_kind == VWOUT_DEVICE) {
             s->kind = VWRK_PICTURE;
             VWOBJTARGET t{out, VWOUT_DEVICE, d->layout_res > 0 ? d->layout_res : d->screen_res,
@@ -262,20 +293,30 @@ LRESULT vw_object_draw(LPVWINSTANCE vi, LPBYTE rec) {
     return 1;
 }
 
-// VWM_OBJECTACTIVATE: without an OLE bridge an OLE object cannot be opened; a stored picture is
-// shown as a file of its own. Answers what the parent answered to the file, 0 when none was made.
+// VWM_OBJECTACTIVATE: an OLE object runs its primary verb through the OLE bridge (answering 1);
+// when that cannot be, a stored picture is shown as a file of its own, answering what the
+// parent answered to the file, 0 when none was made.
 LRESULT vw_object_activate(LPVWINSTANCE vi, LPBYTE rec) {
     if (!vw_obj_record_ok(rec)) return 0;
     DWORD kind = kv_get32(rec + SOOBJ_KIND);
+    if (kind & (SOOBJK_OLE1 | SOOBJK_OLE2)) {
+        LPVWDRAWREC d = vw_obj_draw_rec(vi);
+        VWOBJCACHE* c = vw_cache_lock(vi);
+        bool active = c && vw_ole_activate(vi, c, rec, d ? d->out_dc : (HDC)0);
+        if (c) GlobalUnlock(vi->objects);
+        if (active) return 1;
+    }
     if (!(kind & SOOBJK_FILE)) return 0;
     return vw_obj_show_file(vi, rec);
 }
 
-// Frees the render cache at file close: every slot emptied, the cache block freed.
+// Frees the render cache at file close: every slot emptied, the activation chain freed, OLE
+// shut down, the cache block freed.
 void vw_objects_free(LPVWINSTANCE vi) {
     if (!vi->objects) return;
     if (VWOBJCACHE* c = (VWOBJCACHE*)GlobalLock(vi->objects)) {
-        for (int i = 0; i < VWOBJ_SLOTS; ++i) vw_slot_empty(&c->slots[i]);
+        for (int i = 0; i < VWOBJ_SLOTS; ++i) vw_slot_empty(vi, c, &c->slots[i]);
+        vw_ole_close(vi, c);
         GlobalUnlock(vi->objects);
     }
     GlobalFree(vi->objects);

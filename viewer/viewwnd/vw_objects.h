@@ -3,6 +3,7 @@
 // draw a picture through a second filter, chunker and engine.
 #pragma once
 
+#include <kvole.h>
 #include <so_text.h>
 #include "vw_private.h"
 
@@ -30,13 +31,26 @@ typedef struct tagVWOBJSLOT {
     WORD bm_w, bm_h;    // the size the bitmap was rendered at
     HBITMAP bitmap;     // the picture drawn once, in the screen's format
     HPALETTE palette;   // a palette the engine left with it
+    WORD ole_tried;     // the OLE bridge was asked to load the object
+    OLEOBJREC ole;      // the bridge's state of an OLE object (kind VWRK_OLE)
     SHORT prev, next;
 } VWOBJSLOT;
 
-// The render cache: the chain's ends and the slots.
+// A block of the activation chain: an OLE object loaded to run its verb, kept (locked) while
+// the object may be active; the next block.
+typedef struct tagVWOLEACT {
+    HGLOBAL self;
+    struct tagVWOLEACT* next;
+    OLEOBJREC ole;
+} VWOLEACT;
+
+// The render cache: the chain's ends and the slots, the OLE bridge's library state and the
+// activation chain.
 typedef struct tagVWOBJCACHE {
     SHORT head, tail;
     VWOBJSLOT slots[VWOBJ_SLOTS];
+    OLELIBSTATE lib;
+    VWOLEACT* active;
 } VWOBJCACHE;
 
 // Where a picture is drawn: the DC, its kind (VWOUT_), the resolution, and the device rectangle.
@@ -81,6 +95,21 @@ bool vw_obj_size(IOOBJ io, DWORD* size);
 IOOBJ vw_obj_open_linked(LPVWINSTANCE vi, LPCSTR path);
 // The bytes of a picture as a file of its own handed to the host (VWN_TEMPFILE).
 LRESULT vw_obj_show_file(LPVWINSTANCE vi, LPCBYTE rec);
+
+// ---- OLE objects through the bridge (vw_objole.cpp) ----
+// Whether a record is an OLE object the bridge is asked to load (an object marked to be drawn
+// as a picture is not).
+bool vw_ole_object(LPCBYTE rec);
+// Loads an OLE object into a render state through the bridge (binding it first); draws it on a
+// DC; frees it. False when there is no bridge or the bridge cannot.
+bool vw_ole_load(LPVWINSTANCE vi, VWOBJCACHE* c, LPCBYTE rec, OLEOBJREC* ole, HDC dc);
+bool vw_ole_draw(LPVWINSTANCE vi, VWOBJCACHE* c, LPCBYTE rec, OLEOBJREC* ole, HDC dc);
+void vw_ole_free(LPVWINSTANCE vi, VWOBJCACHE* c, OLEOBJREC* ole);
+// Runs an OLE object's primary verb in a block of the activation chain; false when it cannot.
+bool vw_ole_activate(LPVWINSTANCE vi, VWOBJCACHE* c, LPCBYTE rec, HDC dc);
+// At file close: every block of the activation chain freed (its object through the bridge) and
+// OLE shut down by the bridge.
+void vw_ole_close(LPVWINSTANCE vi, VWOBJCACHE* c);
 
 // ---- the messages ----
 LRESULT vw_object_size(LPVWINSTANCE vi, LPBYTE rec);

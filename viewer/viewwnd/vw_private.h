@@ -17,6 +17,8 @@ typedef const BYTE* LPCBYTE;
 #define VWSTR_DISPLAYCLASS 141
 #define VWSTR_TABCLASS 142
 #define VWSTR_ENGINEPATTERN 146
+#define VWSTR_OLE2FILE 150
+#define VWSTR_OLEBRIDGE 151
 #define VWSTR_ENGINEFILE 10001
 #define VWSTR_ENGINETABLE 3
 
@@ -194,6 +196,12 @@ typedef struct tagVWINSTANCE {
     DWORD page_count, page_cap;
     // The render cache of embedded objects (vw_objects.cpp), made on first use.
     HGLOBAL objects;
+    // The OLE bridge bound by ordinal (vw_objole.cpp): its library and its five entries, bound
+    // at the window's first OLE object and kept until the window ends; ole_tried is set by the
+    // first attempt, so a window that found no bridge does not look again.
+    HINSTANCE ole_module;
+    FARPROC ole_entries[5];
+    WORD ole_tried;
     // The window was destroyed while a job of it ran further up the stack: the instance goes
     // when the window's outermost message ends.
     BOOL destroy_pending;
@@ -318,6 +326,8 @@ void vw_fa_dialog(HWND hwnd);
 // ---- open document ----
 LRESULT vw_view_file(LPVWINSTANCE vi, const VWVIEWFILE* rec, bool keep, WORD keep_id);
 void vw_close_file(LPVWINSTANCE vi, bool keep);
+// At the window's end: the OLE bridge the window bound let go (vw_objole.cpp).
+void vw_ole_unbind(LPVWINSTANCE vi);
 LRESULT vw_change_section(LPVWINSTANCE vi, WORD section);
 void vw_idle(LPVWINSTANCE vi);
 void vw_display_close(LPVWINSTANCE vi, bool after_error);

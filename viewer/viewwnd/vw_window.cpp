@@ -224,6 +224,7 @@ LRESULT vw_create(HWND hwnd, LPARAM lp) {
 // shared state away.
 static void vw_destroy_instance(HWND hwnd, HGLOBAL mem, LPVWINSTANCE vi) {
     vw_close_file(vi, false);
+    vw_ole_unbind(vi);
     vw_styles_free(vi);
     vw_slot_release(&vi->slot, nullptr, nullptr);
     vw_slot_release(&vi->print_slot, nullptr, nullptr);

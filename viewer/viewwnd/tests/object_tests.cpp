@@ -1,6 +1,7 @@
 // Embedded objects in a view window over the document engine: pictures held in the document
 // (byte ranges, RTF hex pictures), linked files kept to the viewed file's directory, hostile
-// records drawn as the placeholder, and a picture shown as a file of its own.
+// records drawn as the placeholder, and a picture shown as a file of its own; OLE objects through
+// the OLE bridge where the stand-in OLE 2 run time is installed.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "kvcfbwriter.h"
 #include "kvolewriter.h"
 #include "kvviewtest.h"
+#include "ole2standin.h"
 #include "kvmswwriter.h"
 #include "kvraster.h"
 #include "w16test.h"
@@ -139,7 +141,7 @@ class ObjectTest : public ViewTest {
     static void SetUpTestSuite() {
         load("VWOBJ",
              {"KV89VW.DLL", "KV89FA.DLL", "KD89WP.DLL", "KD89BMP.DLL", "KD89MET.DLL", "KS89RTF.DLL",
-              "KS89BMP.DLL", "KS89WMF.DLL", "KS89MSW.DLL"},
+              "KS89BMP.DLL", "KS89WMF.DLL", "KS89MSW.DLL", "KV89OLE.DLL"},
              {"KS89SCR.DLL"});
     }
     static void TearDownTestSuite() { unload(); }
@@ -734,6 +736,192 @@ TEST_F(ObjectTest, activation_of_a_linked_picture_names_the_file) {
         EXPECT_EQ(temp, 0);
         EXPECT_TRUE(fs::exists(dir / "LINKED.BMP")) << "a linked file is never deleted";
     }
+}
+
+// ---- OLE objects through the bridge, with the stand-in OLE 2 run time installed ----
+
+// OLE2.DLL in the system directory for one test, held loaded by the test so that its counts
+// outlive the window's use of it.
+class OleTest : public ObjectTest {
+  protected:
+    fs::path sys = fs::path(w16test_root()) / "WINDOWS" / "SYSTEM";
+    HINSTANCE ole2 = 0;
+
+    void SetUp() override {
+        fs::create_directories(sys);
+        fs::copy_file(w16test_test_bin("OLE2.DLL"), sys / "OLE2.DLL",
+                      fs::copy_options::overwrite_existing);
+        ole2 = LoadLibrary("C:\\WINDOWS\\SYSTEM\\OLE2.DLL");
+        ASSERT_GE((uintptr_t)ole2, 32u);
+        ObjectTest::SetUp();
+    }
+    void TearDown() override {
+        ObjectTest::TearDown();
+        EXPECT_EQ(GetModuleHandle("KV89OLE"), (HINSTANCE)0) << "the bridge goes with the window";
+        EXPECT_EQ(GetModuleUsage(ole2), 1) << "OLE is let go when the file closes";
+        FreeLibrary(ole2);
+        fs::remove(sys / "OLE2.DLL");
+    }
+    OLE2STANDIN* ole() { return ((OLE2STANDINFN)GetProcAddress(ole2, "OLE2STANDIN_STATE"))(); }
+    int server_close() {
+        return ((OLE2SERVERCLOSEFN)GetProcAddress(ole2, "OLE2STANDIN_SERVERCLOSE"))();
+    }
+    // A document of OLE 1 objects, one per paragraph, of the stand-in's class in the colours
+    // given (0x00RRGGBB), each 600 x 300 twips; the objects' blocks lie in the document's data.
+    void view_objects(const std::vector<uint32_t>& colours) {
+        std::string script;
+        Bytes data;
+        for (uint32_t c : colours) {
+            char cls[32];
+            snprintf(cls, sizeof cls, OLE2SI_OLE1_PREFIX "%06X", (unsigned)c);
+            Bytes block = kvole1_block(true, "DIB", solid_bmp(2, 2, 0, 0, 0, true), 5, 0, cls);
+            script +=
+                "obj 2 600 300 ownw=600 ownh=300 off=" + std::to_string(k_data + data.size()) +
+                " len=" + std::to_string(block.size()) + "\np\n";
+            data.insert(data.end(), block.begin(), block.end());
+        }
+        view_doc(script, data);
+    }
+};
+
+// OLE objects are loaded and drawn through the bridge, each in its class's colour; the window
+// binds the bridge once for all its objects. Closing the file frees every object and shuts OLE
+// down; the bridge stays bound until the window ends.
+TEST_F(OleTest, objects_are_drawn_through_the_bridge) {
+    view_objects({k_red, k_blue});
+    std::vector<uint32_t> px = pixels();
+    EXPECT_GT(count(px, k_red), 400);
+    EXPECT_GT(count(px, k_blue), 400);
+    EXPECT_EQ(count(px, k_grey), 0);
+    const RECTL& r = ole()->last_bounds;
+    EXPECT_EQ(r.right - r.left, 40) << "600 twips at 96 dpi";
+    EXPECT_EQ(r.bottom - r.top, 20);
+    OLE2STANDIN* c = ole();
+    EXPECT_EQ(c->initialize, 1);
+    EXPECT_EQ(c->convert, 2);
+    EXPECT_EQ(c->load, 2);
+    EXPECT_GE(c->draw, 2);
+    EXPECT_EQ(GetModuleUsage(GetModuleHandle("KV89OLE")), 1) << "the bridge is loaded once";
+    repainted();
+    EXPECT_EQ(c->load, 2) << "an object in the render cache is not loaded again";
+
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    EXPECT_EQ(c->objects_freed, c->objects_made);
+    EXPECT_EQ(c->uninitialize, 1);
+    EXPECT_EQ(c->document_storages, 0);
+    EXPECT_NE(GetModuleHandle("KV89OLE"), (HINSTANCE)0);
+}
+
+// A double-click on an OLE object runs its verb through the bridge; the object stays active
+// until its server closes, and is closed when the file closes. A verb that fails leaves nothing
+// to show (an OLE object holds no stored picture to show as a file).
+TEST_F(OleTest, activation_runs_the_objects_verb) {
+    view_objects({k_red});
+    std::vector<uint32_t> px = pixels();
+    std::vector<int> b = box(px, width, k_red);
+    ASSERT_LT(b[0], b[2]);
+    OLE2STANDIN* c = ole();
+    notes.clear();
+    double_click((b[0] + b[2]) / 2, (b[1] + b[3]) / 2);
+    pump();
+    EXPECT_EQ(c->verb, 1);
+    EXPECT_EQ(last(VWN_TEMPFILE), -1) << "no file is handed over";
+    EXPECT_EQ(server_close(), 1);
+
+    BYTE rec[DEOBJ_MSGSIZE] = {};
+    kv_put16(rec + SOOBJ_RECSIZE, SOOBJ_SIZE);
+    kv_put32(rec + SOOBJ_KIND, SOOBJK_OLE1);
+    kv_put32(rec + SOOBJ_DATAOFFSET, (DWORD)k_data);
+    kv_put32(rec + SOOBJ_DATALENGTH, 4096);
+    kv_put32(rec + DEOBJ_NUMBER, 77);
+    EXPECT_EQ(SendMessage(host.view, VWM_OBJECTACTIVATE, 0, (LPARAM)rec), 1);
+    EXPECT_EQ(c->verb, 2);
+    c->fail_verb = TRUE;
+    EXPECT_EQ(SendMessage(host.view, VWM_OBJECTACTIVATE, 0, (LPARAM)rec), 0);
+    c->fail_verb = FALSE;
+    int closes = c->close;
+    SendMessage(host.view, VWM_CLOSEFILE, 0, 0);
+    EXPECT_EQ(c->close, closes + 1) << "the object still active is closed";
+    EXPECT_EQ(c->objects_freed, c->objects_made);
+}
+
+// A sixth object drawn in turn takes the slot of the least recently drawn of the five before
+// it (its OLE object freed); drawing that one again loads it anew, in the slot of the one drawn
+// least recently since.
+TEST_F(OleTest, a_sixth_object_evicts_the_least_recently_drawn) {
+    const std::vector<uint32_t> colours = {0xFF0000, 0x00FF00, 0x0000FF,
+                                           0xFFFF00, 0xFF00FF, 0x00FFFF};
+    width = 200;
+    view_objects(colours);
+    OLE2STANDIN* c = ole();
+    std::vector<uint32_t> px = pixels();
+    for (uint32_t colour : colours) EXPECT_GT(count(px, colour), 400) << std::hex << colour;
+    EXPECT_EQ(c->load, 6);
+    EXPECT_EQ(c->objects_freed, 1);
+    EXPECT_EQ(c->last_freed_colour, colours[0]);
+
+    std::vector<int> first = box(px, width, colours[0]);
+    RECT r{first[0], first[1] + 1, first[2], first[1] + 3};
+    InvalidateRect(display(), &r, FALSE);
+    UpdateWindow(display());
+    pump();
+    EXPECT_EQ(c->load, 7) << "the evicted object is rendered anew";
+    EXPECT_EQ(c->objects_freed, 2);
+    EXPECT_EQ(c->last_freed_colour, colours[1]);
+    EXPECT_GT(count(pixels(), colours[0]), 400);
+}
+
+// An OLE object the run time has no server for is drawn from the presentation it carries, as
+// without OLE; an object marked to be drawn as a picture is not handed to the bridge at all.
+TEST_F(OleTest, objects_the_bridge_cannot_load_show_their_presentation) {
+    Bytes pbrush = kvole1_block(true, "DIB", k_blue_dib);
+    Bytes standin = kvole1_block(true, "DIB", k_blue_dib, 5, 0, OLE2SI_OLE1_PREFIX "FF0000");
+    Bytes data = pbrush;
+    data.insert(data.end(), standin.begin(), standin.end());
+    std::string first = "off=" + std::to_string(k_data) + " len=" + std::to_string(pbrush.size()),
+                second = "off=" + std::to_string(k_data + pbrush.size()) +
+                         " len=" + std::to_string(standin.size());
+    std::string pres = " ownw=600 ownh=300 src2=4 ";
+    view_doc("obj 2 600 300" + pres + first + " off2=" + std::to_string(k_data) +
+                 " len2=" + std::to_string(pbrush.size()) + "\np\n" + "obj 2 600 300 ole=2" + pres +
+                 second + " off2=" + std::to_string(k_data + pbrush.size()) +
+                 " len2=" + std::to_string(standin.size()) + "\np\n",
+             data);
+    std::vector<uint32_t> px = pixels();
+    EXPECT_GT(count(px, k_blue), 2 * 500) << "both presentations";
+    EXPECT_EQ(count(px, k_red), 0);
+    EXPECT_EQ(count(px, k_grey), 0);
+    EXPECT_EQ(ole()->load, 1) << "only the first object was handed to the bridge";
+    EXPECT_EQ(ole()->objects_made, 0);
+}
+
+// Without a complete bridge (here one lacking its shutdown entry) OLE objects are the crossed
+// grey box of 64 x 64 when the engine asks their size; the window tries the bridge once only.
+TEST_F(OleTest, a_bridge_without_all_five_entries_is_not_used) {
+    fs::path lib = fs::path(w16test_root()) / "VWOBJ";
+    fs::rename(lib / "KV89OLE.DLL", lib / "KV89OLE.SAV");
+    fs::copy_file(w16test_test_bin("KV00OLE.DLL"), lib / "KV00OLE.DLL",
+                  fs::copy_options::overwrite_existing);
+    WriteProfileString("KV00OLE", nullptr, nullptr);
+    view_objects({k_red, k_blue});
+    repainted();
+    std::vector<uint32_t> px = pixels();
+    EXPECT_EQ(count(px, k_red) + count(px, k_blue), 0);
+    EXPECT_GT(count(px, k_grey), 400);
+    EXPECT_EQ(GetProfileInt("KV00OLE", "loads", 0), 1) << "tried once for the window";
+    EXPECT_EQ(GetModuleHandle("KV00OLE"), (HINSTANCE)0);
+    EXPECT_EQ(ole()->initialize, 0);
+
+    BYTE rec[DEOBJ_MSGSIZE] = {};
+    kv_put16(rec + SOOBJ_RECSIZE, SOOBJ_SIZE);
+    kv_put32(rec + SOOBJ_KIND, SOOBJK_OLE1);
+    kv_put16(rec + SOOBJ_FLAGS, SOOBJF_PIXELS);
+    kv_put32(rec + DEOBJ_NUMBER, 99);
+    EXPECT_EQ(SendMessage(host.view, VWM_OBJECTSIZE, 0, (LPARAM)rec), 0);
+    EXPECT_EQ(kv_get32(rec + SOOBJ_WIDTH), 64u);
+    EXPECT_EQ(kv_get32(rec + SOOBJ_HEIGHT), 64u);
+    fs::remove(lib / "KV00OLE.DLL");
+    fs::rename(lib / "KV89OLE.SAV", lib / "KV89OLE.DLL");
 }
 
 } // namespace
