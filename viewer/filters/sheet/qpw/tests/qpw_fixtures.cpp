@@ -74,6 +74,16 @@ KvQpw qpw_sheet_number_twice() {
     return w;
 }
 
+std::vector<BYTE> qpw_noise(size_t n, unsigned seed) {
+    std::vector<BYTE> out(n);
+    DWORD x = seed * 2654435761u + 1;
+    for (BYTE& b : out) {
+        x = x * 1103515245u + 12345u;
+        b = (BYTE)(x >> 16);
+    }
+    return out;
+}
+
 std::vector<KvFixture> ks89qpw2_fixtures() {
     std::vector<KvFixture> out;
     KvQpw book = qpw_notebook(), object = qpw_object(10);

@@ -24,5 +24,8 @@ KvQpw qpw_empty_sheet();
 // Two sheets that carry the same sheet number, of two integers each.
 KvQpw qpw_sheet_number_twice();
 
+// Bytes of a fixed pseudo-random sequence, the same every run.
+std::vector<BYTE> qpw_noise(size_t n, unsigned seed);
+
 std::vector<KvFixture> ks89qpw2_fixtures();
 std::vector<KvFixture> ks89qpw2_crashers();
