@@ -95,7 +95,9 @@ void qpw_settings_record(QPWCOMMON* q, QPWCHART* c, WORD len) {
     if (kind == 2 && elen >= 2) c->type = (WORD)(b[14] & 0x7F);
 }
 
-// The graph's records after its name, up to its 799 record or the end of the file.
+// The graph's records after its name, up to its 799 record, the next graph's name, a sheet or the
+// end of the file: a graph whose 799 is missing takes no records of the next, and every graph
+// reads only its own run of records.
 void qpw_chart_records(QPWSTATE* st) {
     QPWCOMMON* q = &st->q;
     QPWCHART* c = &st->sect.c;
@@ -108,6 +110,8 @@ void qpw_chart_records(QPWSTATE* st) {
         w->props_next = FALSE;
         switch (type) {
         case QPR_END:
+        case QPR_GRAPH:
+        case QPR_SHEET:
         case QPR_GRAPHEND: return;
         case QPR_LABELCELLS: qpw_cells_record(q, &c->labels, len); break;
         case QPR_LEGENDCELLS: qpw_cells_record(q, &c->legends, len); break;

@@ -133,6 +133,23 @@ TEST(QpwGraphs, SeriesRangesAsATable) {
     }
 }
 
+// A graph without its 799 record ends at the next graph's name (or the first sheet): it takes
+// none of the next graph's records, and a notebook of many such graphs is read once, not once a
+// graph.
+TEST(QpwGraphs, AGraphWithout799EndsAtTheNext) {
+    KvQpw w(0x1002);
+    w.graph("A").series_range(0, 0, 0, 3).graph("B").series_count(7).graph_end();
+    w.graph("C").series_count(2).sheet(0).extent(0, 0).integer(0, 0, 1).end_sheet();
+    w.record(706, {9, 0}).end();
+    ChartTrace t(w.data());
+    ASSERT_EQ(t.charts.size(), 3u);
+    EXPECT_EQ(t.charts[0].c.series, 0);
+    EXPECT_EQ(t.charts[0].c.points, 4);
+    EXPECT_EQ(t.charts[1].c.series, 7);
+    EXPECT_EQ(t.charts[2].c.series, 2) << "the sheet ends the last graph's records";
+    EXPECT_TRUE(t.t.ended);
+}
+
 TEST(QpwGraphs, DamagedBlocksAndAFailedWorkAreaKeepTheDefaults) {
     static std::vector<KvFixture> all = ks89qpw2_fixtures();
     // A code above the next free one: the byte before it stays, the rest is the default.
