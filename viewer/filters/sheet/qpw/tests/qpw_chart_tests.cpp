@@ -58,47 +58,47 @@ TEST(QpwGraphs, ChartStructureOfTheGraphRecords) {
     EXPECT_TRUE(t.t.ended);
     const QPWCHART& a = t.charts[0].c;
     EXPECT_STREQ(t.charts[0].name, "Revenue");
-    EXPECT_EQ(a.type, 5) << "the chart type of the settings record of kind 2";
-    EXPECT_EQ(a.series, 2);
-    EXPECT_EQ(a.points, 4);
+    EXPECT_EQ(+a.type, 5) << "the chart type of the settings record of kind 2";
+    EXPECT_EQ(+a.series, 2);
+    EXPECT_EQ(+a.points, 4);
     EXPECT_EQ(std::vector<int>({a.min_col, a.min_row, a.max_col, a.max_row}),
               std::vector<int>({1, 1, 2, 4}));
     EXPECT_EQ(std::vector<int>({a.labels.set, a.labels.a, a.labels.b, a.labels.c, a.labels.d}),
               std::vector<int>({1, 0, 1, 1, 4}));
-    EXPECT_EQ(a.legends.set, 1);
+    EXPECT_EQ(+a.legends.set, 1);
     EXPECT_EQ(legend(a.s[0]), "North");
     EXPECT_EQ(legend(a.s[1]), "South");
-    EXPECT_EQ(a.s[1].range.first_col, 2);
-    EXPECT_EQ(a.s[1].range.last_row, 4);
+    EXPECT_EQ(+a.s[1].range.first_col, 2);
+    EXPECT_EQ(+a.s[1].range.last_row, 4);
     // The stored block over the default record: the first title and series 1's colour are the
     // notebook's, the rest the defaults.
-    EXPECT_EQ(a.properties, 1);
+    EXPECT_EQ(+a.properties, 1);
     EXPECT_STREQ(a.titles[0].text, "Revenue by region");
     EXPECT_EQ(std::vector<int>({a.titles[0].flags, a.titles[1].flags, a.titles[2].flags}),
               std::vector<int>({1, 0, 1}));
     const DWORD colours[] = {0x0000FF, 0x123456, 0xFF0000, 0x00FFFF, 0x0000FF, 0x00FF00};
-    for (int n = 0; n < 6; ++n) EXPECT_EQ(a.s[n].colour, colours[n]) << "series " << n;
-    EXPECT_EQ(a.s[2].edge, 0x800000u);
-    EXPECT_EQ(a.s[7].edge, 0x008080u);
-    EXPECT_EQ(a.s[15].back, 0xFFFFFFu);
-    EXPECT_EQ(a.s[15].style, 10);
-    EXPECT_EQ(a.s[15].marker, 3);
-    EXPECT_EQ(a.font_weight, 400);
-    EXPECT_EQ(a.font_height, 300);
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(+a.s[n].colour, colours[n]) << "series " << n;
+    EXPECT_EQ(+a.s[2].edge, 0x800000u);
+    EXPECT_EQ(+a.s[7].edge, 0x008080u);
+    EXPECT_EQ(+a.s[15].back, 0xFFFFFFu);
+    EXPECT_EQ(+a.s[15].style, 10);
+    EXPECT_EQ(+a.s[15].marker, 3);
+    EXPECT_EQ(+a.font_weight, 400);
+    EXPECT_EQ(+a.font_height, 300);
     EXPECT_STREQ(a.font_face, "Arial");
-    const SOVECTORHEADER& h = t.charts[0].header;
+    const SOVECTORHEADER h = t.charts[0].header;
     EXPECT_EQ(std::vector<int>({h.left, h.top, h.right, h.bottom, h.wUnitsX, h.wFlags}),
               std::vector<int>({-500, -500, 3000, 2000, 144, SOVH_FILTERPALETTE}));
     // 3 columns by 40 rows are cut to 3 by 6; a range that runs backwards counts no points.
     const QPWCHART& b = t.charts[1].c;
     EXPECT_STREQ(t.charts[1].name, "Spread");
-    EXPECT_EQ(b.s[0].range.last_row, 5);
-    EXPECT_EQ(b.s[0].points, 18);
-    EXPECT_EQ(b.s[1].points, 0);
-    EXPECT_EQ(b.points, 18);
-    EXPECT_EQ(b.type, 0);
-    EXPECT_EQ(b.properties, 0) << "no stored block: the defaults";
-    EXPECT_EQ(b.s[1].colour, 0x00FF00u);
+    EXPECT_EQ(+b.s[0].range.last_row, 5);
+    EXPECT_EQ(+b.s[0].points, 18);
+    EXPECT_EQ(+b.s[1].points, 0);
+    EXPECT_EQ(+b.points, 18);
+    EXPECT_EQ(+b.type, 0);
+    EXPECT_EQ(+b.properties, 0) << "no stored block: the defaults";
+    EXPECT_EQ(+b.s[1].colour, 0x00FF00u);
     EXPECT_STREQ(b.titles[0].text, "");
 }
 
@@ -127,9 +127,9 @@ TEST(QpwGraphs, SeriesRangesAsATable) {
         w.sheet(0).extent(0, 0).integer(0, 0, 1).end_sheet().end();
         ChartTrace t(w.data());
         ASSERT_EQ(t.charts.size(), 1u);
-        EXPECT_EQ(t.charts[0].c.s[0].range.last_row, r.last_row);
-        EXPECT_EQ(t.charts[0].c.s[0].points, r.points);
-        EXPECT_EQ(t.charts[0].c.points, r.points > 64 ? 64 : r.points);
+        EXPECT_EQ(+t.charts[0].c.s[0].range.last_row, r.last_row);
+        EXPECT_EQ(+t.charts[0].c.s[0].points, r.points);
+        EXPECT_EQ(+t.charts[0].c.points, r.points > 64 ? 64 : r.points);
     }
 }
 
@@ -143,10 +143,10 @@ TEST(QpwGraphs, AGraphWithout799EndsAtTheNext) {
     w.record(706, {9, 0}).end();
     ChartTrace t(w.data());
     ASSERT_EQ(t.charts.size(), 3u);
-    EXPECT_EQ(t.charts[0].c.series, 0);
-    EXPECT_EQ(t.charts[0].c.points, 4);
-    EXPECT_EQ(t.charts[1].c.series, 7);
-    EXPECT_EQ(t.charts[2].c.series, 2) << "the sheet ends the last graph's records";
+    EXPECT_EQ(+t.charts[0].c.series, 0);
+    EXPECT_EQ(+t.charts[0].c.points, 4);
+    EXPECT_EQ(+t.charts[1].c.series, 7);
+    EXPECT_EQ(+t.charts[2].c.series, 2) << "the sheet ends the last graph's records";
     EXPECT_TRUE(t.t.ended);
 }
 
@@ -155,9 +155,9 @@ TEST(QpwGraphs, DamagedBlocksAndAFailedWorkAreaKeepTheDefaults) {
     // A code above the next free one: the byte before it stays, the rest is the default.
     ChartTrace past(qpw_fixture(all, "graphs_lzw_code_past_free").bytes);
     ASSERT_EQ(past.charts.size(), 2u);
-    EXPECT_EQ(past.charts[0].c.properties, 1);
+    EXPECT_EQ(+past.charts[0].c.properties, 1);
     EXPECT_STREQ(past.charts[0].c.titles[0].text, "");
-    EXPECT_EQ(past.charts[0].c.s[1].colour, 0x00FF00u);
+    EXPECT_EQ(+past.charts[0].c.s[1].colour, 0x00FF00u);
     EXPECT_TRUE(past.t.ended);
     // A body longer than the buffer is read up to it; the graph and the sheet after it follow.
     ChartTrace full(qpw_fixture(all, "graphs_lzw_full_dictionary").bytes);
@@ -168,10 +168,10 @@ TEST(QpwGraphs, DamagedBlocksAndAFailedWorkAreaKeepTheDefaults) {
     ChartTrace failed(qpw_graphs().data(), true);
     ASSERT_EQ(failed.charts.size(), 2u);
     EXPECT_GE(failed.failed, 1u);
-    EXPECT_EQ(failed.charts[0].c.properties, 0);
+    EXPECT_EQ(+failed.charts[0].c.properties, 0);
     EXPECT_STREQ(failed.charts[0].c.titles[0].text, "");
-    EXPECT_EQ(failed.charts[0].c.s[1].colour, 0x00FF00u);
-    EXPECT_EQ(failed.charts[0].c.type, 5);
+    EXPECT_EQ(+failed.charts[0].c.s[1].colour, 0x00FF00u);
+    EXPECT_EQ(+failed.charts[0].c.type, 5);
     EXPECT_EQ(legend(failed.charts[0].c.s[1]), "South");
     EXPECT_TRUE(failed.t.ended);
 }
