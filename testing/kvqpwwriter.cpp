@@ -1,6 +1,7 @@
 // The Quattro Pro for Windows record writer of the tests.
 #include "kvqpwwriter.h"
 #include <stdexcept>
+#include "kvrasterwriter.h"
 
 KvQpw::KvQpw(unsigned version) {
     header(0, 2, "bof");
@@ -59,6 +60,51 @@ KvQpw& KvQpw::graph_end() {
     header(799, 20, "graphend");
     rec_.hex("00 00 24 03").le16(16).pad(16);
     return *this;
+}
+
+KvQpw& KvQpw::graph_cells(unsigned type, BYTE a, BYTE b, unsigned c, unsigned d) {
+    header(type, 10, "cells");
+    rec_.le16(0).u8(a).u8(b).le16(c).u8(0).le16(d).u8(0);
+    return *this;
+}
+
+KvQpw& KvQpw::series_count(unsigned n) {
+    header(706, 2, "seriescount");
+    rec_.le16(n);
+    return *this;
+}
+
+KvQpw& KvQpw::next_series() {
+    header(708, 0, "nextseries");
+    return *this;
+}
+
+KvQpw& KvQpw::series_range(BYTE first_col, unsigned first_row, BYTE last_col, unsigned last_row,
+                           BYTE sheet) {
+    header(710, 10, "range");
+    rec_.le16(0).u8(first_col).u8(sheet).le16(first_row).u8(last_col).u8(sheet).le16(last_row);
+    return *this;
+}
+
+KvQpw& KvQpw::series_legend(const std::string& text) {
+    header(712, (unsigned)text.size() + 1, "legend");
+    rec_.text(text).u8(0);
+    return *this;
+}
+
+KvQpw& KvQpw::graph_settings(unsigned type, const std::vector<BYTE>& data) {
+    header(715, 10 + 4 + (unsigned)data.size(), "settings");
+    rec_.le16(0).pad(8).le16(type).le16((unsigned)data.size()).bytes(data);
+    return *this;
+}
+
+KvQpw& KvQpw::chart_codes(const std::vector<BYTE>& codes) {
+    header(717, 0, "propsnext");
+    return record(730, codes, "props");
+}
+
+KvQpw& KvQpw::chart_properties(const std::vector<BYTE>& difference, bool clears) {
+    return chart_codes(kvtiff_lzw(difference, clears));
 }
 
 KvQpw& KvQpw::sheet(BYTE number) {

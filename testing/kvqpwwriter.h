@@ -27,6 +27,24 @@ class KvQpw {
     // Record 601: a named graph; its records up to 799 follow with graph_end().
     KvQpw& graph(const std::string& name);
     KvQpw& graph_end();
+    // The records of a graph between its 601 and its 799: the cell range of the category labels
+    // (703) or of the series legends (705), the series count (706), the step to the next series
+    // (708), the current series' range (710) and legend (712).
+    KvQpw& graph_cells(unsigned type, BYTE a, BYTE b, unsigned c, unsigned d);
+    KvQpw& series_count(unsigned n);
+    KvQpw& next_series();
+    KvQpw& series_range(BYTE first_col, unsigned first_row, BYTE last_col, unsigned last_row,
+                        BYTE sheet = 0);
+    KvQpw& series_legend(const std::string& text);
+    // Record 715 of the graph settings: first word 0, at offset 10 a settings record of the type
+    // (732: its first data word is the chart type) with its data.
+    KvQpw& graph_settings(unsigned type, const std::vector<BYTE>& data);
+    // Record 717, then 730: the stored chart property block, the difference (XOR) of the
+    // property record from the default one as TIFF's LZW codes it (a shorter difference leaves
+    // the rest at the default). Marks "propsnext.N", "props.N".
+    KvQpw& chart_properties(const std::vector<BYTE>& difference, bool clears = true);
+    // Record 717, then a 730 of the given codes as they are.
+    KvQpw& chart_codes(const std::vector<BYTE>& codes);
     // Record 202: a sheet begins; the sheet header records follow.
     KvQpw& sheet(BYTE number);
     KvQpw& sheet_name(const std::string& name);

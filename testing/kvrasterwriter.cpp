@@ -209,11 +209,23 @@ int gif_table_bits(size_t n) {
     return bits;
 }
 
-struct GifBits {
+// The codes' bits: GIF packs them least significant bit first, TIFF most significant first.
+struct LzwBits {
+    bool msb_first = false;
     std::vector<BYTE> out;
     DWORD acc = 0;
     int n = 0;
     void put(DWORD code, int bits) {
+        if (msb_first) {
+            acc = acc << bits | code;
+            n += bits;
+            while (n >= 8) {
+                out.push_back((BYTE)(acc >> (n - 8)));
+                n -= 8;
+            }
+            acc &= (1u << n) - 1;
+            return;
+        }
         acc |= code << n;
         n += bits;
         while (n >= 8) {
@@ -223,21 +235,24 @@ struct GifBits {
         }
     }
     void flush() {
-        if (n) out.push_back((BYTE)acc);
+        if (n) out.push_back((BYTE)(msb_first ? acc << (8 - n) : acc));
         n = 0;
         acc = 0;
     }
 };
 
-} // namespace
-
-std::vector<BYTE> kvgif_lzw(const std::vector<BYTE>& px, int min_bits, bool clears, bool end_code) {
+// The LZW codes of values below 2^min_bits, a clear code first with lead_clear and again when the
+// dictionary is full with clears: early is 1 where the width grows one code before the decoder's
+// next free code needs it (TIFF), 0 where it grows when the code does (GIF).
+std::vector<BYTE> lzw_codes(const std::vector<BYTE>& px, int min_bits, bool lead_clear, bool clears,
+                            bool end_code, bool msb_first, DWORD early) {
     const DWORD clear = 1u << min_bits, end = clear + 1, first = clear + 2;
     DWORD next = first;
     int bits = min_bits + 1;
     std::vector<WORD> dict((size_t)4096 * 256, 0); // (prefix, pixel) -> code + 1
-    GifBits b;
-    if (clears) b.put(clear, bits);
+    LzwBits b;
+    b.msb_first = msb_first;
+    if (lead_clear) b.put(clear, bits);
     if (px.empty()) {
         if (end_code) b.put(end, bits);
         b.flush();
@@ -255,7 +270,7 @@ std::vector<BYTE> kvgif_lzw(const std::vector<BYTE>& px, int min_bits, bool clea
         if (next < 4096) {
             slot = (WORD)(next + 1);
             ++next;
-            if (next - 1 == (1u << bits) && bits < 12) ++bits;
+            if (next - 1 == (1u << bits) - early && bits < 12) ++bits;
         } else if (clears) {
             b.put(clear, bits);
             std::fill(dict.begin(), dict.end(), 0);
@@ -268,11 +283,21 @@ std::vector<BYTE> kvgif_lzw(const std::vector<BYTE>& px, int min_bits, bool clea
     // The decoder adds an entry for this code too: its width may grow before the end code.
     if (next < 4096) {
         ++next;
-        if (next - 1 == (1u << bits) && bits < 12) ++bits;
+        if (next - 1 == (1u << bits) - early && bits < 12) ++bits;
     }
     if (end_code) b.put(end, bits);
     b.flush();
     return b.out;
+}
+
+} // namespace
+
+std::vector<BYTE> kvgif_lzw(const std::vector<BYTE>& px, int min_bits, bool clears, bool end_code) {
+    return lzw_codes(px, min_bits, clears, clears, end_code, false, 0);
+}
+
+std::vector<BYTE> kvtiff_lzw(const std::vector<BYTE>& bytes, bool clears) {
+    return lzw_codes(bytes, 8, true, clears, true, true, 1);
 }
 
 KvRec kvgif_write(const std::vector<KvGifFrame>& frames, const KvGifOptions& o) {

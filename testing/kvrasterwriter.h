@@ -82,3 +82,7 @@ KvRec kvgif_write(const std::vector<KvGifFrame>& frames, const KvGifOptions& o =
 // The LZW codes of pixels as GIF packs them (least significant bit first), without sub-blocks.
 std::vector<BYTE> kvgif_lzw(const std::vector<BYTE>& pixels, int min_bits, bool clears,
                             bool end_code);
+// The LZW codes of bytes as TIFF packs them (most significant bit first, the width growing one
+// code early): a clear code first and, with clears, again when the dictionary is full; the end
+// code last.
+std::vector<BYTE> kvtiff_lzw(const std::vector<BYTE>& bytes, bool clears = true);

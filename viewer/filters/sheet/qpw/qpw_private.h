@@ -5,10 +5,10 @@
 
 #include <qpwcommon.h>
 #include <so_vector.h>
+#include "qpw_chart.h"
 
 // Sizes.
 #define QPW_SHEETS 256
-#define QPW_GRAPHNAME 32  // a graph name: 31 bytes and its zero
 #define QPW_CHARTSTEP 128 // graphs the chart list grows by
 
 // The restart state, saved at every chunk boundary (27 bytes).
@@ -27,14 +27,6 @@ typedef struct tagQPWSAVE {
 } QPWSAVE;
 static_assert(sizeof(QPWSAVE) == 27, "the restart state is 27 bytes");
 
-// The section data (2726 bytes): the section type and what a graph section keeps of its graph.
-typedef struct tagQPWSECTION {
-    WORD chart;               // the graph the section shows
-    WORD type;                // SOSECT_SPREADSHEET or SOSECT_VECTOR
-    char name[QPW_GRAPHNAME]; // the graph's name
-    SOVECTORHEADER header;    // the drawing's header
-    BYTE rest[2726 - 4 - QPW_GRAPHNAME - SOVECTORHEADER_SIZE];
-} QPWSECTION;
 static_assert(sizeof(QPWSECTION) == 2726, "the section data is 2726 bytes");
 #pragma pack(pop)
 
@@ -59,13 +51,14 @@ typedef struct tagQPWSTATE {
     // numbers of a damaged file can repeat); index_first 0xFFFFFFFF for none.
     DWORD index_first;
     WORD index_last_col;
-    DWORD index_rows; // the rows up to the indexed sheet's last cell
+    DWORD index_rows;              // the rows up to the indexed sheet's last cell
     DWORD sheet_first[QPW_SHEETS]; // first cell record by sheet number
     WORD last_emit;                // the last column of the current chunk
     WORD chunk_first;              // the first column of the current chunk
-    HGLOBAL chart_handle; // the chart list: graph record positions
+    HGLOBAL chart_handle;          // the chart list: graph record positions
     DWORD* chart_list;
     WORD chart_capacity;
+    QPWCHARTWORK work; // the graph's records while its section is set up
 } QPWSTATE;
 
 // Releases the readers of the columns: the file's reader serves again.
@@ -80,7 +73,12 @@ bool qpw_index_current(const QPWSTATE* st);
 SHORT QPWENDSHEET(QPWSTATE* st, VWSOBLOCK* so);
 SHORT qpw_read_sheet(QPWSTATE* st, VWSOBLOCK* so);
 
-// Graphs (qpw_graph.cpp).
+// Graphs (qpw_graph.cpp, qpw_props.cpp).
+// The stored property block of a 730 record of len bytes at the reader: its body read up to the
+// 2,060 bytes of the body buffer, expanded, XORed with the default record and converted. Its
+// work (the LZW work area, the body, the records) is global memory of its own; when it cannot be
+// had the chart keeps what it has.
+void qpw_chart_properties(QPWSTATE* st, WORD len);
 void QPWADDCHART(QPWSTATE* st, DWORD pos);
 // The notebook scan's routine of a graph-name record: the chart list holds every graph but the
 // "<Active Graph>".

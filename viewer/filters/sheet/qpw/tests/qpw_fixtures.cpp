@@ -74,6 +74,42 @@ KvQpw qpw_sheet_number_twice() {
     return w;
 }
 
+std::vector<BYTE> qpw_noise(size_t n, unsigned seed) {
+    std::vector<BYTE> out(n);
+    DWORD x = seed * 2654435761u + 1;
+    for (BYTE& b : out) {
+        x = x * 1103515245u + 12345u;
+        b = (BYTE)(x >> 16);
+    }
+    return out;
+}
+
+std::vector<BYTE> qpw_props_difference(const std::string& title, DWORD series1_colour) {
+    // The default record: the titles' text empty at offset 8 of the block at 4, series 1's
+    // colour 0x00FF00 at offset 2 of its entry at 4454 + 15.
+    std::vector<BYTE> d(4695, 0);
+    for (size_t i = 0; i < title.size(); ++i) d[8 + i] = (BYTE)title[i];
+    DWORD x = series1_colour ^ 0x00FF00;
+    for (int i = 0; i < 4; ++i) d[4454 + 15 + 2 + i] = (BYTE)(x >> (8 * i));
+    return d;
+}
+
+KvQpw qpw_graphs() {
+    KvQpw w(0x1002);
+    w.graph("Revenue").series_count(2).graph_cells(703, 0, 1, 1, 4).graph_cells(705, 1, 2, 0, 0);
+    w.series_range(1, 1, 1, 4).series_legend("North").next_series();
+    w.series_range(2, 1, 2, 4).series_legend("South");
+    w.graph_settings(732, {5, 0});
+    w.chart_properties(qpw_props_difference("Revenue by region", 0x123456)).graph_end();
+    w.graph("Spread").series_range(0, 0, 2, 39).next_series().series_range(3, 10, 1, 5);
+    w.graph_end();
+    w.sheet(0).sheet_name("Data").extent(2, 4);
+    for (unsigned c = 0; c < 3; ++c)
+        for (unsigned r = 0; r < 5; ++r) w.integer(c, r, (int)(r * 10 + c));
+    w.end_sheet().end();
+    return w;
+}
+
 std::vector<KvFixture> ks89qpw2_fixtures() {
     std::vector<KvFixture> out;
     KvQpw book = qpw_notebook(), object = qpw_object(10);
@@ -110,6 +146,23 @@ std::vector<KvFixture> ks89qpw2_fixtures() {
     };
     for (const KvFixture& f : kvdamage_fixtures(out[2], object.rec(), object_rows))
         out.push_back(f);
+    // The graphs' records: a code above the next free one in the stored property block (its
+    // third code's bits all set), the block cut, a range record cut.
+    KvQpw graphs = qpw_graphs();
+    KvFixture g = {"graphs", 1420, graphs.data()};
+    out.push_back(g);
+    const std::vector<KvDamage<KvRec>> graph_rows = {
+        {"lzw_code_past_free", kvdamage_le16(graphs.mark("props"), 0xFFFF, 6)},
+        {"props_cut", kvdamage_cut(graphs.mark("props"), 9)},
+        {"range_cut", kvdamage_cut(graphs.mark("range"), 7)},
+    };
+    for (const KvFixture& f : kvdamage_fixtures(g, graphs.rec(), graph_rows)) out.push_back(f);
+    // A block coded without clears from bytes enough to fill the dictionary: its body is longer
+    // than the body buffer, which takes its first 2,060 bytes.
+    KvQpw full(0x1002);
+    full.graph("Full").chart_properties(qpw_noise(9000, 3), false).graph_end();
+    full.sheet(0).extent(0, 0).integer(0, 0, 1).end_sheet().end();
+    out.push_back({"graphs_lzw_full_dictionary", 1420, full.data()});
     return out;
 }
 

@@ -24,5 +24,15 @@ KvQpw qpw_empty_sheet();
 // Two sheets that carry the same sheet number, of two integers each.
 KvQpw qpw_sheet_number_twice();
 
+// Bytes of a fixed pseudo-random sequence, the same every run.
+std::vector<BYTE> qpw_noise(size_t n, unsigned seed);
+// The difference (XOR) from the default chart property record of a record whose first title is
+// the text and whose series 1 has the colour (red in the low byte).
+std::vector<BYTE> qpw_props_difference(const std::string& title, DWORD series1_colour);
+// Two graphs before a sheet of numbers: "Revenue" of two series (ranges, legends, the cell
+// ranges of its labels and legends, chart type 5 in its settings, a stored property block with
+// a title and a colour), and "Spread" of a range of 3 x 40 cells and one that runs backwards.
+KvQpw qpw_graphs();
+
 std::vector<KvFixture> ks89qpw2_fixtures();
 std::vector<KvFixture> ks89qpw2_crashers();
