@@ -18,7 +18,8 @@
 #define KVWORKS_WIN3 2
 #define KVWORKS_WIN4 3
 
-// Character block bits (byte 0) and paragraph block bits (byte 0).
+// A run's character properties and a paragraph's flags (the writer lays them out in the
+// property blocks).
 #define KVWORKS_BOLD 0x01
 #define KVWORKS_ITALIC 0x02
 #define KVWORKS_UNDERLINE 0x04
