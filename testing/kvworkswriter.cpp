@@ -18,7 +18,9 @@ namespace {
 //   70     4    position of the first paragraph property page
 //   82     2    paragraph property pages
 //   94     4    position of the font table, 98 2 its size in bytes (Windows versions)
-//   104    8    words: left margin, right margin, 0, page width (twips)
+//   100    12   words: top margin, bottom margin, left margin, right margin, page height, page
+//                width (twips); the filter reads the left and right margins and the width, Works
+//                readers all six (showing the right margin 0.2 in less)
 //   128    4    position of the object table, 132 2 its size (4 bytes an entry)
 //   156    16   version 3 margin block: word 1, word 0, dword position, dword 0, word size
 //   170    4    version 3: 0 (no move of the text's start)
@@ -126,7 +128,8 @@ KvRec kvworks_stream(const KvWorksFile& f) {
     r.pad_to(64).le32(chp_at).le16(0x8000u | (unsigned)(chp_pages.size() / 128));
     r.le32(pap_at).pad_to(82).le16((unsigned)(pap_pages.size() / 128));
     r.pad_to(94).le32(fonts_at).le16((unsigned)fonts.size());
-    r.pad_to(104).le16((unsigned)f.left).le16((unsigned)f.right).le16(0).le16((unsigned)f.width);
+    r.pad_to(100).le16((unsigned)f.top).le16((unsigned)f.bottom);
+    r.le16((unsigned)f.left).le16((unsigned)f.right).le16((unsigned)f.height).le16((unsigned)f.width);
     r.pad_to(128).le32(table.empty() ? 0 : table_at).le16((unsigned)(4 * table.size()));
     if (f.version == KVWORKS_WIN4) {
         r.pad_to(156).le16(1).le16(0).le32(block_at).le32(0).le16(4 + 46);

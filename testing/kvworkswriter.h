@@ -54,6 +54,7 @@ struct KvWorksFile {
     std::vector<std::string> fonts = {"Times New Roman", "Arial"}; // Windows versions
     std::vector<KvWorksObject> objects;
     int left = 1440, right = 1440, width = 12240; // twips
+    int top = 1440, bottom = 1440, height = 15840;
     int runs_per_page = 20; // fewer make more property pages
 };
 

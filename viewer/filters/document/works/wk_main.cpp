@@ -26,7 +26,8 @@ const VWIDENTRY k_ids[] = {
 //                footer's place)
 //   70     4    position of the first paragraph property page, 82 2 the pages
 //   94     4    position of the font table, 98 2 its size (Windows versions)
-//   104    8    versions 0-2: words left margin, right margin, (skipped), page width
+//   104    8    versions 0-2: words left margin, right margin, (skipped: the page height),
+//                page width (100 and 102, not read, hold the top and bottom margins)
 //   128    4    position of the object table, 132 2 its size (4-byte entries: an object's position)
 //   156    16   version 3: word (non-zero: margins from the block), word, dword block position,
 //                dword, word block size (46-byte entries after 4 bytes)
