@@ -88,6 +88,7 @@ KvRec kvworks_stream(const KvWorksFile& f) {
         }
         std::vector<BYTE> para;
         if (p.flags & KVWORKS_BULLET) para = {0, 0, 0, 0x0E, 1};
+        if (!p.block.empty()) para = p.block;
         pap.push_back({(DWORD)(WK_TEXT + text.size()), para});
     }
     DWORD eot = (DWORD)(WK_TEXT + text.size());

@@ -43,9 +43,11 @@ struct KvWorksRun {
     int height = 24;
 };
 // A paragraph: its runs, the last ending in byte 10 (the writer adds none), and its flags.
+// A paragraph block given as bytes stands in place of the one its flags make.
 struct KvWorksPara {
     std::vector<KvWorksRun> runs;
     unsigned flags = 0;
+    std::vector<BYTE> block;
 };
 
 struct KvWorksFile {

@@ -55,6 +55,16 @@ std::vector<KvFixture> ks89work_fixtures() {
              f[page + 4 + 4 * f[page + 127]] = 126;
              f[page + 126] = 200;
          }},
+        // The first paragraph entry's block starts at byte 123, says 200 bytes and holds an
+        // indent whose value the page's count byte would end.
+        {"para_block_past_page",
+         [](std::vector<BYTE>& f, const KvRec& r) {
+             size_t page = r.at("pap_pages");
+             f[page + 4 + 4 * f[page + 127]] = 123;
+             f[page + 123] = 200;
+             f[page + 124] = f[page + 125] = 0;
+             f[page + 126] = 0x12;
+         }},
         {"text_end_past_file", kvdamage_le32("eot", 0x7FFFFFF0)},
         {"cut_in_text", kvdamage_cut("text", 30)},
         {"cut_in_pages", kvdamage_cut("pap_pages", 60)},

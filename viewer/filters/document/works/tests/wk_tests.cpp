@@ -222,6 +222,42 @@ TEST(WkBullets, BulletedParagraphsStartWithBulletAndTab) {
     EXPECT_EQ(bullets, 300);
 }
 
+// A paragraph block's entries are walked by their ids' sizes to the bullet; an id of unknown size
+// or a value cut by the block's end ends the walk. libwps's wps2raw makes the same paragraphs
+// list items, centred and indented where the entries say so.
+TEST(WkBullets, ParagraphBlockEntries) {
+    const struct {
+        const char* name;
+        std::vector<BYTE> block;
+        bool bullet;
+        const char* theirs; // in wps2raw's paragraph, or ""
+    } cases[] = {
+        {"bullet_alone", {0, 0, 0, 0x0E, 1}, true, ""},
+        {"after_alignment_and_indent", {0, 0, 0, 0x05, 1, 0x12, 0x00, 0x04, 0x0E, 1}, true,
+         "fo:text-align: center"},
+        {"bullet_0", {0, 0, 0, 0x0E, 0}, false, ""},
+        {"after_id_0", {0, 0, 0, 0x00, 0x0E, 1}, false, ""},
+        {"after_unknown_id", {0, 0, 0, 0x40, 1, 0x0E, 1}, false, ""},
+        {"value_cut", {0, 0, 0, 0x12, 0x00}, false, ""},
+        {"indent_then_bullet", {0, 0, 0, 0x11, 0x00, 0x04, 0x0E, 2}, true,
+         "fo:margin-right: 0.7111in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvWorksFile f;
+        f.paras.push_back({{{"first\r\n"}}, 0, {}});
+        f.paras.push_back({{{"second\r\n"}}, 0, c.block});
+        std::vector<BYTE> bytes = kvworks_stream(f).data();
+        std::string got = sotrace_compact(wk_trace(bytes, WK_WIN3_ID).calls, SO_PUTMARGINS);
+        EXPECT_EQ(got.find("{charx 149 1}{specialcharx 1 1}second") != std::string::npos, c.bullet)
+            << got;
+        if (!kvtool_have("wps2raw")) continue;
+        std::string raw = kvtool_run_on("wkoracle", "wps2raw", bytes, "PARA.WPS");
+        EXPECT_EQ(raw.find("openListElement(") != std::string::npos, c.bullet) << raw;
+        if (*c.theirs) EXPECT_NE(raw.find(c.theirs), std::string::npos) << raw;
+    }
+}
+
 TEST(WkObjects, ThreeKindsAndEntriesPastTheStream) {
     auto objects = [](const KvFixture& f) {
         std::vector<std::vector<BYTE>> out;
@@ -374,6 +410,18 @@ TEST(WkOracle, Wps2textPrintsTheTextKvxviewShows) {
             EXPECT_EQ(kvtextdoc_blanks(ours), kvtextdoc_blanks(theirs));
         }
     }
+}
+
+// Version 3's character 15 is nothing to libwps either: wps2text and kvxview --text show the
+// letters around it and nothing between them.
+TEST(WkOracle, Version3Character15ShowsNothing) {
+    if (!kvtool_have("wps2text")) GTEST_SKIP() << "wps2text (libwps-tools) is not installed";
+    KvWorksFile f;
+    f.version = KVWORKS_WIN4;
+    f.paras.push_back({{{"a\x0F" "b\r\n"}}});
+    std::vector<BYTE> bytes = kvworks_compound(f);
+    EXPECT_EQ(kvtextdoc_blanks(kvtool_run_on("wkoracle", "wps2text", bytes, "C15.WPS")), "ab");
+    EXPECT_EQ(kvtextdoc_blanks(kvxview_text(bytes, "C15.WPS")), "ab");
 }
 
 // The attributes libwps's wps2raw gives each run of text: "b" bold, "i" italic, "u" underlined,
