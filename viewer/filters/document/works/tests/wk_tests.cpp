@@ -424,6 +424,18 @@ TEST(WkOracle, Version3Character15ShowsNothing) {
     EXPECT_EQ(kvtextdoc_blanks(kvxview_text(bytes, "C15.WPS")), "ab");
 }
 
+// A DOS document's upper half is code page 850 to libwps and to kvxview alike.
+TEST(WkOracle, DosUpperHalfIsCodePage850) {
+    if (!kvtool_have("wps2text")) GTEST_SKIP() << "wps2text (libwps-tools) is not installed";
+    KvWorksFile f;
+    f.version = KVWORKS_DOS;
+    f.paras.push_back({{{"caf\x82 \x9C \xE1 \xA5\r\n"}}});
+    std::vector<BYTE> bytes = kvworks_stream(f).data();
+    std::string want = "caf\xC3\xA9 \xC2\xA3 \xC3\x9F \xC3\x91";
+    EXPECT_EQ(kvtextdoc_blanks(kvtool_run_on("wkoracle", "wps2text", bytes, "DOS.WPS")), want);
+    EXPECT_EQ(kvtextdoc_blanks(kvxview_text(bytes, "DOS.WPS")), want);
+}
+
 // The attributes libwps's wps2raw gives each run of text: "b" bold, "i" italic, "u" underlined,
 // "s" struck out, then the size in points and the font's name.
 std::vector<std::string> wps2raw_runs(const std::string& raw) {
