@@ -18,7 +18,8 @@
 #define KVWORKS_WIN3 2
 #define KVWORKS_WIN4 3
 
-// Character block bits (byte 0) and paragraph block bits (byte 0).
+// A run's character properties and a paragraph's flags (the writer lays them out in the
+// property blocks).
 #define KVWORKS_BOLD 0x01
 #define KVWORKS_ITALIC 0x02
 #define KVWORKS_UNDERLINE 0x04
@@ -42,9 +43,11 @@ struct KvWorksRun {
     int height = 24;
 };
 // A paragraph: its runs, the last ending in byte 10 (the writer adds none), and its flags.
+// A paragraph block given as bytes stands in place of the one its flags make.
 struct KvWorksPara {
     std::vector<KvWorksRun> runs;
     unsigned flags = 0;
+    std::vector<BYTE> block;
 };
 
 struct KvWorksFile {
@@ -53,6 +56,7 @@ struct KvWorksFile {
     std::vector<std::string> fonts = {"Times New Roman", "Arial"}; // Windows versions
     std::vector<KvWorksObject> objects;
     int left = 1440, right = 1440, width = 12240; // twips
+    int top = 1440, bottom = 1440, height = 15840;
     int runs_per_page = 20; // fewer make more property pages
 };
 

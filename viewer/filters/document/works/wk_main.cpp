@@ -20,10 +20,14 @@ const VWIDENTRY k_ids[] = {
 //   0      2    0xFE06 marks version 3 (ids 1093 and 1105 only)
 //   34     4    file position of the text
 //   38     4    the end of the text plus 2
-//   64     4    position of the first character property page, 68 2 the pages
+//   42     4    not read: Works readers take the text and the zones after it to end here
+//   64     4    position of the first character property page, 68 2 the pages in bits 0-14
+//                (bit 15 is set, since Works readers take a word here below 0x7FFF as a
+//                footer's place)
 //   70     4    position of the first paragraph property page, 82 2 the pages
 //   94     4    position of the font table, 98 2 its size (Windows versions)
-//   104    8    versions 0-2: words left margin, right margin, (skipped), page width
+//   104    8    versions 0-2: words left margin, right margin, (skipped: the page height),
+//                page width (100 and 102, not read, hold the top and bottom margins)
 //   128    4    position of the object table, 132 2 its size (4-byte entries: an object's position)
 //   156    16   version 3: word (non-zero: margins from the block), word, dword block position,
 //                dword, word block size (46-byte entries after 4 bytes)
@@ -89,7 +93,7 @@ SHORT wk_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) {
     st->text = text;
     st->eot = end;
     st->chp_at = kv_get32(h + 64);
-    st->chp_pages = kv_get16(h + 68);
+    st->chp_pages = (WORD)(kv_get16(h + 68) & 0x7FFF);
     st->pap_at = kv_get32(h + 70);
     st->pap_pages = kv_get16(h + 82);
     st->fonts_at = kv_get32(h + 94);

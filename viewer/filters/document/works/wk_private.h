@@ -8,7 +8,7 @@
 
 #define WK_PAGE 128
 #define WK_BLOCK 128   // text is read in blocks of 128 bytes
-#define WK_RUNMAX 20   // 6-byte entries that fit a property page between its start and its count
+#define WK_RUNMAX 24   // entries (an end and an offset byte) that fit a property page before its count
 #define WK_NAMEMAX 30  // name bytes of a font-table entry that are used
 #define WK_PAGEMAX 4096
 
@@ -19,7 +19,12 @@
 #define WK_WIN3 2
 #define WK_WIN4 3
 
-// Character block bits (byte 0) and paragraph block bits (byte 0).
+// Character block bits (byte 0 of the block; underline is a byte of its own).
+#define WKF_BOLD 0x01
+#define WKF_ITALIC 0x02
+#define WKF_STRIKE 0x04
+#define WKF_SPECIAL 0x20
+// The character properties in force, and the paragraph flags in force.
 #define WKC_BOLD 0x01
 #define WKC_ITALIC 0x02
 #define WKC_UNDERLINE 0x04

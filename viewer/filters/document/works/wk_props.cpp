@@ -2,12 +2,15 @@
 // read from the 128-byte pages, and the character properties it gives, emitted where they change.
 //   page offset size meaning
 //   0           4    first position the page covers
-//   4 + 6i      4    end position of entry i (the position after its last character)
-//   8 + 6i      2    offset of its block from byte 4, 0xFFFF none
-//   127         1    entries in the page (at most 20 are read)
-//   block: a count byte, then the bytes, read only inside the page
-//   character block: 0 bits (WKC_), 1 font id, 2 height in half points (0 keeps 24)
-//   paragraph block: 0 flags (WKP_)
+//   4 + 4i      4    end position of entry i (the position after its last character)
+//   4 + 4n + i  1    offset of entry i's block from the page's start, 0 none
+//   127         1    n, the entries in the page (at most 24 fit and are read)
+//   block: a count byte, then the bytes, read only inside the page (before byte 127)
+//   character block: 0 bits (WKF_), 1 (not read), 2 font id, 3 underline when not 0, 4 height
+//     in half points (0 keeps 24)
+//   paragraph block: 0-2 (not read), then entries of an id byte and its value up to an id 0 or
+//     the block's end: 0x0E the bullet (1 byte, not 0: bulleted); 1-byte values for 0x05, 0x07,
+//     0x08, 0x0A-0x0D, 2-byte values for 0x11-0x17; any other id ends the entries
 #include <cstring>
 #include "wk_private.h"
 
@@ -28,16 +31,30 @@ BOOL wk_page(WKSTATE* st, DWORD first, WORD pages, WORD page) {
     return TRUE;
 }
 
-// The block of entry i of the page in the state: up to 3 bytes copied into out, the rest 0.
-void wk_block(const WKSTATE* st, BYTE i, BYTE out[3]) {
-    memset(out, 0, 3);
-    WORD prop = kv_get16(st->page + 8 + 6 * i);
-    if (prop == 0xFFFF || prop > WK_PAGE - 6) return;
-    WORD at = (WORD)(4 + prop);
+// The block of entry i of the n in the page in the state: its bytes (at most the page holds
+// before its count byte) and their number; 0 when the entry has none.
+WORD wk_block(const WKSTATE* st, BYTE n, BYTE i, const BYTE** bytes) {
+    BYTE at = st->page[4 + 4 * n + i];
+    if (at == 0 || at >= WK_PAGE - 1) return 0;
     WORD cch = st->page[at];
     WORD room = (WORD)(WK_PAGE - 1 - (at + 1));
-    if (cch > room) cch = room;
-    for (WORD k = 0; k < cch && k < 3; ++k) out[k] = st->page[at + 1 + k];
+    *bytes = st->page + at + 1;
+    return cch > room ? room : cch;
+}
+
+// The bullet flag of a paragraph block: its entries from byte 3, each an id and a value of the
+// size the id has, up to an id 0 or one of unknown size.
+BYTE wk_para_flags(const BYTE* b, WORD cch) {
+    for (WORD at = 3; at < cch;) {
+        BYTE id = b[at];
+        WORD size = id == 0x05 || id == 0x07 || id == 0x08 || (id >= 0x0A && id <= 0x0E) ? 1
+                    : id >= 0x11 && id <= 0x17                                           ? 2
+                                                                                         : 0;
+        if (size == 0 || cch - at - 1 < size) break;
+        if (id == 0x0E && b[at + 1]) return WKP_BULLET;
+        at = (WORD)(at + 1 + size);
+    }
+    return 0;
 }
 
 } // namespace
@@ -54,14 +71,15 @@ BOOL wk_find_entry(WKSTATE* st, BOOL para, DWORD pos) {
     WORD pages = para ? st->pap_pages : st->chp_pages;
     BOOL found = FALSE;
     DWORD end = st->eot;
-    BYTE b[3] = {0, 0, 0};
+    const BYTE* b = nullptr;
+    WORD cch = 0;
     for (WORD steps = 0; !found && steps < WK_PAGEMAX && wk_page(st, first, pages, page);
          ++steps) {
         BYTE count = st->page[127] > WK_RUNMAX ? WK_RUNMAX : st->page[127];
         for (BYTE i = index; i < count; ++i) {
-            DWORD lim = kv_get32(st->page + 4 + 6 * i);
+            DWORD lim = kv_get32(st->page + 4 + 4 * i);
             if (lim <= pos) continue;
-            wk_block(st, i, b);
+            cch = wk_block(st, count, i, &b);
             index = i;
             end = lim;
             found = TRUE;
@@ -76,14 +94,18 @@ BOOL wk_find_entry(WKSTATE* st, BOOL para, DWORD pos) {
         s->pap_page = page;
         s->pap_index = index;
         s->pap_end = end;
-        s->para = b[0];
+        s->para = cch ? wk_para_flags(b, cch) : 0;
     } else {
         s->chp_page = page;
         s->chp_index = index;
         s->chp_end = end;
-        s->attrs = b[0];
-        s->font = b[1];
-        s->height = b[2] ? b[2] : 24;
+        BYTE bits = cch > 0 ? b[0] : 0;
+        s->attrs = (BYTE)((bits & WKF_BOLD ? WKC_BOLD : 0) | (bits & WKF_ITALIC ? WKC_ITALIC : 0) |
+                          (bits & WKF_STRIKE ? WKC_STRIKE : 0) |
+                          (bits & WKF_SPECIAL ? WKC_SPECIAL : 0) |
+                          (cch > 3 && b[3] ? WKC_UNDERLINE : 0));
+        s->font = cch > 2 ? b[2] : 0;
+        s->height = cch > 4 && b[4] ? b[4] : 24;
     }
     return found;
 }

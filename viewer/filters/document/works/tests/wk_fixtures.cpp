@@ -48,7 +48,23 @@ std::vector<KvFixture> ks89work_fixtures() {
     // Damaged copies.
     const std::vector<KvDamage<KvRec>> rows = {
         {"runs_past_page", kvdamage_u8("chp_pages", 255, 127)},
-        {"block_past_page", kvdamage_u8("chp_pages", 121, 8)},
+        // The first entry's block starts at byte 126 and its count says 200 bytes.
+        {"block_past_page",
+         [](std::vector<BYTE>& f, const KvRec& r) {
+             size_t page = r.at("chp_pages");
+             f[page + 4 + 4 * f[page + 127]] = 126;
+             f[page + 126] = 200;
+         }},
+        // The first paragraph entry's block starts at byte 123, says 200 bytes and holds an
+        // indent whose value the page's count byte would end.
+        {"para_block_past_page",
+         [](std::vector<BYTE>& f, const KvRec& r) {
+             size_t page = r.at("pap_pages");
+             f[page + 4 + 4 * f[page + 127]] = 123;
+             f[page + 123] = 200;
+             f[page + 124] = f[page + 125] = 0;
+             f[page + 126] = 0x12;
+         }},
         {"text_end_past_file", kvdamage_le32("eot", 0x7FFFFFF0)},
         {"cut_in_text", kvdamage_cut("text", 30)},
         {"cut_in_pages", kvdamage_cut("pap_pages", 60)},
@@ -58,13 +74,13 @@ std::vector<KvFixture> ks89work_fixtures() {
         {"chp_pages_in_header",
          [](std::vector<BYTE>& f, const KvRec& r) {
              kvrec_store(&f[64], 0, 4, false);
-             kvrec_store(&f[68], 2, 2, false);
+             kvrec_store(&f[68], 0x8002, 2, false);
              kvrec_store(&f[4], (DWORD)r.at("chp_pages"), 4, false);
-             kvrec_store(&f[8], 116, 2, false);
-             f[120] = 3;
+             f[8] = 120;
+             f[120] = 5;
              f[121] = KVWORKS_BOLD;
-             f[122] = 0;
-             f[123] = 30;
+             f[122] = f[123] = f[124] = 0;
+             f[125] = 30;
              f[127] = 1;
          }},
     };

@@ -2,6 +2,7 @@
 // "MN0"), the font tables, the characters of each version and the code page 850 table, bullets,
 // objects, damaged input, the restart check, and the engine's picture of the letter.
 #include <gtest/gtest.h>
+#include <sstream>
 #include <chdoc.h>
 #include <kvgolden.h>
 #include <kvhosttool.h>
@@ -221,6 +222,42 @@ TEST(WkBullets, BulletedParagraphsStartWithBulletAndTab) {
     EXPECT_EQ(bullets, 300);
 }
 
+// A paragraph block's entries are walked by their ids' sizes to the bullet; an id of unknown size
+// or a value cut by the block's end ends the walk. libwps's wps2raw makes the same paragraphs
+// list items, centred and indented where the entries say so.
+TEST(WkBullets, ParagraphBlockEntries) {
+    const struct {
+        const char* name;
+        std::vector<BYTE> block;
+        bool bullet;
+        const char* theirs; // in wps2raw's paragraph, or ""
+    } cases[] = {
+        {"bullet_alone", {0, 0, 0, 0x0E, 1}, true, ""},
+        {"after_alignment_and_indent", {0, 0, 0, 0x05, 1, 0x12, 0x00, 0x04, 0x0E, 1}, true,
+         "fo:text-align: center"},
+        {"bullet_0", {0, 0, 0, 0x0E, 0}, false, ""},
+        {"after_id_0", {0, 0, 0, 0x00, 0x0E, 1}, false, ""},
+        {"after_unknown_id", {0, 0, 0, 0x40, 1, 0x0E, 1}, false, ""},
+        {"value_cut", {0, 0, 0, 0x12, 0x00}, false, ""},
+        {"indent_then_bullet", {0, 0, 0, 0x11, 0x00, 0x04, 0x0E, 2}, true,
+         "fo:margin-right: 0.7111in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvWorksFile f;
+        f.paras.push_back({{{"first\r\n"}}, 0, {}});
+        f.paras.push_back({{{"second\r\n"}}, 0, c.block});
+        std::vector<BYTE> bytes = kvworks_stream(f).data();
+        std::string got = sotrace_compact(wk_trace(bytes, WK_WIN3_ID).calls, SO_PUTMARGINS);
+        EXPECT_EQ(got.find("{charx 149 1}{specialcharx 1 1}second") != std::string::npos, c.bullet)
+            << got;
+        if (!kvtool_have("wps2raw")) continue;
+        std::string raw = kvtool_run_on("wkoracle", "wps2raw", bytes, "PARA.WPS");
+        EXPECT_EQ(raw.find("openListElement(") != std::string::npos, c.bullet) << raw;
+        if (*c.theirs) EXPECT_NE(raw.find(c.theirs), std::string::npos) << raw;
+    }
+}
+
 TEST(WkObjects, ThreeKindsAndEntriesPastTheStream) {
     auto objects = [](const KvFixture& f) {
         std::vector<std::vector<BYTE>> out;
@@ -324,6 +361,152 @@ TEST(WkTools, KvxidNamesAndKvxviewShowsTheText) {
                   0);
         EXPECT_EQ(kvtextdoc_blanks(text), want);
     }
+}
+
+// What kvxview --text shows of a file written under the given name.
+std::string kvxview_text(const std::vector<BYTE>& bytes, const std::string& name) {
+    std::string dir = kvtool_dir("wkview");
+    kvtool_write(dir + "/" + name, bytes);
+    std::string text;
+    std::string env = "W16_ROOT=" + kvtool_quote(dir + "/root") + " ";
+    if (kvtool_run(env + kvtool_quote(w16test_bin("kvxview")) + " --text " +
+                       kvtool_quote(dir + "/" + name),
+                   &text) != 0)
+        return "failed";
+    return text;
+}
+
+// Text without its blanks, and without the bullet and tab that start each bulleted paragraph.
+std::string unbulleted_words(const std::string& s) {
+    std::string out;
+    const std::string bullet = "\xE2\x80\xA2\t";
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, bullet.size(), bullet) == 0) {
+            i += bullet.size() - 1;
+            continue;
+        }
+        if (s[i] != ' ' && s[i] != '\t' && s[i] != '\n' && s[i] != '\r') out += s[i];
+    }
+    return out;
+}
+
+// libwps's wps2text reads every Works fixture with the text kvxview --text shows, blanks made
+// one. Bulleted paragraphs are list items to it, printed without a line between them and
+// without their bullets: those are held to the same characters, blanks and bullets aside.
+TEST(WkOracle, Wps2textPrintsTheTextKvxviewShows) {
+    if (!kvtool_have("wps2text")) GTEST_SKIP() << "wps2text (libwps-tools) is not installed";
+    for (const char* name :
+         {"dos", "win1", "win3", "win4_compound", "objects", "objects_compound", "bullets"}) {
+        SCOPED_TRACE(name);
+        const KvFixture& f = fixture(name);
+        std::string theirs = kvtool_run_on("wkoracle", "wps2text", f.bytes, "DOC.WPS");
+        std::string ours = kvxview_text(f.bytes, "DOC.WPS");
+        ASSERT_NE(theirs, "failed");
+        ASSERT_NE(ours, "failed");
+        if (std::string(name) == "bullets") {
+            EXPECT_EQ(unbulleted_words(ours), unbulleted_words(theirs));
+            EXPECT_NE(ours, theirs) << "kvxview shows the bullets";
+        } else {
+            EXPECT_EQ(kvtextdoc_blanks(ours), kvtextdoc_blanks(theirs));
+        }
+    }
+}
+
+// Version 3's character 15 is nothing to libwps either: wps2text and kvxview --text show the
+// letters around it and nothing between them.
+TEST(WkOracle, Version3Character15ShowsNothing) {
+    if (!kvtool_have("wps2text")) GTEST_SKIP() << "wps2text (libwps-tools) is not installed";
+    KvWorksFile f;
+    f.version = KVWORKS_WIN4;
+    f.paras.push_back({{{"a\x0F" "b\r\n"}}});
+    std::vector<BYTE> bytes = kvworks_compound(f);
+    EXPECT_EQ(kvtextdoc_blanks(kvtool_run_on("wkoracle", "wps2text", bytes, "C15.WPS")), "ab");
+    EXPECT_EQ(kvtextdoc_blanks(kvxview_text(bytes, "C15.WPS")), "ab");
+}
+
+// A DOS document's upper half is code page 850 to libwps and to kvxview alike.
+TEST(WkOracle, DosUpperHalfIsCodePage850) {
+    if (!kvtool_have("wps2text")) GTEST_SKIP() << "wps2text (libwps-tools) is not installed";
+    KvWorksFile f;
+    f.version = KVWORKS_DOS;
+    f.paras.push_back({{{"caf\x82 \x9C \xE1 \xA5\r\n"}}});
+    std::vector<BYTE> bytes = kvworks_stream(f).data();
+    std::string want = "caf\xC3\xA9 \xC2\xA3 \xC3\x9F \xC3\x91";
+    EXPECT_EQ(kvtextdoc_blanks(kvtool_run_on("wkoracle", "wps2text", bytes, "DOS.WPS")), want);
+    EXPECT_EQ(kvtextdoc_blanks(kvxview_text(bytes, "DOS.WPS")), want);
+}
+
+// The attributes libwps's wps2raw gives each run of text: "b" bold, "i" italic, "u" underlined,
+// "s" struck out, then the size in points and the font's name.
+std::vector<std::string> wps2raw_runs(const std::string& raw) {
+    std::vector<std::string> out;
+    std::string span;
+    std::istringstream in(raw);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("openSpan(") != std::string::npos) span = line;
+        size_t at = line.find("insertText(text: ");
+        if (at == std::string::npos) continue;
+        std::string text = line.substr(at + 17, line.rfind(')') - at - 17);
+        std::string a;
+        if (span.find("font-weight: bold") != std::string::npos) a += "b";
+        if (span.find("font-style: italic") != std::string::npos) a += "i";
+        if (span.find("text-underline-type: single") != std::string::npos) a += "u";
+        if (span.find("text-line-through-type: single") != std::string::npos) a += "s";
+        size_t size = span.find("font-size: ");
+        if (size != std::string::npos) a += " " + span.substr(size + 11, span.find('.', size) - size - 11);
+        size_t font = span.find("style:font-name: ");
+        if (font != std::string::npos)
+            a += " " + span.substr(font + 17, span.find_first_of(",)", font) - font - 17);
+        out.push_back(text + ":" + a);
+    }
+    return out;
+}
+
+// wps2raw shows bold, italic, underline and strike-out, the height and the font where the
+// writer put them, in a Works for Windows file, the same as "MN0" of a compound file, and a DOS
+// file (whose font ids name the DOS font table, which libwps does not share); and the bulleted
+// paragraphs as list items.
+TEST(WkOracle, Wps2rawShowsTheCharacterProperties) {
+    if (!kvtool_have("wps2raw")) GTEST_SKIP() << "wps2raw (libwps-tools) is not installed";
+    KvWorksFile f;
+    f.fonts = {"Times New Roman", "Arial"};
+    f.paras.push_back({{{"plain ", 0, 0, 24},
+                        {"bold", KVWORKS_BOLD, 0, 24},
+                        {" then ", 0, 1, 20},
+                        {"italic", KVWORKS_ITALIC, 1, 20},
+                        {" and ", 0, 0, 24},
+                        {"under", KVWORKS_UNDERLINE, 0, 28},
+                        {" or ", 0, 0, 24},
+                        {"struck", KVWORKS_STRIKE, 0, 24},
+                        {" and ", 0, 0, 24},
+                        {"all\r\n", KVWORKS_BOLD | KVWORKS_ITALIC | KVWORKS_UNDERLINE, 1, 32}},
+                       0});
+    const std::vector<std::string> want = {"plain : 12 Times New Roman", "bold:b 12 Times New Roman",
+                                           " then : 10 Arial",           "italic:i 10 Arial",
+                                           " and : 12 Times New Roman",  "under:u 14 Times New Roman",
+                                           " or : 12 Times New Roman",   "struck:s 12 Times New Roman",
+                                           " and : 12 Times New Roman",  "all:biu 16 Arial"};
+    auto attrs_only = [](std::vector<std::string> runs) {
+        for (std::string& r : runs) r = r.substr(0, r.find(' ', r.find(':')));
+        return runs;
+    };
+    for (int version : {KVWORKS_DOS, KVWORKS_WIN3, KVWORKS_WIN4}) {
+        SCOPED_TRACE(version);
+        f.version = version;
+        std::vector<BYTE> bytes =
+            version == KVWORKS_WIN4 ? kvworks_compound(f) : kvworks_stream(f).data();
+        std::string raw = kvtool_run_on("wkoracle", "wps2raw", bytes, "RUNS.WPS");
+        ASSERT_NE(raw, "failed");
+        std::vector<std::string> runs = wps2raw_runs(raw);
+        if (version == KVWORKS_DOS) EXPECT_EQ(attrs_only(runs), attrs_only(want));
+        else EXPECT_EQ(runs, want);
+    }
+    std::string raw = kvtool_run_on("wkoracle", "wps2raw", fixture("bullets").bytes, "LIST.WPS");
+    int items = 0;
+    for (size_t p = raw.find("openListElement("); p != std::string::npos;
+         p = raw.find("openListElement(", p + 1))
+        ++items;
+    EXPECT_EQ(items, 300) << "three paragraphs of four are bulleted";
 }
 
 // The letter drawn by the engine, compared with its reviewed golden PNG.
