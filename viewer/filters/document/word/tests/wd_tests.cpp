@@ -465,6 +465,73 @@ TEST(WdOracle, SofficeReadsTheWinWord2Text) {
     EXPECT_EQ(bare(text_of(f)), bare(theirs));
 }
 
+// What kvxview --text shows of a file written under the given name.
+std::string kvxview_text(const KvBytes& bytes, const std::string& name) {
+    std::string dir = kvtool_dir("wdkvxview");
+    std::string path = dir + "/" + name;
+    kvtool_write(path, bytes);
+    std::string text;
+    std::string env = "W16_ROOT=" + kvtool_quote(dir + "/root") + " ";
+    if (kvtool_run(env + kvtool_quote(w16test_bin("kvxview")) + " --text " + kvtool_quote(path),
+                   &text) != 0)
+        return "failed";
+    return text;
+}
+
+// libmwaw reads the Macintosh files as Mac Word writes them: the text kvxview shows is the text
+// mwaw2text prints, in both versions, at base 0 and behind the 128-byte header (which libmwaw
+// does not take off, so it is given the document behind it).
+TEST(WdOracle, Mwaw2textReadsTheMacText) {
+    if (!have("mwaw2text")) GTEST_SKIP() << "mwaw2text (libmwaw-tools) is not installed";
+    KvWordDoc complex = wd_memo(KVWORD_MAC5);
+    complex.pieces = 9;
+    const KvFixture complex_f{"mac5_complex", WD_MAC5_ID, kvword_file(complex).data()};
+    for (const KvFixture* f : {&fixture("macword5_memo"), &fixture("macword4_header"),
+                               &complex_f}) {
+        SCOPED_TRACE(f->name);
+        KvBytes doc = f->bytes;
+        if (doc.size() > 128 && kv_get16be(doc.data()) != 0xFE37)
+            doc.erase(doc.begin(), doc.begin() + 128);
+        std::string theirs = kvtool_run_on("wdmwaw", "mwaw2text", doc, "MEMO");
+        ASSERT_NE(theirs, "failed");
+        std::string ours = kvxview_text(f->bytes, "MEMO.DOC");
+        ASSERT_NE(ours, "failed");
+        EXPECT_EQ(kvtextdoc_blanks(ours), kvtextdoc_blanks(theirs));
+        EXPECT_NE(ours.find("Sample letter"), std::string::npos) << ours;
+    }
+}
+
+// A run chooses its font by the number the font table's entry carries, and libmwaw names the
+// same font for it. The images put the number where both readings find it: this filter takes
+// the font at bytes 1-2 and the size at byte 3, libmwaw at bytes 2-3 and byte 4.
+TEST(WdOracle, Mwaw2rawNamesTheFontsTheRunsChoose) {
+    if (!have("mwaw2raw")) GTEST_SKIP() << "mwaw2raw (libmwaw-tools) is not installed";
+    KvWordDoc d = one_para({{"first ", {0, 0x15, 0x15, 0x15, 0x15}},
+                            {"second\r", {0, 0x16, 0x16, 0x16, 0x16}}},
+                           {}, KVWORD_MAC5);
+    d.fonts = {{"Quuxtype", 0x1616}, {"Zapfish", 0x1515}, {"Unused", 0x1717}};
+    KvBytes file = kvword_file(d).data();
+    std::string raw = kvtool_run_on("wdmwawraw", "mwaw2raw", file, "FONTS");
+    ASSERT_NE(raw, "failed");
+    std::vector<std::string> theirs;
+    for (size_t at = raw.find("style:font-name: "); at != std::string::npos;
+         at = raw.find("style:font-name: ", at + 1)) {
+        size_t from = at + 17, to = raw.find_first_of(",)", from);
+        theirs.push_back(raw.substr(from, to - from));
+    }
+    SoFileTrace t = wd_trace(file, WD_MAC5_ID);
+    EXPECT_EQ(fonts_of(t), "5654/1:Quuxtype;5397/1:Zapfish;5911/1:Unused;");
+    std::vector<std::string> ours;
+    for (const SoCall& c : t.calls) {
+        if (c.mark != SOMARK_CALL || c.id != SO_PUTCHARFONTBYID) continue;
+        std::string name = c.num(0) == 0x1515 ? "Zapfish" : c.num(0) == 0x1616 ? "Quuxtype" : "?";
+        if (ours.empty() || ours.back() != name) ours.push_back(name);
+    }
+    theirs.erase(std::unique(theirs.begin(), theirs.end()), theirs.end());
+    EXPECT_EQ(theirs, (std::vector<std::string>{"Zapfish", "Quuxtype"})) << raw;
+    EXPECT_EQ(ours, theirs);
+}
+
 // kvxid gives the writer's files the ids this filter reads, with their names.
 TEST(WdIdentify, KvxidNamesTheWritersFiles) {
     const struct {
