@@ -95,6 +95,8 @@ BOOL wd_walk_pieces(WDSTATE* st) {
 void wd_release(WDSTATE* st) {
     vw_global_release(st->style_h, &st->style_alloc);
     st->styles = nullptr;
+    vw_global_release(st->perm_h, &st->perm_alloc);
+    st->perm = nullptr;
     if (st->r) VWIOBUFCLOSE(st->r);
     st->r = nullptr;
 }

@@ -147,6 +147,12 @@ typedef struct tagWDSTATE {
     HGLOBAL style_h;
     BOOL style_alloc;
     WDSTYLE* styles;
+    // The style permutation of a complex document (modifier 3): style index i becomes the style
+    // code perm[i], for i below perm_count; a block of style count + 2 bytes.
+    HGLOBAL perm_h;
+    BOOL perm_alloc;
+    BYTE* perm;
+    WORD perm_count;
     BYTE group[WD_GROUPMAX];
     // Reading.
     WORD wpiece;       // current entry of the window

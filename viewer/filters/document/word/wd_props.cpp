@@ -136,6 +136,14 @@ void wd_row_def(WDSTATE* st, WDROW* row, const BYTE* p, DWORD len) {
     }
 }
 
+// A paragraph style taken: its character and paragraph properties replace the current ones.
+void wd_take_style(WDCTX* ctx, const WDSTYLE* s) {
+    if (!s) return;
+    *ctx->chp = s->chp;
+    *ctx->pap = s->pap;
+    ctx->style_chp = &s->chp;
+}
+
 // The built-in defaults of a built-in style code.
 void wd_builtin(BYTE code, WDCHP* c, WDPAP* p) {
     auto tab = [p](SHORT pos, BYTE kind) {
@@ -347,13 +355,14 @@ void wd_apply(WDCTX* ctx, const BYTE* p, DWORD len) {
         BYTE bm = wd_mirror(st, b);
         const WDCHP* sc = ctx->style_chp;
         switch (code) {
-        case 2: {
-            const WDSTYLE* s = wd_style(st, wd_style_index(st, b));
-            if (s) {
-                *chp = s->chp;
-                *pap = s->pap;
-                ctx->style_chp = &s->chp;
-            }
+        case 2: wd_take_style(ctx, wd_style(st, wd_style_index(st, b))); break;
+        case 3: {
+            // Style permutation: the paragraph's style i takes the style of code byte i.
+            if (!st->perm) break;
+            st->perm_count = (WORD)(n < st->cstd ? n : st->cstd);
+            memcpy(st->perm, o, st->perm_count);
+            if (pap->style < st->perm_count)
+                wd_take_style(ctx, wd_style(st, wd_style_index(st, st->perm[pap->style])));
             break;
         }
         case 5: pap->align = b; break;
@@ -540,6 +549,10 @@ BOOL wd_load_styles(WDSTATE* st) {
         return FALSE;
     memset(st->styles, 0, (DWORD)n * sizeof(WDSTYLE));
     st->cstd = n;
+    // A complex document's pieces may permute the styles; without the block they cannot.
+    if (st->complex &&
+        VWGLOBALALLOCLOCK((DWORD)n + 2, &st->perm_h, (LPVOID*)&st->perm, &st->perm_alloc))
+        st->perm = nullptr;
     for (WORD i = 0; i < n; ++i) {
         VWIOGETC(r);
         int b = VWIOGETC(r);

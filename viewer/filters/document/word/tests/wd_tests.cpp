@@ -320,6 +320,44 @@ TEST(WdStyles, BaseChainsCyclesAndBuiltins) {
     EXPECT_NE(got.find("{charattr 2 1}m"), std::string::npos) << got;
 }
 
+// A style permutation in a piece's property group moves the paragraph from style i to the style
+// of code byte i (complex files only); a style past the permutation keeps its own, and the
+// permutation is held to the style count.
+TEST(WdStyles, PermutationMovesTheParagraphsStyle) {
+    KvWordDoc d;
+    d.styles = {{0, 222, "Normal", kvword_chp(KVWORD_WIN2, 0, 0, 24), {}},
+                {1, 222, "One", kvword_chp(KVWORD_WIN2, 0, 0, 30), {}},
+                {2, 222, "Two", kvword_chp(KVWORD_WIN2, 0, 0, 40), {}}};
+    d.paras = {{{{"one\r", {}}}, 1, {}}, {{{"two\r", {}}}, 2, {}}, {{{"nil\r", {}}}, 0, {}}};
+    const KvBytes swap = {3, 2, 0, 2}; // style 0 stays, 1 becomes 2; style 2 lies past it
+    const struct {
+        const char* name;
+        int pieces;
+        KvBytes group, para_sprms;
+        const char* want;
+    } cases[] = {
+        {"complex", 1, swap, {}, "{charheight 40}{charfontbyid 0}one{break 1 0}two{break 1 0}{charheight 24}nil"},
+        {"simple_has_none", 0, {}, swap,
+         "{charheight 30}{charfontbyid 0}one{break 1 0}{charheight 40}two{break 1 0}{charheight 24}nil"},
+        {"rotated", 1, {3, 3, 1, 2, 0}, {},
+         "{charheight 40}{charfontbyid 0}one{break 1 0}{charheight 24}two{break 1 0}{charheight 30}nil"},
+        {"held_to_the_style_count", 1, {3, 6, 2, 2, 2, 1, 1, 1}, {},
+         "{charheight 40}{charfontbyid 0}one{break 1 0}two{break 1 0}nil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvWordDoc e = d;
+        e.pieces = c.pieces;
+        if (c.pieces) {
+            e.groups = {c.group};
+            e.prms = {1};
+        }
+        for (KvWordPara& p : e.paras) p.sprms = c.para_sprms;
+        std::string got = calls_of(e);
+        EXPECT_NE(got.find(c.want), std::string::npos) << got;
+    }
+}
+
 TEST(WdPieces, ComplexFileReadsItsText) {
     KvWordDoc simple = kvword_document(kvtextdoc_long(12), KVWORD_WIN2);
     std::string want = text_of(wd_trace(simple));
