@@ -86,7 +86,8 @@ typedef struct tagWDSTYLE {
 
 typedef struct tagWDCELL {
     SHORT right;
-    WORD borders[4]; // top, left, bottom, right
+    WORD borders[4];          // top, left, bottom, right
+    BYTE first_merged, merged; // the first cell of merged cells, a cell merged into the one before
 } WDCELL;
 
 typedef struct tagWDROW {

@@ -237,6 +237,12 @@ void wd_emit_row(WDSTATE* st, VWSOBLOCK* so) {
     LONG prev = row->left;
     for (BYTE i = 0; i < row->cells; ++i) {
         SOCELL c{};
+        if (row->cell[i].first_merged) {
+            c.flags = SOCELLF_MERGERIGHT;
+        } else if (row->cell[i].merged) {
+            c.flags = SOCELLF_MERGELEFT;
+            if (i + 1 < row->cells && row->cell[i + 1].merged) c.flags |= SOCELLF_MERGERIGHT;
+        }
         LONG w = (LONG)row->cell[i].right - prev;
         c.width = (WORD)(w < 0 ? 0 : w > 0xFFFF ? 0xFFFF : w);
         prev = row->cell[i].right;

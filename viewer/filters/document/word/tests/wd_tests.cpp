@@ -358,6 +358,80 @@ TEST(WdStyles, PermutationMovesTheParagraphsStyle) {
     }
 }
 
+// A row's cells as the row format gives them: width and merge flags per cell.
+std::string cells_of(const KvWordDoc& d) {
+    std::string out;
+    for (const SoCall& c : wd_trace(d).calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        if (c.id == SO_PUTTABLEROWFORMAT) out += "|";
+        if (c.id != SO_PUTTABLECELLINFO) continue;
+        std::string b = c.bytes(0);
+        if (b.size() < SOCELL_SIZE) continue;
+        const BYTE* r = (const BYTE*)b.data();
+        out += std::to_string(kv_get16(r + SOCELL_WIDTH));
+        WORD f = kv_get16(r + SOCELL_FLAGS);
+        if (f) out += "m" + std::to_string(f);
+        if (so_border_width(r + SOCELL_BORDERS + SOSIDE_TOP * 8)) out += "b";
+        out += " ";
+    }
+    return out;
+}
+
+// The cell modifiers on a row of three cells 1000 twips wide: borders of a range, cells
+// inserted, deleted, widened, merged and split; ranges are held to the row and to its capacity.
+TEST(WdCalls, CellModifiersShapeTheRow) {
+    KvWordFamily w = KVWORD_WIN2;
+    auto row = [&](const KvBytes& cell_sprms) {
+        KvWordDoc d;
+        for (const char* t : {"a\x07", "b\x07", "c\x07"})
+            d.paras.push_back({{{t, {}}}, 0, kvword_sprm_b(24, 1)});
+        d.paras.push_back({{{"\x07", {}}},
+                           0,
+                           kvword_cat({kvword_sprm_b(24, 1), kvword_sprm_b(25, 1),
+                                       kvword_row(w, {0, 1000, 2000, 3000}), cell_sprms})});
+        return d;
+    };
+    auto op = [&](BYTE code, BYTE a, BYTE b, int which = -1, int word = -1) {
+        return wd_cell_op(w, code, a, b, which, word);
+    };
+    const struct {
+        const char* name;
+        KvBytes sprms;
+        const char* want;
+    } cases[] = {
+        {"none", {}, "|1000 1000 1000 "},
+        {"borders_157", op(157, 0, 2, 0x01, 1), "|1000b 1000b 1000 "},
+        {"borders_163_past_the_row", op(163, 2, 9, 0x0F, 2), "|1000 1000 1000b "},
+        {"insert_158", op(158, 1, 2, -1, 500), "|1000 500 500 1000 1000 "},
+        {"insert_past_the_end", op(158, 7, 1, -1, 400), "|1000 1000 1000 400 "},
+        {"insert_held_to_32", op(158, 0, 255, -1, 10),
+         "|10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 "
+         "1000 1000 1000 "},
+        {"delete_159", op(159, 0, 1), "|1000 1000 "},
+        {"delete_past_the_row", op(159, 1, 200), "|1000 "},
+        {"width_160", op(160, 1, 2, -1, 300), "|1000 300 1000 "},
+        {"merge_161", op(161, 0, 3), "|1000m2 1000m3 1000m1 "},
+        {"merge_then_split_162", kvword_cat({op(161, 0, 3), op(162, 1, 3)}), "|1000 1000 1000 "},
+        {"split_the_head_of_a_merge", kvword_cat({op(161, 0, 3), op(162, 0, 1)}),
+         "|1000 1000m2 1000m1 "},
+        {"merge_of_one_cell", op(161, 1, 2), "|1000 1000 1000 "},
+        {"155_and_164_read", kvword_cat({op(155, 0, 1, -1, 5), op(164, 0, 1, -1, 5)}),
+         "|1000 1000 1000 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cells_of(row(c.sprms)), c.want);
+    }
+    // The fixture's rows read alike in both byte orders: one table, each row shaped in turn.
+    std::string win = cells_of(wd_cell_table(KVWORD_WIN2, 6));
+    EXPECT_EQ(win,
+              "|1200b 1200b 1200b 1200b |1200 1200m2 1200m1 1200 |1200 1200 360 1200 1200 "
+              "|503 503 1200 1200 |1200m2 1200m1 1200 1200 |1200 1200 1200 ");
+    EXPECT_EQ(cells_of(wd_cell_table(KVWORD_MAC5, 6)), win);
+    std::string calls = sotrace_compact(wd_trace(wd_cell_table(KVWORD_WIN2, 6)).calls);
+    EXPECT_EQ(calls.find("{begintable}"), calls.rfind("{begintable}"));
+}
+
 TEST(WdPieces, ComplexFileReadsItsText) {
     KvWordDoc simple = kvword_document(kvtextdoc_long(12), KVWORD_WIN2);
     std::string want = text_of(wd_trace(simple));
@@ -419,7 +493,8 @@ TEST(WdChunks, RestartCheckOverEveryFixture) {
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(wd_filter(), f.bytes, f.id); });
         EXPECT_TRUE(r.ok) << r.failure;
-        if (f.name == "long" && !r.built.empty()) {
+        if ((f.name == "long" || f.name == "table_cells" || f.name == "mac_table_cells") &&
+            !r.built.empty()) {
             EXPECT_GE(r.built[0].size(), 3u);
         }
     }
