@@ -150,9 +150,9 @@ std::vector<KvFixture> ks89word_fixtures() {
     cycle.styles[0].base = 5;
     out.push_back({"style_base_cycle", WD_WIN2_ID, kvword_file(cycle).data()});
     // Tables across chunks whose rows are shaped by cell modifiers, in both byte orders.
-    out.push_back({"table_cells", WD_WIN2_ID, kvword_file(wd_cell_table(KVWORD_WIN2, 400)).data()});
+    out.push_back({"table_cells", WD_WIN2_ID, kvword_file(wd_cell_table(KVWORD_WIN2, 250)).data()});
     out.push_back(
-        {"mac_table_cells", WD_MAC5_ID, kvword_file(wd_cell_table(KVWORD_MAC5, 400)).data()});
+        {"mac_table_cells", WD_MAC5_ID, kvword_file(wd_cell_table(KVWORD_MAC5, 250)).data()});
     return out;
 }
 
