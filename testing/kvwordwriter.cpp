@@ -264,7 +264,7 @@ KvRec kvword_file(const KvWordDoc& d) {
     if (mac) {
         o.w16((WORD)d.fonts.size());
         for (const KvWordFont& f : d.fonts) {
-            o.w16(f.number).w16(0);
+            o.w16(0).w16(f.number);
             o.r.u8((unsigned)f.name.size()).text(f.name);
         }
     } else {
@@ -338,6 +338,7 @@ KvRec kvword_file(const KvWordDoc& d) {
         o.p16(0, 0xFE37);
         o.p16(2, d.family == KVWORD_MAC5 ? 0x23 : 0x1C);
         o.p32(0x14, fcMin);
+        o.p32(0x1C, fcMac);
         o.p32(0x24, ccp);
         o.p32(0x46, stsh);
         o.p16(0x4A, (WORD)stsh_size);

@@ -12,7 +12,8 @@
 //   style sheet: word built-in count; names, character records and paragraph records, each a
 //     table led by its byte count (counting itself) of {byte length, bytes} per style; word
 //     style count; per style {byte 0, byte base style (222 none)}
-//   Macintosh font entry: word font number, word 0, byte name length, name
+//   Macintosh font entry: word 0, word font number, byte name length, name
+//   Macintosh information block: as Mac Word writes it, the end of the text at 0x1C
 #pragma once
 
 #include <string>

@@ -95,6 +95,8 @@ BOOL wd_walk_pieces(WDSTATE* st) {
 void wd_release(WDSTATE* st) {
     vw_global_release(st->style_h, &st->style_alloc);
     st->styles = nullptr;
+    vw_global_release(st->perm_h, &st->perm_alloc);
+    st->perm = nullptr;
     if (st->r) VWIOBUFCLOSE(st->r);
     st->r = nullptr;
 }
@@ -205,12 +207,13 @@ SHORT wd_section(VWHFILE, void* state) {
         name[kept] = 0;
     };
     if (st->mac) {
-        // Each entry carries its font number, which the runs choose fonts by.
+        // Each entry carries its font number, which the runs choose fonts by, in the low word of
+        // its leading dword; the high word is not interpreted.
         wd_seek(st, st->fonts_at);
         WORD n = st->fonts_size >= 2 ? wd_get16(st) : 0;
         for (WORD i = 0; i < n && !vw_ended(r); ++i) {
-            WORD number = wd_get16(st);
             wd_get16(st);
+            WORD number = wd_get16(st);
             int len = VWIOGETC(r);
             if (len < 0) break;
             read_name(len);

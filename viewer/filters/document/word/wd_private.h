@@ -86,7 +86,8 @@ typedef struct tagWDSTYLE {
 
 typedef struct tagWDCELL {
     SHORT right;
-    WORD borders[4]; // top, left, bottom, right
+    WORD borders[4];          // top, left, bottom, right
+    BYTE first_merged, merged; // the first cell of merged cells, a cell merged into the one before
 } WDCELL;
 
 typedef struct tagWDROW {
@@ -147,6 +148,12 @@ typedef struct tagWDSTATE {
     HGLOBAL style_h;
     BOOL style_alloc;
     WDSTYLE* styles;
+    // The style permutation of a complex document (modifier 3): style index i becomes the style
+    // code perm[i], for i below perm_count; a block of style count + 2 bytes.
+    HGLOBAL perm_h;
+    BOOL perm_alloc;
+    BYTE* perm;
+    WORD perm_count;
     BYTE group[WD_GROUPMAX];
     // Reading.
     WORD wpiece;       // current entry of the window

@@ -129,11 +129,128 @@ void wd_row_def(WDSTATE* st, WDROW* row, const BYTE* p, DWORD len) {
     for (DWORD i = 0; i < n; ++i) {
         WDCELL* c = &row->cell[i];
         c->right = (SHORT)wd_word(st, p + 3 + 2 * i);
+        c->first_merged = c->merged = 0;
         for (int k = 0; k < 4; ++k) {
             DWORD at = borders + 8 * i + 2 * (DWORD)k;
             c->borders[k] = at + 2 <= len ? wd_word(st, p + at) : 0;
         }
     }
+}
+
+// A cell range of a cell modifier: byte first cell, byte cell past the last; held to the row.
+void wd_cell_range(const WDROW* row, const BYTE* o, BYTE* first, BYTE* last) {
+    *first = o[0];
+    *last = o[1];
+    if (*last > row->cells) *last = row->cells;
+    if (*first > *last) *first = *last;
+}
+
+// The left edge of a cell of the row.
+LONG wd_cell_left(const WDROW* row, BYTE i) {
+    return i == 0 ? row->left : row->cell[i - 1].right;
+}
+
+// Moves the right edges of the cells from index i on by d twips, held to a twip value.
+void wd_cells_shift(WDROW* row, BYTE i, LONG d) {
+    for (; i < row->cells; ++i) row->cell[i].right = wd_clamp((long)row->cell[i].right + d);
+}
+
+// The cell modifiers on the row being defined (operands checked by the decoder):
+//   157, 163  first, last, which borders (1 top, 2 left, 4 bottom, 8 right), border word
+//   158       index, count, width: count cells of that width inserted before the index
+//   159       first, last: the cells removed, those behind them move left by their width
+//   160       first, last, width: the cells take the width, those behind them move along
+//   161       first, last: the cells merged into the first
+//   162       first, last: the cells split from any merge
+// Cells are numbered from 0, a range runs up to the cell before "last".
+void wd_cell_sprm(WDSTATE* st, WDROW* row, BYTE code, const BYTE* o) {
+    BYTE first, last;
+    switch (code) {
+    case 157:
+    case 163: {
+        wd_cell_range(row, o, &first, &last);
+        BYTE which = o[2];
+        WORD b = wd_word(st, o + 3);
+        for (int i = first; i < last; ++i)
+            for (int k = 0; k < 4; ++k)
+                if (which & (1 << k)) row->cell[i].borders[k] = b;
+        break;
+    }
+    case 158: {
+        BYTE index = o[0], count = o[1];
+        LONG width = (SHORT)wd_word(st, o + 2);
+        if (index > row->cells) index = row->cells;
+        if (count > WD_CELLS - row->cells) count = (BYTE)(WD_CELLS - row->cells);
+        if (!count) break;
+        LONG left = wd_cell_left(row, index);
+        memmove(&row->cell[index + count], &row->cell[index],
+                sizeof(WDCELL) * (row->cells - index));
+        for (int k = 0; k < count; ++k) {
+            WDCELL* c = &row->cell[index + k];
+            memset(c, 0, sizeof *c);
+            c->right = wd_clamp(left + width * (k + 1));
+        }
+        row->cells = (BYTE)(row->cells + count);
+        wd_cells_shift(row, (BYTE)(index + count), width * count);
+        break;
+    }
+    case 159: {
+        wd_cell_range(row, o, &first, &last);
+        if (first == last) break;
+        LONG removed = (LONG)row->cell[last - 1].right - wd_cell_left(row, first);
+        memmove(&row->cell[first], &row->cell[last], sizeof(WDCELL) * (row->cells - last));
+        row->cells = (BYTE)(row->cells - (last - first));
+        wd_cells_shift(row, first, -removed);
+        break;
+    }
+    case 160: {
+        wd_cell_range(row, o, &first, &last);
+        LONG width = (SHORT)wd_word(st, o + 2);
+        for (BYTE i = first; i < last; ++i) {
+            LONG d = wd_cell_left(row, i) + width - row->cell[i].right;
+            wd_cells_shift(row, i, d);
+        }
+        break;
+    }
+    case 161:
+        wd_cell_range(row, o, &first, &last);
+        if (last - first < 2) break;
+        row->cell[first].first_merged = 1;
+        row->cell[first].merged = 0;
+        for (int i = first + 1; i < last; ++i) {
+            row->cell[i].first_merged = 0;
+            row->cell[i].merged = 1;
+        }
+        break;
+    case 162:
+        wd_cell_range(row, o, &first, &last);
+        for (int i = first; i < last; ++i) row->cell[i].first_merged = row->cell[i].merged = 0;
+        break;
+    default: break;
+    }
+    // What is left of a merge stays one: a merged cell behind no merge heads one, a head with
+    // nothing merged behind it is a plain cell.
+    for (BYTE i = 0; i < row->cells; ++i) {
+        WDCELL* c = &row->cell[i];
+        BOOL after_merge = i > 0 && (row->cell[i - 1].first_merged || row->cell[i - 1].merged);
+        if (c->merged && !after_merge) {
+            c->merged = 0;
+            c->first_merged = 1;
+        }
+    }
+    for (BYTE i = 0; i < row->cells; ++i) {
+        WDCELL* c = &row->cell[i];
+        if (c->first_merged && !(i + 1 < row->cells && row->cell[i + 1].merged))
+            c->first_merged = 0;
+    }
+}
+
+// A paragraph style taken: its character and paragraph properties replace the current ones.
+void wd_take_style(WDCTX* ctx, const WDSTYLE* s) {
+    if (!s) return;
+    *ctx->chp = s->chp;
+    *ctx->pap = s->pap;
+    ctx->style_chp = &s->chp;
 }
 
 // The built-in defaults of a built-in style code.
@@ -347,13 +464,14 @@ void wd_apply(WDCTX* ctx, const BYTE* p, DWORD len) {
         BYTE bm = wd_mirror(st, b);
         const WDCHP* sc = ctx->style_chp;
         switch (code) {
-        case 2: {
-            const WDSTYLE* s = wd_style(st, wd_style_index(st, b));
-            if (s) {
-                *chp = s->chp;
-                *pap = s->pap;
-                ctx->style_chp = &s->chp;
-            }
+        case 2: wd_take_style(ctx, wd_style(st, wd_style_index(st, b))); break;
+        case 3: {
+            // Style permutation: the paragraph's style i takes the style of code byte i.
+            if (!st->perm) break;
+            st->perm_count = (WORD)(n < st->cstd ? n : st->cstd);
+            memcpy(st->perm, o, st->perm_count);
+            if (pap->style < st->perm_count)
+                wd_take_style(ctx, wd_style(st, wd_style_index(st, st->perm[pap->style])));
             break;
         }
         case 5: pap->align = b; break;
@@ -452,6 +570,15 @@ void wd_apply(WDCTX* ctx, const BYTE* p, DWORD len) {
         case 153:
             if (ctx->row) ctx->row->height = w;
             break;
+        case 157:
+        case 158:
+        case 159:
+        case 160:
+        case 161:
+        case 162:
+        case 163:
+            if (ctx->row) wd_cell_sprm(st, ctx->row, code, o);
+            break;
         default: break;
         }
     }
@@ -540,6 +667,10 @@ BOOL wd_load_styles(WDSTATE* st) {
         return FALSE;
     memset(st->styles, 0, (DWORD)n * sizeof(WDSTYLE));
     st->cstd = n;
+    // A complex document's pieces may permute the styles; without the block they cannot.
+    if (st->complex &&
+        VWGLOBALALLOCLOCK((DWORD)n + 2, &st->perm_h, (LPVOID*)&st->perm, &st->perm_alloc))
+        st->perm = nullptr;
     for (WORD i = 0; i < n; ++i) {
         VWIOGETC(r);
         int b = VWIOGETC(r);

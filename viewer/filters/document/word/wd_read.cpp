@@ -237,6 +237,12 @@ void wd_emit_row(WDSTATE* st, VWSOBLOCK* so) {
     LONG prev = row->left;
     for (BYTE i = 0; i < row->cells; ++i) {
         SOCELL c{};
+        if (row->cell[i].first_merged) {
+            c.flags = SOCELLF_MERGERIGHT;
+        } else if (row->cell[i].merged) {
+            c.flags = SOCELLF_MERGELEFT;
+            if (i + 1 < row->cells && row->cell[i + 1].merged) c.flags |= SOCELLF_MERGERIGHT;
+        }
         LONG w = (LONG)row->cell[i].right - prev;
         c.width = (WORD)(w < 0 ? 0 : w > 0xFFFF ? 0xFFFF : w);
         prev = row->cell[i].right;
@@ -564,7 +570,10 @@ SHORT wd_read(VWHFILE, void* state) {
     wd_default_chp(&st->old_chp);
     wd_emit_chp(so, &st->old_chp, &st->chp, TRUE);
     st->old_chp = st->chp;
-    DWORD at = WD_NOEND; // where the reader stands
+    // Where the reader stands, once placed: no file position is kept back as a mark, since a
+    // damaged file's text may start at any of them.
+    DWORD at = 0;
+    BOOL placed = FALSE;
     for (;;) {
         BOOL moved_piece = FALSE;
         WORD before = st->wpiece, window = st->save.window;
@@ -573,17 +582,18 @@ SHORT wd_read(VWHFILE, void* state) {
         if (st->cp >= st->section_end) {
             ++st->save.section;
             wd_section(st, so);
-            at = WD_NOEND;
+            placed = FALSE;
         }
         if (moved_piece || st->fc < st->chp_runs.start || st->fc >= st->chp_runs.end) {
             wd_char_props(st, st->fc, &para_chp);
             wd_emit_chp(so, &st->old_chp, &st->chp, FALSE);
             st->old_chp = st->chp;
-            at = WD_NOEND;
+            placed = FALSE;
         }
-        if (at != st->fc) {
+        if (!placed || at != st->fc) {
             wd_seek(st, st->fc);
             at = st->fc;
+            placed = TRUE;
         }
         int c = VWIOGETC(st->r);
         if (c < 0) break;
@@ -606,7 +616,7 @@ SHORT wd_read(VWHFILE, void* state) {
             wd_char_props(st, st->fc, &para_chp);
             wd_emit_chp(so, &st->old_chp, &st->chp, FALSE);
             st->old_chp = st->chp;
-            at = WD_NOEND;
+            placed = FALSE;
         }
     }
     wd_break(st, so, SOBRK_EOF);

@@ -70,6 +70,44 @@ KvWordDoc wd_styles(int count) {
     return d;
 }
 
+KvBytes wd_cell_op(KvWordFamily f, BYTE code, BYTE a, BYTE b, int which, int word) {
+    KvBytes out = {code, a, b};
+    if (which >= 0) out.push_back((BYTE)which);
+    if (word >= 0) {
+        KvBytes w = kvword_sprm_w(f, 0, (WORD)word);
+        out.insert(out.end(), w.begin() + 1, w.end());
+    }
+    return out;
+}
+
+KvWordDoc wd_cell_table(KvWordFamily f, int rows) {
+    KvWordDoc d;
+    d.family = f;
+    d.paras.push_back({{{"Before the table\r", {}}}});
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < 4; ++c)
+            d.paras.push_back(
+                {{{"r" + std::to_string(r) + "c" + std::to_string(c) + "\x07", {}}},
+                 0,
+                 kvword_sprm_b(24, 1)});
+        KvBytes cells;
+        switch (r % 6) {
+        case 0: cells = wd_cell_op(f, 157, 0, 4, 0x0F, 1); break;
+        case 1: cells = wd_cell_op(f, 161, 1, 3); break;
+        case 2: cells = wd_cell_op(f, 158, 2, 1, -1, 360); break;
+        case 3: cells = wd_cell_op(f, 160, 0, 2, -1, 500 + r); break;
+        case 4: cells = kvword_cat({wd_cell_op(f, 161, 0, 4), wd_cell_op(f, 162, 2, 4)}); break;
+        default: cells = wd_cell_op(f, 159, 3, 4); break;
+        }
+        d.paras.push_back({{{"\x07", {}}},
+                           0,
+                           kvword_cat({kvword_sprm_b(24, 1), kvword_sprm_b(25, 1),
+                                       kvword_row(f, {0, 1200, 2400, 3600, 4800}), cells})});
+    }
+    d.paras.push_back({{{"After the table\r", {}}}});
+    return d;
+}
+
 std::vector<KvFixture> ks89word_fixtures() {
     std::vector<KvFixture> out;
     KvRec win2 = kvword_file(wd_memo(KVWORD_WIN2));
@@ -111,9 +149,29 @@ std::vector<KvFixture> ks89word_fixtures() {
     KvWordDoc cycle = wd_styles(6);
     cycle.styles[0].base = 5;
     out.push_back({"style_base_cycle", WD_WIN2_ID, kvword_file(cycle).data()});
+    // Tables across chunks whose rows are shaped by cell modifiers, in both byte orders.
+    out.push_back({"table_cells", WD_WIN2_ID, kvword_file(wd_cell_table(KVWORD_WIN2, 250)).data()});
+    out.push_back(
+        {"mac_table_cells", WD_MAC5_ID, kvword_file(wd_cell_table(KVWORD_MAC5, 250)).data()});
     return out;
 }
 
 std::vector<KvFixture> ks89word_crashers() {
-    return {};
+    // The text starts at 0xFFFFFFFF: the reader must still be placed there (a rebuilt chunk read
+    // nothing where the first build read on from wherever the reader stood).
+    static const char k_text_start_at_ffffffff[] =
+        "dba52d00000000000000000000ffffffffffffffffffffffffffffffffffffffffffffffffff00000000000000000000"
+        "0080010000ad02000000000000000000000000000000000000000000002d010000000000000000000000000000000000"
+        "000000040000000000000000000000000000000000000014080000150000000000000000000000000000000000000000"
+        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000800000a000a"
+        "0800000a00000000000000290800002a0000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000000000000000000000530800004c0000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "000000000000060000001800000006000200180000000600000018000000060000001800000006000000180001000600"
+        "000018000000060200001800000006000000180000000601000018000000060000001800000006010100200000208001"
+        "00008f010000bc010000cd010000e10100004a020000670200006d020000740200007a0200007b020000810200008502"
+        "000087020000880200008d020000930200009502000096020000ad020000fdfbf4f2eeeceae8e6d1cfcdcbb6b4b2b09b"
+        "9900";
+    return {{"text_start_at_ffffffff", WD_WIN2_ID, kvfixture_hex(k_text_start_at_ffffffff)}};
 }

@@ -18,6 +18,12 @@ KvWordDoc wd_memo(KvWordFamily f);
 KvWordDoc wd_complex(int pieces);
 KvWordDoc wd_fields();
 KvWordDoc wd_styles(int count);
+// A cell modifier: its two range bytes (or index and count), then for 157/163 the byte of
+// borders, then the word operand when given (>= 0), in the family's byte order.
+KvBytes wd_cell_op(KvWordFamily f, BYTE code, BYTE a, BYTE b, int which = -1, int word = -1);
+// A table of rows rows of four cells, each row's definition followed by cell modifiers:
+// borders, a merge, an inserted cell, a width, a split, a deletion, in turn.
+KvWordDoc wd_cell_table(KvWordFamily f, int rows);
 
 std::vector<KvFixture> ks89word_fixtures();
 std::vector<KvFixture> ks89word_crashers();

@@ -320,6 +320,118 @@ TEST(WdStyles, BaseChainsCyclesAndBuiltins) {
     EXPECT_NE(got.find("{charattr 2 1}m"), std::string::npos) << got;
 }
 
+// A style permutation in a piece's property group moves the paragraph from style i to the style
+// of code byte i (complex files only); a style past the permutation keeps its own, and the
+// permutation is held to the style count.
+TEST(WdStyles, PermutationMovesTheParagraphsStyle) {
+    KvWordDoc d;
+    d.styles = {{0, 222, "Normal", kvword_chp(KVWORD_WIN2, 0, 0, 24), {}},
+                {1, 222, "One", kvword_chp(KVWORD_WIN2, 0, 0, 30), {}},
+                {2, 222, "Two", kvword_chp(KVWORD_WIN2, 0, 0, 40), {}}};
+    d.paras = {{{{"one\r", {}}}, 1, {}}, {{{"two\r", {}}}, 2, {}}, {{{"nil\r", {}}}, 0, {}}};
+    const KvBytes swap = {3, 2, 0, 2}; // style 0 stays, 1 becomes 2; style 2 lies past it
+    const struct {
+        const char* name;
+        int pieces;
+        KvBytes group, para_sprms;
+        const char* want;
+    } cases[] = {
+        {"complex", 1, swap, {}, "{charheight 40}{charfontbyid 0}one{break 1 0}two{break 1 0}{charheight 24}nil"},
+        {"simple_has_none", 0, {}, swap,
+         "{charheight 30}{charfontbyid 0}one{break 1 0}{charheight 40}two{break 1 0}{charheight 24}nil"},
+        {"rotated", 1, {3, 3, 1, 2, 0}, {},
+         "{charheight 40}{charfontbyid 0}one{break 1 0}{charheight 24}two{break 1 0}{charheight 30}nil"},
+        {"held_to_the_style_count", 1, {3, 6, 2, 2, 2, 1, 1, 1}, {},
+         "{charheight 40}{charfontbyid 0}one{break 1 0}two{break 1 0}nil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvWordDoc e = d;
+        e.pieces = c.pieces;
+        if (c.pieces) {
+            e.groups = {c.group};
+            e.prms = {1};
+        }
+        for (KvWordPara& p : e.paras) p.sprms = c.para_sprms;
+        std::string got = calls_of(e);
+        EXPECT_NE(got.find(c.want), std::string::npos) << got;
+    }
+}
+
+// A row's cells as the row format gives them: width and merge flags per cell.
+std::string cells_of(const KvWordDoc& d) {
+    std::string out;
+    for (const SoCall& c : wd_trace(d).calls) {
+        if (c.mark != SOMARK_CALL) continue;
+        if (c.id == SO_PUTTABLEROWFORMAT) out += "|";
+        if (c.id != SO_PUTTABLECELLINFO) continue;
+        std::string b = c.bytes(0);
+        if (b.size() < SOCELL_SIZE) continue;
+        const BYTE* r = (const BYTE*)b.data();
+        out += std::to_string(kv_get16(r + SOCELL_WIDTH));
+        WORD f = kv_get16(r + SOCELL_FLAGS);
+        if (f) out += "m" + std::to_string(f);
+        if (so_border_width(r + SOCELL_BORDERS + SOSIDE_TOP * 8)) out += "b";
+        out += " ";
+    }
+    return out;
+}
+
+// The cell modifiers on a row of three cells 1000 twips wide: borders of a range, cells
+// inserted, deleted, widened, merged and split; ranges are held to the row and to its capacity.
+TEST(WdCalls, CellModifiersShapeTheRow) {
+    KvWordFamily w = KVWORD_WIN2;
+    auto row = [&](const KvBytes& cell_sprms) {
+        KvWordDoc d;
+        for (const char* t : {"a\x07", "b\x07", "c\x07"})
+            d.paras.push_back({{{t, {}}}, 0, kvword_sprm_b(24, 1)});
+        d.paras.push_back({{{"\x07", {}}},
+                           0,
+                           kvword_cat({kvword_sprm_b(24, 1), kvword_sprm_b(25, 1),
+                                       kvword_row(w, {0, 1000, 2000, 3000}), cell_sprms})});
+        return d;
+    };
+    auto op = [&](BYTE code, BYTE a, BYTE b, int which = -1, int word = -1) {
+        return wd_cell_op(w, code, a, b, which, word);
+    };
+    const struct {
+        const char* name;
+        KvBytes sprms;
+        const char* want;
+    } cases[] = {
+        {"none", {}, "|1000 1000 1000 "},
+        {"borders_157", op(157, 0, 2, 0x01, 1), "|1000b 1000b 1000 "},
+        {"borders_163_past_the_row", op(163, 2, 9, 0x0F, 2), "|1000 1000 1000b "},
+        {"insert_158", op(158, 1, 2, -1, 500), "|1000 500 500 1000 1000 "},
+        {"insert_past_the_end", op(158, 7, 1, -1, 400), "|1000 1000 1000 400 "},
+        {"insert_held_to_32", op(158, 0, 255, -1, 10),
+         "|10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 10 "
+         "1000 1000 1000 "},
+        {"delete_159", op(159, 0, 1), "|1000 1000 "},
+        {"delete_past_the_row", op(159, 1, 200), "|1000 "},
+        {"width_160", op(160, 1, 2, -1, 300), "|1000 300 1000 "},
+        {"merge_161", op(161, 0, 3), "|1000m2 1000m3 1000m1 "},
+        {"merge_then_split_162", kvword_cat({op(161, 0, 3), op(162, 1, 3)}), "|1000 1000 1000 "},
+        {"split_the_head_of_a_merge", kvword_cat({op(161, 0, 3), op(162, 0, 1)}),
+         "|1000 1000m2 1000m1 "},
+        {"merge_of_one_cell", op(161, 1, 2), "|1000 1000 1000 "},
+        {"155_and_164_read", kvword_cat({op(155, 0, 1, -1, 5), op(164, 0, 1, -1, 5)}),
+         "|1000 1000 1000 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cells_of(row(c.sprms)), c.want);
+    }
+    // The fixture's rows read alike in both byte orders: one table, each row shaped in turn.
+    std::string win = cells_of(wd_cell_table(KVWORD_WIN2, 6));
+    EXPECT_EQ(win,
+              "|1200b 1200b 1200b 1200b |1200 1200m2 1200m1 1200 |1200 1200 360 1200 1200 "
+              "|503 503 1200 1200 |1200m2 1200m1 1200 1200 |1200 1200 1200 ");
+    EXPECT_EQ(cells_of(wd_cell_table(KVWORD_MAC5, 6)), win);
+    std::string calls = sotrace_compact(wd_trace(wd_cell_table(KVWORD_WIN2, 6)).calls);
+    EXPECT_EQ(calls.find("{begintable}"), calls.rfind("{begintable}"));
+}
+
 TEST(WdPieces, ComplexFileReadsItsText) {
     KvWordDoc simple = kvword_document(kvtextdoc_long(12), KVWORD_WIN2);
     std::string want = text_of(wd_trace(simple));
@@ -381,7 +493,8 @@ TEST(WdChunks, RestartCheckOverEveryFixture) {
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(wd_filter(), f.bytes, f.id); });
         EXPECT_TRUE(r.ok) << r.failure;
-        if (f.name == "long" && !r.built.empty()) {
+        if ((f.name == "long" || f.name == "table_cells" || f.name == "mac_table_cells") &&
+            !r.built.empty()) {
             EXPECT_GE(r.built[0].size(), 3u);
         }
     }
@@ -463,6 +576,73 @@ TEST(WdOracle, SofficeReadsTheWinWord2Text) {
     };
     ASSERT_FALSE(theirs.empty());
     EXPECT_EQ(bare(text_of(f)), bare(theirs));
+}
+
+// What kvxview --text shows of a file written under the given name.
+std::string kvxview_text(const KvBytes& bytes, const std::string& name) {
+    std::string dir = kvtool_dir("wdkvxview");
+    std::string path = dir + "/" + name;
+    kvtool_write(path, bytes);
+    std::string text;
+    std::string env = "W16_ROOT=" + kvtool_quote(dir + "/root") + " ";
+    if (kvtool_run(env + kvtool_quote(w16test_bin("kvxview")) + " --text " + kvtool_quote(path),
+                   &text) != 0)
+        return "failed";
+    return text;
+}
+
+// libmwaw reads the Macintosh files as Mac Word writes them: the text kvxview shows is the text
+// mwaw2text prints, in both versions, at base 0 and behind the 128-byte header (which libmwaw
+// does not take off, so it is given the document behind it).
+TEST(WdOracle, Mwaw2textReadsTheMacText) {
+    if (!have("mwaw2text")) GTEST_SKIP() << "mwaw2text (libmwaw-tools) is not installed";
+    KvWordDoc complex = wd_memo(KVWORD_MAC5);
+    complex.pieces = 9;
+    const KvFixture complex_f{"mac5_complex", WD_MAC5_ID, kvword_file(complex).data()};
+    for (const KvFixture* f : {&fixture("macword5_memo"), &fixture("macword4_header"),
+                               &complex_f}) {
+        SCOPED_TRACE(f->name);
+        KvBytes doc = f->bytes;
+        if (doc.size() > 128 && kv_get16be(doc.data()) != 0xFE37)
+            doc.erase(doc.begin(), doc.begin() + 128);
+        std::string theirs = kvtool_run_on("wdmwaw", "mwaw2text", doc, "MEMO");
+        ASSERT_NE(theirs, "failed");
+        std::string ours = kvxview_text(f->bytes, "MEMO.DOC");
+        ASSERT_NE(ours, "failed");
+        EXPECT_EQ(kvtextdoc_blanks(ours), kvtextdoc_blanks(theirs));
+        EXPECT_NE(ours.find("Sample letter"), std::string::npos) << ours;
+    }
+}
+
+// A run chooses its font by the number the font table's entry carries, and libmwaw names the
+// same font for it. The images put the number where both readings find it: this filter takes
+// the font at bytes 1-2 and the size at byte 3, libmwaw at bytes 2-3 and byte 4.
+TEST(WdOracle, Mwaw2rawNamesTheFontsTheRunsChoose) {
+    if (!have("mwaw2raw")) GTEST_SKIP() << "mwaw2raw (libmwaw-tools) is not installed";
+    KvWordDoc d = one_para({{"first ", {0, 0x15, 0x15, 0x15, 0x15}},
+                            {"second\r", {0, 0x16, 0x16, 0x16, 0x16}}},
+                           {}, KVWORD_MAC5);
+    d.fonts = {{"Quuxtype", 0x1616}, {"Zapfish", 0x1515}, {"Unused", 0x1717}};
+    KvBytes file = kvword_file(d).data();
+    std::string raw = kvtool_run_on("wdmwawraw", "mwaw2raw", file, "FONTS");
+    ASSERT_NE(raw, "failed");
+    std::vector<std::string> theirs;
+    for (size_t at = raw.find("style:font-name: "); at != std::string::npos;
+         at = raw.find("style:font-name: ", at + 1)) {
+        size_t from = at + 17, to = raw.find_first_of(",)", from);
+        theirs.push_back(raw.substr(from, to - from));
+    }
+    SoFileTrace t = wd_trace(file, WD_MAC5_ID);
+    EXPECT_EQ(fonts_of(t), "5654/1:Quuxtype;5397/1:Zapfish;5911/1:Unused;");
+    std::vector<std::string> ours;
+    for (const SoCall& c : t.calls) {
+        if (c.mark != SOMARK_CALL || c.id != SO_PUTCHARFONTBYID) continue;
+        std::string name = c.num(0) == 0x1515 ? "Zapfish" : c.num(0) == 0x1616 ? "Quuxtype" : "?";
+        if (ours.empty() || ours.back() != name) ours.push_back(name);
+    }
+    theirs.erase(std::unique(theirs.begin(), theirs.end()), theirs.end());
+    EXPECT_EQ(theirs, (std::vector<std::string>{"Zapfish", "Quuxtype"})) << raw;
+    EXPECT_EQ(ours, theirs);
 }
 
 // kvxid gives the writer's files the ids this filter reads, with their names.
