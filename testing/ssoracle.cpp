@@ -94,3 +94,10 @@ std::string ss_recode(const std::string& text, const char* from, const char* to)
     iconv_close(cd);
     return out;
 }
+
+SsGrid ss_recode_grid(const SsGrid& g, const char* from, const char* to) {
+    SsGrid out = g;
+    for (auto& row : out)
+        for (std::string& cell : row) cell = ss_recode(cell, from, to);
+    return out;
+}

@@ -24,3 +24,5 @@ SsGrid ss_soffice_sheet(const std::string& dir, const std::string& file, const s
 // A text from one character set to another ("UTF-8", "CP437", "CP850", "CP1252"); "?" for a
 // character the other lacks.
 std::string ss_recode(const std::string& text, const char* from, const char* to);
+// Every cell of a grid so.
+SsGrid ss_recode_grid(const SsGrid& g, const char* from, const char* to);

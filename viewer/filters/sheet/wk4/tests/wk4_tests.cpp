@@ -463,13 +463,8 @@ TEST(Wk4SheetJs, Wk3SheetsAsSheetJsMeantThem) {
 // for an oracle that read the label bytes as Windows-1252 (wks2text), those bytes taken back and
 // read as the default character group 1 is, code page 850.
 Grid as_ansi(const Grid& theirs, bool bytes_as_1252) {
-    Grid g = theirs;
-    for (auto& row : g)
-        for (std::string& cell : row) {
-            if (bytes_as_1252) cell = ss_recode(ss_recode(cell, "UTF-8", "CP1252"), "CP850", "UTF-8");
-            cell = ss_recode(cell, "UTF-8", "CP1252");
-        }
-    return g;
+    Grid bytes = ss_recode_grid(theirs, "UTF-8", "CP1252");
+    return bytes_as_1252 ? ss_recode_grid(bytes, "CP850", "CP1252") : bytes;
 }
 
 // SheetJS's WK3 (as 0x1000 and, patched, 0x1002 in WK4 mode) and a WK3 of our writer with

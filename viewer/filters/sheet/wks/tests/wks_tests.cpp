@@ -628,6 +628,72 @@ TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
     }
 }
 
+// A cell as a plain value, to hold cells of differing display forms side by side: "$1,234.50"
+// and "(5)" as the numbers they show, "25.0%" as 0.25, a date m/d/y as "m/d/yy" without leading
+// zeros, "True" and "false" in capitals; any other text as it is.
+std::string plain_value(const std::string& text) {
+    std::string s = text;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    unsigned m, d, y;
+    char end;
+    if (sscanf(s.c_str(), "%u/%u/%u%c", &m, &d, &y, &end) == 3)
+        return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y % 100);
+    std::string upper;
+    for (char c : s) upper += (char)toupper((unsigned char)c);
+    if (upper == "TRUE" || upper == "FALSE") return upper;
+    std::string digits;
+    bool negative = false, percent = false;
+    for (char c : s) {
+        if (c == '$' || c == ',') continue;
+        if (c == '(' || c == ')') negative = true;
+        else if (c == '%') percent = true;
+        else digits += c;
+    }
+    char* stop = nullptr;
+    double v = strtod(digits.c_str(), &stop);
+    if (digits.empty() || *stop) return s;
+    char buf[40];
+    snprintf(buf, sizeof buf, "%.15g", (negative ? -v : v) / (percent ? 100 : 1));
+    return buf;
+}
+
+Grid plain_values(Grid g) {
+    for (auto& row : g)
+        for (std::string& cell : row) cell = plain_value(cell);
+    return g;
+}
+
+// The Works for Windows 3 sample (LUMIVEX.WKS) read by wks2csv and LibreOffice, which read the
+// Works layout once its style records are 8 bytes long: labels with ANSI accents, whole numbers,
+// currency, percent, dates and true or false agree by value. Both read the total stored in
+// hundredths (bit 0 of the number's dword) as 0, where the filter takes the integer and its
+// hundredths flag (125.00); wks2csv shows a formula's text result as "nan".
+TEST(WksOracle, WorksForWindowsReadByWks2csvAndLibreOffice) {
+    ASSERT_TRUE(kvtool_have("wks2csv") && kvtool_have("soffice"))
+        << "libwps-tools and libreoffice-calc-nogui are in .ci/packages";
+    std::string dir = kvtool_dir("wks_works_oracle"), file = dir + "/works3.wks";
+    KvLotus w = wks_works_win3();
+    kvtool_write(file, w.data());
+    ASSERT_TRUE(ss_soffice_csv(dir, {file}));
+    Book b(w.data(), 1426);
+    ASSERT_TRUE(b.d.chunker);
+    Grid ours = b.grid(0);
+    ASSERT_EQ(ours.size(), 8u);
+    EXPECT_EQ(ours[1][0], "Caf\xE9 cr\xE8me");
+    EXPECT_EQ(ours[6][2], "125.00");
+    EXPECT_EQ(ours[7][1], "see stock");
+    Grid csv = ss_wks2csv(file), lo = ss_soffice_sheet(dir, file, "Sheet1");
+    ASSERT_EQ(csv.size(), 8u);
+    ASSERT_EQ(lo.size(), 8u);
+    EXPECT_EQ(csv[6][2], "0");
+    EXPECT_EQ(lo[6][2], "0");
+    EXPECT_EQ(csv[7][1], "nan");
+    csv[6][2] = lo[6][2] = "125", csv[7][1] = "see stock";
+    Grid mine = plain_values(ours);
+    EXPECT_EQ(ss_grid_differences(mine, plain_values(ss_recode_grid(csv, "UTF-8", "CP1252")), 1e-5), "");
+    EXPECT_EQ(ss_grid_differences(mine, plain_values(ss_recode_grid(lo, "UTF-8", "CP1252")), 1e-7), "");
+}
+
 } // namespace
 
 TEST(WksWorksWin, CellsTakeTheirStyle) {
