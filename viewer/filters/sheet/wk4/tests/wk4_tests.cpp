@@ -2,8 +2,8 @@
 // sink: the cells of a two-sheet book (names, widths, label prefixes, group characters, numbers
 // by row format and style, small numbers, formula results, errors and blanks), WK3 and WK4 modes,
 // the chart sections, labels in pieces, the refusals, the row index over many rows and its far
-// rows, damaged files, the restart check over every fixture, and ssconvert and wks2csv reading
-// the same files back.
+// rows, damaged files, the restart check over every fixture, and ssconvert, wks2text and
+// LibreOffice reading the same files (ours and SheetJS's) back.
 #include <chrono>
 #include <cmath>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // Quattro's length bytes and pages, Works for DOS field names and its end record, Works for
 // Windows styles and stored numbers, Symphony's window and control bytes), pages, cells stored column by column, long labels in pieces, the
 // "MN0" stream of a compound file, the format table row by row through the trace sink, the
-// refusals, the restart check over every fixture, and ssconvert and wks2csv reading the same
-// files back.
+// refusals, the restart check over every fixture, and ssconvert, wks2csv and LibreOffice
+// reading the same files (ours and SheetJS's, the Works for Windows sample) back.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -573,7 +573,8 @@ std::string lics_differences(const Grid& ours, const Grid& theirs, const char* c
 
 // A WK1 of our writer with labels of LICS accents, and SheetJS's WK1 as 1-2-3 2.0, 1A (0x0404)
 // and Symphony (0x0405), read by ssconvert (the accents as code page 850), wks2csv (six digits,
-// code page 437) and LibreOffice (eight digits, code page 437, all four files in one run).
+// code page 437) and LibreOffice (eight digits, code page 437, all four files in one run), and a
+// WK1 of two pages, which LibreOffice shows as one sheet, page 1's cells laid over page 0's.
 TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
     ASSERT_TRUE(kvtool_have("ssconvert") && kvtool_have("wks2csv") && kvtool_have("soffice"))
         << "gnumeric, libwps-tools and libreoffice-calc-nogui are in .ci/packages";
@@ -597,14 +598,36 @@ TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
         WORD version, id;
         const char* name;
     } versions[] = {{0x0406, 1402, "v406.wk1"}, {0x0404, 1401, "v404.wks"}, {0x0405, 1400, "v405.wk1"}};
+    // LibreOffice lays a WK1's pages over one another in one sheet.
+    const std::string pages = dir + "/pages.wk1";
+    kvtool_write(pages, fixture("pages").bytes);
     std::vector<std::string> files = {lics};
     for (const auto& v : versions) {
         bytes[4] = (BYTE)(v.version & 0xFF), bytes[5] = (BYTE)(v.version >> 8);
         files.push_back(dir + "/" + v.name);
         kvtool_write(files.back(), bytes);
     }
-    ASSERT_TRUE(ss_soffice_csv(dir, files));
+    std::vector<std::string> all = files;
+    all.push_back(pages);
+    ASSERT_TRUE(ss_soffice_csv(dir, all));
 
+    {
+        SCOPED_TRACE("pages");
+        Book b(fixture("pages").bytes, 1402);
+        ASSERT_EQ(b.sections(), 2);
+        Grid laid;
+        for (WORD s = 0; s < 2; ++s) {
+            Grid g = b.grid(s);
+            for (size_t r = 0; r < g.size(); ++r)
+                for (size_t c = 0; c < g[r].size(); ++c) {
+                    if (g[r][c].empty()) continue;
+                    if (laid.size() <= r) laid.resize(r + 1);
+                    if (laid[r].size() <= c) laid[r].resize(c + 1);
+                    laid[r][c] = g[r][c];
+                }
+        }
+        EXPECT_EQ(ss_grid_differences(laid, ss_soffice_sheet(dir, pages, "Sheet1")), "");
+    }
     {
         SCOPED_TRACE("accents");
         Book b(accents.data(), 1402);
