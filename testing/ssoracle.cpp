@@ -60,7 +60,8 @@ std::vector<SsGrid> ss_wks2text(const std::string& file) {
 bool ss_soffice_csv(const std::string& dir, const std::vector<std::string>& files) {
     // Comma, double quote, UTF-8 (76), from line 1; values as stored (not as shown), every
     // sheet to a file of its own (-1).
-    std::string cmd = "cd " + kvtool_quote(dir) + " && soffice -env:UserInstallation=file://" + dir +
+    std::string cmd = "cd " + kvtool_quote(dir) + " && soffice -env:UserInstallation=file://" +
+                      dir +
                       "/lo-profile --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,"
                       "76,1,,0,false,true,false,false,false,-1' --outdir lo";
     for (const std::string& f : files) cmd += " " + kvtool_quote(f);

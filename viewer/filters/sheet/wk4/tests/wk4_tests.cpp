@@ -520,11 +520,13 @@ TEST(Wk4Oracle, Wks2textAndLibreOfficeReadTheSameSheets) {
             EXPECT_EQ(ss_grid_differences(ours, as_ansi(lo, false), 1e-7), "");
         }
     }
-    ASSERT_TRUE(run("ssconvert -I Gnumeric_lotus:lotus -S '" + accents + "' '" + dir + "/g_%s.csv'"));
+    ASSERT_TRUE(
+        run("ssconvert -I Gnumeric_lotus:lotus -S '" + accents + "' '" + dir + "/g_%s.csv'"));
     Book b(w.data(), 1403);
     EXPECT_EQ(b.grid(0)[0][0], "caf\xE9 \xA3" "5");
     EXPECT_EQ(ss_grid_differences(b.grid(0), as_ansi(ss_read_csv(dir + "/g_Menu.csv"), false)), "");
-    EXPECT_EQ(ss_grid_differences(b.grid(1), as_ansi(ss_read_csv(dir + "/g_Stock.csv"), false)), "");
+    EXPECT_EQ(ss_grid_differences(b.grid(1), as_ansi(ss_read_csv(dir + "/g_Stock.csv"), false)),
+              "");
 }
 
 } // namespace

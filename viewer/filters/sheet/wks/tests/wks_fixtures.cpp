@@ -104,8 +104,9 @@ KvLotus wks_works_win3() {
     w.win_format({0x71, 0});
     // Style words: format type in bits 0-4, kind in bits 5-8, alignment in bits 10-12.
     enum { GENERAL, HEADING, CURRENCY, PERCENT, DATE, TRUTH, FIXED };
-    const unsigned styles[] = {5,          5 | 2 << 10,  2 | 2 << 5 | 3 << 10, 3 | 1 << 5,
-                               6 | 3 << 10, 5 | 1 << 5 | 2 << 10, 0 | 2 << 5 | 3 << 10};
+    const unsigned styles[] = {5,           5 | 2 << 10,          2 | 2 << 5 | 3 << 10,
+                               3 | 1 << 5,  6 | 3 << 10,          5 | 1 << 5 | 2 << 10,
+                               0 | 2 << 5 | 3 << 10};
     for (unsigned s : styles) w.win_style(s, 0, 2);
     w.colwidth(0, 14).colwidth(1, 7).colwidth(3, 8).colwidth(4, 9).colwidth(5, 8);
     const char* heads[] = {"Item", "Count", "Price", "Share", "Bought", "Stocked"};
@@ -115,7 +116,9 @@ KvLotus wks_works_win3() {
                            "Na\xEFve"};
     for (unsigned i = 0; i < 5; ++i) {
         unsigned r = 1 + i;
-        w.style(GENERAL).label(0, r, 0, items[i]).win_number(1, r, KvLotus::win_integer((long)(i * 9 + 3)));
+        w.style(GENERAL)
+            .label(0, r, 0, items[i])
+            .win_number(1, r, KvLotus::win_integer((long)(i * 9 + 3)));
         w.style(CURRENCY).win_number(2, r, KvLotus::win_double(2.5 + i * 11.25));
         w.style(PERCENT).number(3, r, 0.05 * (i + 1));
         w.style(DATE).win_number(4, r, KvLotus::win_integer(34700 + (long)i * 31));

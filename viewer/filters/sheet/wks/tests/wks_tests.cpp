@@ -571,10 +571,46 @@ std::string lics_differences(const Grid& ours, const Grid& theirs, const char* c
     return ss_grid_differences(ours, meant, tolerance);
 }
 
+// A cell as a plain value, to hold cells of differing display forms side by side: "$1,234.50"
+// and "(5)" as the numbers they show, "25.0%" as 0.25, a date m/d/y as "m/d/yy" without leading
+// zeros, "True" and "false" in capitals; any other text as it is.
+std::string plain_value(const std::string& text) {
+    std::string s = text;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    unsigned m, d, y;
+    char end;
+    if (sscanf(s.c_str(), "%u/%u/%u%c", &m, &d, &y, &end) == 3)
+        return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y % 100);
+    std::string upper;
+    for (char c : s) upper += (char)toupper((unsigned char)c);
+    if (upper == "TRUE" || upper == "FALSE") return upper;
+    std::string digits;
+    bool negative = false, percent = false;
+    for (char c : s) {
+        if (c == '$' || c == ',') continue;
+        if (c == '(' || c == ')') negative = true;
+        else if (c == '%') percent = true;
+        else digits += c;
+    }
+    char* stop = nullptr;
+    double v = strtod(digits.c_str(), &stop);
+    if (digits.empty() || *stop) return s;
+    char buf[40];
+    snprintf(buf, sizeof buf, "%.15g", (negative ? -v : v) / (percent ? 100 : 1));
+    return buf;
+}
+
+Grid plain_values(Grid g) {
+    for (auto& row : g)
+        for (std::string& cell : row) cell = plain_value(cell);
+    return g;
+}
+
 // A WK1 of our writer with labels of LICS accents, and SheetJS's WK1 as 1-2-3 2.0, 1A (0x0404)
 // and Symphony (0x0405), read by ssconvert (the accents as code page 850), wks2csv (six digits,
 // code page 437) and LibreOffice (eight digits, code page 437, all four files in one run), and a
-// WK1 of two pages, which LibreOffice shows as one sheet, page 1's cells laid over page 0's.
+// WK1 of two pages, which LibreOffice shows as one sheet, page 1's cells laid over page 0's; and
+// the Works for Windows 3 sample read by wks2csv and LibreOffice.
 TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
     ASSERT_TRUE(kvtool_have("ssconvert") && kvtool_have("wks2csv") && kvtool_have("soffice"))
         << "gnumeric, libwps-tools and libreoffice-calc-nogui are in .ci/packages";
@@ -597,7 +633,8 @@ TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
     const struct {
         WORD version, id;
         const char* name;
-    } versions[] = {{0x0406, 1402, "v406.wk1"}, {0x0404, 1401, "v404.wks"}, {0x0405, 1400, "v405.wk1"}};
+    } versions[] = {
+        {0x0406, 1402, "v406.wk1"}, {0x0404, 1401, "v404.wks"}, {0x0405, 1400, "v405.wk1"}};
     // LibreOffice lays a WK1's pages over one another in one sheet.
     const std::string pages = dir + "/pages.wk1";
     kvtool_write(pages, fixture("pages").bytes);
@@ -607,9 +644,42 @@ TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
         files.push_back(dir + "/" + v.name);
         kvtool_write(files.back(), bytes);
     }
+    const std::string works = dir + "/works3.wks";
+    kvtool_write(works, wks_works_win3().data());
     std::vector<std::string> all = files;
-    all.push_back(pages);
+    all.push_back(pages), all.push_back(works);
     ASSERT_TRUE(ss_soffice_csv(dir, all));
+
+    {
+        // The Works for Windows 3 sample (LUMIVEX.WKS), which both read once its style records
+        // are 8 bytes long: labels with ANSI accents, whole numbers, currency, percent, dates and
+        // true or false agree by value. Both read the total stored in hundredths (bit 0 of the
+        // number's dword) as 0, where the filter takes the integer and its hundredths flag
+        // (125.00); wks2csv shows a formula's text result as "nan".
+        SCOPED_TRACE("works3");
+        KvLotus w = wks_works_win3();
+        Book b(w.data(), 1426);
+        ASSERT_TRUE(b.d.chunker);
+        Grid ours = b.grid(0);
+        ASSERT_EQ(ours.size(), 8u);
+        EXPECT_EQ(ours[1][0], "Caf\xE9 cr\xE8me");
+        EXPECT_EQ(ours[6][2], "125.00");
+        EXPECT_EQ(ours[7][1], "see stock");
+        Grid csv = ss_wks2csv(works), lo = ss_soffice_sheet(dir, works, "Sheet1");
+        ASSERT_EQ(csv.size(), 8u);
+        ASSERT_EQ(lo.size(), 8u);
+        EXPECT_EQ(csv[6][2], "0");
+        EXPECT_EQ(lo[6][2], "0");
+        EXPECT_EQ(csv[7][1], "nan");
+        csv[6][2] = lo[6][2] = "125", csv[7][1] = "see stock";
+        Grid mine = plain_values(ours);
+        EXPECT_EQ(
+            ss_grid_differences(mine, plain_values(ss_recode_grid(csv, "UTF-8", "CP1252")), 1e-5),
+            "");
+        EXPECT_EQ(
+            ss_grid_differences(mine, plain_values(ss_recode_grid(lo, "UTF-8", "CP1252")), 1e-7),
+            "");
+    }
 
     {
         SCOPED_TRACE("pages");
@@ -647,74 +717,9 @@ TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
         EXPECT_EQ(ss_grid_differences(ours, kvsheetjs_meant(sheet), 1e-9), "");
         EXPECT_EQ(ss_grid_differences(ours, ss_wks2csv(files[i + 1]), 1e-5), "");
         // LibreOffice writes a number of the general format to eight digits.
-        EXPECT_EQ(ss_grid_differences(ours, ss_soffice_sheet(dir, files[i + 1], "Sheet1"), 1e-7), "");
+        EXPECT_EQ(ss_grid_differences(ours, ss_soffice_sheet(dir, files[i + 1], "Sheet1"), 1e-7),
+                  "");
     }
-}
-
-// A cell as a plain value, to hold cells of differing display forms side by side: "$1,234.50"
-// and "(5)" as the numbers they show, "25.0%" as 0.25, a date m/d/y as "m/d/yy" without leading
-// zeros, "True" and "false" in capitals; any other text as it is.
-std::string plain_value(const std::string& text) {
-    std::string s = text;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    unsigned m, d, y;
-    char end;
-    if (sscanf(s.c_str(), "%u/%u/%u%c", &m, &d, &y, &end) == 3)
-        return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y % 100);
-    std::string upper;
-    for (char c : s) upper += (char)toupper((unsigned char)c);
-    if (upper == "TRUE" || upper == "FALSE") return upper;
-    std::string digits;
-    bool negative = false, percent = false;
-    for (char c : s) {
-        if (c == '$' || c == ',') continue;
-        if (c == '(' || c == ')') negative = true;
-        else if (c == '%') percent = true;
-        else digits += c;
-    }
-    char* stop = nullptr;
-    double v = strtod(digits.c_str(), &stop);
-    if (digits.empty() || *stop) return s;
-    char buf[40];
-    snprintf(buf, sizeof buf, "%.15g", (negative ? -v : v) / (percent ? 100 : 1));
-    return buf;
-}
-
-Grid plain_values(Grid g) {
-    for (auto& row : g)
-        for (std::string& cell : row) cell = plain_value(cell);
-    return g;
-}
-
-// The Works for Windows 3 sample (LUMIVEX.WKS) read by wks2csv and LibreOffice, which read the
-// Works layout once its style records are 8 bytes long: labels with ANSI accents, whole numbers,
-// currency, percent, dates and true or false agree by value. Both read the total stored in
-// hundredths (bit 0 of the number's dword) as 0, where the filter takes the integer and its
-// hundredths flag (125.00); wks2csv shows a formula's text result as "nan".
-TEST(WksOracle, WorksForWindowsReadByWks2csvAndLibreOffice) {
-    ASSERT_TRUE(kvtool_have("wks2csv") && kvtool_have("soffice"))
-        << "libwps-tools and libreoffice-calc-nogui are in .ci/packages";
-    std::string dir = kvtool_dir("wks_works_oracle"), file = dir + "/works3.wks";
-    KvLotus w = wks_works_win3();
-    kvtool_write(file, w.data());
-    ASSERT_TRUE(ss_soffice_csv(dir, {file}));
-    Book b(w.data(), 1426);
-    ASSERT_TRUE(b.d.chunker);
-    Grid ours = b.grid(0);
-    ASSERT_EQ(ours.size(), 8u);
-    EXPECT_EQ(ours[1][0], "Caf\xE9 cr\xE8me");
-    EXPECT_EQ(ours[6][2], "125.00");
-    EXPECT_EQ(ours[7][1], "see stock");
-    Grid csv = ss_wks2csv(file), lo = ss_soffice_sheet(dir, file, "Sheet1");
-    ASSERT_EQ(csv.size(), 8u);
-    ASSERT_EQ(lo.size(), 8u);
-    EXPECT_EQ(csv[6][2], "0");
-    EXPECT_EQ(lo[6][2], "0");
-    EXPECT_EQ(csv[7][1], "nan");
-    csv[6][2] = lo[6][2] = "125", csv[7][1] = "see stock";
-    Grid mine = plain_values(ours);
-    EXPECT_EQ(ss_grid_differences(mine, plain_values(ss_recode_grid(csv, "UTF-8", "CP1252")), 1e-5), "");
-    EXPECT_EQ(ss_grid_differences(mine, plain_values(ss_recode_grid(lo, "UTF-8", "CP1252")), 1e-7), "");
 }
 
 } // namespace
