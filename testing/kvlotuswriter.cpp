@@ -110,9 +110,10 @@ KvLotus& KvLotus::win_format(const std::vector<BYTE>& data) {
     return record(0x5456, data, "winformat");
 }
 
-KvLotus& KvLotus::win_style(unsigned w, int k) {
-    header(0x545A, 6, "winstyle");
+KvLotus& KvLotus::win_style(unsigned w, int k, unsigned pad) {
+    header(0x545A, 6 + pad, "winstyle");
     rec_.le16(w).le16(0).le16((unsigned)k & 0xFFFF);
+    for (unsigned i = 0; i < pad; ++i) rec_.u8(0);
     return *this;
 }
 

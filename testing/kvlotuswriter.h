@@ -66,9 +66,10 @@ class KvLotus {
     }
     // Works for Windows (first record 0xFF or 0x54FF, wide headers): a format record of the
     // series (0x5456; every one of a series the same size), a cell style (0x545A: style word w,
-    // a word 0, the series index k) and a number cell (0x545B) of its dword as stored.
+    // a word 0, the series index k, then pad zero bytes: libwps reads a style record of 8 bytes
+    // or more) and a number cell (0x545B) of its dword as stored.
     KvLotus& win_format(const std::vector<BYTE>& data);
-    KvLotus& win_style(unsigned w, int k);
+    KvLotus& win_style(unsigned w, int k, unsigned pad = 0);
     KvLotus& win_number(unsigned col, unsigned row, unsigned long v);
     // The stored dword of an integer (bit 1) and of the upper half of a double, with bit 0 for a
     // value in hundredths.

@@ -4,15 +4,17 @@
 // dates, times and dates with times down 60 rows), and LUMIVEX.DBF, a dBASE III table of
 // character, numeric, date, logical and memo fields, and LUMIVEX.WK1, a 1-2-3 Release 2 worksheet
 // of labels with LICS accents, column widths and the numeric, date and time formats, and
-// LUMIVEX.WK3, a 1-2-3 Release 3 worksheet file of two named sheets with styles and a chart.
-// Written with the project's BIFF, dBASE and Lotus writers into the directory given; the files
-// kept in the repository are its output.
+// LUMIVEX.WK3, a 1-2-3 Release 3 worksheet file of two named sheets with styles and a chart, and
+// LUMIVEX.WKS, a Works for Windows 3 spreadsheet of cell styles (currency, percent, dates, true
+// or false) and ANSI accents. Written with the project's BIFF, dBASE and Lotus writers into the
+// directory given; the files kept in the repository are its output.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include "dbs_fixtures.h"
 #include "kvbiff.h"
 #include "kvlotuswriter.h"
+#include "wks_fixtures.h"
 
 namespace {
 
@@ -165,7 +167,8 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1];
     if (!save(dir + "/LUMIVEX.XLS", workbook()) || !save(dir + "/LUMIVEX.DBF", table()) ||
-        !save(dir + "/LUMIVEX.WK1", worksheet()) || !save(dir + "/LUMIVEX.WK3", worksheet3())) {
+        !save(dir + "/LUMIVEX.WK1", worksheet()) || !save(dir + "/LUMIVEX.WK3", worksheet3()) ||
+        !save(dir + "/LUMIVEX.WKS", wks_works_win3().data())) {
         fprintf(stderr, "lumivex_sheets: cannot write into %s\n", dir.c_str());
         return 1;
     }

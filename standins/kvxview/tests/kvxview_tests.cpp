@@ -674,7 +674,8 @@ TEST(Kvxview, BitmapOptionsNameTheirValues) {
 TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     std::string sample = sample_dir();
     expect_kept_samples("lumivex_sheets",
-                        {"LUMIVEX.XLS", "LUMIVEX.DBF", "LUMIVEX.WK1", "LUMIVEX.WK3"});
+                        {"LUMIVEX.XLS", "LUMIVEX.DBF", "LUMIVEX.WK1", "LUMIVEX.WK3",
+                         "LUMIVEX.WKS"});
     auto slurp = [](const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), {});
@@ -749,6 +750,23 @@ TEST(Kvxview, SampleWorkbookAndTableAreShownAsGrids) {
     r = kvxview("--type 1421 --size 800x300 --png '" + wk4 + "' '" + sample + "LUMIVEX.WK3'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(kvgolden_compare(wk4, "standins/kvxview/tests/golden/lumivex_wk3_wk4.png"), "");
+
+    // The Works for Windows 3 spreadsheet: found by its first records, its cells in their styles
+    // (currency, percent, dates, true or false, a total in hundredths) and its ANSI accents.
+    r = kvxview("--info '" + sample + "LUMIVEX.WKS'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"file-type id:   1426", "engine kind:    Spreadsheet", "Sections: 1\n"})
+        EXPECT_NE(r.out.find(w), std::string::npos) << "expected \"" << w << "\" in:\n" << r.out;
+    std::string works = w16test_root() + "/wks_cells.txt";
+    r = kvxview("--copy '" + works + "' '" + sample + "LUMIVEX.WKS'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* w : {"\tNa\xEFve\t39\t$47.50\t25.0%\t5/5/95 \tFalse\r\n",
+                          "\tTotal\t105\t125.00\t\t\t\r\n", "\tNote\tsee stock\t"})
+        EXPECT_NE(slurp(works).find(w), std::string::npos) << w << " in:\n" << slurp(works);
+    std::string wks = w16test_root() + "/wks.png";
+    r = kvxview("--size 800x300 --png '" + wks + "' '" + sample + "LUMIVEX.WKS'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(kvgolden_compare(wks, "standins/kvxview/tests/golden/lumivex_wks.png"), "");
 }
 
 namespace {

@@ -2,8 +2,8 @@
 // sink: the cells of a two-sheet book (names, widths, label prefixes, group characters, numbers
 // by row format and style, small numbers, formula results, errors and blanks), WK3 and WK4 modes,
 // the chart sections, labels in pieces, the refusals, the row index over many rows and its far
-// rows, damaged files, the restart check over every fixture, and ssconvert and wks2csv reading
-// the same files back.
+// rows, damaged files, the restart check over every fixture, and ssconvert, wks2text and
+// LibreOffice reading the same files (ours and SheetJS's) back.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +14,9 @@
 #include <kvmemio.h>
 #include "chdoc.h"
 #include "sotrace.h"
+#include "kvhosttool.h"
 #include "kvsheetjs.h"
+#include "ssoracle.h"
 #include "ssdoc.h"
 #include "w16test.h"
 #include "wk4_fixtures.h"
@@ -455,5 +457,76 @@ TEST(Wk4SheetJs, Wk3SheetsAsSheetJsMeantThem) {
     if (!HasFailure()) run("rm -rf '" + d + "'");
 }
 
-} // namespace
+// ---- read back by wks2text and LibreOffice ----
 
+// A grid of an oracle in the character set the filter shows (ANSI): its UTF-8 texts recoded, or,
+// for an oracle that read the label bytes as Windows-1252 (wks2text), those bytes taken back and
+// read as the default character group 1 is, code page 850.
+Grid as_ansi(const Grid& theirs, bool bytes_as_1252) {
+    Grid bytes = ss_recode_grid(theirs, "UTF-8", "CP1252");
+    return bytes_as_1252 ? ss_recode_grid(bytes, "CP850", "CP1252") : bytes;
+}
+
+// SheetJS's WK3 (as 0x1000 and, patched, 0x1002 in WK4 mode) and a WK3 of our writer with
+// accents of character group 1: wks2text reads every sheet, LibreOffice writes a file a sheet
+// (the three files in one run; the sheet SheetJS leaves unnamed is its "Sheet3", ours "C"), and
+// ssconvert reads the accents as the filter does. Numbers by value: wks2text gives six digits,
+// LibreOffice eight; SheetJS's wrong reals below 1 are what all of them read.
+TEST(Wk4Oracle, Wks2textAndLibreOfficeReadTheSameSheets) {
+    ASSERT_TRUE(kvtool_have("ssconvert") && kvtool_have("wks2text") && kvtool_have("soffice"))
+        << "gnumeric, libwps-tools and libreoffice-calc-nogui are in .ci/packages";
+    std::string dir = kvtool_dir("wk4_oracle"), why, sheetjs = dir + "/sheetjs.wk3";
+    KvSjsSheet alpha{"Alpha",
+                     {{"Item", "Count", "Price"},
+                      {"apple", 3.0, 1.25},
+                      {KvSjsCell::boolean(false), -7.0, 123456.789},
+                      {"fractions", 0.75, 0.1}}};
+    KvSjsSheet beta{"Beta", {{"x", 2.0}, {{}, {}, "last"}}};
+    ASSERT_TRUE(kvsheetjs_write("wk3", {alpha, beta}, sheetjs, &why)) << why;
+    std::vector<BYTE> bytes = kvtest_host_file(sheetjs);
+    ASSERT_GT(bytes.size(), 6u);
+    bytes[4] = 0x02, bytes[5] = 0x10;
+    const std::string wk4 = dir + "/patched.wk4";
+    kvtool_write(wk4, bytes);
+    // Group 1 is code page 850: 0x82 e acute, 0x9C the pound, 0x8A e grave, 0xA4 n tilde.
+    KvLotus3 w(0x1000, 3, 1, 2);
+    w.sheet_name(0, "Menu").sheet_name(1, "Stock");
+    w.label(0, 0, 0, '\'', "caf\x82 \x9C" "5").label(0, 0, 1, '"', "cr\x8Ame").small(0, 0, 2, 14);
+    w.label(0, 1, 0, '^', "se\xA4or").number(0, 1, 1, -1234.5).formula(0, 1, 2, 42);
+    w.label(0, 3, 2, '\'', "end").label(1, 0, 0, '\'', "flour").number(1, 0, 1, 0.25).eof();
+    const std::string accents = dir + "/accents.wk3";
+    kvtool_write(accents, w.data());
+    ASSERT_TRUE(ss_soffice_csv(dir, {sheetjs, wk4, accents}));
+
+    const struct {
+        std::string file;
+        WORD id;
+        std::vector<std::string> lo_names;
+    } books[] = {{sheetjs, 1403, {"Alpha", "Beta", "Sheet3"}},
+                 {wk4, 1421, {"Alpha", "Beta", "Sheet3"}},
+                 {accents, 1403, {"Menu", "Stock"}}};
+    for (const auto& k : books) {
+        SCOPED_TRACE(k.file);
+        Book b(kvtest_host_file(k.file), k.id);
+        ASSERT_TRUE(b.d.chunker);
+        ASSERT_EQ(b.sections(SOSECT_SPREADSHEET), k.lo_names.size());
+        std::vector<Grid> text = ss_wks2text(k.file);
+        ASSERT_EQ(text.size(), k.lo_names.size());
+        for (WORD s = 0; s < k.lo_names.size(); ++s) {
+            SCOPED_TRACE(s);
+            Grid ours = b.grid(s);
+            EXPECT_EQ(ss_grid_differences(ours, as_ansi(text[s], true), 1e-5), "");
+            Grid lo = ss_soffice_sheet(dir, k.file, k.lo_names[s]);
+            EXPECT_EQ(ss_grid_differences(ours, as_ansi(lo, false), 1e-7), "");
+        }
+    }
+    ASSERT_TRUE(
+        run("ssconvert -I Gnumeric_lotus:lotus -S '" + accents + "' '" + dir + "/g_%s.csv'"));
+    Book b(w.data(), 1403);
+    EXPECT_EQ(b.grid(0)[0][0], "caf\xE9 \xA3" "5");
+    EXPECT_EQ(ss_grid_differences(b.grid(0), as_ansi(ss_read_csv(dir + "/g_Menu.csv"), false)), "");
+    EXPECT_EQ(ss_grid_differences(b.grid(1), as_ansi(ss_read_csv(dir + "/g_Stock.csv"), false)),
+              "");
+}
+
+} // namespace

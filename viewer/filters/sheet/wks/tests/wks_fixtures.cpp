@@ -98,6 +98,39 @@ KvLotus wks_works_win(unsigned first_type) {
     return w;
 }
 
+KvLotus wks_works_win3() {
+    KvLotus w(0x0404, 0xFF);
+    w.record(0x5405, {0x00, 0x4E}, "works3").wide(true);
+    w.win_format({0x71, 0});
+    // Style words: format type in bits 0-4, kind in bits 5-8, alignment in bits 10-12.
+    enum { GENERAL, HEADING, CURRENCY, PERCENT, DATE, TRUTH, FIXED };
+    const unsigned styles[] = {5,           5 | 2 << 10,          2 | 2 << 5 | 3 << 10,
+                               3 | 1 << 5,  6 | 3 << 10,          5 | 1 << 5 | 2 << 10,
+                               0 | 2 << 5 | 3 << 10};
+    for (unsigned s : styles) w.win_style(s, 0, 2);
+    w.colwidth(0, 14).colwidth(1, 7).colwidth(3, 8).colwidth(4, 9).colwidth(5, 8);
+    const char* heads[] = {"Item", "Count", "Price", "Share", "Bought", "Stocked"};
+    w.style(HEADING);
+    for (unsigned c = 0; c < 6; ++c) w.label(c, 0, 0, heads[c]);
+    const char* items[] = {"Caf\xE9 cr\xE8me", "Ma\xF1" "ana", "Stra\xDF" "e", "\xC5ngstr\xF6m",
+                           "Na\xEFve"};
+    for (unsigned i = 0; i < 5; ++i) {
+        unsigned r = 1 + i;
+        w.style(GENERAL)
+            .label(0, r, 0, items[i])
+            .win_number(1, r, KvLotus::win_integer((long)(i * 9 + 3)));
+        w.style(CURRENCY).win_number(2, r, KvLotus::win_double(2.5 + i * 11.25));
+        w.style(PERCENT).number(3, r, 0.05 * (i + 1));
+        w.style(DATE).win_number(4, r, KvLotus::win_integer(34700 + (long)i * 31));
+        w.style(TRUTH).integer(5, r, (int)(i % 2));
+    }
+    w.style(GENERAL).label(0, 6, 0, "Total").formula(1, 6, 105);
+    w.style(FIXED).win_number(2, 6, KvLotus::win_integer(12500, true));
+    w.style(GENERAL).label(0, 7, 0, "Note").formula_text(1, 7, "see stock");
+    w.eof();
+    return w;
+}
+
 KvLotus wks_symphony() {
     KvLotus w(0x405);
     std::vector<BYTE> win(128, 0);
@@ -179,6 +212,7 @@ std::vector<KvFixture> ks89wks_fixtures() {
     out.push_back({"works_mn0", 1407, wks_compound(wks_works_dos().data())});
     out.push_back({"compound_without_mn0", 1407, wks_compound(wk1.data(), "Other")});
     out.push_back({"far_label", 1402, wks_far_label(0xBFBF).data()});
+    out.push_back({"works_win3", 1426, wks_works_win3().data()});
     KvLotus win = wks_works_win();
     out.push_back({"works_win", 1426, win.data()});
     const size_t win_at = out.size() - 1;

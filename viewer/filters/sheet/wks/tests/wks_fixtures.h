@@ -26,6 +26,11 @@ KvLotus wks_works_dos();
 // styles (two naming records outside the series), a record 0x5464 whose sum is skipped, a width,
 // labels and numbers of every style and one naming no style.
 KvLotus wks_works_win(unsigned first_type = 0xFF);
+// A Works for Windows 3 spreadsheet begun as Works begins one (record 0xFF of version 0x0404,
+// then 0x5405), its style records of 8 bytes: headings, labels of ANSI accents, whole numbers,
+// currency, percent, dates, true or false, a total in hundredths and a formula's text result
+// (the sample LUMIVEX.WKS).
+KvLotus wks_works_win3();
 // Symphony: a window record of 128 bytes giving the default width.
 KvLotus wks_symphony();
 // Cells on page 0 and page 1 of a WK1, page 1 reaching further than page 0.

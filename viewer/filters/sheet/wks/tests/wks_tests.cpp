@@ -4,8 +4,9 @@
 // Quattro's length bytes and pages, Works for DOS field names and its end record, Works for
 // Windows styles and stored numbers, Symphony's window and control bytes), pages, cells stored column by column, long labels in pieces, the
 // "MN0" stream of a compound file, the format table row by row through the trace sink, the
-// refusals, the restart check over every fixture, and ssconvert and wks2csv reading the same
-// files back.
+// refusals, the restart check over every fixture, and ssconvert, wks2csv and LibreOffice
+// reading the same files (ours and SheetJS's, the Works for Windows sample) back.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,9 @@
 #include <kvmemio.h>
 #include "chdoc.h"
 #include "sotrace.h"
+#include "kvhosttool.h"
 #include "kvsheetjs.h"
+#include "ssoracle.h"
 #include "ssdoc.h"
 #include "w16test.h"
 #include "wks_fixtures.h"
@@ -525,6 +528,198 @@ TEST(WksSheetJs, Wk1CellsAsSheetJsMeantThem) {
         EXPECT_EQ(ss_grid_differences(b.grid(0), kvsheetjs_meant(first), 1e-6), "");
     }
     if (!HasFailure()) run("rm -rf '" + std::string(dir) + "'");
+}
+
+// ---- read back by wks2csv and LibreOffice ----
+
+// What the filter shows of the label bytes of a WK1 (1-2-3's character set, LICS): from 0xA0 up
+// the Latin-1 letter of that byte (where code page 437 holds it), below it the accents alone, and
+// 0x85 nothing. A byte outside this list gives '?' (the test then names a byte it does not know).
+std::string lics_shown(const std::string& bytes) {
+    static const struct {
+        BYTE lics;
+        const char* ansi;
+    } known[] = {{0x82, "^"},     {0x83, "\""},    {0x84, "~"},     {0x85, ""},
+                 {0xA3, "\xA3"}, {0xAB, "\xAB"}, {0xBB, "\xBB"}, {0xBD, "\xBD"},
+                 {0xBF, "\xBF"}, {0xC4, "\xC4"}, {0xC5, "\xC5"}, {0xE9, "\xE9"},
+                 {0xF1, "\xF1"}, {0xF6, "\xF6"}, {0xFC, "\xFC"}};
+    std::string out;
+    for (char ch : bytes) {
+        BYTE b = (BYTE)ch;
+        if (b < 0x80) {
+            out += ch;
+            continue;
+        }
+        const char* shown = "?";
+        for (const auto& k : known)
+            if (k.lics == b) shown = k.ansi;
+        out += shown;
+    }
+    return out;
+}
+
+// The cells of an oracle against ours: numbers by value, texts exactly, and a text holding
+// characters beyond ASCII through the code page the oracle read the label bytes with (which
+// gives back the file's bytes) and then as the filter shows those LICS bytes.
+std::string lics_differences(const Grid& ours, const Grid& theirs, const char* codepage,
+                             double tolerance) {
+    Grid meant = theirs;
+    for (auto& row : meant)
+        for (std::string& cell : row)
+            if (std::any_of(cell.begin(), cell.end(), [](char c) { return (BYTE)c >= 0x80; }))
+                cell = lics_shown(ss_recode(cell, "UTF-8", codepage));
+    return ss_grid_differences(ours, meant, tolerance);
+}
+
+// A cell as a plain value, to hold cells of differing display forms side by side: "$1,234.50"
+// and "(5)" as the numbers they show, "25.0%" as 0.25, a date m/d/y as "m/d/yy" without leading
+// zeros, "True" and "false" in capitals; any other text as it is.
+std::string plain_value(const std::string& text) {
+    std::string s = text;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    unsigned m, d, y;
+    char end;
+    if (sscanf(s.c_str(), "%u/%u/%u%c", &m, &d, &y, &end) == 3)
+        return std::to_string(m) + "/" + std::to_string(d) + "/" + std::to_string(y % 100);
+    std::string upper;
+    for (char c : s) upper += (char)toupper((unsigned char)c);
+    if (upper == "TRUE" || upper == "FALSE") return upper;
+    std::string digits;
+    bool negative = false, percent = false;
+    for (char c : s) {
+        if (c == '$' || c == ',') continue;
+        if (c == '(' || c == ')') negative = true;
+        else if (c == '%') percent = true;
+        else digits += c;
+    }
+    char* stop = nullptr;
+    double v = strtod(digits.c_str(), &stop);
+    if (digits.empty() || *stop) return s;
+    char buf[40];
+    snprintf(buf, sizeof buf, "%.15g", (negative ? -v : v) / (percent ? 100 : 1));
+    return buf;
+}
+
+Grid plain_values(Grid g) {
+    for (auto& row : g)
+        for (std::string& cell : row) cell = plain_value(cell);
+    return g;
+}
+
+// A WK1 of our writer with labels of LICS accents, and SheetJS's WK1 as 1-2-3 2.0, 1A (0x0404)
+// and Symphony (0x0405), read by ssconvert (the accents as code page 850), wks2csv (six digits,
+// code page 437) and LibreOffice (eight digits, code page 437, all four files in one run), and a
+// WK1 of two pages, which LibreOffice shows as one sheet, page 1's cells laid over page 0's; and
+// the Works for Windows 3 sample read by wks2csv and LibreOffice.
+TEST(WksOracle, WritersFilesReadByWks2csvAndLibreOffice) {
+    ASSERT_TRUE(kvtool_have("ssconvert") && kvtool_have("wks2csv") && kvtool_have("soffice"))
+        << "gnumeric, libwps-tools and libreoffice-calc-nogui are in .ci/packages";
+    std::string dir = kvtool_dir("wks_oracle");
+    KvLotus accents(0x406);
+    accents.range(0, 0, 2, 2).window1(KVLOTUS_GENERAL, 9);
+    accents.label(0, 0, '\'', "\xA3" "5 caf\xE9").label(1, 0, '"', "\xFC\xC4\xF1\xC5\xF6");
+    accents.label(2, 0, '\'', "\xBF" "qu\xE9? \xAB" "x\xBB \xBD");
+    accents.label(0, 1, '\'', "a\x82" "b\x84" "c\x85" "d\x83").integer(1, 1, 12);
+    accents.number(2, 2, -0.125).eof();
+    const std::string lics = dir + "/accents.wk1";
+    kvtool_write(lics, accents.data());
+
+    KvSjsSheet sheet = sheetjs_sheet("First");
+    sheet.rows.push_back({"fractions", 0.75, 0.1, 123456.789, -0.001});
+    std::string why, sheetjs = dir + "/sheetjs.wk1";
+    ASSERT_TRUE(kvsheetjs_write("wk1", {sheet}, sheetjs, &why)) << why;
+    std::vector<BYTE> bytes = kvtest_host_file(sheetjs);
+    ASSERT_GT(bytes.size(), 6u);
+    const struct {
+        WORD version, id;
+        const char* name;
+    } versions[] = {
+        {0x0406, 1402, "v406.wk1"}, {0x0404, 1401, "v404.wks"}, {0x0405, 1400, "v405.wk1"}};
+    // LibreOffice lays a WK1's pages over one another in one sheet.
+    const std::string pages = dir + "/pages.wk1";
+    kvtool_write(pages, fixture("pages").bytes);
+    std::vector<std::string> files = {lics};
+    for (const auto& v : versions) {
+        bytes[4] = (BYTE)(v.version & 0xFF), bytes[5] = (BYTE)(v.version >> 8);
+        files.push_back(dir + "/" + v.name);
+        kvtool_write(files.back(), bytes);
+    }
+    const std::string works = dir + "/works3.wks";
+    kvtool_write(works, wks_works_win3().data());
+    std::vector<std::string> all = files;
+    all.push_back(pages), all.push_back(works);
+    ASSERT_TRUE(ss_soffice_csv(dir, all));
+
+    {
+        // The Works for Windows 3 sample (LUMIVEX.WKS), which both read once its style records
+        // are 8 bytes long: labels with ANSI accents, whole numbers, currency, percent, dates and
+        // true or false agree by value. Both read the total stored in hundredths (bit 0 of the
+        // number's dword) as 0, where the filter takes the integer and its hundredths flag
+        // (125.00); wks2csv shows a formula's text result as "nan".
+        SCOPED_TRACE("works3");
+        KvLotus w = wks_works_win3();
+        Book b(w.data(), 1426);
+        ASSERT_TRUE(b.d.chunker);
+        Grid ours = b.grid(0);
+        ASSERT_EQ(ours.size(), 8u);
+        EXPECT_EQ(ours[1][0], "Caf\xE9 cr\xE8me");
+        EXPECT_EQ(ours[6][2], "125.00");
+        EXPECT_EQ(ours[7][1], "see stock");
+        Grid csv = ss_wks2csv(works), lo = ss_soffice_sheet(dir, works, "Sheet1");
+        ASSERT_EQ(csv.size(), 8u);
+        ASSERT_EQ(lo.size(), 8u);
+        EXPECT_EQ(csv[6][2], "0");
+        EXPECT_EQ(lo[6][2], "0");
+        EXPECT_EQ(csv[7][1], "nan");
+        csv[6][2] = lo[6][2] = "125", csv[7][1] = "see stock";
+        Grid mine = plain_values(ours);
+        EXPECT_EQ(
+            ss_grid_differences(mine, plain_values(ss_recode_grid(csv, "UTF-8", "CP1252")), 1e-5),
+            "");
+        EXPECT_EQ(
+            ss_grid_differences(mine, plain_values(ss_recode_grid(lo, "UTF-8", "CP1252")), 1e-7),
+            "");
+    }
+
+    {
+        SCOPED_TRACE("pages");
+        Book b(fixture("pages").bytes, 1402);
+        ASSERT_EQ(b.sections(), 2);
+        Grid laid;
+        for (WORD s = 0; s < 2; ++s) {
+            Grid g = b.grid(s);
+            for (size_t r = 0; r < g.size(); ++r)
+                for (size_t c = 0; c < g[r].size(); ++c) {
+                    if (g[r][c].empty()) continue;
+                    if (laid.size() <= r) laid.resize(r + 1);
+                    if (laid[r].size() <= c) laid[r].resize(c + 1);
+                    laid[r][c] = g[r][c];
+                }
+        }
+        EXPECT_EQ(ss_grid_differences(laid, ss_soffice_sheet(dir, pages, "Sheet1")), "");
+    }
+    {
+        SCOPED_TRACE("accents");
+        Book b(accents.data(), 1402);
+        ASSERT_TRUE(b.d.chunker);
+        Grid ours = b.grid(0);
+        ASSERT_EQ(ours[0][0], "\xA3" "5 caf\xE9");
+        ASSERT_TRUE(run("ssconvert -I Gnumeric_lotus:lotus '" + lics + "' '" + dir + "/g.csv'"));
+        EXPECT_EQ(lics_differences(ours, ss_read_csv(dir + "/g.csv"), "CP850", 1e-9), "");
+        EXPECT_EQ(lics_differences(ours, ss_wks2csv(lics), "CP437", 1e-5), "");
+        EXPECT_EQ(lics_differences(ours, ss_soffice_sheet(dir, lics, "Sheet1"), "CP437", 1e-9), "");
+    }
+    for (size_t i = 0; i < sizeof versions / sizeof versions[0]; ++i) {
+        SCOPED_TRACE(versions[i].name);
+        Book b(kvtest_host_file(files[i + 1]), versions[i].id);
+        ASSERT_TRUE(b.d.chunker);
+        Grid ours = b.grid(0);
+        EXPECT_EQ(ss_grid_differences(ours, kvsheetjs_meant(sheet), 1e-9), "");
+        EXPECT_EQ(ss_grid_differences(ours, ss_wks2csv(files[i + 1]), 1e-5), "");
+        // LibreOffice writes a number of the general format to eight digits.
+        EXPECT_EQ(ss_grid_differences(ours, ss_soffice_sheet(dir, files[i + 1], "Sheet1"), 1e-7),
+                  "");
+    }
 }
 
 } // namespace
