@@ -314,26 +314,28 @@ W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
 namespace {
 
 // Maps characters into out up to n of them or the first that maps below 2 (one the quick path
-// does not write), and answers how many it wrote. Where the map leaves printable ASCII as it is,
-// eight characters at a time are stored as they come and only those that are no printable ASCII
-// character go through the map; a store of eight never reaches past the n places.
+// does not write), and answers how many it wrote. Eight characters at a time are stored: as they
+// come where the map leaves printable ASCII as it is and all eight are, else each through the map
+// without a test between them; a store of eight never reaches past the n places.
 WORD ch_map_plain(const CHSTATE* st, const BYTE* in, WORD n, BYTE* out) {
     const BYTE* map = st->charmap;
+    bool same = st->bMapAsciiSame;
     size_t i = 0, end = n;
-    if (st->bMapAsciiSame) {
-        while (end - i >= 8) {
-            uint64_t x = kv_load8(in + i);
+    while (end - i >= 8) {
+        uint64_t x = kv_load8(in + i);
+        if (same && !kv_unprintable8(x)) {
             memcpy(out + i, &x, 8);
-            uint64_t stop = kv_unprintable8(x);
-            if (!stop) {
-                i += 8;
-                continue;
-            }
-            i += kv_first8(stop);
-            BYTE m = map[in[i]];
-            if (m < 2) return (WORD)i;
-            out[i++] = m;
+            i += 8;
+            continue;
         }
+        unsigned low = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            BYTE m = map[in[i + j]];
+            out[i + j] = m;
+            low |= (unsigned)(m < 2) << j;
+        }
+        if (low) return (WORD)(i + (unsigned)__builtin_ctz(low));
+        i += 8;
     }
     for (; i < end; ++i) {
         BYTE m = map[in[i]];
@@ -358,8 +360,8 @@ W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2) {
         if (f == (FARPROC)&_SOPUTCHAR) {
             WORD used = st->wUsed;
             WORD room = st->wFastMax > used ? (WORD)(st->wFastMax - used) : 0;
-            WORD k = ch_map_plain(st, chars + i, n - i < room ? (WORD)(n - i) : room,
-                                  st->chunk + used);
+            WORD k =
+                ch_map_plain(st, chars + i, n - i < room ? (WORD)(n - i) : room, st->chunk + used);
             if (k) {
                 i = (WORD)(i + k);
                 st->wUsed = st->wLastCounted = (WORD)(used + k);

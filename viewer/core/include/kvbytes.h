@@ -56,8 +56,7 @@ constexpr uint64_t kv_controls8(uint64_t x) {
     return (x - 0x2020202020202020ull) & ~x & 0x8080808080808080ull;
 }
 constexpr uint64_t kv_unprintable8(uint64_t x) {
-    return ((x - 0x2020202020202020ull) | (x + 0x0101010101010101ull) | x) &
-           0x8080808080808080ull;
+    return ((x - 0x2020202020202020ull) | (x + 0x0101010101010101ull) | x) & 0x8080808080808080ull;
 }
 
 // The place (0 to 7) of the byte whose high bit is the lowest set in a non-zero answer above.
