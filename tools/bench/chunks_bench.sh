@@ -15,18 +15,7 @@ tool="$build/bin/kvxchunks"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 
-# Lines of words of 3 to 18 words, CR LF ends, some PC characters; deterministic.
-make_text() {
-    awk -v size="$1" 'BEGIN {
-        split("alpha beta gamma delta viewer chunk filter text line word \202t\351", w, " ")
-        srand(1); total = 0
-        while (total < size) {
-            n = 3 + int(rand() * 16); line = w[1 + int(rand() * 11)]
-            for (i = 1; i < n; i++) line = line " " w[1 + int(rand() * 11)]
-            printf "%s\r\n", line; total += length(line) + 2
-        }
-    }' > "$2"
-}
+make_text() { "$(dirname "$0")/make_text.sh" "$@"; }
 
 mb=$((1024 * 1024))
 make_text $((100 * mb)) "$dir/big.txt"

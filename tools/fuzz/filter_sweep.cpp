@@ -9,7 +9,8 @@
 // In the mode alloc-fail the fixtures are not damaged: allocations fail during the open and first
 // read instead (sweep_allocfail.h).
 // Usage: NAME_sweep [--mode damage|alloc-fail] [--level chunk|view] [--case TEXT] (only the
-// cases whose name holds TEXT).
+// cases whose name holds TEXT). With --write DIR nothing is run: each damaged case's file is
+// written into DIR as NNNNN-ID (its number and file-type id), for comparing two builds' chunks.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -130,6 +131,25 @@ template <typename Run> void run_case(Tally* t, const std::string& name, Run run
     count(t, name, r);
 }
 
+// Writes the file of every damaged case into dir, named by its number and file-type id.
+int write_cases(const char* dir) {
+    int n = 0;
+    for (const KvFixture& f : W16_FIXTURES())
+        for (const SweepCase& c : sweep_cases(f)) {
+            char name[32];
+            snprintf(name, sizeof name, "%05d-%u", n++, (unsigned)f.id);
+            FILE* out = fopen((std::filesystem::path(dir) / name).c_str(), "wb");
+            if (!out || fwrite(c.bytes.data(), 1, c.bytes.size(), out) != c.bytes.size()) {
+                fprintf(stderr, "%s_sweep: cannot write %s into %s\n", W16_FILTER_NAME, name, dir);
+                if (out) fclose(out);
+                return 1;
+            }
+            fclose(out);
+        }
+    printf("%s_sweep: %d cases written\n", W16_FILTER_NAME, n);
+    return 0;
+}
+
 } // namespace
 
 W16_MODULE_DEF = {"KVSWEEP", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0};
@@ -137,22 +157,28 @@ W16_MODULE_DEF = {"KVSWEEP", nullptr, nullptr, nullptr, nullptr, nullptr, nullpt
 int main(int argc, char** argv) {
     bool chunks = true, views = true, alloc_fail = false, bad_mode = false;
     const char* only = nullptr;
+    const char* write_to = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "--level") == 0) {
             chunks = strcmp(argv[i + 1], "chunk") == 0;
             views = strcmp(argv[i + 1], "view") == 0;
         } else if (strcmp(argv[i], "--case") == 0) {
             only = argv[i + 1];
+        } else if (strcmp(argv[i], "--write") == 0) {
+            write_to = argv[i + 1];
         } else if (strcmp(argv[i], "--mode") == 0) {
             alloc_fail = strcmp(argv[i + 1], "alloc-fail") == 0;
             bad_mode = !alloc_fail && strcmp(argv[i + 1], "damage") != 0;
         }
     }
     if (argc % 2 == 0 || (!chunks && !views) || bad_mode) {
-        fprintf(stderr, "usage: %s [--mode damage|alloc-fail] [--level chunk|view] [--case TEXT]\n",
+        fprintf(stderr,
+                "usage: %s [--mode damage|alloc-fail] [--level chunk|view] [--case TEXT] "
+                "[--write DIR]\n",
                 argv[0]);
         return 2;
     }
+    if (write_to) return write_cases(write_to);
     fuzz_session_begin();
 #ifdef W16_SWEEP_ASAN
     __sanitizer_set_death_callback(name_case);

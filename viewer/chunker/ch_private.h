@@ -149,6 +149,7 @@ typedef struct tagCHSTATE {
     BYTE charmap[256];
     WORD wMapCharset; // the character set charmap was built for, while bMapBuilt
     BOOL bMapBuilt;
+    BOOL bMapAsciiSame; // charmap leaves every printable ASCII character (0x20 to 0x7E) as it is
     BYTE charmap2[256];
     // What the quick path of a plain character may fill up to: the content limit while the chunk
     // is open and no rebuilt chunk's end is watched for, else 0; ch_fast_limit keeps it.
@@ -304,7 +305,12 @@ W16EXPORT WORD _SOSUBDOCPUTBREAK(WORD kind, DWORD ignored, SOUSER u1, SOUSER u2)
 void ch_fast_limit(CHSTATE* st);
 void ch_end_here(CHSTATE* st, WORD at);
 bool ch_room(CHSTATE* st, WORD n);
-void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n);
+// Appends bytes at the write position (inline: most writers append a few bytes of a size known
+// where they call).
+inline void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n) {
+    memcpy(st->chunk + st->wUsed, b, n);
+    st->wUsed = (WORD)(st->wUsed + n);
+}
 void ch_counted(CHSTATE* st);
 void ch_text_start(CHSTATE* st, CHCHUNKENTRY* e);
 void ch_text_close_room(CHSTATE* st);

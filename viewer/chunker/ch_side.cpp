@@ -152,6 +152,9 @@ void ch_build_charmap(CHSTATE* st) {
     default: OemToAnsiBuff((LPCSTR)m, (LPSTR)m, 256); break;
     }
     for (int i = 0; i < 256; ++i) m[i] = m[i] == 0 ? 1 : m[i] == 0xFF ? 0 : m[i];
+    st->bMapAsciiSame = TRUE;
+    for (int i = 0x20; i <= 0x7E; ++i)
+        if (m[i] != i) st->bMapAsciiSame = FALSE;
 }
 
 // The default name of a new section: the localized word and the type's running number.

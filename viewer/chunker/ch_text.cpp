@@ -181,12 +181,6 @@ bool ch_room(CHSTATE* st, WORD n) {
     return !st->bClosed;
 }
 
-// Appends bytes at the write position.
-void ch_put_bytes(CHSTATE* st, const BYTE* b, WORD n) {
-    memcpy(st->chunk + st->wUsed, b, n);
-    st->wUsed = (WORD)(st->wUsed + n);
-}
-
 // Counts one item of the text. A rebuilt chunk that continued into the next one reaches its end
 // count here but goes on taking what follows, as its build did, until it is full in the same
 // place: then it ends behind its last counted item, with the prologue tokens that a paragraph
@@ -317,6 +311,42 @@ W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
     return 0;
 }
 
+namespace {
+
+// Maps characters into out up to n of them or the first that maps below 2 (one the quick path
+// does not write), and answers how many it wrote. Eight characters at a time are stored: as they
+// come where the map leaves printable ASCII as it is and all eight are, else each through the map
+// without a test between them; a store of eight never reaches past the n places.
+WORD ch_map_plain(const CHSTATE* st, const BYTE* in, WORD n, BYTE* out) {
+    const BYTE* map = st->charmap;
+    bool same = st->bMapAsciiSame;
+    size_t i = 0, end = n;
+    while (end - i >= 8) {
+        uint64_t x = kv_load8(in + i);
+        if (same && !kv_unprintable8(x)) {
+            memcpy(out + i, &x, 8);
+            i += 8;
+            continue;
+        }
+        unsigned low = 0;
+        for (unsigned j = 0; j < 8; ++j) {
+            BYTE m = map[in[i + j]];
+            out[i + j] = m;
+            low |= (unsigned)(m < 2) << j;
+        }
+        if (low) return (WORD)(i + (unsigned)__builtin_ctz(low));
+        i += 8;
+    }
+    for (; i < end; ++i) {
+        BYTE m = map[in[i]];
+        if (m < 2) break;
+        out[i] = m;
+    }
+    return (WORD)i;
+}
+
+} // namespace
+
 // A run of plain characters, each taken as the character slot takes it then: while the slot holds
 // the routine above, the characters that take its quick path go into the chunk in one loop and
 // the others through its slow path; under any other routine (the skip set, text off) each goes
@@ -328,17 +358,16 @@ W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2) {
     while (i < n) {
         FARPROC f = st->slots[SO_PUTCHAR];
         if (f == (FARPROC)&_SOPUTCHAR) {
-            const BYTE* map = st->charmap;
-            BYTE* chunk = st->chunk;
-            WORD used = st->wUsed, from = i;
+            WORD used = st->wUsed;
             WORD room = st->wFastMax > used ? (WORD)(st->wFastMax - used) : 0;
-            WORD stop = (WORD)(n - i < room ? n : i + room);
-            for (BYTE m; i < stop && (m = map[chars[i]]) >= 2; ++i) chunk[used++] = m;
-            if (i > from) {
-                st->wUsed = st->wLastCounted = used;
-                st->dwCount += (DWORD)(i - from);
+            WORD k =
+                ch_map_plain(st, chars + i, n - i < room ? (WORD)(n - i) : room, st->chunk + used);
+            if (k) {
+                i = (WORD)(i + k);
+                st->wUsed = st->wLastCounted = (WORD)(used + k);
+                st->dwCount += k;
             }
-            if (i < n) ch_text_put_mapped(st, map[chars[i++]], 1, true);
+            if (i < n) ch_text_put_mapped(st, st->charmap[chars[i++]], 1, true);
         } else {
             if (f && f != (FARPROC)(intptr_t)1) ((SoProc<SO_PUTCHAR>)f)(chars[i], u1, u2);
             ++i;

@@ -3,6 +3,8 @@
 // byte at a time so that no structure is ever overlaid on the bytes.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <w16/types.h>
 
 // The word at p, low byte first.
@@ -35,4 +37,29 @@ inline void kv_put16(BYTE* p, WORD v) {
 inline void kv_put32(BYTE* p, DWORD v) {
     kv_put16(p, (WORD)v);
     kv_put16(p + 2, (WORD)(v >> 16));
+}
+
+// Eight bytes at p as one 64-bit word, the byte at p lowest, for the scans below that look at
+// eight bytes together.
+inline uint64_t kv_load8(const BYTE* p) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the scans take the byte at p lowest");
+    uint64_t x;
+    memcpy(&x, p, 8);
+    return x;
+}
+
+// Of eight bytes loaded by kv_load8, the high bit of each byte below 0x20 (a control character),
+// and of each that is no printable ASCII character (below 0x20, or above 0x7E). A borrow or carry
+// only runs upward from a byte that is itself such a byte, so only the lowest bit set is exact:
+// kv_first8 of it is the first such byte, and a zero answer says there is none.
+constexpr uint64_t kv_controls8(uint64_t x) {
+    return (x - 0x2020202020202020ull) & ~x & 0x8080808080808080ull;
+}
+constexpr uint64_t kv_unprintable8(uint64_t x) {
+    return ((x - 0x2020202020202020ull) | (x + 0x0101010101010101ull) | x) & 0x8080808080808080ull;
+}
+
+// The place (0 to 7) of the byte whose high bit is the lowest set in a non-zero answer above.
+constexpr unsigned kv_first8(uint64_t stop) {
+    return (unsigned)__builtin_ctzll(stop) / 8;
 }

@@ -99,22 +99,15 @@ int VWIOBUFREFILL(VWBUFREADER* r) {
 namespace {
 
 // How many of the n bytes at p lie from 32 to top before the first that does not. For the two
-// bounds the text filters use (255 and 126) eight bytes are looked at together while none of them
-// stops the run: a byte below 32 is one whose subtraction of 32 borrows, a byte past 126 one with
-// its high bit set or 127.
+// bounds the text filters use (255 and 126) eight bytes are looked at together, and the first
+// byte that stops the run is found within them at once.
 WORD vw_plain_length(const BYTE* p, WORD n, BYTE top) {
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     WORD i = 0;
     if (top == 255 || top == 126) {
         for (; i + 8 <= n; i += 8) {
-            uint64_t x;
-            memcpy(&x, p + i, 8);
-            uint64_t stop = (x - ones * 32) & ~x & highs;
-            if (top == 126) {
-                uint64_t del = x ^ (ones * 0x7F);
-                stop |= (x & highs) | ((del - ones) & ~del & highs);
-            }
-            if (stop) break;
+            uint64_t x = kv_load8(p + i);
+            uint64_t stop = top == 255 ? kv_controls8(x) : kv_unprintable8(x);
+            if (stop) return (WORD)(i + kv_first8(stop));
         }
     }
     while (i < n && p[i] >= 32 && p[i] <= top) ++i;
@@ -137,8 +130,7 @@ WORD VWIOPUTPLAIN(VWBUFREADER* r, const VWSOBLOCK* so, BYTE top, WORD most) {
 
 // The reader's position: what lies behind the bytes not yet consumed.
 DWORD VWIOBUFTELL(VWBUFREADER* r) {
-    LONG left = r->left < 0 ? 0 : r->left;
-    return r->base + r->filled - r->hidden - (DWORD)left;
+    return vw_buf_pos(r);
 }
 
 // Moves the reader; a target inside the window costs no I/O. 0, or -1 when the object fails.

@@ -23,22 +23,40 @@ WORD vw_slot_count() {
     return (vw_filter_def.wShell & VWSHELL_64SLOT) ? 64 : 65;
 }
 
+// The instance one of the filter's own routines runs on, locked for the length of the call: a
+// call that comes back into the filter for it meanwhile (the chunker taking the restart state at
+// every line end of a read) uses the state as it is held, without a lock and unlock of its own.
+struct VwHeld {
+    VWHPROC h;
+    void* st;
+};
+VwHeld g_held = {0, nullptr};
+
 // The instance's filter state, locked; null for a handle that names no instance.
 void* vw_lock(VWHPROC hProc) {
+    if (hProc && hProc == g_held.h) return g_held.st;
     return hProc ? LocalLock(hProc) : nullptr;
 }
 
 void vw_unlock(VWHPROC hProc) {
-    if (hProc) LocalUnlock(hProc);
+    if (hProc && hProc != g_held.h) LocalUnlock(hProc);
 }
 
 // Runs one of the filter's own routines on the instance, locked for the length of the call;
-// answers fail when the handle names no instance.
+// answers fail when the handle names no instance. A bail-out out of the routine leaves the
+// instance locked, as the routine's own blocks are, but no longer held.
 template <class Run> SHORT vw_with_state(VWHPROC hProc, SHORT fail, Run run) {
     void* st = vw_lock(hProc);
     if (!st) return fail;
+    if (hProc == g_held.h) return run(st);
+    struct Restore {
+        VwHeld prev;
+        ~Restore() { g_held = prev; }
+    } restore{g_held};
+    g_held = {hProc, st};
     SHORT r = run(st);
-    vw_unlock(hProc);
+    g_held = restore.prev;
+    LocalUnlock(hProc);
     return r;
 }
 

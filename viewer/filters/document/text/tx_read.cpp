@@ -51,7 +51,7 @@ bool tx_end_stretch(TXSTATE* st, VWSOBLOCK* so, WORD prev, WORD kind) {
 
 // Bytes the read call that started at start may still take from the reader's position.
 DWORD tx_room(VWBUFREADER* r, DWORD start) {
-    DWORD used = VWIOBUFTELL(r) - start;
+    DWORD used = vw_buf_pos(r) - start;
     return used < VWREAD_INPUTMAX ? VWREAD_INPUTMAX - used : 0;
 }
 
@@ -106,10 +106,11 @@ void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
             DWORD room = tx_room(r, start);
             if (!room) return tx_keep_stretch(st, chars, tabs, prev);
             if (tx_plain_run(r, so, top, room, &chars, &prev)) {
+                // The byte behind the run is no plain one, unless the run ended with the window
+                // or with the room: it goes on at once to the byte's own handling below.
                 if (chars > k_max_chars) break;
-                continue;
-            }
-            if (tx_nul_run(r, room)) {
+                if (!tx_room(r, start)) continue;
+            } else if (tx_nul_run(r, room)) {
                 prev = 0;
                 continue;
             }

@@ -226,6 +226,11 @@ VWBUFREADER* VWIOBUFOPEN(IOOBJ io);
 IOOBJ VWIOBUFCLOSE(VWBUFREADER* r);
 int VWIOBUFREFILL(VWBUFREADER* r);
 DWORD VWIOBUFTELL(VWBUFREADER* r);
+// The reader's position, as VWIOBUFTELL answers it, for read loops that ask at every line.
+inline DWORD vw_buf_pos(const VWBUFREADER* r) {
+    LONG left = r->left < 0 ? 0 : r->left;
+    return r->base + r->filled - r->hidden - (DWORD)left;
+}
 SHORT VWIOBUFSEEK(VWBUFREADER* r, LONG offset, WORD origin);
 SHORT VWIOREAD(IOOBJ io, LPVOID buf, WORD count, LPWORD got);
 SHORT VWIOSEEK(IOOBJ io, WORD origin, LONG offset);

@@ -202,6 +202,35 @@ TEST(ReaderPlain, RunsGoInOneCallWhenAnnounced) {
     }
 }
 
+// Every byte value at every place of the first three groups of eight: a run stops right in front
+// of it exactly when it is no plain byte of the bound, whatever stands behind it (a second such
+// byte behind the first must not move the stop).
+TEST(ReaderPlain, RunStopsAtTheFirstByteThatIsNotPlain) {
+    for (BYTE top : {(BYTE)255, (BYTE)126})
+        for (WORD at = 0; at < 24; ++at)
+            for (int b = 0; b < 256; ++b) {
+                std::vector<BYTE> text(40, 'a');
+                text[at] = (BYTE)b;
+                text[at + 1] = 0x1F;
+                KvMemIo* m = kvmemio_new(text);
+                VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(m));
+                vw_unget(r, VWIOGETC(r));
+                VWSOBLOCK so{};
+                so.char_run = &record_run;
+                g_calls.clear();
+                bool plain = b >= 32 && b <= top;
+                WORD want = plain ? at + 1 : at;
+                WORD got = VWIOPUTPLAIN(r, &so, top, 100);
+                IOOBJ io = VWIOBUFCLOSE(r);
+                io->Close(io);
+                if (got != want) {
+                    ADD_FAILURE() << "byte " << b << " at " << at << ", bound " << (int)top
+                                  << ": expected a run of " << want << ", got " << got;
+                    return;
+                }
+            }
+}
+
 // A block allocated and locked at once is stored with its flag; when the allocation fails the
 // answer is 1, the flag stays clear and no block is left behind.
 TEST(ShellMemory, GlobalAllocLockStoresTheBlockOrNothing) {
