@@ -112,7 +112,7 @@ typedef struct tagWP5BOXNAME {
 #pragma pack(pop)
 static_assert(sizeof(WP5BOXNAME) == 10, "a box-name entry is 10 bytes");
 #define WP5_NONUMBER 0xFFFF
-#define WP5_BOXNAME 40  // bytes of a box-name record's name kept
+#define WP5_BOXNAME 40    // bytes of a box-name record's name kept
 #define WP5_NAMEDIGITS 20 // characters of a name searched for its number, and its longest number
 
 // One tab stop of the table in memory.
@@ -142,7 +142,7 @@ typedef struct tagWP5STATE {
     // definition the restart data names at the start of every read.
     LONG column_left, column_right;
     BYTE align_pending, tabs_emitted;
-    BYTE para_align;        // the paragraph's alignment under a centred or flush right line
+    BYTE para_align; // the paragraph's alignment under a centred or flush right line
     // The prefix tables of graphics and box names (global blocks, valid for every restart point):
     // graphic i lies from graphics[i] to graphics[i + 1].
     DWORD graphics_offset; // the graphics packet, 0 for none

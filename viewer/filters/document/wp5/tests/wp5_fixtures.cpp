@@ -70,12 +70,12 @@ KvRec wp5_boxes_file() {
     missing.graphic = 9;
     KvWp5Box table_box = figure;
     table_box.sub = 1;
-    return kvwp5_file(p, kvwp5_cat({kvwp5_text("Boxes\n"), kvwp5_box_options(5, 0x1111),
-                                    kvwp5_box_options(8, 0x4321), kvwp5_box(figure),
-                                    kvwp5_box(user), kvwp5_box(text), kvwp5_box(missing),
-                                    kvwp5_box(table_box), kvwp5_line(false, 1440, 2880, 7200, 24, 50),
-                                    kvwp5_line(true, 720, 1440, 2880, 12, 100),
-                                    kvwp5_text("after\n")}));
+    return kvwp5_file(
+        p, kvwp5_cat({kvwp5_text("Boxes\n"), kvwp5_box_options(5, 0x1111),
+                      kvwp5_box_options(8, 0x4321), kvwp5_box(figure), kvwp5_box(user),
+                      kvwp5_box(text), kvwp5_box(missing), kvwp5_box(table_box),
+                      kvwp5_line(false, 1440, 2880, 7200, 24, 50),
+                      kvwp5_line(true, 720, 1440, 2880, 12, 100), kvwp5_text("after\n")}));
 }
 
 namespace {

@@ -343,13 +343,23 @@ TEST(Wp5Calls, Columns) {
     const std::string first = "{paraindents 0 6480 0}", second = "{paraindents 5040 1440 5040}";
     run_cases({
         {"newspaper",
-         kvwp5_cat({two, kvwp5_columns_on(), kvwp5_text("a"), {0x8C}, kvwp5_text("b"), {0x8C},
-                    kvwp5_text("c"), kvwp5_columns_off(), kvwp5_text("d")}),
+         kvwp5_cat({two,
+                    kvwp5_columns_on(),
+                    kvwp5_text("a"),
+                    {0x8C},
+                    kvwp5_text("b"),
+                    {0x8C},
+                    kvwp5_text("c"),
+                    kvwp5_columns_off(),
+                    kvwp5_text("d")}),
          "{break 1 0}" + first + "a{break 1 0}" + second + "{specialcharx 12 2}b{break 1 0}" +
              first + "{specialcharx 12 2}c{break 1 0}{paraindents 0 0 0}d{break 2 0}"},
         {"parallel_stays",
-         kvwp5_cat({kvwp5_columns_def(2, true, {{1200, 4800}, {5400, 9000}}), kvwp5_columns_on(),
-                    kvwp5_text("a"), {0x8C}, kvwp5_text("b")}),
+         kvwp5_cat({kvwp5_columns_def(2, true, {{1200, 4800}, {5400, 9000}}),
+                    kvwp5_columns_on(),
+                    kvwp5_text("a"),
+                    {0x8C},
+                    kvwp5_text("b")}),
          "{break 1 0}" + first + "a{break 1 0}{specialcharx 12 2}b{break 2 0}"},
         {"no_definition", kvwp5_cat({kvwp5_columns_on(), kvwp5_text("a"), {0x8C}, kvwp5_text("b")}),
          "{break 1 0}{paraindents 0 0 0}a{break 1 0}{specialcharx 12 2}b{break 2 0}"},
@@ -357,10 +367,11 @@ TEST(Wp5Calls, Columns) {
          kvwp5_cat({kvwp5_columns_def(0, false, {}), kvwp5_columns_on(), kvwp5_text("a")}),
          "{break 1 0}{paraindents 0 0 0}a{break 2 0}"},
         {"off_by_0xB0_and_indent_kept",
-         kvwp5_cat({two, kvwp5_columns_on(), kvwp5_indent(), kvwp5_text("a"), {0xB0},
-                    kvwp5_text("b")}),
-         "{break 1 0}" + first + "{paraindents 720 6480 720}a{break 1 0}{paraindents 0 0 0}b"
-                                 "{break 2 0}"},
+         kvwp5_cat(
+             {two, kvwp5_columns_on(), kvwp5_indent(), kvwp5_text("a"), {0xB0}, kvwp5_text("b")}),
+         "{break 1 0}" + first +
+             "{paraindents 720 6480 720}a{break 1 0}{paraindents 0 0 0}b"
+             "{break 2 0}"},
     });
 }
 
@@ -416,8 +427,9 @@ TEST(Wp5Calls, BoxesAndLines) {
     const std::string singles = " borders 21/0 21/0 21/0 21/0";
     std::vector<std::string> want = {
         "kind 3 type 5001 bytes " + g1 + "+24 own 1440x2880 shown 1440x2880" + singles,
-        "kind 1 type 5001 bytes " + g0 + "+40 own 720x1440 shown 1440x720 borders 21/0 21/0 "
-                                         "21/32 63/2",
+        "kind 1 type 5001 bytes " + g0 +
+            "+40 own 720x1440 shown 1440x720 borders 21/0 21/0 "
+            "21/32 63/2",
         "kind 3 type 0 name \"TEXT 12\" own 1440x2880 shown 1440x2880" + singles,
         "kind 1 type 0 name \"Figure 7\" own 1440x2880 shown 1440x2880" + singles,
         "rule 3 at 1440,2880 shade 127 7200x24",
@@ -438,8 +450,7 @@ TEST(Wp5Calls, BoxesAndLines) {
             EXPECT_LE(kv_get32(p + SOOBJ_DATAOFFSET), size);
             EXPECT_LE(kv_get32(p + SOOBJ_DATALENGTH), size - kv_get32(p + SOOBJ_DATAOFFSET));
         }
-        if (f.name.find("cut") == std::string::npos)
-            EXPECT_EQ(wp5_text(f.bytes), "Boxes\nafter\n");
+        if (f.name.find("cut") == std::string::npos) EXPECT_EQ(wp5_text(f.bytes), "Boxes\nafter\n");
     }
 }
 
@@ -461,7 +472,8 @@ TEST(Wp5Calls, TabStopsOfEachCell) {
                        "{starttabstops}" +
                        stop(left.c_str(), "D0 02") + stop(left.c_str(), "A0 05") +
                        "{endtabstops}{specialcharx 1 1}d{break 20 0}{starttabstops}" +
-                       stop("04 00 2E 00", "DC 08") + "{endtabstops}{specialcharx 1 1}1.5{break 20 0}";
+                       stop("04 00 2E 00", "DC 08") +
+                       "{endtabstops}{specialcharx 1 1}1.5{break 20 0}";
     EXPECT_NE(got.find(want), std::string::npos) << got;
 }
 
