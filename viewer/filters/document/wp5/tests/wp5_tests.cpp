@@ -445,7 +445,8 @@ TEST(Wp5Calls, BoxesAndLines) {
         DWORD size = (DWORD)f.bytes.size();
         for (const SoCall& c : wp5_trace(f.bytes).calls) {
             if (c.id != SO_PUTGRAPHICOBJECT) continue;
-            const BYTE* p = (const BYTE*)c.bytes(0).data();
+            const std::string rec = c.bytes(0);
+            const BYTE* p = (const BYTE*)rec.data();
             if (kv_get32(p + SOOBJ_DATAKIND) != SOOBJD_BYTES) continue;
             EXPECT_LE(kv_get32(p + SOOBJ_DATAOFFSET), size);
             EXPECT_LE(kv_get32(p + SOOBJ_DATALENGTH), size - kv_get32(p + SOOBJ_DATAOFFSET));
