@@ -119,6 +119,38 @@ KvRec kvmsw_file(const KvMswFile& f) {
     unsigned pn_char = (eot + 127) / 128;
     unsigned pn_para = pn_char + (unsigned)chp_pages.size() / 128;
     unsigned pn_after = pn_para + (unsigned)pap_pages.size() / 128;
+    // Sections: a page of section properties (a length byte and that many bytes, one block for
+    // every section) and the section table's page: a count and a word, then entries {end as a
+    // text position, a word, the properties' file offset}.
+    std::vector<BYTE> sep, setb;
+    unsigned pn_sep = pn_after, pn_setb = pn_after, pn_pgtb = pn_after;
+    if (!f.sections.empty()) {
+        sep.assign(128, 0);
+        sep[0] = 8;
+        setb.assign(128, 0);
+        std::vector<DWORD> ends;
+        size_t para = 0;
+        DWORD at = 0;
+        for (size_t n : f.sections) {
+            for (size_t i = 0; i < n && para < f.paras.size(); ++i, ++para)
+                for (const KvMswRun& r : f.paras[para].runs) at += (DWORD)r.text.size();
+            ends.push_back(at);
+        }
+        ends.push_back((DWORD)text.size());
+        put16(setb, 0, (unsigned)ends.size());
+        put16(setb, 2, (unsigned)ends.size());
+        for (size_t i = 0; i < ends.size() && 4 + 10 * i + 10 <= 128; ++i) {
+            size_t e = 4 + 10 * i;
+            put16(setb, e, ends[i] & 0xFFFF);
+            put16(setb, e + 2, ends[i] >> 16);
+            put16(setb, e + 6, (pn_after * 128) & 0xFFFF);
+            put16(setb, e + 8, (pn_after * 128) >> 16);
+        }
+        pn_sep = pn_after;
+        pn_setb = pn_after + 1;
+        pn_pgtb = pn_after + 2;
+        pn_after += 2;
+    }
     // The last pages: the summary (Word) or the font table (Write).
     std::vector<BYTE> last(128, 0);
     if (f.variant == KVMSW_WRITE) {
@@ -144,7 +176,7 @@ KvRec kvmsw_file(const KvMswFile& f) {
     }
     KvRec r;
     r.hex("31 BE 00 00 00 AB 00 00 00 00 00 00 00 00").mark("eot").le32(eot);
-    r.le16(pn_para).le16(pn_after).le16(pn_after).le16(pn_after).le16(pn_after).le16(pn_after);
+    r.le16(pn_para).le16(pn_sep).le16(pn_sep).le16(pn_setb).le16(pn_pgtb).le16(pn_after);
     r.mark("sheet_name");
     std::string name = f.sheet.substr(0, 63);
     r.text(name).pad(64 - name.size());
@@ -155,6 +187,10 @@ KvRec kvmsw_file(const KvMswFile& f) {
                                                 : 0);
     r.pad_to(128).mark("text").bytes(text).align(128);
     r.mark("chp_pages").bytes(chp_pages).mark("pap_pages").bytes(pap_pages);
+    if (!sep.empty()) {
+        r.mark("sep").bytes(sep).mark("setb").bytes(KvBytes(setb.begin(), setb.begin() + 4));
+        r.mark("setb_entry").bytes(KvBytes(setb.begin() + 4, setb.end()));
+    }
     r.mark(f.variant == KVMSW_WRITE ? "fonts" : "summary").bytes(last).mark("end");
     return r;
 }

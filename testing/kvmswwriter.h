@@ -32,6 +32,9 @@ struct KvMswFile {
     std::vector<std::string> summary; // title, author, keywords, comments (Word)
     std::vector<std::string> fonts;   // Write's own font table
     bool is_sheet = false;            // the text is 32-byte style entries, one a paragraph
+    // Sections: the number of paragraphs each section but the last holds (the last runs to the
+    // end of the text); none, no section table.
+    std::vector<size_t> sections;
 };
 
 // Character and paragraph blocks: attributes KVA_, height in half points, a font number; a
@@ -50,7 +53,9 @@ KvMswPara kvmsw_write_picture(int kind, int width, int height, int scale_x, int 
 // width, an OLE object, a picture of an unknown kind, and a paragraph after them.
 KvMswFile kvmsw_write_pictures();
 
-// The file. Marks: "eot", "text", "chp_pages", "pap_pages", "summary", "fonts", "end".
+// The file. Marks: "eot", "text", "chp_pages", "pap_pages", "summary", "fonts", "end"; with
+// sections "sep" (the section properties), "setb" (the section table's page), "setb_entry" (its
+// first entry).
 KvRec kvmsw_file(const KvMswFile& f);
 // The runs and paragraphs of a document description (a table's cells one paragraph each).
 KvMswFile kvmsw_document(const KvTextDoc& d, int variant);

@@ -128,6 +128,49 @@ KvBytes kvwp5_table_end() {
     return kvwp5_var(0xDC, 2, {0});
 }
 
+KvBytes kvwp5_box(const KvWp5Box& b) {
+    KvBytes d(14, 0);
+    d.push_back((BYTE)b.content);
+    for (size_t i = 0; i < 21; ++i) d.push_back(i < b.name.size() ? (BYTE)b.name[i] : 0);
+    for (int v : {b.x, b.y, b.width, b.height}) add16(d, wpu(v));
+    d.push_back((BYTE)b.hscale);
+    d.push_back((BYTE)b.vscale);
+    add16(d, (unsigned)b.graphic);
+    return kvwp5_var(0xDA, b.sub, d);
+}
+
+KvBytes kvwp5_box_options(int sub, unsigned borders) {
+    KvBytes d(64, 0);
+    add16(d, borders);
+    return kvwp5_var(0xD2, sub, d);
+}
+
+KvBytes kvwp5_line(bool vertical, int x, int y, int length, int thickness, int shading) {
+    KvBytes d = {(BYTE)(vertical ? 1 : 0)};
+    for (int v : {x, y, length, thickness}) add16(d, wpu(v));
+    d.push_back((BYTE)shading);
+    return kvwp5_var(0xDA, 5, d);
+}
+
+KvBytes kvwp5_columns_def(int count, bool parallel, const std::vector<std::pair<int, int>>& cols) {
+    // 97 bytes of data come before the new definition: the old one.
+    KvBytes d(97, 0);
+    d.push_back((BYTE)((count & 0x1F) | (parallel ? 0 : 0x40)));
+    for (const auto& c : cols) {
+        add16(d, (unsigned)c.first);
+        add16(d, (unsigned)c.second);
+    }
+    return kvwp5_var(0xD2, 1, d);
+}
+
+KvBytes kvwp5_columns_on() {
+    return {0x87};
+}
+
+KvBytes kvwp5_columns_off() {
+    return {0x88};
+}
+
 KvRec kvwp5_file(const KvWp5Prefix& p, const KvBytes& body) {
     // Packets, in the order they follow the index block.
     KvBytes summary;
@@ -148,6 +191,23 @@ KvRec kvwp5_file(const KvWp5Prefix& p, const KvBytes& body) {
         pool.insert(pool.end(), p.fonts[i].begin(), p.fonts[i].end());
         pool.push_back(0);
     }
+    KvBytes graphics, box_names;
+    add16(graphics, (unsigned)p.graphics.size());
+    for (const KvBytes& g : p.graphics) {
+        add16(graphics, (unsigned)g.size());
+        add16(graphics, (unsigned)(g.size() >> 16));
+    }
+    for (const KvBytes& g : p.graphics) add(graphics, g);
+    add16(box_names, 0);
+    add16(box_names, 0);
+    add16(box_names, (unsigned)p.box_names.size());
+    for (const auto& n : p.box_names) {
+        add16(box_names, (unsigned)n.first.size());
+        box_names.insert(box_names.end(), n.first.begin(), n.first.end());
+        add16(box_names, (unsigned)n.second.size());
+        add16(box_names, (unsigned)(n.second.size() >> 16));
+        add(box_names, n.second);
+    }
     struct Packet {
         unsigned type;
         const KvBytes* data;
@@ -158,22 +218,43 @@ KvRec kvwp5_file(const KvWp5Prefix& p, const KvBytes& body) {
     if (!p.fonts.empty() && !p.no_descriptors) packets.push_back({15, &descriptors, "descriptors"});
     if (!p.fonts.empty() && !p.no_pool) packets.push_back({7, &pool, "pool"});
     if (!p.initial.empty()) packets.push_back({3, &p.initial, "initial"});
-    size_t offset = 16 + 50;
+    if (!p.graphics.empty()) packets.push_back({8, &graphics, "graphics"});
+    if (!p.box_names.empty()) packets.push_back({21, &box_names, "box_names"});
+    size_t blocks = packets.size() > 4 ? 2 : 1;
+    size_t offset = 16 + 50 * blocks;
     KvRec r;
     r.hex("FF 57 50 43").mark("doc_offset").le32(0).hex("01 0A 00 01").mark("encryption");
     r.le16(p.encrypted ? 0x1234 : 0).le16(0);
-    r.mark("index").le16(0xFFFB).le16(5).le16(50).mark("next_block").le32(0);
-    for (size_t i = 0; i < 4; ++i) {
-        if (i < packets.size()) {
-            r.le16(packets[i].type);
-            if (packets[i].type == 15) r.mark("descriptors_len");
-            r.le32((DWORD)packets[i].data->size()).le32((DWORD)offset);
-            offset += packets[i].data->size();
-        } else {
-            r.le16(0).le32(0).le32(0);
+    for (size_t b = 0; b < blocks; ++b) {
+        if (b == 0) r.mark("index");
+        r.le16(0xFFFB).le16(5).le16(50);
+        if (b == 0) r.mark("next_block");
+        r.le32(b + 1 < blocks ? (DWORD)(16 + 50 * (b + 1)) : 0);
+        for (size_t i = 4 * b; i < 4 * b + 4; ++i) {
+            if (i < packets.size()) {
+                r.le16(packets[i].type);
+                if (packets[i].type == 15) r.mark("descriptors_len");
+                // The graphics entry's length is 2; its offset names the count word.
+                DWORD len = packets[i].type == 8 ? 2 : (DWORD)packets[i].data->size();
+                r.le32(len).le32((DWORD)offset);
+                offset += packets[i].data->size();
+            } else {
+                r.le16(0).le32(0).le32(0);
+            }
         }
     }
-    for (const Packet& k : packets) r.mark(k.mark).bytes(*k.data);
+    for (const Packet& k : packets) {
+        r.mark(k.mark);
+        if (k.data == &graphics) {
+            r.bytes(KvBytes(graphics.begin(), graphics.begin() + 2)).mark("graphic_sizes");
+            r.bytes(KvBytes(graphics.begin() + 2, graphics.end()));
+        } else if (k.data == &box_names) {
+            r.bytes(KvBytes(box_names.begin(), box_names.begin() + 4)).mark("box_name_count");
+            r.bytes(KvBytes(box_names.begin() + 4, box_names.end()));
+        } else {
+            r.bytes(*k.data);
+        }
+    }
     r.put_le32(r.at("doc_offset"), (DWORD)r.size());
     r.mark("body").bytes(body);
     return r;

@@ -30,6 +30,29 @@ KvBytes kvwp5_row(); // a row's start, before its first cell; single lines round
 KvBytes kvwp5_table_end();
 KvBytes kvwp5_cat(std::initializer_list<KvBytes> parts);
 
+// A graphic box: sub 0 a figure box, 3 a user box (1 table, 2 text boxes alike). Content 1 a
+// graphic, 2 text; sizes in twips, scales in per cent; the graphic's index in the graphics packet.
+struct KvWp5Box {
+    int sub = 0;
+    int content = 1;
+    std::string name = "FIGURE 1";
+    int x = 0, y = 0, width = 2880, height = 1440;
+    int hscale = 100, vscale = 100;
+    int graphic = 0;
+};
+KvBytes kvwp5_box(const KvWp5Box& b);
+// The options code of a kind of box (0xD2 5 figure, 8 user boxes): the border styles, 4 bits a
+// side (left, right, top, bottom from the low bits up).
+KvBytes kvwp5_box_options(int sub, unsigned borders);
+// A line: horizontal or vertical, at a place of the page, its length and thickness in twips and
+// its shading in per cent.
+KvBytes kvwp5_line(bool vertical, int x, int y, int length, int thickness, int shading);
+// Columns: the definition (count, parallel or newspaper, each column's left and right offset in
+// WordPerfect units), columns on, columns off.
+KvBytes kvwp5_columns_def(int count, bool parallel, const std::vector<std::pair<int, int>>& cols);
+KvBytes kvwp5_columns_on();
+KvBytes kvwp5_columns_off();
+
 // The prefix of a file: the packets the writer puts before the document area.
 struct KvWp5Prefix {
     std::vector<std::string> fonts;   // descriptor and pool name of each font
@@ -38,10 +61,15 @@ struct KvWp5Prefix {
     int first_size = 24;              // the first descriptor's size, half points
     bool encrypted = false;
     bool no_pool = false, no_descriptors = false; // leave out one of the two font packets
+    std::vector<KvBytes> graphics;                // the graphics packet's graphics, or none
+    // The box-name packet's records (name, data), or none.
+    std::vector<std::pair<std::string, KvBytes>> box_names;
 };
 
 // A whole file: header, index block, packets, document area. Marks: "index", "next_block",
-// "summary", "descriptors", "descriptors_len", "pool", "initial", "body".
+// "summary", "descriptors", "descriptors_len", "pool", "initial", "graphics" (its count word),
+// "graphic_sizes", "box_names" (the packet), "box_name_count", "body". More than four packets
+// take a second index block.
 KvRec kvwp5_file(const KvWp5Prefix& prefix, const KvBytes& body);
 // The file of a document description.
 KvRec kvwp5_document(const KvTextDoc& d);

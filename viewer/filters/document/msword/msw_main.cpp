@@ -122,6 +122,12 @@ SHORT msw_open(VWHFILE hFile, WORD id, LPCSTR, VWFILTERINFO* info, void* state) 
         DWORD m = vw_get32(st->reader) + 126;
         if (!vw_ended(st->reader) && m < st->eot && m >= MSW_PAGE) st->eot_main = m;
     }
+    // The section table lies on its page unless the page is the page table's.
+    WORD pn_setb = msw_w(h, 24);
+    if (pn_setb != msw_w(h, 26)) {
+        st->save.section_entry = (DWORD)pn_setb * MSW_PAGE + 4;
+        st->section_last = (DWORD)pn_setb * MSW_PAGE + MSW_PAGE - 10;
+    }
     st->pn_summary = msw_w(h, 28);
     memcpy(st->sheet_name, h + 30, 63);
     st->sheet_name[63] = 0;

@@ -27,7 +27,7 @@
 #pragma pack(push, 1)
 typedef struct tagMSWSAVE {
     DWORD block;         // file offset of the next paragraph's text
-    DWORD section_entry; // not used: every section has the same margins
+    DWORD section_entry; // file offset of the section-table entry in force, 0 for none
     WORD chp_page, pap_page;
     WORD offset;
     WORD row_pending;
@@ -71,6 +71,9 @@ typedef struct tagMSWSTATE {
     VWBUFREADER* sheet; // the style sheet beside the document, VWIO_NOREADER when none
     WORD variant;
     DWORD eot, eot_main;
+    // The section in force: where its entry lies (the one loaded), where it ends, the last entry
+    // the section-table page holds.
+    DWORD section_loaded, section_end, section_last;
     WORD pn_para, pn_para_end, pn_summary, pn_fonts, pages;
     BYTE font_choice;
     char sheet_name[64];
@@ -131,5 +134,6 @@ WORD msw_get16(const MSWPROP* p, WORD at);
 BOOL msw_style_block(MSWSTATE* st, BYTE code, BOOL para, MSWPROP* out);
 
 // ---- msw_read.cpp ----
+void msw_load_section(MSWSTATE* st);
 void msw_graphics_import(MSWSTATE* st, VWSOBLOCK* so);
 SHORT msw_read(VWHFILE hFile, void* state);

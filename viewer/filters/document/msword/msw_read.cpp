@@ -125,6 +125,11 @@ int msw_byte(MSWSTATE* st, VWSOBLOCK* so, int c, DWORD pos) {
     return MSW_GOON;
 }
 
+// The margins every section has: the section's own properties give none.
+void msw_margins(VWSOBLOCK* so) {
+    so_call<SO_PUTMARGINS>(so, (LONG)1440, (LONG)(1440 + 8640));
+}
+
 // Reads until the chunk is full or the text ends.
 SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
     VWBUFREADER* r = st->reader;
@@ -134,6 +139,13 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
         if (pos >= st->eot_main) {
             if (pos >= st->eot) break;
             st->eot_main = st->eot;
+        }
+        // The next section: its entry, and the margins again.
+        while (pos >= st->section_end && pos < st->eot && st->save.section_entry &&
+               st->save.section_entry < st->section_last) {
+            st->save.section_entry += 10;
+            msw_load_section(st);
+            msw_margins(so);
         }
         // A new paragraph run is taken only where a paragraph starts: a damaged run that ends
         // inside a paragraph leaves the paragraph its properties, so that no row ends (and no
@@ -163,6 +175,7 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
         DWORD limit = st->eot_main;
         if (st->pap.end > pos && st->pap.end < limit) limit = st->pap.end;
         if (st->chp.end < limit) limit = st->chp.end;
+        if (st->section_end > pos && st->section_end < limit) limit = st->section_end;
         // Runs that do not move on are read byte by byte, so damaged runs cannot stall.
         if (limit <= pos) limit = pos + 1;
         VWIOBUFSEEK(r, (LONG)pos, IOSEEK_SET);
@@ -176,7 +189,9 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
             if (c == 10) st->para_start = TRUE;
             int res = msw_byte(st, so, c, pos - 1);
             if (res == 0) return 0;
-            if (c == 10 || pos >= st->chp.end || (pos >= st->pap.end && st->para_start)) break;
+            if (c == 10 || pos >= st->chp.end || (pos >= st->pap.end && st->para_start) ||
+                pos >= st->section_end)
+                break;
         }
     }
     if (st->in_table) {
@@ -191,6 +206,33 @@ SHORT msw_loop(MSWSTATE* st, VWSOBLOCK* so) {
 }
 
 } // namespace
+
+// The section-table entry the restart data names: {32-bit end as a text position (the file
+// offset less 128), 16-bit not used, 32-bit file offset of the section's properties, -1 none}.
+// An end of 0 or of -128 to -1 stands for the end of the text, and so does an entry that the
+// table's page or the file cannot hold. The properties give nothing: every section has the same
+// margins.
+void msw_load_section(MSWSTATE* st) {
+    VWBUFREADER* r = st->reader;
+    DWORD at = st->save.section_entry;
+    st->section_loaded = at;
+    st->section_end = st->eot;
+    if (!at || at > st->section_last) return;
+    VWIOBUFSEEK(r, (LONG)at, IOSEEK_SET);
+    DWORD end = vw_get32(r);
+    vw_get16(r);
+    vw_get32(r); // the properties
+    if (vw_ended(r)) {
+        // Nothing past it either: this section runs to the end of the text.
+        st->section_last = at;
+        return;
+    }
+    LONG signed_end = (LONG)end;
+    if (end != 0 && !(signed_end >= -128 && signed_end < 0)) {
+        unsigned long long file_end = (unsigned long long)end + MSW_PAGE;
+        st->section_end = file_end < st->eot ? (DWORD)file_end : st->eot;
+    }
+}
 
 // A pending graphics import: the hidden text ".g." with a file name and, after semicolons, the
 // height and the width in inches, as a graphic object by file name.
@@ -245,7 +287,8 @@ SHORT msw_read(VWHFILE hFile, void* state) {
     }
     st->save.block += st->save.offset;
     st->save.offset = 0;
-    so_call<SO_PUTMARGINS>(so, (LONG)1440, (LONG)(1440 + 8640));
+    msw_margins(so);
+    if (st->save.section_entry != st->section_loaded || !st->section_end) msw_load_section(st);
     // The working state is rebuilt: runs looked up again, everything sent again.
     st->chp.page = st->save.chp_page;
     st->pap.page = st->save.pap_page;

@@ -6,18 +6,6 @@
 
 namespace {
 
-// A word of the function data; 0 past what was kept.
-WORD wp5_w(const WP5STATE* st, WORD at) {
-    return at + 2 <= st->func_len ? kv_get16(st->func + at) : 0;
-}
-BYTE wp5_b(const WP5STATE* st, WORD at) {
-    return at < st->func_len ? st->func[at] : 0;
-}
-// WordPerfect units (1/1200 inch) as twips.
-LONG wp5_twips(WORD wpu) {
-    return (LONG)((DWORD)wpu * 6 / 5);
-}
-
 // Page-format group (0xD0).
 void wp5_page_format(WP5STATE* st, VWSOBLOCK* so, int sub, DWORD start) {
     WP5SAVE* s = &st->save;
@@ -232,7 +220,20 @@ int wp5_cell(WP5STATE* st, VWSOBLOCK* so) {
     }
     static const BYTE k_aligns[8] = {SOALIGN_LEFT, SOALIGN_JUSTIFY, SOALIGN_CENTER, SOALIGN_RIGHT,
                                      SOALIGN_LEFT, SOALIGN_LEFT,    SOALIGN_LEFT,   SOALIGN_LEFT};
-    BYTE align = k_aligns[(wp5_b(st, 6) ? wp5_b(st, 6) : c->align) & 7];
+    BYTE kind = (wp5_b(st, 6) ? wp5_b(st, 6) : c->align) & 7;
+    BYTE align = k_aligns[kind];
+    st->tabs_emitted = 0;
+    if (kind == 4) {
+        // Decimal: one decimal stop near the cell's right edge, and the text tabbed to it.
+        LONG pos = (LONG)c->width - s->cell_gap / 2 - (LONG)s->base_size * 20 - 72;
+        BYTE rec[SOTABSTOP_SIZE];
+        so_put_tabstop(rec, {SOTAB_DECIMAL, '.', SOLEADER_NONE, pos > 0 ? pos : 0});
+        so_call<SO_STARTTABSTOPS>(so);
+        so_call<SO_PUTTABSTOP>(so, (LPCVOID)rec);
+        so_call<SO_ENDTABSTOPS>(so);
+        so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_TAB, (WORD)SOCF_COUNT);
+        st->tabs_emitted = 1;
+    }
     if (align != s->cell_align) {
         s->cell_align = align;
         so_call<SO_PUTPARAALIGN>(so, (WORD)align);
@@ -439,6 +440,10 @@ int wp5_variable(WP5STATE* st, VWSOBLOCK* so, int code) {
         if (sub == 0) wp5_date(st, so);
         if (sub == 3) so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_PAGENUMBER, (WORD)2);
         break;
+    case 0xDA:
+        if (sub == 0 || sub == 3) wp5_box(st, so, sub);
+        if (sub == 5) wp5_line(st, so);
+        break;
     case 0xDC:
         if (sub == 0) return wp5_cell(st, so);
         if (sub == 1) return wp5_row(st, so, FALSE);
@@ -465,10 +470,7 @@ extern "C" W16EXPORT void GIVEROWINFORMATION(WP5STATE* st) {
         cell.width = c->width;
         cell.flags = c->merge;
         cell.shading = c->reserved ? s->shading : 0;
-        for (int side = 0; side < 4; ++side) {
-            const WP5BORDER* b = &c->borders[side];
-            cell.borders[side] = {b->width, (DWORD)b->zero | (DWORD)b->colour << 16, b->style};
-        }
+        for (int side = 0; side < 4; ++side) cell.borders[side] = wp5_border_out(&c->borders[side]);
         BYTE rec[SOCELL_SIZE];
         so_put_cell(rec, cell);
         so_call<SO_PUTTABLECELLINFO>(so, (LPCVOID)rec);

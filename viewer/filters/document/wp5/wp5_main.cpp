@@ -20,6 +20,8 @@ const VWIDENTRY k_ids[] = {
 #define WP5PK_FONTS 2
 #define WP5PK_INITIAL 3
 #define WP5PK_POOL 7
+#define WP5PK_GRAPHICS 8
+#define WP5PK_BOXNAMES 21
 #define WP5PK_FONTS2 15
 #define WP5PK_INDEXHEAD 0xFFFB
 #define WP5_DESCRIPTOR 86
@@ -151,13 +153,19 @@ SHORT wp5_section(VWHFILE, void* state) {
             case WP5PK_FONTS2: desc = TRUE, desc_off = off, desc_len = len; break;
             case WP5PK_INITIAL: init = TRUE, init_off = off, init_len = len & 0xFFFF; break;
             case WP5PK_POOL: pool = TRUE, pool_off = off, pool_len = len; break;
+            case WP5PK_GRAPHICS:
+                if (len == 2) st->has_graphics = TRUE, st->graphics_offset = off;
+                break;
+            case WP5PK_BOXNAMES: st->has_box_names = TRUE, st->box_names_offset = off; break;
             default: break;
             }
         }
         if (!next) break;
         block = next;
     }
+    if (st->has_graphics) wp5_read_graphics(st);
     if (pool && desc) wp5_font_table(st, so, pool_off, pool_len, desc_off, desc_len);
+    if (st->has_box_names) wp5_read_box_names(st);
     if (st->summary_offset) st->save.summary_pending = 1;
     if (init && init_len) {
         st->save.doc_offset = st->save.position;
@@ -251,6 +259,18 @@ void wp5_border(WORD style, WP5BORDER* b) {
     *b = k_styles[style & 7];
 }
 
+// A 3-bit line style as the border record of a cell or a graphic object.
+SOBORDERREC wp5_border_rec(WORD style) {
+    WP5BORDER b;
+    wp5_border(style, &b);
+    return wp5_border_out(&b);
+}
+
+// A kept border as the border record of a cell or a graphic object.
+SOBORDERREC wp5_border_out(const WP5BORDER* b) {
+    return {b->width, (DWORD)b->zero | (DWORD)b->colour << 16, b->style};
+}
+
 SHORT wp5_read(VWHFILE hFile, void* state);
 
 // The buffered shell with the generic Tell and Seek.
@@ -266,6 +286,7 @@ extern "C" const VWFILTERDEF vw_filter_def = {
     .Open = wp5_open,
     .Section = wp5_section,
     .Read = wp5_read,
+    .Close = wp5_close,
 };
 
 // The shell's ordinals and the row routine at ordinal 1.

@@ -101,9 +101,19 @@ typedef struct tagWP5SAVE {
     BYTE cell_index; // cells of the current row closed
     BYTE reserved2[WP5_SAVESIZE - 1453];
 } WP5SAVE;
-#pragma pack(pop)
 static_assert(sizeof(WP5CELL) == 42, "a cell record is 42 bytes");
 static_assert(sizeof(WP5SAVE) == WP5_SAVESIZE, "the restart data is 1454 bytes");
+
+// An entry of the box-name table: where a named box's data lie and the number its name holds.
+typedef struct tagWP5BOXNAME {
+    DWORD offset, length;
+    WORD number; // WP5_NONUMBER when the name holds no digit
+} WP5BOXNAME;
+#pragma pack(pop)
+static_assert(sizeof(WP5BOXNAME) == 10, "a box-name entry is 10 bytes");
+#define WP5_NONUMBER 0xFFFF
+#define WP5_BOXNAME 40    // bytes of a box-name record's name kept
+#define WP5_NAMEDIGITS 20 // characters of a name searched for its number, and its longest number
 
 // One tab stop of the table in memory.
 typedef struct tagWP5TAB {
@@ -128,12 +138,37 @@ typedef struct tagWP5STATE {
     // inside one and the copy needs no place in the restart data.
     WP5SAVE outer;
     LONG hpos; // horizontal position, advanced 144 per character
+    // The column's edges as indents from the margins (twips), read again from the column
+    // definition the restart data names at the start of every read.
+    LONG column_left, column_right;
     BYTE align_pending, tabs_emitted;
-    BYTE para_align;        // the paragraph's alignment under a centred or flush right line
+    BYTE para_align; // the paragraph's alignment under a centred or flush right line
+    // The prefix tables of graphics and box names (global blocks, valid for every restart point):
+    // graphic i lies from graphics[i] to graphics[i + 1].
+    DWORD graphics_offset; // the graphics packet, 0 for none
+    DWORD box_names_offset;
+    BOOL has_graphics, has_box_names;
+    HGLOBAL graphics_h, box_names_h;
+    DWORD* graphics;
+    WP5BOXNAME* box_names;
+    BOOL graphics_alloc, box_names_alloc;
+    WORD graphic_count, box_name_count;
     BYTE func[WP5_FUNCMAX]; // the data of the variable function being handled
     WORD func_len;          // bytes of it kept
     WORD func_size;         // its length word
 } WP5STATE;
+
+// A word and a byte of the function data kept; 0 past what was kept.
+inline WORD wp5_w(const WP5STATE* st, WORD at) {
+    return at + 2 <= st->func_len ? kv_get16(st->func + at) : 0;
+}
+inline BYTE wp5_b(const WP5STATE* st, WORD at) {
+    return at < st->func_len ? st->func[at] : 0;
+}
+// WordPerfect units (1/1200 inch) as twips.
+inline LONG wp5_twips(WORD wpu) {
+    return (LONG)((DWORD)wpu * 6 / 5);
+}
 
 // ---- wp5_charmap.cpp ----
 // The output byte of a WordPerfect character, or 0 when it has none; the code-page patches of
@@ -144,6 +179,8 @@ BYTE wp5_charmap(BYTE set, BYTE number, BOOL europa, int codepage);
 void wp5_reset_format(WP5SAVE* s);
 void wp5_summary(WP5STATE* st, VWSOBLOCK* so);
 void wp5_border(WORD style, WP5BORDER* b);
+SOBORDERREC wp5_border_rec(WORD style);
+SOBORDERREC wp5_border_out(const WP5BORDER* b);
 
 // ---- wp5_read.cpp ----
 void wp5_emit_height(WP5STATE* st, VWSOBLOCK* so);
@@ -151,9 +188,17 @@ void wp5_emit_indents(WP5STATE* st, VWSOBLOCK* so);
 void wp5_emit_spacing(WP5STATE* st, VWSOBLOCK* so);
 void wp5_emit_tabs(WP5STATE* st, VWSOBLOCK* so);
 void wp5_attr_emit(VWSOBLOCK* so, WORD attr, WORD on);
-int wp5_hard_return(WP5STATE* st, VWSOBLOCK* so);
+int wp5_hard_return(WP5STATE* st, VWSOBLOCK* so, BOOL moved);
+void wp5_load_column(WP5STATE* st);
 int wp5_break(VWSOBLOCK* so, WORD kind);
 int wp5_end_of_file(WP5STATE* st, VWSOBLOCK* so);
+
+// ---- wp5_boxes.cpp ----
+void wp5_read_graphics(WP5STATE* st);
+void wp5_read_box_names(WP5STATE* st);
+void wp5_box(WP5STATE* st, VWSOBLOCK* so, int sub);
+void wp5_line(WP5STATE* st, VWSOBLOCK* so);
+SHORT wp5_close(VWHFILE hFile, void* state);
 
 // ---- wp5_codes.cpp ----
 int wp5_variable(WP5STATE* st, VWSOBLOCK* so, int code);

@@ -121,6 +121,8 @@ void wp5_tab(WP5STATE* st, VWSOBLOCK* so, const BYTE* d) {
         wp5_emit_indents(st, so);
         return;
     }
+    // In a table the cell's own stops go out before its first tab.
+    if (s->in_table && !st->tabs_emitted) wp5_emit_tabs(st, so);
     so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_TAB, (WORD)SOCF_COUNT);
     st->hpos = wp5_next_tab(st, st->hpos);
 }
@@ -195,7 +197,7 @@ int wp5_byte(WP5STATE* st, VWSOBLOCK* so, int c) {
     switch (c) {
     case 0x0A:
     case 0x91:
-    case 0x99: return wp5_hard_return(st, so);
+    case 0x99: return wp5_hard_return(st, so, FALSE);
     case 0x0B:
         so_call<SO_PUTCHAR>(so, (WORD)' ');
         so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_SOFTPAGE, (WORD)2);
@@ -209,15 +211,30 @@ int wp5_byte(WP5STATE* st, VWSOBLOCK* so, int c) {
     case 0x95: so_call<SO_PUTCHAR>(so, (WORD)' '); return WP5_GOON;
     case 0x2D: so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_HARDHYPHEN, (WORD)SOCF_COUNT); break;
     case 0x87:
+        // Columns on: the first column of the definition in force.
+        s->column = 0;
+        wp5_load_column(st);
+        return wp5_hard_return(st, so, TRUE);
     case 0x88:
     case 0xAF:
-    case 0xB0: s->column_count = 0; return wp5_hard_return(st, so);
-    case 0x8C:
+    case 0xB0:
+        // Columns off; the paragraph that follows has the page's width again.
+        s->column_count = 0;
+        st->column_left = st->column_right = 0;
+        return wp5_hard_return(st, so, TRUE);
+    case 0x8C: {
+        // In newspaper columns the text goes on in the next column.
+        BOOL next = s->column_count && !s->parallel;
+        if (next) {
+            ++s->column;
+            wp5_load_column(st);
+        }
         s->pending |= WP5P_SOFTPAGE;
-        if (!wp5_hard_return(st, so)) return 0;
+        if (!wp5_hard_return(st, so, next)) return 0;
         s->pending &= (BYTE)~WP5P_SOFTPAGE;
         so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_SOFTPAGE, (WORD)2);
         return WP5_GOON;
+    }
     case 0xA0: so_call<SO_PUTSPECIALCHARX>(so, (WORD)SOCHAR_HARDSPACE, (WORD)SOCF_COUNT); break;
     case 0xA9:
     case 0xAA: so_call<SO_PUTCHAR>(so, (WORD)'-'); break;
@@ -368,13 +385,43 @@ void wp5_emit_height(WP5STATE* st, VWSOBLOCK* so) {
     so_call<SO_PUTCHARHEIGHT>(so, (WORD)h);
 }
 
-// The indents, measured from the margin; a table's cells have no left indents.
+// The indents, measured from the margin, the column's added; a table's cells have no left
+// indents.
 void wp5_emit_indents(WP5STATE* st, VWSOBLOCK* so) {
     WP5SAVE* s = &st->save;
     if (s->in_table)
         so_call<SO_PUTPARAINDENTS>(so, (LONG)0, s->right_indent, (LONG)0);
     else
-        so_call<SO_PUTPARAINDENTS>(so, s->left_indent, s->right_indent, s->first_indent);
+        so_call<SO_PUTPARAINDENTS>(so, s->left_indent + st->column_left,
+                                   s->right_indent + st->column_right,
+                                   s->first_indent + st->column_left);
+}
+
+// The column in force from the column definition the restart data names: its count and kind
+// from the definition's first byte, the column's left and right edges (WordPerfect units from
+// the page's left edge, two words at 4 x column after that byte) as indents from the margins.
+// No definition, a count of 0 or columns off leave the page's width.
+void wp5_load_column(WP5STATE* st) {
+    WP5SAVE* s = &st->save;
+    VWBUFREADER* r = st->reader;
+    st->column_left = st->column_right = 0;
+    s->column_count = 0;
+    if (!s->column_pos) return;
+    DWORD back = VWIOBUFTELL(r);
+    VWIOBUFSEEK(r, (LONG)s->column_pos, IOSEEK_SET);
+    int def = VWIOGETC(r);
+    if (def > 0 && (def & 0x1F)) {
+        s->column_count = (BYTE)(def & 0x1F);
+        s->parallel = (def & 0x40) ? 0 : 1;
+        s->column = (BYTE)(s->column % s->column_count);
+        VWIOBUFSEEK(r, (LONG)(s->column_pos + 1 + 4 * (DWORD)s->column), IOSEEK_SET);
+        LONG left = wp5_twips(vw_get16(r)), right = wp5_twips(vw_get16(r));
+        if (!vw_ended(r)) {
+            st->column_left = left > s->left_margin ? left - s->left_margin : 0;
+            st->column_right = right && right < s->right_margin ? s->right_margin - right : 0;
+        }
+    }
+    VWIOBUFSEEK(r, (LONG)back, IOSEEK_SET);
 }
 
 // Line spacing: the mode and the line height under the spacing.
@@ -384,14 +431,24 @@ void wp5_emit_spacing(WP5STATE* st, VWSOBLOCK* so) {
     so_call<SO_PUTPARASPACING>(so, (WORD)s->spacing_mode, h, (LONG)0, (LONG)0);
 }
 
-// The tab stops in memory that lie at positive positions.
+// The tab stops in memory that lie at positive positions; inside a table those within the
+// current cell, measured from the cell's left edge.
 void wp5_emit_tabs(WP5STATE* st, VWSOBLOCK* so) {
+    const WP5SAVE* s = &st->save;
+    LONG from = 0, width = 0;
+    if (s->in_table) {
+        from = s->table_left;
+        WORD cell = s->cell_index < s->cell_count ? s->cell_index : (WORD)0;
+        for (WORD i = 0; i < cell; ++i) from += s->cells[i].width;
+        width = s->cell_count ? s->cells[cell].width : 0;
+    }
     so_call<SO_STARTTABSTOPS>(so);
     for (WORD i = 0; i < st->tab_count; ++i) {
         const WP5TAB& t = st->tabs[i];
-        if (t.pos <= 0) continue;
+        LONG pos = t.pos - from;
+        if (pos <= 0 || (s->in_table && pos >= width)) continue;
         BYTE rec[SOTABSTOP_SIZE];
-        so_put_tabstop(rec, {t.kind, t.decimal, t.leader, t.pos});
+        so_put_tabstop(rec, {t.kind, t.decimal, t.leader, pos});
         so_call<SO_PUTTABSTOP>(so, (LPCVOID)rec);
     }
     so_call<SO_ENDTABSTOPS>(so);
@@ -400,10 +457,10 @@ void wp5_emit_tabs(WP5STATE* st, VWSOBLOCK* so) {
 
 // A hard return: the paragraph break, then the indents of one paragraph and a centred or flush
 // right line fall back.
-int wp5_hard_return(WP5STATE* st, VWSOBLOCK* so) {
+int wp5_hard_return(WP5STATE* st, VWSOBLOCK* so, BOOL moved) {
     WP5SAVE* s = &st->save;
-    BOOL indented = s->left_indent != s->indent_base || s->first_indent != s->indent_base ||
-                    s->right_indent != 0;
+    BOOL indented = moved || s->left_indent != s->indent_base ||
+                    s->first_indent != s->indent_base || s->right_indent != 0;
     s->left_indent = s->first_indent = s->indent_base;
     s->right_indent = 0;
     s->line_has_text = 0;
@@ -433,6 +490,8 @@ SHORT wp5_read(VWHFILE hFile, void* state) {
     st->align_pending = 0;
     st->tabs_emitted = 0;
     st->hpos = s->left_indent;
+    st->column_left = st->column_right = 0;
+    if (s->column_count) wp5_load_column(st);
     if (s->subdoc_value) so_call<SO_RESERVED12>(so, s->subdoc_value);
     wp5_emit_state(st, so);
     return wp5_read_loop(st, so);

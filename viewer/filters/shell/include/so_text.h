@@ -124,6 +124,9 @@
 // Kinds of a graphic object and where its data lie.
 #define SOOBJK_PICTURE 1
 #define SOOBJK_OLE 5
+#define SOOBJK_NAMEDBOX 3 // a WordPerfect box that the document's box-name table names
+// File-type ids of a picture's data (at 10) that filters give: a WordPerfect graphic.
+#define SOOBJT_WPG 5001
 #define SOOBJD_FILENAME 1
 #define SOOBJD_RANGE 6
 #define SOOBJF_PLACEHOLDER 3 // the flags word of the RTF filter's placeholders

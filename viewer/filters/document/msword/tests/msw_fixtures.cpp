@@ -43,6 +43,25 @@ std::vector<KvFixture> ks89msw_fixtures() {
         g.companions = out[1].companions;
         out.push_back(g);
     }
+    // Three sections: two paragraphs, one, and the rest; a copy whose second section ends inside
+    // a paragraph.
+    KvMswFile sections;
+    for (const char* t : {"one\r\n", "two\r\n", "three\r\n", "four\r\n", "five\r\n"})
+        sections.paras.push_back({{{t, kvmsw_chp(0, 24, 0)}}, kvmsw_pap(0, 0)});
+    sections.sections = {2, 1};
+    KvRec sect = kvmsw_file(sections);
+    out.push_back({"sections_inside_paragraph", MSW_WORD5_ID, sect.data()});
+    out.back().bytes[sect.at("setb_entry") + 10] = 5 + 5 + 7 + 2;
+    out.push_back({"sections", MSW_WORD5_ID, sect.data()});
+    const std::vector<KvDamage<KvRec>> section_rows = {
+        {"end_backwards", kvdamage_le32("setb_entry", 3, 10)},
+        {"end_zero", kvdamage_le32("setb_entry", 0)},
+        {"end_minus_one", kvdamage_le32("setb_entry", 0xFFFFFFFF)},
+        {"end_past_text", kvdamage_le32("setb_entry", 0xFFFFFF00)},
+        {"table_past_file", kvdamage_le16("eot", 0xFFF0, 10)},
+        {"cut_in_table", kvdamage_cut("setb_entry", 12)},
+    };
+    for (const KvFixture& s : kvdamage_fixtures(out.back(), sect, section_rows)) out.push_back(s);
     std::vector<BYTE> cut_sheet = sheet.data();
     cut_sheet.resize(sheet.at("chp_pages") + 40);
     out.push_back({"style_sheet_truncated", MSW_WORD5_ID, w5.data(), {{"NORMAL.STY", cut_sheet}}});

@@ -133,6 +133,43 @@ TEST(MswCalls, TextBytesAndCharacterRuns) {
     EXPECT_NE(calls(fixture("word4"), 0).find("{margins 1440 10080}"), std::string::npos);
 }
 
+// Sections: every section gives the margins again where it starts, 1440 and 10080 twips whatever
+// its properties say; an end of 0 or of -1 stands for the end of the text; a damaged table (ends
+// that go back, past the text, a table page past the file, one cut) changes where margins come
+// but never the text.
+TEST(MswCalls, SectionsGiveTheMarginsAgain) {
+    const std::string m = "{margins 1440 10080}";
+    auto margins_text = [&](const KvFixture& f) {
+        std::string out;
+        for (const SoCall& c : msw_trace(f.bytes, f.id).calls) {
+            if (c.id == SO_PUTMARGINS) out += "|";
+            if (c.id == SO_PUTCHAR) out += (char)c.num(0);
+            if (c.id == SO_PUTBREAK && c.num(0) == SOBRK_PARA) out += " ";
+        }
+        return out;
+    };
+    // The first section ends after "two", the second after "three", or inside "four".
+    EXPECT_EQ(margins_text(fixture("sections")), "|one two |three |four five ");
+    EXPECT_EQ(margins_text(fixture("sections_inside_paragraph")), "|one two |three fo|ur five ");
+    const struct {
+        const char* name;
+        const char* want;
+    } cases[] = {
+        {"sections_end_backwards", "|one two ||three four five "},
+        {"sections_end_zero", "|one two three four five "},
+        {"sections_end_minus_one", "|one two three four five "},
+        {"sections_end_past_text", "|one two three four five "},
+        {"sections_table_past_file", "|one two three four five "},
+        {"sections_cut_in_table", "|one two |three four five "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(margins_text(fixture(c.name)), c.want);
+    }
+    std::string all = calls(fixture("sections"), 0);
+    EXPECT_EQ(all.find(m), all.find("{margins"));
+}
+
 // A paragraph that ends a table cell gives break 20, and the row its format and cell records.
 TEST(MswCalls, CellEndsAndRows) {
     std::string got = calls(fixture("word4"));
@@ -298,11 +335,12 @@ bool have(const char* tool) {
     return kvtool_have(tool);
 }
 
-// wps2text reads the Word for DOS and Write fixtures as the filter does: the same text, blanks
-// made one (its byte order mark dropped).
+// wps2text reads the Word for DOS and Write fixtures (one of three sections among them) as the
+// filter does: the same text, blanks made one (its byte order mark dropped). A section that ends
+// inside a paragraph wps2text shows that paragraph's text twice; the filter shows it once.
 TEST(MswOracle, Wps2textReadsTheSameText) {
     if (!have("wps2text")) GTEST_SKIP() << "wps2text (libwps-tools) is not installed";
-    for (const char* name : {"word4", "word5", "write", "long"}) {
+    for (const char* name : {"word4", "word5", "write", "long", "sections"}) {
         SCOPED_TRACE(name);
         const KvFixture& f = fixture(name);
         std::string theirs = run_on("wps2text", f, "DOC.DOC");

@@ -22,7 +22,7 @@ TEST(Wp5Chunks, RestartCheckOverEveryFixture) {
         ChRestartReport r =
             ch_restart_check([&] { return chdoc_open(wp5_filter(), f.bytes, f.id); });
         EXPECT_TRUE(r.ok) << r.failure;
-        if (f.name == "long" || f.name == "two_tabsets") {
+        if (f.name == "long" || f.name == "two_tabsets" || f.name == "columns") {
             ASSERT_FALSE(r.built.empty());
             EXPECT_GE(r.built[0].size(), 3u) << "the fixture fills several chunks";
         }
@@ -50,6 +50,14 @@ TEST(Wp5Oracle, Wpd2textReadsTheSameText) {
         EXPECT_EQ(ours, theirs);
         // Bold, italic and underline character by character, as wpd2raw's spans give them.
         EXPECT_EQ(wp5_attributed(file), wpd2raw_attributed(file));
+    }
+    // Boxes, lines and columns are framed as wpd2text steps over them: the text around them is
+    // the same.
+    for (const char* name : {"boxes", "columns"}) {
+        SCOPED_TRACE(name);
+        for (const KvFixture& f : ks89wp5_fixtures())
+            if (f.name == name)
+                EXPECT_EQ(kvtextdoc_blanks(wp5_text(f.bytes)), kvtextdoc_blanks(wpd2text(f.bytes)));
     }
 }
 

@@ -33,6 +33,51 @@ KvBytes wp5_two_tabsets_body() {
     return b;
 }
 
+KvBytes wp5_columns_body() {
+    KvBytes b = kvwp5_cat({kvwp5_columns_def(3, false, {{1200, 3400}, {3800, 6000}, {6400, 9000}}),
+                           kvwp5_columns_on()});
+    for (int i = 0; i < 150; ++i) {
+        KvBytes p = kvwp5_text("column paragraph " + std::to_string(i) +
+                               ", long enough that a few of them fill a chunk of the text\n");
+        b.insert(b.end(), p.begin(), p.end());
+        if (i % 7 == 6) b.push_back(0x8C);
+    }
+    KvBytes off = kvwp5_cat({kvwp5_columns_off(), kvwp5_text("after the columns\n")});
+    b.insert(b.end(), off.begin(), off.end());
+    return b;
+}
+
+KvRec wp5_boxes_file() {
+    KvWp5Prefix p;
+    p.fonts = {"Times Roman"};
+    p.graphics = {KvBytes(40, 0xAB), KvBytes(24, 0xCD)};
+    p.box_names = {{"FIGURE 1", KvBytes(8, 0x11)}, {"Graph 12 of 3", KvBytes(5, 0x22)}};
+    KvWp5Box figure;
+    figure.graphic = 1;
+    KvWp5Box user;
+    user.sub = 3;
+    user.name = "User Box 2";
+    user.width = 1440;
+    user.height = 720;
+    user.hscale = 50;
+    user.vscale = 200;
+    user.graphic = 0;
+    KvWp5Box text;
+    text.content = 2;
+    text.name = "TEXT 12";
+    KvWp5Box missing;
+    missing.name = "Figure 7";
+    missing.graphic = 9;
+    KvWp5Box table_box = figure;
+    table_box.sub = 1;
+    return kvwp5_file(
+        p, kvwp5_cat({kvwp5_text("Boxes\n"), kvwp5_box_options(5, 0x1111),
+                      kvwp5_box_options(8, 0x4321), kvwp5_box(figure), kvwp5_box(user),
+                      kvwp5_box(text), kvwp5_box(missing), kvwp5_box(table_box),
+                      kvwp5_line(false, 1440, 2880, 7200, 24, 50),
+                      kvwp5_line(true, 720, 1440, 2880, 12, 100), kvwp5_text("after\n")}));
+}
+
 namespace {
 
 KvFixture fixture(const std::string& name, const KvRec& r) {
@@ -54,6 +99,7 @@ std::vector<KvFixture> ks89wp5_fixtures() {
     initial.initial = kvwp5_cat({kvwp5_attr(12, true), kvwp5_text("\n")});
     out.push_back(
         fixture("initial_codes", kvwp5_file(initial, kvwp5_text("Bold from the start\n"))));
+    out.push_back(fixture("columns", kvwp5_file(fonts, wp5_columns_body())));
     out.push_back(fixture("no_prefix", kvwp5_file({}, kvwp5_text("Only text.\n"))));
     // Damaged copies.
     const std::vector<KvDamage<KvRec>> rows = {
@@ -68,6 +114,17 @@ std::vector<KvFixture> ks89wp5_fixtures() {
         {"encrypted", kvdamage_le16("encryption", 0x55AA)},
     };
     for (const KvFixture& f : kvdamage_fixtures(out[0], sample, rows)) out.push_back(f);
+    KvRec boxes = wp5_boxes_file();
+    out.push_back(fixture("boxes", boxes));
+    const std::vector<KvDamage<KvRec>> box_rows = {
+        {"huge_graphic_count", kvdamage_le16("graphics", 0xFFFF)},
+        {"huge_graphic_size", kvdamage_le32("graphic_sizes", 0xFFFFFFF0)},
+        {"huge_box_name_count", kvdamage_le16("box_name_count", 0xFFFF)},
+        {"huge_box_name_length", kvdamage_le16("box_name_count", 0xFFF0, 2)},
+        {"huge_box_data_length", kvdamage_le32("box_name_count", 0xFFFFFFF0, 12)},
+        {"cut_in_box_names", kvdamage_cut("box_name_count", 6)},
+    };
+    for (const KvFixture& f : kvdamage_fixtures(out.back(), boxes, box_rows)) out.push_back(f);
     // A table definition of far more columns than a row keeps.
     KvBytes def = kvwp5_table_def({1440, 1440});
     def[6] = 0x60;

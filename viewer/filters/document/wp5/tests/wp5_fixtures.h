@@ -15,6 +15,12 @@ KvBytes wp5_every_character_body();
 // the second set must use the first.
 KvBytes wp5_two_tabsets_body();
 
+// Newspaper columns over several chunks, moved on by hard returns with soft pages.
+KvBytes wp5_columns_body();
+// A document of boxes: two graphics and two box names in its prefix, a figure box, a user box
+// scaled, a text box, a box whose graphic the file does not hold, a table box, two lines.
+KvRec wp5_boxes_file();
+
 std::vector<KvFixture> ks89wp5_fixtures();
 // Inputs that once broke the filter.
 std::vector<KvFixture> ks89wp5_crashers();

@@ -334,6 +334,150 @@ TEST(Wp5Calls, TableRowsAndCells) {
                   "{endtabstops}{paraindents 0 0 0}after{break 2 0}");
 }
 
+// Columns: on, the first column's edges become indents from the margins; a hard return with a
+// soft page moves newspaper columns on (the last back to the first), not parallel ones; off
+// gives the page's width back. A definition without columns, or none at all, changes nothing.
+TEST(Wp5Calls, Columns) {
+    // Edges in WordPerfect units: 1440 to 5760 and 6480 to 10800 twips.
+    KvBytes two = kvwp5_columns_def(2, false, {{1200, 4800}, {5400, 9000}});
+    const std::string first = "{paraindents 0 6480 0}", second = "{paraindents 5040 1440 5040}";
+    run_cases({
+        {"newspaper",
+         kvwp5_cat({two,
+                    kvwp5_columns_on(),
+                    kvwp5_text("a"),
+                    {0x8C},
+                    kvwp5_text("b"),
+                    {0x8C},
+                    kvwp5_text("c"),
+                    kvwp5_columns_off(),
+                    kvwp5_text("d")}),
+         "{break 1 0}" + first + "a{break 1 0}" + second + "{specialcharx 12 2}b{break 1 0}" +
+             first + "{specialcharx 12 2}c{break 1 0}{paraindents 0 0 0}d{break 2 0}"},
+        {"parallel_stays",
+         kvwp5_cat({kvwp5_columns_def(2, true, {{1200, 4800}, {5400, 9000}}),
+                    kvwp5_columns_on(),
+                    kvwp5_text("a"),
+                    {0x8C},
+                    kvwp5_text("b")}),
+         "{break 1 0}" + first + "a{break 1 0}{specialcharx 12 2}b{break 2 0}"},
+        {"no_definition", kvwp5_cat({kvwp5_columns_on(), kvwp5_text("a"), {0x8C}, kvwp5_text("b")}),
+         "{break 1 0}{paraindents 0 0 0}a{break 1 0}{specialcharx 12 2}b{break 2 0}"},
+        {"count_zero",
+         kvwp5_cat({kvwp5_columns_def(0, false, {}), kvwp5_columns_on(), kvwp5_text("a")}),
+         "{break 1 0}{paraindents 0 0 0}a{break 2 0}"},
+        {"off_by_0xB0_and_indent_kept",
+         kvwp5_cat(
+             {two, kvwp5_columns_on(), kvwp5_indent(), kvwp5_text("a"), {0xB0}, kvwp5_text("b")}),
+         "{break 1 0}" + first +
+             "{paraindents 720 6480 720}a{break 1 0}{paraindents 0 0 0}b"
+             "{break 2 0}"},
+    });
+}
+
+// A graphic object as its kind, where its data lie, its own and displayed sizes (height x width)
+// and its borders (width/style, left top bottom right); a rule as its place, shade and size.
+std::string box_summary(const SoCall& c) {
+    const std::string rec = c.bytes(0);
+    if (c.id == SO_DRAWLINE) {
+        const BYTE* p = (const BYTE*)rec.data();
+        return "rule " + std::to_string(kv_get32(p + SOPOSREC_KIND)) + " at " +
+               std::to_string(kv_get32(p + SOPOSREC_X)) + "," +
+               std::to_string(kv_get32(p + SOPOSREC_Y)) + " shade " + std::to_string(c.num(2)) +
+               " " + std::to_string(c.num(3)) + "x" + std::to_string(c.num(4));
+    }
+    if (rec.size() != SOOBJ_SIZE) return "short record";
+    const BYTE* p = (const BYTE*)rec.data();
+    std::string out = "kind " + std::to_string(kv_get32(p + SOOBJ_KIND)) + " type " +
+                      std::to_string(kv_get16(p + SOOBJ_FILETYPE));
+    if (kv_get32(p + SOOBJ_DATAKIND) == SOOBJD_FILENAME)
+        out += " name \"" + std::string((const char*)p + SOOBJ_LINKNAME) + "\"";
+    else
+        out += " bytes " + std::to_string(kv_get32(p + SOOBJ_DATAOFFSET)) + "+" +
+               std::to_string(kv_get32(p + SOOBJ_DATALENGTH));
+    out += " own " + std::to_string(kv_get32(p + SOOBJ_OWNHEIGHT)) + "x" +
+           std::to_string(kv_get32(p + SOOBJ_OWNWIDTH)) + " shown " +
+           std::to_string(kv_get32(p + SOOBJ_HEIGHT)) + "x" +
+           std::to_string(kv_get32(p + SOOBJ_WIDTH)) + " borders";
+    for (int side = 0; side < 4; ++side) {
+        const BYTE* b = so_object_border(p, side);
+        out += " " + std::to_string(kv_get16(b + SOBORDERREC_WIDTH)) + "/" +
+               std::to_string(kv_get16(b + SOBORDERREC_STYLE));
+        if (kv_get32(b + SOBORDERREC_COLOUR)) out += "(coloured)";
+    }
+    return out;
+}
+
+std::vector<std::string> boxes_of(const KvBytes& file) {
+    std::vector<std::string> out;
+    for (const SoCall& c : wp5_trace(file).calls)
+        if (c.mark == SOMARK_CALL && (c.id == SO_PUTGRAPHICOBJECT || c.id == SO_DRAWLINE))
+            out.push_back(box_summary(c));
+    return out;
+}
+
+// Figure and user boxes: a box whose name's number the box-name table holds is of kind 3; its
+// graphic lies in the document where the graphics packet puts it, unless the box holds text or
+// names a graphic the packet does not hold, when it is named. Its borders come from the options
+// code of its kind; a table box and a text box of subfunction 2 show nothing; lines are rules.
+TEST(Wp5Calls, BoxesAndLines) {
+    KvRec r = wp5_boxes_file();
+    const std::string g0 = std::to_string(r.at("graphics") + 10);
+    const std::string g1 = std::to_string(r.at("graphics") + 50);
+    const std::string singles = " borders 21/0 21/0 21/0 21/0";
+    std::vector<std::string> want = {
+        "kind 3 type 5001 bytes " + g1 + "+24 own 1440x2880 shown 1440x2880" + singles,
+        "kind 1 type 5001 bytes " + g0 +
+            "+40 own 720x1440 shown 1440x720 borders 21/0 21/0 "
+            "21/32 63/2",
+        "kind 3 type 0 name \"TEXT 12\" own 1440x2880 shown 1440x2880" + singles,
+        "kind 1 type 0 name \"Figure 7\" own 1440x2880 shown 1440x2880" + singles,
+        "rule 3 at 1440,2880 shade 127 7200x24",
+        "rule 3 at 720,1440 shade 255 12x2880",
+    };
+    EXPECT_EQ(boxes_of(r.data()), want);
+    EXPECT_EQ(wp5_text(r.data()), "Boxes\nafter\n");
+    // Damaged prefix tables: the counts are held to what the file holds, offsets to its end, and
+    // a cut table ends with the records read whole.
+    for (const KvFixture& f : ks89wp5_fixtures()) {
+        if (f.name.rfind("boxes_", 0) != 0) continue;
+        SCOPED_TRACE(f.name);
+        DWORD size = (DWORD)f.bytes.size();
+        for (const SoCall& c : wp5_trace(f.bytes).calls) {
+            if (c.id != SO_PUTGRAPHICOBJECT) continue;
+            const std::string rec = c.bytes(0);
+            const BYTE* p = (const BYTE*)rec.data();
+            if (kv_get32(p + SOOBJ_DATAKIND) != SOOBJD_BYTES) continue;
+            EXPECT_LE(kv_get32(p + SOOBJ_DATAOFFSET), size);
+            EXPECT_LE(kv_get32(p + SOOBJ_DATALENGTH), size - kv_get32(p + SOOBJ_DATAOFFSET));
+        }
+        if (f.name.find("cut") == std::string::npos) EXPECT_EQ(wp5_text(f.bytes), "Boxes\nafter\n");
+    }
+}
+
+// Tabs in a table: the first tab of a cell sends the stops of the tab set that fall within the
+// cell, measured from its left edge; a decimal cell gets one decimal stop near its right edge and
+// its text tabbed to it.
+TEST(Wp5Calls, TabStopsOfEachCell) {
+    auto stop = [](const char* kind_decimal, const char* pos) {
+        return std::string("{tabstop [") + kind_decimal + " 20 00 " + pos + " 00 00]}";
+    };
+    const std::string left = "01 00 00 00";
+    KvBytes body = kvwp5_cat(
+        {kvwp5_tabset({720, 2160, 2880, 5000}, 1440), kvwp5_table_def({1440, 2880, 2880}),
+         kvwp5_row(), kvwp5_cell(0), kvwp5_text("a\tb\tc"), kvwp5_cell(1), kvwp5_text("\td"),
+         kvwp5_var(0xDC, 0, {0, 2, 1, 1, 0, 0, 4}), kvwp5_text("1.5"), kvwp5_table_end()});
+    std::string got = wp5_calls(file_of(body));
+    std::string want = "{paraalign 1}a{starttabstops}" + stop(left.c_str(), "D0 02") +
+                       "{endtabstops}{specialcharx 1 1}b{specialcharx 1 1}c{break 20 0}"
+                       "{starttabstops}" +
+                       stop(left.c_str(), "D0 02") + stop(left.c_str(), "A0 05") +
+                       "{endtabstops}{specialcharx 1 1}d{break 20 0}{starttabstops}" +
+                       stop("04 00 2E 00", "DC 08") +
+                       "{endtabstops}{specialcharx 1 1}1.5{break 20 0}";
+    EXPECT_NE(got.find(want), std::string::npos) << got;
+}
+
 // Damaged input: each copy ends with the end-of-file break or a bail-out, and the huge table
 // keeps to the 32 cell records.
 TEST(Wp5Damage, EveryCopyEnds) {
