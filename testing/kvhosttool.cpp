@@ -64,6 +64,13 @@ std::string kvtool_run_on(const std::string& dir, const std::string& command,
     return b.empty() ? "failed" : std::string(b.begin(), b.end());
 }
 
+std::string kvtool_kvxview(const std::string& kvxview, const std::string& dir,
+                           const std::string& args, const std::vector<BYTE>& bytes,
+                           const std::string& name, const std::string& out_file) {
+    return kvtool_run_on(dir, "W16_ROOT=\"$PWD/root\" " + kvtool_quote(kvxview) + " " + args, bytes,
+                         name, out_file);
+}
+
 int kvtool_python(const std::string& script, const std::vector<std::string>& args,
                   std::string* out) {
     std::string cmd = "/usr/bin/python3 -c " + kvtool_quote(script);

@@ -28,3 +28,8 @@ bool kvtool_have(const std::string& tool);
 std::string kvtool_run_on(const std::string& dir, const std::string& command,
                           const std::vector<BYTE>& bytes, const std::string& name,
                           const std::string& out_file = "");
+// Runs the kvxview at the given path as kvtool_run_on runs a command ("kvxview ARGS NAME" in a
+// fresh directory named dir), with a drive root of its own in that directory.
+std::string kvtool_kvxview(const std::string& kvxview, const std::string& dir,
+                           const std::string& args, const std::vector<BYTE>& bytes,
+                           const std::string& name, const std::string& out_file = "");

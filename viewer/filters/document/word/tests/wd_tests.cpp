@@ -580,15 +580,7 @@ TEST(WdOracle, SofficeReadsTheWinWord2Text) {
 
 // What kvxview --text shows of a file written under the given name.
 std::string kvxview_text(const KvBytes& bytes, const std::string& name) {
-    std::string dir = kvtool_dir("wdkvxview");
-    std::string path = dir + "/" + name;
-    kvtool_write(path, bytes);
-    std::string text;
-    std::string env = "W16_ROOT=" + kvtool_quote(dir + "/root") + " ";
-    if (kvtool_run(env + kvtool_quote(w16test_bin("kvxview")) + " --text " + kvtool_quote(path),
-                   &text) != 0)
-        return "failed";
-    return text;
+    return kvtool_kvxview(w16test_bin("kvxview"), "wdkvxview", "--text", bytes, name);
 }
 
 // libmwaw reads the Macintosh files as Mac Word writes them: the text kvxview shows is the text

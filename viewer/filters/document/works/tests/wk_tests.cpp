@@ -365,15 +365,7 @@ TEST(WkTools, KvxidNamesAndKvxviewShowsTheText) {
 
 // What kvxview --text shows of a file written under the given name.
 std::string kvxview_text(const std::vector<BYTE>& bytes, const std::string& name) {
-    std::string dir = kvtool_dir("wkview");
-    kvtool_write(dir + "/" + name, bytes);
-    std::string text;
-    std::string env = "W16_ROOT=" + kvtool_quote(dir + "/root") + " ";
-    if (kvtool_run(env + kvtool_quote(w16test_bin("kvxview")) + " --text " +
-                       kvtool_quote(dir + "/" + name),
-                   &text) != 0)
-        return "failed";
-    return text;
+    return kvtool_kvxview(w16test_bin("kvxview"), "wkview", "--text", bytes, name);
 }
 
 // Text without its blanks, and without the bullet and tab that start each bulleted paragraph.
