@@ -282,6 +282,7 @@ std::vector<BYTE> kvflw_write(const KvFlwDoc& d, KvFlwLayout* layout) {
     for (int v : {d.xmin, d.ymin, d.xmax, d.ymax}) u32(s, (unsigned)v);
     out.mark("setup");
     out.record(2, s);
+    for (const Bytes& p : d.palettes) out.record(6, p);
     if (!d.styles.empty()) {
         Bytes l;
         u16(l, (int)d.styles.size());

@@ -90,6 +90,7 @@ struct KvFlwDoc {
     std::vector<std::pair<int, std::string>> styles; // id and entries "kk=v,kk=v"
     std::vector<KvFlwObject> symbols;                // each a drawn object of the symbol list
     int split = 0; // an object's data in records of at most this many bytes (0: one record)
+    std::vector<std::vector<BYTE>> palettes; // palette records (code 6), after the page setup
 };
 
 // Where the writer put things: record starts by name ("page1", "master1", "setup", "obj1.2"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <algorithm>
+#include <deque>
 #include "gdi_private.h"
 
 namespace {
@@ -163,6 +164,113 @@ W16REGION boundary(const W16REGION& r) {
     return out;
 }
 
+// out[i] = the largest (or smallest) of v[i .. i + w], for every i whose window lies in v.
+void window_best(const std::vector<long long>& v, long long w, bool largest,
+                 std::vector<long long>* out) {
+    out->assign(v.size() > (size_t)w ? v.size() - (size_t)w : 0, 0);
+    std::deque<size_t> q; // indices of the window whose values may yet be the best, best first
+    for (size_t j = 0; j < v.size(); ++j) {
+        while (!q.empty() && (largest ? v[q.back()] <= v[j] : v[q.back()] >= v[j])) q.pop_back();
+        q.push_back(j);
+        if (j < (size_t)w) continue;
+        size_t i = j - (size_t)w;
+        while (q.front() < i) q.pop_front();
+        (*out)[i] = v[q.front()];
+    }
+}
+
+// What w rounds of taking boundary() off r leave: the pixels whose every pixel within a
+// city-block distance of w lies in r (one round takes the pixels with a 4-neighbour outside, so k
+// rounds take those with an outside pixel within k steps). Row y of it is the intersection, over
+// the rows y + d with |d| <= w, of row y + d narrowed by w - |d| at each end: one pass over the
+// rows in the pen's reach instead of w passes over the whole region, so a pen a thousand pixels
+// wide costs about what a thin one does. Rows above and below r are empty, so a row nearer than w
+// to r's top or bottom keeps nothing.
+W16REGION peeled(const W16REGION& r, int w) {
+    if (w <= 0 || r.rects.empty()) return r;
+    RECT box;
+    rgn_box(r, &box);
+    long long h = (long long)box.bottom - box.top;
+    if (2LL * w >= h) return W16REGION();
+    // The region's rows, each its x intervals in order (a band's rectangles come left to right).
+    std::vector<std::vector<int>> rows((size_t)h);
+    for (const RECT& x : r.rects)
+        for (int y = x.top; y < x.bottom; ++y) {
+            std::vector<int>& row = rows[(size_t)(y - box.top)];
+            row.push_back(x.left);
+            row.push_back(x.right);
+        }
+    std::vector<std::vector<int>> kept((size_t)(h - 2LL * w));
+    bool single = true;
+    for (const std::vector<int>& row : rows) single = single && row.size() <= 2;
+    if (single) {
+        // One interval [a, b) a row (an ellipse, a round rectangle, a chord, a pie of at most a
+        // half-turn): row y keeps [max(a[y + d] + w - |d|), min(b[y + d] - w + |d|)), split into
+        // d >= 0 and d <= 0 so that each half is a sliding maximum or minimum over w + 1 rows
+        // of a[y'] -/+ y' and b[y'] +/- y'. An empty row stands as a = +big, b = -big.
+        const long long big = 1LL << 40;
+        size_t n = (size_t)h;
+        std::vector<long long> am(n), ap(n), bm(n), bp(n);
+        for (size_t y = 0; y < n; ++y) {
+            long long a = rows[y].empty() ? big : rows[y][0];
+            long long b = rows[y].empty() ? -big : rows[y][1];
+            am[y] = a - (long long)y, ap[y] = a + (long long)y;
+            bm[y] = b - (long long)y, bp[y] = b + (long long)y;
+        }
+        std::vector<long long> am_w, ap_w, bm_w, bp_w;
+        window_best(am, w, true, &am_w);
+        window_best(ap, w, true, &ap_w);
+        window_best(bp, w, false, &bp_w);
+        window_best(bm, w, false, &bm_w);
+        for (long long y = w; y < h - w; ++y) {
+            // Rows y .. y + w are those from y on; rows y - w .. y those from y - w on.
+            long long lo = w + std::max(y + am_w[(size_t)y], ap_w[(size_t)(y - w)] - y);
+            long long hi = -w + std::min(bp_w[(size_t)y] - y, bm_w[(size_t)(y - w)] + y);
+            if (lo < hi) kept[(size_t)(y - w)] = {(int)lo, (int)hi};
+        }
+        W16REGION out;
+        rgn_from_rows(&out, (int)(box.top + w), kept);
+        return out;
+    }
+    std::vector<int> acc, next;
+    for (long long y = w; y < h - w; ++y) {
+        acc.clear();
+        for (long long d = 0; d <= 2LL * w; ++d) {
+            // Nearest rows first: they narrow the most, so an empty result shows soonest.
+            long long off = (d + 1) / 2 * (d % 2 ? 1 : -1);
+            const std::vector<int>& row = rows[(size_t)(y + off)];
+            long long cut = w - (off < 0 ? -off : off);
+            next.clear();
+            size_t i = 0;
+            for (size_t k = 0; k + 1 < row.size(); k += 2) {
+                long long lo = row[k] + cut, hi = row[k + 1] - cut;
+                if (lo >= hi) continue;
+                if (d == 0) {
+                    next.push_back((int)lo);
+                    next.push_back((int)hi);
+                    continue;
+                }
+                // The part of acc inside [lo, hi).
+                while (i + 1 < acc.size() && acc[i + 1] <= lo) i += 2;
+                for (size_t j = i; j + 1 < acc.size() && acc[j] < hi; j += 2) {
+                    long long a = std::max<long long>(acc[j], lo);
+                    long long b = std::min<long long>(acc[j + 1], hi);
+                    if (a < b) {
+                        next.push_back((int)a);
+                        next.push_back((int)b);
+                    }
+                }
+            }
+            acc.swap(next);
+            if (acc.empty()) break;
+        }
+        kept[(size_t)(y - w)] = acc;
+    }
+    W16REGION out;
+    rgn_from_rows(&out, (int)(box.top + w), kept);
+    return out;
+}
+
 void fill_region(W16DC* dc, const W16REGION& r, const W16RBRUSH& b, int rop2) {
     for (const RECT& x : r.rects) gdi_fill_rect(dc, x, b, rop2);
 }
@@ -216,11 +324,7 @@ BOOL draw_shape(HDC hdc, Shape s, int l, int t, int r, int b, bool arc_only, con
     outer = shape_region(o);
     // The ring is what w rounds of peeling off the boundary take away, so straight edges
     // (the radials of a pie, a chord's line) are as thick as the curve.
-    W16REGION core = outer;
-    for (int k = 0; k < w && !core.rects.empty(); ++k) {
-        W16REGION edge = boundary(core);
-        rgn_combine(&core, core, edge, RGN_DIFF);
-    }
+    W16REGION core = peeled(outer, w);
     rgn_combine(&ring, outer, core, RGN_DIFF);
     if (arc_only) {
         // An arc keeps the ring's pixels within its sweep.
@@ -228,6 +332,10 @@ BOOL draw_shape(HDC hdc, Shape s, int l, int t, int r, int b, bool arc_only, con
         full.kind = SH_ELLIPSE;
         full.full = true;
         W16REGION e = w > 1 ? ring : boundary(shape_region(full));
+        // Only the shown pixels are looked at: a wide pen's ring reaches far past the view.
+        W16REGION view;
+        rgn_set_rect(&view, shown.left, shown.top, shown.right, shown.bottom);
+        rgn_combine(&e, e, view, RGN_AND);
         W16ROWS keep;
         for (const RECT& x : e.rects)
             for (int y = x.top; y < x.bottom; ++y)

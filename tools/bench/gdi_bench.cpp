@@ -1,6 +1,7 @@
 // The GDI benchmark: StretchDIBits of a 2,000 x 2,000 24-bit DIB onto the whole screen, TextOut
 // of 10,000 lines, and StretchBlt of one pixel onto an 8 x 8 bitmap through an 8,000 x 8,000
-// destination beside an 8 x 8 one (time and peak memory, each in a process of its own), in w16
+// destination beside an 8 x 8 one (time and peak memory, each in a process of its own), and an
+// Ellipse and a Pie with a 1,000-pixel pen beside a 1-pixel one (CPU time), in w16
 // sessions of their own. Prints one line per figure: name, ours, peer, tab-separated, for
 // tools/bench/run to put in its table.
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,6 +94,37 @@ BltFigure blt_case(int extent) {
     return {1e6 / per_second, use.ru_maxrss / 1024.0};
 }
 
+// CPU seconds this process has used.
+double cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// Milliseconds of CPU time per call of a shape in the 2,000 x 2,000 box at (600, 600) on a
+// 3,200 x 3,200 bitmap with a solid pen of the width given in pixels, best of five calls: an
+// ellipse, or a pie of 300 degrees with its gap below (its lower rows two runs of pixels each).
+double shape_ms(HDC dc, int pen_width, bool pie) {
+    HPEN pen = CreatePen(PS_SOLID, pen_width, RGB(200, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
+    HGDIOBJ old_pen = SelectObject(dc, pen), old_brush = SelectObject(dc, brush);
+    double best = -1;
+    for (int round = 0; round < 5; ++round) {
+        double t = cpu_seconds();
+        if (pie)
+            Pie(dc, 600, 600, 2600, 2600, 2100, 2466, 1100, 2466);
+        else
+            Ellipse(dc, 600, 600, 2600, 2600);
+        double ms = (cpu_seconds() - t) * 1000;
+        if (best < 0 || ms < best) best = ms;
+    }
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    return best;
+}
+
 } // namespace
 
 int main() {
@@ -127,12 +160,29 @@ int main() {
         for (int i = 0; i < 10000; ++i) TextOut(screen, 4, (i * 16) % (sh - 16), line, len);
     });
 
+    // An ellipse and a pie drawn with a pen 1,000 pixels wide against a 1-pixel pen: the pen's
+    // ring is worked out row by row. When it was peeled off the shape once a pixel of the pen's
+    // width, the wide pen took about 180 ms (ellipse) and 400 ms (pie) on this bitmap, against
+    // about 2 ms and 45 ms for the thin one; now about 4 ms and 100 ms, what its larger shape
+    // has to fill.
+    HDC mem = CreateCompatibleDC(0);
+    HBITMAP big_bm = CreateBitmap(3200, 3200, 1, 24, nullptr);
+    HGDIOBJ old_mem = SelectObject(mem, big_bm);
+    double wide_ms = shape_ms(mem, 1000, false), thin_ms = shape_ms(mem, 1, false);
+    double wide_pie_ms = shape_ms(mem, 1000, true), thin_pie_ms = shape_ms(mem, 1, true);
+    SelectObject(mem, old_mem);
+    DeleteObject(big_bm);
+    DeleteDC(mem);
+
     printf("StretchDIBits 2000x2000 24-bit to screen (/s)\t%.2f\t-\n", stretch);
     printf("TextOut of 10,000 lines (runs/s)\t%.2f\t-\n", runs);
     printf("TextOut lines (/s)\t%.0f\t-\n", runs * 10000);
     // The peer column holds the drawn-area case: the same blt through an 8 x 8 destination.
     printf("StretchBlt 8000x8000 onto 8x8, vs 8x8 (us)\t%.2f\t%.2f\n", big.us, drawn.us);
     printf("StretchBlt 8000x8000 onto 8x8, vs 8x8 (MB)\t%.1f\t%.1f\n", big.peak_mb, drawn.peak_mb);
+    // The peer column holds the thin pen's figure: CPU milliseconds per Ellipse call.
+    printf("Ellipse, 1000-pixel pen vs 1-pixel (ms CPU)\t%.2f\t%.2f\n", wide_ms, thin_ms);
+    printf("Pie, 1000-pixel pen vs 1-pixel (ms CPU)\t%.2f\t%.2f\n", wide_pie_ms, thin_pie_ms);
     SelectObject(screen, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     w16_gdi_release_window_dc(screen);

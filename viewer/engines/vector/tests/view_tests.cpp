@@ -1,7 +1,8 @@
 // The vector engine's display through its DEPROC: the registry's answers, the size modes and the
 // zoom with its limits, the drawing's size from its header, keys, position queries, the picture
-// painted at its scale, and the clipboard renderings of a selection.
+// painted at its scale, wide pens' rings, and the clipboard renderings of a selection.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "vecdoc.h"
 
 namespace {
@@ -189,6 +190,99 @@ TEST(VecView, PenWiderThanTheWindowCoversItAsOneAsWideWould) {
     d.open();
     d.paint();
     EXPECT_EQ(d.count(RGB(0, 0, 255), 0, 0, 100, 100), 100 * 100);
+}
+
+// The display's picture, a colour a pixel, row by row from the top.
+std::vector<COLORREF> picture(VecDisplay& d) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = BITMAPINFOHEADER{40, d.w, d.h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    size_t stride = ((size_t)d.w * 3 + 3) & ~(size_t)3;
+    std::vector<BYTE> bits(stride * (size_t)d.h);
+    EXPECT_EQ(GetDIBits(d.dc, d.bm, 0, (UINT)d.h, bits.data(), &bmi, DIB_RGB_COLORS), d.h);
+    std::vector<COLORREF> out((size_t)d.w * (size_t)d.h);
+    for (int y = 0; y < d.h; ++y)
+        for (int x = 0; x < d.w; ++x) {
+            const BYTE* p = bits.data() + stride * (size_t)(d.h - 1 - y) + (size_t)x * 3;
+            out[(size_t)y * (size_t)d.w + (size_t)x] = RGB(p[2], p[1], p[0]);
+        }
+    return out;
+}
+
+// A pen hundreds or a thousand pixels wide on an ellipse and on a pie whose gap splits its lower
+// rows in two: the ring the pen draws is the pixels of the widened shape within a city-block
+// distance of the pen's width of its outside (what taking the shape's edge off once a pixel of
+// the pen leaves inside is the brush's). The widened shape is the picture drawn with the brush in
+// the pen's colour; the distances come from a two-pass distance transform over it.
+TEST(VecView, WidePenRingIsTheShapesEdgeAsDeepAsThePenIsWide) {
+    const int side = 2200;
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
+    struct Case {
+        const char* name;
+        int width;
+        WORD id;
+        std::vector<int> words;
+    } cases[] = {
+        {"ellipse_pen_1000", 1000, SOVO_ELLIPSE, {550, 550, 1650, 1650}},
+        {"pie_gap_below_pen_301", 301, SOVO_PIE, {550, 550, 1650, 1650, 1375, 1576, 825, 1576}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](COLORREF brush) {
+            VecItems it;
+            it.pen(PS_SOLID, (SHORT)c.width, red).brush(BS_SOLID, brush);
+            std::vector<BYTE> data;
+            for (int v : c.words) data.push_back((BYTE)(v & 0xFF)), data.push_back((BYTE)(v >> 8));
+            it.item(c.id, data);
+            VecDoc doc;
+            doc.header.right = doc.header.bottom = side;
+            doc.header.wUnitsX = doc.header.wUnitsY = 96; // a unit a pixel at natural size
+            doc.add(it);
+            VecDisplay d(&doc, side, side);
+            d.preset(VWOPT_DRWSIZEMODE, 1);
+            d.open();
+            d.paint();
+            return picture(d);
+        };
+        std::vector<COLORREF> whole = draw(red), ringed = draw(blue);
+        // City-block distance of each pixel of the widened shape to the nearest pixel outside it
+        // (the picture's edge counts as outside).
+        const int big = 1 << 29;
+        std::vector<int> dist(whole.size());
+        int left = side, right = -1;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            ASSERT_TRUE(whole[i] == red || whole[i] == white) << i;
+            dist[i] = whole[i] == red ? big : 0;
+            if (whole[i] == red) {
+                left = std::min(left, (int)(i % side));
+                right = std::max(right, (int)(i % side));
+            }
+        }
+        // The box widened by half the pen each side: a unit is a pixel.
+        EXPECT_EQ(left, 550 - c.width / 2);
+        EXPECT_EQ(right, 1650 + (c.width - 1) / 2 - 1);
+        auto at = [&](int x, int y) -> int& { return dist[(size_t)y * side + (size_t)x]; };
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                int up = y ? at(x, y - 1) : 0, back = x ? at(x - 1, y) : 0;
+                at(x, y) = std::min(at(x, y), std::min(up, back) + 1);
+            }
+        for (int y = side - 1; y >= 0; --y)
+            for (int x = side - 1; x >= 0; --x) {
+                int down = y + 1 < side ? at(x, y + 1) : 0, on = x + 1 < side ? at(x + 1, y) : 0;
+                at(x, y) = std::min(at(x, y), std::min(down, on) + 1);
+            }
+        size_t wrong = 0, inside = 0, first = SIZE_MAX;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            COLORREF want = whole[i] == white ? white : dist[i] > c.width ? blue : red;
+            inside += want == blue;
+            if (ringed[i] != want) {
+                ++wrong;
+                if (first == SIZE_MAX) first = i;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << "first at " << first % side << ", " << first / side;
+        EXPECT_GT(inside, 0u) << "the brush shows inside the ring";
+    }
 }
 
 TEST(VecView, ClipboardRendersTheSelection) {

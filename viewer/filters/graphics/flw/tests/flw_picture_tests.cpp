@@ -1,10 +1,11 @@
 // The pictures kvxview draws of written Freelance pages, held to the reference painter's picture
 // of the same page: shapes, ellipses, polylines, curves and a filled path drawn as the painter
-// draws them, a page with an object dropped told apart, text blocks by their ink boxes, and one
-// reviewed golden picture.
+// draws them, a page with an object dropped told apart, text blocks by their ink boxes, pie
+// slices by their pixels against their shares, and one reviewed golden picture.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <array>
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -43,18 +44,20 @@ std::string out_dir() {
     return dir;
 }
 
-KvPicture shown(const std::vector<BYTE>& bytes, const std::string& name) {
+// The window is k_w x k_h unless a size is given.
+KvPicture shown(const std::vector<BYTE>& bytes, const std::string& name, int w = k_w,
+                int h = k_h) {
     std::string dir = out_dir();
     std::string file = dir + "/" + name + ".pre", png = dir + "/" + name + ".png";
     std::ofstream(file, std::ios::binary)
         .write((const char*)bytes.data(), (std::streamsize)bytes.size());
     std::string cmd = "W16_SCREEN_BITS=8 W16_ROOT='" + dir + "/root' '" + w16test_bin("kvxview") +
-                      "' --size " + std::to_string(k_w) + "x" + std::to_string(k_h) +
+                      "' --size " + std::to_string(w) + "x" + std::to_string(h) +
                       " --fit stretch --png '" + png + "' '" + file + "' >/dev/null";
     EXPECT_EQ(run(cmd), 0) << cmd;
     KvPicture p;
     EXPECT_TRUE(kvgolden_read(png, &p)) << png;
-    return kvgolden_crop(p, client_w() - 1, client_h() - 1);
+    return kvgolden_crop(p, w - GetSystemMetrics(SM_CXVSCROLL), h - GetSystemMetrics(SM_CYHSCROLL));
 }
 
 // The built-in palette a file without palette records is drawn in.
@@ -140,6 +143,16 @@ std::vector<KvDrawObject> as_objects(const KvFlwPage& pg, bool newer) {
         out.insert(out.end(), v.begin(), v.end());
     }
     return out;
+}
+
+// A document of one page holding the object, on background entry 16.
+KvFlwDoc one_chart_page(const KvFlwObject& o) {
+    KvFlwDoc d;
+    KvFlwPage pg;
+    pg.background = 18 + 16;
+    pg.objects = {o};
+    d.pages = {pg};
+    return d;
 }
 
 KvFlwObject box(int x, int y, int w, int h, int fill, int shape = 0) {
@@ -269,6 +282,54 @@ TEST(FlwPicture, PageGolden) {
     EXPECT_EQ(kvgolden_compare(out_dir() + "/golden_page.png",
                                "viewer/filters/graphics/flw/tests/golden/page.png"),
               "");
+}
+
+// A pie chart page as kvxview draws it: each slice's pixels, its fill colour found at the middle
+// of its sweep half way out, are within 2 % of its share of all the slices' pixels, and together
+// they fill the pie's ellipse within 2 %. The slices' one-pixel outlines take about a radius from
+// each (1 % of the smallest slice in a window of this size). The pie of one series
+// stands in the chart box 600..6600 x 600..4800 (height H = 4200) as a circle of radius 3H / 7
+// under the box's top, centred across it, slices counter-clockwise from the positive x axis.
+TEST(FlwPicture, PieSlicesCoverTheirSharesOfThePicture) {
+    const int w = 1600, h = 1200;
+    const int cw = w - GetSystemMetrics(SM_CXVSCROLL) + 1;
+    const int ch = h - GetSystemMetrics(SM_CYHSCROLL) + 1;
+    struct Case {
+        std::vector<double> values;
+    } cases[] = {{{1, 2, 3, 4}}, {{5, 1, 1, 3}}, {{7, 2}}};
+    for (const Case& c : cases) {
+        KvFlwObject o = kvflw_chart(5, {c.values});
+        // Colour indices from 18 up name those palette entries (as they are, in this form): four
+        // apart from the black outlines and the page's entry 16.
+        o.chart.colours = {19, 22, 25, 28};
+        KvFlwDoc d = one_chart_page(o);
+        KvPicture p = shown(kvflw_write(d), "pie", w, h);
+        double sum = 0;
+        for (double v : c.values) sum += v;
+        double start = 0, r = 3.0 * 4200 / 7, cx = 3600, cy = 4800 - r;
+        std::vector<uint32_t> colours;
+        for (double v : c.values) {
+            double mid = (start + v / 2) / sum * 2 * M_PI;
+            start += v;
+            double x = cx + r / 2 * std::cos(mid), y = cy + r / 2 * std::sin(mid);
+            int px = (int)(x * cw / 7200), py = (int)((5400 - y) * ch / 5400);
+            colours.push_back(p.px[(size_t)py * (size_t)p.w + (size_t)px]);
+        }
+        std::vector<size_t> counts(colours.size(), 0);
+        for (uint32_t v : p.px)
+            for (size_t j = 0; j < colours.size(); ++j) counts[j] += v == colours[j];
+        size_t all = 0;
+        for (size_t n : counts) all += n;
+        // The slices together fill the pie's ellipse on the stretched page.
+        double area = M_PI * (r * cw / 7200) * (r * ch / 5400);
+        EXPECT_NEAR((double)all, area, 0.02 * area);
+        for (size_t j = 0; j < colours.size(); ++j) {
+            SCOPED_TRACE(j);
+            for (size_t k = 0; k < j; ++k) ASSERT_NE(colours[j], colours[k]);
+            double share = c.values[j] / sum, got = (double)counts[j] / (double)all;
+            EXPECT_NEAR(got, share, 0.02 * share) << counts[j] << " of " << all;
+        }
+    }
 }
 
 // A picture's outlines: black where a pixel's colour differs from its right or lower

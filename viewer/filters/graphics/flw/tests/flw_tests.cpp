@@ -68,6 +68,79 @@ TEST(FlwSection, HeaderFromPageSetupAndBackground) {
     EXPECT_EQ(entries, 4 * 40);
 }
 
+// The palette by the sum of the palette records' lengths: 1026 a table of 256 entries; 1351,
+// 6725 and 6727 an old colour map of 18 words, 289 bytes passed over, then 256 entries; 3325 the
+// same with 120 entries; any other sum the 40 built-in ones. A file entry is blue, green, red and
+// a spare byte; the old colour map gives the colour of an index below 18 (a pen of index 5).
+TEST(FlwSection, PaletteByTheSumOfItsRecordLengths) {
+    struct Case {
+        const char* what;
+        std::vector<int> lengths; // of the palette records
+        int entries;
+        bool old_map;
+        const char* first; // the first and last entries as the trace gives them
+        const char* last;
+        const char* pen;
+    } cases[] = {
+        {"1026", {1026}, 256, false, "0 255 0", "255 0 255", "SOVA_PEN 0 2 2 0 256"},
+        {"1351", {1351}, 256, true, "0 255 0", "255 0 255", "SOVA_PEN 0 2 2 45 256"},
+        {"6725", {6725}, 256, true, "0 255 0", "255 0 255", "SOVA_PEN 0 2 2 45 256"},
+        {"6727 in two records", {6000, 727}, 256, true, "0 255 0", "255 0 255",
+         "SOVA_PEN 0 2 2 45 256"},
+        {"3325", {3325}, 120, true, "0 255 0", "119 136 119", "SOVA_PEN 0 2 2 45 256"},
+        {"1000, no stored form", {1000}, 40, false, "127 96 79", "0 0 0", "SOVA_PEN 0 2 2 0 256"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Entry i: blue i, green 255 - i, red i, spare 0x99; map words 40 + k.
+        std::vector<BYTE> data;
+        if (c.old_map) {
+            for (int k = 0; k < 18; ++k) data.push_back((BYTE)(40 + k)), data.push_back(0x7F);
+            data.insert(data.end(), 289, 0xEE);
+        }
+        for (int i = 0; i < 256; ++i) {
+            const BYTE e[4] = {(BYTE)i, (BYTE)(255 - i), (BYTE)i, 0x99};
+            data.insert(data.end(), e, e + 4);
+        }
+        KvFlwObject shape;
+        shape.line_colour = 5;
+        KvFlwDoc d = one_page({shape});
+        size_t at = 0;
+        for (int n : c.lengths) {
+            std::vector<BYTE> rec((size_t)n, 0);
+            for (size_t k = 0; k < rec.size() && at + k < data.size(); ++k) rec[k] = data[at + k];
+            at += (size_t)n;
+            d.palettes.push_back(rec);
+        }
+        Trace t = trace(d);
+        ASSERT_EQ(t.pages.size(), 1u);
+        std::vector<std::string> entries;
+        for (const std::string& l : t.lines)
+            if (l.rfind("38 _SOPUTPALETTEENTRY ", 0) == 0)
+                entries.push_back(l.substr(22, l.find(" ->") - 22)); // red, green, blue
+        ASSERT_EQ(entries.size(), (size_t)c.entries);
+        EXPECT_EQ(entries.front(), c.first);
+        EXPECT_EQ(entries.back(), c.last);
+        EXPECT_EQ(t.find(0, "SOVA_PEN"), c.pen);
+    }
+}
+
+// Page names: an empty one sets none; a record length of 32768 or more, in the 32-bit form, is
+// read whole (a 9,000-point polyline, the shape after it still drawn).
+TEST(FlwSection, EmptyNamesAndLongRecords) {
+    KvFlwDoc d = flw_sample();
+    d.pages[1].name = "";
+    Trace t = trace(d);
+    EXPECT_EQ(t.pages.size(), 4u);
+    EXPECT_EQ(t.names, (std::vector<std::string>{"Plan", "Chart", "Turned"}));
+    KvFlwObject after;
+    Trace l = trace(one_page({flw_curve(9000, false, false), after}));
+    ASSERT_EQ(l.pages.size(), 1u);
+    EXPECT_EQ(l.find(0, "SOVO_BEGINPOLY"), "SOVO_BEGINPOLY 1 9001");
+    EXPECT_EQ(l.find(0, "SOVO_BEGINPOLY", 1), "SOVO_BEGINPOLY 2 4");
+    EXPECT_EQ(l.lines.back().substr(0, 16), "13 _SOPUTBREAK 2");
+}
+
 TEST(FlwObjects, ShapesCurvesAndPaths) {
     Trace t = trace(flw_sample());
     ASSERT_EQ(t.pages.size(), 4u);
@@ -175,6 +248,11 @@ TEST(FlwText, EdgesOfTheMarkup) {
         {"mapped characters", std::string("\x82\x9c"), "", "\xE9\xA3\n"},
         {"numbers to XII", "a<=b<=c<=d<=e<=f<=g<=h<=i<=j<=k<=l", "n0000,r=1",
          "I. a\nII. b\nIII. c\nIV. d\nV. e\nVI. f\nVII. g\nVIII. h\nIX. i\nX. j\nXI. k\nXII. l\n"},
+        // From 10 to 19 an X before the numeral of the rest; from 20 on only the X.
+        {"numbers past XII", "a<=b<=c<=d<=e<=f<=g<=h<=i<=j<=k<=l<=m<=n<=o<=p<=q<=r<=s<=t<=u",
+         "n0000,r=1",
+         "I. a\nII. b\nIII. c\nIV. d\nV. e\nVI. f\nVII. g\nVIII. h\nIX. i\nX. j\nXI. k\nXII. l\n"
+         "XIII. m\nXIV. n\nXV. o\nXVI. p\nXVII. q\nXVIII. r\nXIX. s\nX. t\nX. u\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +266,33 @@ TEST(FlwText, EdgesOfTheMarkup) {
     Trace t = trace(one_page({flw_text(run + "<|" + run)}));
     EXPECT_EQ(t.text(0), run + std::string(6, ' ') + run + "\n");
     EXPECT_EQ(t.count(0, "SOVO_FRAMETEXT"), 3);
+}
+
+// A text frame of no width: centred, it reaches 8 font heights each side, held inside the page
+// at the left and then as wide again on the other side of its x; other alignments run it to the
+// page's right edge (page 0 to 7200, font height 300 from the level's style).
+TEST(FlwText, FrameOfNoWidth) {
+    struct Case {
+        const char* what;
+        int x;
+        const char* style;
+        const char* frame;
+    } cases[] = {
+        {"centred near the left edge", 100, "qm=2,fs=300", "SOVO_BEGINFRAME 0 3000 200 1500 "},
+        {"centred in the page", 5000, "qm=2,fs=300", "SOVO_BEGINFRAME 2600 3000 7400 1500 "},
+        {"left aligned", 100, "qm=0,fs=300", "SOVO_BEGINFRAME 100 3000 7200 1500 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvFlwObject o = flw_text("x", "n0000,r=4");
+        o.corners = {{c.x, 3000}, {c.x, 3000}, {c.x, 1500}, {c.x, 1500}};
+        KvFlwDoc d = one_page({o});
+        d.styles.push_back({4, c.style});
+        Trace t = trace(d);
+        ASSERT_EQ(t.pages.size(), 1u);
+        std::string f = t.find(0, "SOVO_BEGINFRAME");
+        EXPECT_EQ(f.substr(0, std::string(c.frame).size()), c.frame) << f;
+    }
 }
 
 TEST(FlwMaster, NestedMastersBehindThePageAndCyclesStop) {
