@@ -2,6 +2,7 @@
 // clip rectangles under the 16 binary raster operations, and lines that leave out their last pixel.
 // Patterns are anchored to the surface at the brush origin, as display drivers anchored them.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include "gdi_private.h"
@@ -268,28 +269,46 @@ void gdi_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int
         return;
     }
     // A wide line: a disc of the pen's width swept along it, ends included, drawn once per pixel.
+    // The disc's row i covers the columns k with (k - c)^2 + (i - c)^2 <= (w / 2)^2, c = (w - 1) / 2:
+    // doubled, (2k - (w - 1))^2 <= w^2 - (2i - (w - 1))^2, so each row's run comes from one integer
+    // square root instead of a test of every column (a pen thousands of pixels wide drawing many
+    // short segments spent seconds on the disc alone).
     W16ROWS rows;
     int w = pen.width, lo = -(w / 2);
-    double cc = lo + (w - 1) / 2.0, rr = w / 2.0;
     std::vector<int> from(w), to(w);
     for (int i = 0; i < w; ++i) {
+        long long a = 2LL * i - (w - 1), m = (long long)w * w - a * a;
         from[i] = 1;
         to[i] = 0;
-        double dy = lo + i - cc;
-        for (int k = 0; k < w; ++k) {
-            double dx = lo + k - cc;
-            if (dx * dx + dy * dy > rr * rr) continue;
-            if (from[i] > to[i]) from[i] = lo + k;
-            to[i] = lo + k;
-        }
+        if (m < 0) continue;
+        long long r = (long long)std::sqrt((double)m);
+        while (r * r > m) --r;
+        while ((r + 1) * (r + 1) <= m) ++r;
+        // |2k - (w - 1)| <= r: k from ceil((w - 1 - r) / 2) to floor((w - 1 + r) / 2).
+        long long k0 = (w - 1 - r + 1) / 2, k1 = (w - 1 + r) / 2;
+        from[i] = lo + (int)k0;
+        to[i] = lo + (int)k1;
     }
+    // Every row of the disc holds pixels, and a row nearer the centre holds the rows beyond it;
+    // the walk's y never turns back and its steps move by at most a pixel, so on each row the
+    // discs of the pixels that reach it overlap or touch: the row is one run, from the least
+    // left end to the greatest right end, kept without collecting every disc's run.
+    int ya = std::min(y0, y1) + lo;
+    size_t n = (size_t)(std::abs(y1 - y0) + w);
+    std::vector<int> left(n, INT_MAX), right(n, INT_MIN);
     auto stamp = [&](int x, int y) {
-        for (int i = 0; i < w; ++i)
-            if (from[i] <= to[i]) gdi_rows_add(&rows, y + lo + i, x + from[i], x + to[i] + 1);
+        size_t r = (size_t)(y + lo - ya);
+        for (int i = 0; i < w; ++i, ++r) {
+            left[r] = std::min(left[r], x + from[i]);
+            right[r] = std::max(right[r], x + to[i] + 1);
+        }
     };
     walk_line(x0, y0, x1, y1, stamp);
     stamp(x1, y1);
-    gdi_rows_normalise(&rows);
+    rows.top = ya;
+    rows.rows.resize(n);
+    for (size_t r = 0; r < n; ++r)
+        if (left[r] < right[r]) rows.rows[r] = {left[r], right[r]};
     gdi_fill_rows(dc, rows.top, rows.rows, gdi_solid(pen.v), rop2);
 }
 

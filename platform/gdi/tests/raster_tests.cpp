@@ -294,3 +294,72 @@ TEST(Raster, HatchBrushTransparentAndOpaque) {
 }
 
 } // namespace
+
+// A wide pen draws a disc of its width at every pixel of a line, so a line of no length is the
+// disc alone: the pixels whose centres lie within half the width of the disc's centre, each row
+// checked against that rule column by column, for even and odd widths small and large.
+TEST(Raster, WideLineOfNoLengthIsTheDiscOfItsPen) {
+    for (int w : {2, 3, 4, 5, 6, 7, 10, 33, 64, 101, 256, 301}) {
+        SCOPED_TRACE(w);
+        int size = w + 20, at = size / 2;
+        MemDC m(size, size);
+        HPEN pen = CreatePen(PS_SOLID, w, RGB(0, 0, 0));
+        HGDIOBJ old = SelectObject(m.dc, pen);
+        MoveToEx(m.dc, at, at, nullptr);
+        LineTo(m.dc, at, at);
+        SelectObject(m.dc, old);
+        DeleteObject(pen);
+        std::vector<std::string> got = m.pic(RGB(0, 0, 0));
+        int lo = -(w / 2);
+        double c = lo + (w - 1) / 2.0, r = w / 2.0;
+        for (int y = 0; y < size; ++y) {
+            std::string want(size, '.');
+            for (int x = 0; x < size; ++x) {
+                double dx = x - at - c, dy = y - at - c;
+                if (dx * dx + dy * dy <= r * r) want[x] = '#';
+            }
+            ASSERT_EQ(got[y], want) << "row " << y;
+        }
+    }
+}
+
+// A wide line in any direction is the disc of its pen at every pixel the thin line takes, and at
+// its end: the union of those discs, pixel for pixel.
+TEST(Raster, WideLineIsItsPensDiscAtEveryPixelOfTheThinLine) {
+    struct Seg {
+        int x0, y0, x1, y1, w;
+    } segs[] = {{20, 30, 70, 41, 9},  {70, 41, 20, 30, 9},  {30, 20, 38, 80, 12},
+                {60, 80, 20, 20, 7},  {20, 60, 80, 60, 16}, {50, 15, 50, 85, 5},
+                {15, 15, 85, 85, 30}, {80, 22, 23, 37, 2}};
+    const int size = 100;
+    for (const Seg& s : segs) {
+        SCOPED_TRACE(std::to_string(s.x0) + "," + std::to_string(s.y0) + " -> " +
+                     std::to_string(s.x1) + "," + std::to_string(s.y1) + " width " +
+                     std::to_string(s.w));
+        MemDC thin(size, size), wide(size, size);
+        for (int pass = 0; pass < 2; ++pass) {
+            HDC dc = pass ? wide.dc : thin.dc;
+            HPEN pen = CreatePen(PS_SOLID, pass ? s.w : 1, RGB(0, 0, 0));
+            HGDIOBJ old = SelectObject(dc, pen);
+            MoveToEx(dc, s.x0, s.y0, nullptr);
+            LineTo(dc, s.x1, s.y1);
+            SelectObject(dc, old);
+            DeleteObject(pen);
+        }
+        std::vector<std::string> line = thin.pic(RGB(0, 0, 0));
+        line[s.y1][s.x1] = '#';
+        int lo = -(s.w / 2);
+        double c = lo + (s.w - 1) / 2.0, r = s.w / 2.0;
+        std::vector<std::string> want(size, std::string(size, '.'));
+        for (int py = 0; py < size; ++py)
+            for (int px = 0; px < size; ++px) {
+                if (line[py][px] != '#') continue;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x) {
+                        double dx = x - px - c, dy = y - py - c;
+                        if (dx * dx + dy * dy <= r * r) want[y][x] = '#';
+                    }
+            }
+        EXPECT_EQ(wide.pic(RGB(0, 0, 0)), want);
+    }
+}
