@@ -28,7 +28,8 @@ IOERR mem_read(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done) {
     if (m->pos >= m->fail_reads_from) return IOERR_IO;
     DWORD n = m->pos >= m->data.size() ? 0 : (DWORD)m->data.size() - m->pos;
     if (n > count) n = count;
-    if (m->pos + n > m->fail_reads_from) n = m->fail_reads_from - m->pos;
+    bool cut = m->pos + n > m->fail_reads_from;
+    if (cut) n = m->fail_reads_from - m->pos;
     if (n) memcpy(buf, m->data.data() + m->pos, n);
     // An endless object fills the rest of every read from its pattern, a piece at a time.
     while (!m->endless.empty() && n < count && m->pos + n < m->endless_guard) {
@@ -41,7 +42,7 @@ IOERR mem_read(IOOBJ io, LPVOID buf, DWORD count, LPDWORD done) {
     m->pos += n;
     if (m->pos > m->farthest) m->farthest = m->pos;
     *done = n;
-    return 0;
+    return cut && m->fail_cut_reads ? IOERR_IO : 0;
 }
 
 IOERR mem_write(IOOBJ io, LPCVOID buf, DWORD count, LPDWORD done) {

@@ -19,6 +19,7 @@ struct KvMemIo {
     std::vector<DWORD> reads;    // count of every Read call, in order
     std::vector<DWORD> writes;   // count of every Write call, in order
     DWORD fail_reads_from = ~0u; // a read at or past this offset answers IOERR_IO
+    bool fail_cut_reads = false; // a read that reaches it answers IOERR_IO with the bytes before
     bool* closed = nullptr;      // set when the object is closed
     int seeks = 0;               // number of Seek calls
     // Past its bytes an endless object goes on for ever with this pattern, repeated, while its

@@ -85,7 +85,11 @@ int VWIOBUFREFILL(VWBUFREADER* r) {
         }
     }
     DWORD got = 0;
-    if (r->io->Read(r->io, r->window, VWBUF_SIZE, &got) != 0 || got > VWBUF_SIZE) got = 0;
+    // An object that fails part way still hands over what it read: those bytes are the data at
+    // this place however the window happens to lie (a window filled from further back holds them
+    // too), and the failure comes back at the next refill, from behind them.
+    r->io->Read(r->io, r->window, VWBUF_SIZE, &got);
+    if (got > VWBUF_SIZE) got = 0;
     if (!got) {
         r->ended = TRUE;
         return -1;

@@ -129,6 +129,30 @@ TEST_P(ReaderSteps, AnswerAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderSteps, testing::ValuesIn(k_cases),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// An object that fails part way through a read (a stream whose chain breaks) still hands over
+// the bytes before the break: the reader gives them whether its window was filled from their
+// place or from further back, and ends only at the break.
+TEST(ReaderFailures, BytesBeforeAFailedPartOfAReadAreRead) {
+    for (DWORD from : {0u, 1000u, 2040u, 2098u}) {
+        SCOPED_TRACE(from);
+        KvMemIo* m = kvmemio_new(counting_bytes());
+        m->fail_reads_from = 3584;
+        m->fail_cut_reads = true;
+        VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(m));
+        VWIOBUFSEEK(r, (LONG)from, IOSEEK_SET);
+        EXPECT_EQ(VWIOGETC(r), (int)(from & 0xFF));
+        VWIOBUFSEEK(r, 2098, IOSEEK_SET);
+        EXPECT_EQ(vw_get32(r), kv_get32(counting_bytes().data() + 2098));
+        EXPECT_FALSE(vw_ended(r));
+        VWIOBUFSEEK(r, 3580, IOSEEK_SET);
+        std::vector<BYTE> b(8);
+        EXPECT_EQ(vw_read_block(r, b.data(), 8), 4u);
+        EXPECT_TRUE(vw_ended(r));
+        IOOBJ io = VWIOBUFCLOSE(r);
+        io->Close(io);
+    }
+}
+
 // Records that end inside the window cost no reads of their own: ending one shows the bytes the
 // window already holds.
 TEST(ReaderRecords, RecordsInsideOneWindowCostOneRead) {
