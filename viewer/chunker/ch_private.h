@@ -150,6 +150,12 @@ typedef struct tagCHSTATE {
     WORD wMapCharset; // the character set charmap was built for, while bMapBuilt
     BOOL bMapBuilt;
     BOOL bMapAsciiSame; // charmap leaves every printable ASCII character (0x20 to 0x7E) as it is
+    // The run map of a filter's bound for plain characters: each byte's mapped character, or 0 for
+    // a byte that ends a run (below 32, above the bound, or mapping below 2); built for
+    // bRunMapTop from charmap while bRunMapBuilt, which a new charmap clears.
+    BYTE runmap[256];
+    BYTE bRunMapTop;
+    BOOL bRunMapBuilt;
     BYTE charmap2[256];
     // What the quick path of a plain character may fill up to: the content limit while the chunk
     // is open and no rebuilt chunk's end is watched for, else 0; ch_fast_limit keeps it.
@@ -322,7 +328,7 @@ void ch_skip_check(CHSTATE* st);
 void ch_char_escape(BYTE t[4], BYTE m, WORD flags);
 void ch_text_put_mapped(CHSTATE* st, BYTE m, WORD flags, bool counted);
 W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER u2);
-W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2);
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, BYTE top, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTCHARX(WORD ch, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSPECIALCHARX(WORD type, WORD flags, SOUSER u1, SOUSER u2);
 W16EXPORT WORD _SOPUTSTRING(LPCSTR s, WORD n, SOUSER u1, SOUSER u2);

@@ -133,6 +133,7 @@ void ch_build_charmap(CHSTATE* st) {
     st->dwTagCount = 0xFFFFFFFF;
     if (st->bMapBuilt && st->wMapCharset == st->fa->wCharset) return;
     st->bMapBuilt = TRUE;
+    st->bRunMapBuilt = FALSE;
     st->wMapCharset = st->fa->wCharset;
     BYTE* m = st->charmap;
     for (int i = 0; i < 256; ++i) m[i] = (BYTE)i;

@@ -313,33 +313,46 @@ W16EXPORT WORD _SOPUTCHAR(WORD ch, SOUSER u1, SOUSER) {
 
 namespace {
 
-// Maps characters into out up to n of them or the first that maps below 2 (one the quick path
-// does not write), and answers how many it wrote. Eight characters at a time are stored: as they
-// come where the map leaves printable ASCII as it is and all eight are, else each through the map
-// without a test between them; a store of eight never reaches past the n places.
-WORD ch_map_plain(const CHSTATE* st, const BYTE* in, WORD n, BYTE* out) {
-    const BYTE* map = st->charmap;
-    bool same = st->bMapAsciiSame;
+// The run map of a bound (see CHSTATE), built at the first run of a new bound or map.
+const BYTE* ch_run_map(CHSTATE* st, BYTE top) {
+    if (!st->bRunMapBuilt || st->bRunMapTop != top) {
+        for (int c = 0; c < 256; ++c) {
+            BYTE m = st->charmap[c];
+            st->runmap[c] = c < 32 || c > top || m < 2 ? 0 : m;
+        }
+        st->bRunMapTop = top;
+        st->bRunMapBuilt = TRUE;
+    }
+    return st->runmap;
+}
+
+// Maps the plain characters at the front of in into out through a run map, up to n of them: it
+// stops at the first byte the map gives 0 for, and answers how many it wrote. Where charmap
+// leaves printable ASCII as it is (every set a filter reads plain runs in), 64 bytes at a time are
+// copied as they come and only those among them that are no printable ASCII go through the map,
+// one after another from the first, so that a whole line costs about one test of where its odd
+// bytes lie; stores never reach past the n places.
+WORD ch_map_plain(const CHSTATE* st, const BYTE* map, const BYTE* in, WORD n, BYTE* out) {
     size_t i = 0, end = n;
-    while (end - i >= 8) {
-        uint64_t x = kv_load8(in + i);
-        if (same && !kv_unprintable8(x)) {
-            memcpy(out + i, &x, 8);
-            i += 8;
-            continue;
+    if (st->bMapAsciiSame) {
+        while (end - i >= 64) {
+            const BYTE* p = in + i;
+            uint64_t odd = (uint64_t)kv_unprintable16(p) | (uint64_t)kv_unprintable16(p + 16) << 16 |
+                           (uint64_t)kv_unprintable16(p + 32) << 32 |
+                           (uint64_t)kv_unprintable16(p + 48) << 48;
+            memcpy(out + i, p, 64);
+            for (; odd; odd &= odd - 1) {
+                size_t j = i + (unsigned)__builtin_ctzll(odd);
+                BYTE m = map[in[j]];
+                if (!m) return (WORD)j;
+                out[j] = m;
+            }
+            i += 64;
         }
-        unsigned low = 0;
-        for (unsigned j = 0; j < 8; ++j) {
-            BYTE m = map[in[i + j]];
-            out[i + j] = m;
-            low |= (unsigned)(m < 2) << j;
-        }
-        if (low) return (WORD)(i + (unsigned)__builtin_ctz(low));
-        i += 8;
     }
     for (; i < end; ++i) {
         BYTE m = map[in[i]];
-        if (m < 2) break;
+        if (!m) break;
         out[i] = m;
     }
     return (WORD)i;
@@ -347,33 +360,37 @@ WORD ch_map_plain(const CHSTATE* st, const BYTE* in, WORD n, BYTE* out) {
 
 } // namespace
 
-// A run of plain characters, each taken as the character slot takes it then: while the slot holds
-// the routine above, the characters that take its quick path go into the chunk in one loop and
-// the others through its slow path; under any other routine (the skip set, text off) each goes
-// through that routine, since a character can change the slot. The chunk bytes are those of one
-// call a character.
-W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, SOUSER u1, SOUSER u2) {
+// The plain characters at the front of a run (bytes from 32 to top, at most n), each taken as the
+// character slot takes it then; answers how many it took. While the slot holds the routine above,
+// the characters that take its quick path go into the chunk in one loop, which finds the end of
+// the run as it maps, and the others through its slow path; under any other routine (the skip
+// set, text off) each goes through that routine, since a character can change the slot. The chunk
+// bytes are those of one call a character.
+W16EXPORT WORD _SOPUTCHARRUN(const BYTE* chars, WORD n, BYTE top, SOUSER u1, SOUSER u2) {
     CHSTATE* st = ch_st(u1);
+    const BYTE* map = ch_run_map(st, top);
     WORD i = 0;
     while (i < n) {
         FARPROC f = st->slots[SO_PUTCHAR];
         if (f == (FARPROC)&_SOPUTCHAR) {
             WORD used = st->wUsed;
             WORD room = st->wFastMax > used ? (WORD)(st->wFastMax - used) : 0;
-            WORD k =
-                ch_map_plain(st, chars + i, n - i < room ? (WORD)(n - i) : room, st->chunk + used);
+            WORD k = ch_map_plain(st, map, chars + i, n - i < room ? (WORD)(n - i) : room,
+                                  st->chunk + used);
             if (k) {
                 i = (WORD)(i + k);
                 st->wUsed = st->wLastCounted = (WORD)(used + k);
                 st->dwCount += k;
             }
-            if (i < n) ch_text_put_mapped(st, st->charmap[chars[i++]], 1, true);
+            if (i >= n || chars[i] < 32 || chars[i] > top) break;
+            ch_text_put_mapped(st, st->charmap[chars[i++]], 1, true);
         } else {
+            if (chars[i] < 32 || chars[i] > top) break;
             if (f && f != (FARPROC)(intptr_t)1) ((SoProc<SO_PUTCHAR>)f)(chars[i], u1, u2);
             ++i;
         }
     }
-    return 0;
+    return i;
 }
 
 // A character with flags, always as an escape; counted when flags bit 0 is set.

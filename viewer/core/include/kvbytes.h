@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <w16/types.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The word at p, low byte first.
 constexpr WORD kv_get16(const BYTE* p) {
@@ -62,4 +65,20 @@ constexpr uint64_t kv_unprintable8(uint64_t x) {
 // The place (0 to 7) of the byte whose high bit is the lowest set in a non-zero answer above.
 constexpr unsigned kv_first8(uint64_t stop) {
     return (unsigned)__builtin_ctzll(stop) / 8;
+}
+
+// Of the sixteen bytes at p, bit i set when byte i is no printable ASCII character (below 0x20,
+// or above 0x7E); every bit is exact.
+inline unsigned kv_unprintable16(const BYTE* p) {
+#if defined(__SSE2__)
+    __m128i v = _mm_loadu_si128((const __m128i*)p);
+    // Taken as signed, the bytes from 0x80 up are below 0x20 as well.
+    __m128i ok = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
+                               _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+    return ~(unsigned)_mm_movemask_epi8(ok) & 0xFFFFu;
+#else
+    unsigned odd = 0;
+    for (unsigned i = 0; i < 16; ++i) odd |= (unsigned)(p[i] < 0x20 || p[i] > 0x7E) << i;
+    return odd;
+#endif
 }

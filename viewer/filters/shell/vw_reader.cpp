@@ -124,9 +124,15 @@ WORD VWIOPUTPLAIN(VWBUFREADER* r, const VWSOBLOCK* so, BYTE top, WORD most) {
     if (r->left <= 0 || !most) return 0;
     const BYTE* p = r->current;
     WORD end = (WORD)r->left < most ? (WORD)r->left : most;
-    WORD n = vw_plain_length(p, end, top);
+    WORD n;
+    if (so->char_run) {
+        n = so->char_run(p, end, top, so->user1, so->user2);
+        if (n > end) n = end; // never past the bytes it was shown
+    } else {
+        n = vw_plain_length(p, end, top);
+        for (WORD i = 0; i < n; ++i) so_call<SO_PUTCHAR>(so, p[i]);
+    }
     if (!n) return 0;
-    so_put_chars(so, p, n);
     r->left = (SHORT)(r->left - n);
     r->current += n;
     return n;

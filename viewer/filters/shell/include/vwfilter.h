@@ -84,10 +84,12 @@ typedef DWORD_PTR (*VWSETUSERPROC)(DWORD_PTR user1, DWORD_PTR user2, VWHPROC hPr
 typedef void (*VWSETSORTNPROC)(WORD id, FARPROC rtn, VWHPROC hProc);
 typedef SHORT (*VWDOSPECIALPROC)(VWHFILE hFile, DWORD_PTR a1, DWORD_PTR a2, DWORD_PTR a3,
                                  DWORD_PTR a4, DWORD_PTR a5, VWHPROC hProc);
-// A run of plain characters in one call, taken as n calls of the character slot (SO_PUTCHAR)
-// would take them, with the user values appended; the chunker offers it to a filter's shell
-// through VWSETCHARRUN.
-typedef WORD (*SOCHARRUNPROC)(const BYTE* chars, WORD n, DWORD_PTR user1, DWORD_PTR user2);
+// A run of plain characters in one call: of the n bytes at chars, those at the front from 32 to
+// top, each taken as a call of the character slot (SO_PUTCHAR) would take it, with the user
+// values appended; answers how many it took. The chunker offers it to a filter's shell through
+// VWSETCHARRUN.
+typedef WORD (*SOCHARRUNPROC)(const BYTE* chars, WORD n, BYTE top, DWORD_PTR user1,
+                              DWORD_PTR user2);
 typedef void (*VWSETCHARRUNPROC)(SOCHARRUNPROC rtn, VWHPROC hProc);
 
 #define VWRTNS_COUNT 20

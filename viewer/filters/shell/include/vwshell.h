@@ -169,16 +169,6 @@ template <WORD ID, class... A> struct SoCall<ID, SoArgs<A...>> {
 // form do not compile.
 template <WORD ID> inline constexpr auto so_call = &SoCall<ID>::call;
 
-// Plain characters, each as SO_PUTCHAR takes it: in one call where the chunker announced its run
-// routine, else one call of the slot each.
-inline void so_put_chars(const VWSOBLOCK* so, const BYTE* chars, WORD n) {
-    if (so->char_run) {
-        so->char_run(chars, n, so->user1, so->user2);
-        return;
-    }
-    for (WORD i = 0; i < n; ++i) so_call<SO_PUTCHAR>(so, chars[i]);
-}
-
 // A vector item {id, length, data}: objects through _SOVECTOROBJECT, attributes through
 // _SOVECTORATTR.
 inline void so_vector_item(const VWSOBLOCK* so, WORD id, const void* data, WORD len) {
@@ -268,7 +258,9 @@ inline int VWIOGETC(VWBUFREADER* r) {
     return --r->left >= 0 ? *r->current++ : VWIOBUFREFILL(r);
 }
 // Hands the plain characters at the front of the reader's window (bytes from 32 to top, at most
-// most of them) to the stream output in one run (so_put_chars) and moves the reader past them; the
+// most of them) to the stream output and moves the reader past them: where the chunker announced
+// its run routine, the window's bytes and the bound go to it in one call, which finds the end of
+// the run as it takes them; else the reader finds it and each goes in one call of SO_PUTCHAR. The
 // routines that take them do not look at the reader. Answers how many were handed over.
 WORD VWIOPUTPLAIN(VWBUFREADER* r, const VWSOBLOCK* so, BYTE top, WORD most);
 // A little-endian word from two read steps, low byte first; meaningless at the end of the file.

@@ -169,13 +169,19 @@ TEST(ReaderRecords, RecordsInsideOneWindowCostOneRead) {
     io->Close(io);
 }
 
-// Plain characters leave the reader in one run call where the chunker announced its run routine,
-// and in one character call each where it did not; either way the same bytes in the same order,
-// stopping at the first byte outside 32 to top, at the most asked for or at the window's end.
+// Plain characters leave the reader in one run call where the chunker announced its run routine:
+// it is shown the window's bytes up to the most asked for and the bound, and the reader moves on
+// by what it took (never by more than it was shown). Where it did not, the reader finds the run
+// (stopping at the first byte outside 32 to top, at the most asked for or at the window's end)
+// and makes one character call each.
 std::string g_calls;
-WORD record_run(const BYTE* chars, WORD n, SOUSER, SOUSER) {
-    g_calls += "run(" + std::string((const char*)chars, n) + ")";
-    return 0;
+int g_run_answer = -1; // what the recording run routine answers; -1: its plain bytes
+WORD record_run(const BYTE* chars, WORD n, BYTE top, SOUSER, SOUSER) {
+    g_calls += "run(" + std::string((const char*)chars, n) + "/" + std::to_string(top) + ")";
+    if (g_run_answer >= 0) return (WORD)g_run_answer;
+    WORD i = 0;
+    while (i < n && chars[i] >= 32 && chars[i] <= top) ++i;
+    return i;
 }
 WORD record_char(WORD ch, SOUSER, SOUSER) {
     g_calls += (char)ch;
@@ -187,25 +193,28 @@ TEST(ReaderPlain, RunsGoInOneCallWhenAnnounced) {
         const char* text;
         BYTE top;
         WORD most;
+        int answer; // the run routine's answer, -1 for its plain bytes
         WORD sent;
         const char* with_run;
         const char* without;
     } cases[] = {
-        {"abc\r\nd", 255, 100, 3, "run(abc)", "abc"},
-        {"abcdef", 255, 4, 4, "run(abcd)", "abcd"},
-        {"ab\x7F" "c", 126, 100, 2, "run(ab)", "ab"},
-        {"ab\x7F" "c", 255, 100, 4, "run(ab\x7F" "c)", "ab\x7F" "c"},
-        {"\tabc", 255, 100, 0, "", ""},
+        {"abc\r\nd", 255, 100, -1, 3, "run(abc\r\nd/255)", "abc"},
+        {"abcdef", 255, 4, -1, 4, "run(abcd/255)", "abcd"},
+        {"ab\x7F" "c", 126, 100, -1, 2, "run(ab\x7F" "c/126)", "ab"},
+        {"ab\x7F" "c", 255, 100, -1, 4, "run(ab\x7F" "c/255)", "ab\x7F" "c"},
+        {"\tabc", 255, 100, -1, 0, "run(\tabc/255)", ""},
         // Runs longer than eight bytes, stopped at each kind of byte in the middle of a word.
-        {"abcdefghijk\x1Flmnopqrstuvwx", 255, 100, 11, "run(abcdefghijk)", "abcdefghijk"},
-        {"  ~~~~~~~~~~ \x7F~~~~~~~~~~", 126, 100, 13, "run(  ~~~~~~~~~~ )", "  ~~~~~~~~~~ "},
-        {"abcdefghi\x80jklmnopqrstuvwx", 126, 100, 9, "run(abcdefghi)", "abcdefghi"},
-        {"abcdefghijklmnopq\xFF\x7F", 255, 100, 19, "run(abcdefghijklmnopq\xFF\x7F)",
-         "abcdefghijklmnopq\xFF\x7F"},
-        {"abcdefghijklmnop\x9D\xC9q", 200, 100, 17, "run(abcdefghijklmnop\x9D)",
+        {"abcdefghijk\x1Flmnopqrstuvwx", 255, 100, -1, 11, "run(abcdefghijk\x1Flmnopqrstuvwx/255)",
+         "abcdefghijk"},
+        {"abcdefghi\x80jklmnopqrstuvwx", 126, 100, -1, 9, "run(abcdefghi\x80jklmnopqrstuvwx/126)",
+         "abcdefghi"},
+        {"abcdefghijklmnop\x9D\xC9q", 200, 100, -1, 17, "run(abcdefghijklmnop\x9D\xC9q/200)",
          "abcdefghijklmnop\x9D"},
-        {"abcdefghijklmnopqrstuvwx", 255, 10, 10, "run(abcdefghij)", "abcdefghij"},
-        {"abc", 255, 0, 0, "", ""},
+        {"abcdefghijklmnopqrstuvwx", 255, 10, -1, 10, "run(abcdefghij/255)", "abcdefghij"},
+        {"abc", 255, 0, -1, 0, "", ""},
+        // What the routine says it took moves the reader, but never past what it was shown.
+        {"abcdef", 255, 100, 2, 2, "run(abcdef/255)", "abcdef"},
+        {"abcdef", 255, 4, 9, 4, "run(abcd/255)", "abcd"},
     };
     for (const Case& c : cases) {
         for (bool announced : {true, false}) {
@@ -217,17 +226,23 @@ TEST(ReaderPlain, RunsGoInOneCallWhenAnnounced) {
             so.slot[VWSOSLOT(SO_PUTCHAR)] = (FARPROC)&record_char;
             so.char_run = announced ? &record_run : nullptr;
             g_calls.clear();
-            EXPECT_EQ(VWIOPUTPLAIN(r, &so, c.top, c.most), c.sent) << c.text;
+            g_run_answer = c.answer;
+            WORD sent = VWIOPUTPLAIN(r, &so, c.top, c.most);
+            if (announced || c.answer < 0) {
+                EXPECT_EQ(sent, c.sent) << c.text << (announced ? " with" : " without");
+                EXPECT_EQ(VWIOBUFTELL(r), c.sent) << c.text;
+            }
             EXPECT_EQ(g_calls, announced ? c.with_run : c.without) << c.text;
-            EXPECT_EQ(VWIOBUFTELL(r), c.sent) << c.text;
             IOOBJ io = VWIOBUFCLOSE(r);
             io->Close(io);
         }
     }
+    g_run_answer = -1;
 }
 
-// Every byte value at every place of the first three groups of eight: a run stops right in front
-// of it exactly when it is no plain byte of the bound, whatever stands behind it (a second such
+// Every byte value at every place of the first three groups of eight, found by the reader's own
+// scan (no run routine announced): a run stops right in front of it exactly when it is no plain
+// byte of the bound, whatever stands behind it (a second such
 // byte behind the first must not move the stop).
 TEST(ReaderPlain, RunStopsAtTheFirstByteThatIsNotPlain) {
     for (BYTE top : {(BYTE)255, (BYTE)126})
@@ -240,7 +255,7 @@ TEST(ReaderPlain, RunStopsAtTheFirstByteThatIsNotPlain) {
                 VWBUFREADER* r = VWIOBUFOPEN(kvmemio_obj(m));
                 vw_unget(r, VWIOGETC(r));
                 VWSOBLOCK so{};
-                so.char_run = &record_run;
+                so.slot[VWSOSLOT(SO_PUTCHAR)] = (FARPROC)&record_char;
                 g_calls.clear();
                 bool plain = b >= 32 && b <= top;
                 WORD want = plain ? at + 1 : at;

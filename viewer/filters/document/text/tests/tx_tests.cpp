@@ -281,6 +281,34 @@ TEST(TxChunks, SameChunksWithAndWithoutCharacterRuns) {
     ASSERT_TRUE(r.ok) << r.failure;
 }
 
+// The chunker's run routine finds the end of a run as it maps: every byte value at every place of
+// a line's first three groups of sixteen gives the chunks that one call a character gives, in
+// every kind of 8-bit and 7-bit text (character sets PC and ANSI, bounds 255 and 126).
+TEST(TxChunks, EveryByteAtEveryPlaceOfARunGivesTheSameChunks) {
+    auto runs = [](const char* v) { WritePrivateProfileString("KVXVIEWER89", "CHARRUNS", v, "KVX.INI"); };
+    for (WORD id : {(WORD)4004, (WORD)4005, (WORD)FIT_VIEWAS_ASCII, (WORD)FIT_VIEWAS_ASCII8,
+                    (WORD)FIT_VIEWAS_ANSI})
+        for (int b = 0; b < 256; ++b) {
+            std::vector<BYTE> file;
+            for (int at = 0; at < 48; ++at) {
+                std::string line(52, 'a');
+                line[at] = (char)b;
+                line[at + 1] = (char)(0x80 | at); // a second odd byte behind it
+                line += "\r\n";
+                file.insert(file.end(), line.begin(), line.end());
+            }
+            runs(nullptr);
+            std::vector<std::vector<BYTE>> with = all_chunks(file, id);
+            runs("0");
+            std::vector<std::vector<BYTE>> without = all_chunks(file, id);
+            if (with != without || with.empty()) {
+                runs(nullptr);
+                FAIL() << "type " << id << ", byte " << b << ": the chunks differ with and without runs";
+            }
+        }
+    runs(nullptr);
+}
+
 TEST(TxChunks, Utf16LatinReachesWindowsCharacters) {
     std::vector<BYTE> file = bytes(u16le(u"caf\u00E9 \u00C5 \u20AC \u4E00"));
     ChDoc d = chdoc_open(filter(), file, 4003);
