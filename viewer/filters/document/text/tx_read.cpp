@@ -105,12 +105,16 @@ void tx_read_bytes(TXSTATE* st, VWSOBLOCK* so) {
         for (;;) {
             DWORD room = tx_room(r, start);
             if (!room) return tx_keep_stretch(st, chars, tabs, prev);
-            if (tx_plain_run(r, so, top, room, &chars, &prev)) {
+            // The byte at the front of the window: a plain one starts a run, a NUL a run of NULs;
+            // any other, or an empty window, goes to the byte's own handling below (a line end's
+            // second byte costs no empty run).
+            int front = r->left > 0 ? *r->current : -1;
+            if (front >= 32 && front <= top && tx_plain_run(r, so, top, room, &chars, &prev)) {
                 // The byte behind the run is no plain one, unless the run ended with the window
                 // or with the room: it goes on at once to the byte's own handling below.
                 if (chars > k_max_chars) break;
                 if (!tx_room(r, start)) continue;
-            } else if (tx_nul_run(r, room)) {
+            } else if (front == 0 && tx_nul_run(r, room)) {
                 prev = 0;
                 continue;
             }
