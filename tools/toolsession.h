@@ -2,13 +2,16 @@
 // the DOS path of a module built beside the tool.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <w16/impl/kernel_impl.h>
 
-// A session for the life of the tool; its drive C: is removed at the end.
+// A session for the life of the tool; its drive C: is removed at the end. The tools show no
+// window, so the session starts no Windows shell: its SYSTEM.INI, written before the session
+// makes the default one, names none.
 struct ToolSession {
     std::string root;
     bool ok = false;
@@ -16,6 +19,12 @@ struct ToolSession {
         char tmpl[] = "/tmp/w16tool-XXXXXX";
         if (!mkdtemp(tmpl)) return;
         root = tmpl;
+        std::error_code ec;
+        std::filesystem::create_directories(root + "/WINDOWS", ec);
+        if (FILE* f = fopen((root + "/WINDOWS/SYSTEM.INI").c_str(), "wb")) {
+            fputs("[boot]\r\nshell=\r\n\r\n[386Enh]\r\n", f);
+            fclose(f);
+        }
         W16SESSIONOPTS opts{tmpl, 0};
         ok = w16_session_begin(&opts) == 0;
     }
