@@ -286,8 +286,8 @@ TEST(TxChunks, SameChunksWithAndWithoutCharacterRuns) {
 // every kind of 8-bit and 7-bit text (character sets PC and ANSI, bounds 255 and 126).
 TEST(TxChunks, EveryByteAtEveryPlaceOfARunGivesTheSameChunks) {
     auto runs = [](const char* v) { WritePrivateProfileString("KVXVIEWER89", "CHARRUNS", v, "KVX.INI"); };
-    for (WORD id : {(WORD)4004, (WORD)4005, (WORD)FIT_VIEWAS_ASCII, (WORD)FIT_VIEWAS_ASCII8,
-                    (WORD)FIT_VIEWAS_ANSI})
+    for (WORD id : {(WORD)FIT_VIEWAS_ASCII, (WORD)FIT_VIEWAS_ANSI, (WORD)FIT_VIEWAS_ASCII8,
+                    (WORD)FIT_VIEWAS_ANSI8})
         for (int b = 0; b < 256; ++b) {
             std::vector<BYTE> file;
             for (int at = 0; at < 48; ++at) {
