@@ -21,6 +21,16 @@ void vw_column_letters(WORD col, char* out) {
     out[2] = 0;
 }
 
+DWORD vw_empty_cells(const VWSOBLOCK* so, DWORD cells) {
+    if (cells < 2) return 0;
+    BYTE run[sizeof(SOEMPTYRUN)];
+    kv_put32(run, cells);
+    kv_put32(run + 4, 0);
+    if (so_call<SO_GETINFO>(so, SOINFO_EMPTYCELLS, run) != 0) return 0;
+    DWORD taken = kv_get32(run + 4);
+    return taken < cells ? taken : 0;
+}
+
 void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
                   WORD first, WORD piece) {
     WORD head = n < first ? n : first;
