@@ -70,6 +70,25 @@ CHCHUNKENTRY chdoc_entry(ChDoc& d, WORD section, WORD chunk) {
     return e;
 }
 
+std::vector<std::vector<BYTE>> chdoc_entries_and_chunks(const std::string& filter,
+                                                        const std::vector<BYTE>& bytes, WORD id) {
+    std::vector<std::vector<BYTE>> out;
+    ChDoc d = chdoc_open(filter, bytes, id);
+    if (d.chunker) chdoc_read_all(d);
+    for (WORD s = 0; d.chunker && s < chdoc_sections(d); ++s)
+        for (WORD c = 0; c < chdoc_chunks(d, s); ++c) {
+            CHCHUNKENTRY e = chdoc_entry(d, s, c);
+            out.emplace_back((const BYTE*)&e, (const BYTE*)&e + sizeof e);
+            out.push_back(chdoc_chunk(d, s, c));
+        }
+    chdoc_close(d);
+    return out;
+}
+
+void chdoc_cell_runs(bool on) {
+    WritePrivateProfileString("KVXVIEWER89", "CELLRUNS", on ? nullptr : "0", "KVX.INI");
+}
+
 std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return {};

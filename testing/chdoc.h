@@ -46,6 +46,12 @@ WORD chdoc_sections(ChDoc& d);
 WORD chdoc_chunks(ChDoc& d, WORD section);
 // A chunk-table entry.
 CHCHUNKENTRY chdoc_entry(ChDoc& d, WORD section, WORD chunk);
+// Every chunk of a file read to its end, section by section: its entry's bytes, then its own.
+std::vector<std::vector<BYTE>> chdoc_entries_and_chunks(const std::string& filter,
+                                                        const std::vector<BYTE>& bytes, WORD id);
+// KVX.INI's [KVXVIEWER89] CELLRUNS: on (the default) the sheet filters give stretches of empty
+// cells at once, off one cell at a time.
+void chdoc_cell_runs(bool on);
 
 // Every chunk of every section as first built, in order.
 typedef std::vector<std::vector<std::vector<BYTE>>> ChChunks;

@@ -21,14 +21,18 @@ void vw_column_letters(WORD col, char* out) {
     out[2] = 0;
 }
 
-DWORD vw_empty_cells(const VWSOBLOCK* so, DWORD cells) {
-    if (cells < 2) return 0;
+void vw_empty_cells(const VWSOBLOCK* so, DWORD here, DWORD end, DWORD line, WORD* major,
+                    WORD* minor) {
+    if (end <= here || end - here < 2 || !line) return;
     BYTE run[sizeof(SOEMPTYRUN)];
-    kv_put32(run, cells);
+    kv_put32(run, end - here);
     kv_put32(run + 4, 0);
-    if (so_call<SO_GETINFO>(so, SOINFO_EMPTYCELLS, run) != 0) return 0;
+    if (so_call<SO_GETINFO>(so, SOINFO_EMPTYCELLS, run) != 0) return;
     DWORD taken = kv_get32(run + 4);
-    return taken < cells ? taken : 0;
+    if (!taken || taken >= end - here) return;
+    here += taken;
+    *major = (WORD)(here / line);
+    *minor = (WORD)(here % line);
 }
 
 void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,

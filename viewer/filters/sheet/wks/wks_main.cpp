@@ -407,12 +407,7 @@ void wks_empty_run(WKSSTATE* st, VWSOBLOCK* so) {
         DWORD next_col = s->next_col < width ? s->next_col : width;
         end = (DWORD)s->next_row * width + next_col;
     }
-    if (end <= here) return;
-    DWORD taken = vw_empty_cells(so, end - here);
-    if (!taken) return;
-    here += taken;
-    s->row = (WORD)(here / width);
-    s->col = (WORD)(here % width);
+    vw_empty_cells(so, here, end, width, &s->row, &s->col);
 }
 
 // The cells of the page row by row, each column of the chunk's range given its cell or an empty

@@ -286,19 +286,16 @@ TEST(WksCells, EmptyStretchesChunkAsCellByCell) {
     };
     for (unsigned at : {2045u, 2046u, 2047u, 2048u, 4093u, 4094u, 4095u})
         files.push_back({"edge " + std::to_string(at), wks_far_cells({at, 10495}, 256).data()});
-    auto runs = [](const char* v) {
-        WritePrivateProfileString("KVXVIEWER89", "CELLRUNS", v, "KVX.INI");
-    };
     for (const auto& f : files) {
         SCOPED_TRACE(f.first);
-        runs(nullptr);
-        SheetChunks with = sheet_chunks(f.second);
-        runs("0");
-        SheetChunks without = sheet_chunks(f.second);
-        runs(nullptr);
-        ASSERT_GT(with.entries.size(), 1u);
-        EXPECT_EQ(with.entries, without.entries);
-        EXPECT_TRUE(with.bytes == without.bytes) << "the chunks differ with and without runs";
+        std::vector<std::vector<BYTE>> with = chdoc_entries_and_chunks(filter_path(), f.second, 1402);
+        chdoc_cell_runs(false);
+        std::vector<std::vector<BYTE>> without =
+            chdoc_entries_and_chunks(filter_path(), f.second, 1402);
+        chdoc_cell_runs(true);
+        ASSERT_GT(with.size(), 4u);
+        EXPECT_EQ(with.size(), without.size());
+        EXPECT_TRUE(with == without) << "the chunks differ with and without runs";
     }
 }
 
