@@ -149,17 +149,8 @@ TEST(Qp6Sheets, EmptyStretchesChunkAsCellByCell) {
         w.end_sheet().end();
         files.push_back(w.data());
     }
-    for (size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(i);
-        std::vector<std::vector<BYTE>> with = chdoc_entries_and_chunks(qp6_path(), files[i], 1420);
-        chdoc_cell_runs(false);
-        std::vector<std::vector<BYTE>> without =
-            chdoc_entries_and_chunks(qp6_path(), files[i], 1420);
-        chdoc_cell_runs(true);
-        ASSERT_GT(with.size(), 4u);
-        EXPECT_EQ(with.size(), without.size());
-        EXPECT_TRUE(with == without) << "the chunks differ with and without runs";
-    }
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(chdoc_cell_runs_differ(qp6_path(), files[i], 1420, 3), "") << "file " << i;
     KvQpw last(0x1002);
     last.sheet(0).extent(127, 65534).integer(127, 65534, 7).end_sheet().end();
     std::vector<BYTE> file = last.data();

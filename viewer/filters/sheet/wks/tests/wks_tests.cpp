@@ -286,17 +286,8 @@ TEST(WksCells, EmptyStretchesChunkAsCellByCell) {
     };
     for (unsigned at : {2045u, 2046u, 2047u, 2048u, 4093u, 4094u, 4095u})
         files.push_back({"edge " + std::to_string(at), wks_far_cells({at, 10495}, 256).data()});
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.first);
-        std::vector<std::vector<BYTE>> with = chdoc_entries_and_chunks(filter_path(), f.second, 1402);
-        chdoc_cell_runs(false);
-        std::vector<std::vector<BYTE>> without =
-            chdoc_entries_and_chunks(filter_path(), f.second, 1402);
-        chdoc_cell_runs(true);
-        ASSERT_GT(with.size(), 4u);
-        EXPECT_EQ(with.size(), without.size());
-        EXPECT_TRUE(with == without) << "the chunks differ with and without runs";
-    }
+    for (const auto& f : files)
+        EXPECT_EQ(chdoc_cell_runs_differ(filter_path(), f.second, 1402, 3), "") << f.first;
 }
 
 // The last cell a sheet holds, at row 32,767 and column 255, after 8,388,607 empty cells: an
