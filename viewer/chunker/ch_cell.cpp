@@ -81,7 +81,7 @@ void ch_cell_advance_by(CHCELLSTATE* c, DWORD k) {
 // from. Answers how many cells were taken.
 DWORD ch_cell_empty_run(CHSTATE* st, DWORD cells) {
     CHCELLSTATE* c = &st->cell;
-    if (!st->bCellRuns || st->bClosed || c->bHasIndex || c->bMore || cells < 2 ||
+    if (st->bClosed || c->bHasIndex || c->bMore || cells < 2 ||
         st->slots[SO_PUTDATACELL] != CH_RTN(_SOPUTDATACELL))
         return 0;
     if (c->lIndex < (LONG)st->wUsed + 4) return 0;
@@ -417,7 +417,8 @@ W16EXPORT WORD _SOPUTMORETEXT(WORD n, LPCSTR text, WORD more, SOUSER u1, SOUSER)
 W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER u1, SOUSER) {
     if (kind == SOINFO_EMPTYCELLS) {
         CHSTATE* st = ch_st(u1);
-        if (!st || !st->cur || st->cur->wType != SOSECT_SPREADSHEET || !out) return 1;
+        if (!st || !st->cur || st->cur->wType != SOSECT_SPREADSHEET || !out || !st->bCellRuns)
+            return 1;
         BYTE* run = (BYTE*)out;
         kv_put32(run + 4, ch_cell_empty_run(st, kv_get32(run)));
         return 0;

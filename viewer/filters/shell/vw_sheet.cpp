@@ -35,6 +35,11 @@ void vw_empty_cells(const VWSOBLOCK* so, DWORD here, DWORD end, DWORD line, WORD
     *minor = (WORD)(here % line);
 }
 
+bool vw_takes_empty_cells(const VWSOBLOCK* so) {
+    BYTE run[sizeof(SOEMPTYRUN)] = {};
+    return so_call<SO_GETINFO>(so, SOINFO_EMPTYCELLS, run) == 0;
+}
+
 void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
                   WORD first, WORD piece) {
     WORD head = n < first ? n : first;

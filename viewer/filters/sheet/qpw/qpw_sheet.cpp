@@ -278,11 +278,11 @@ SHORT qpw_read_sheet(QPWSTATE* st, VWSOBLOCK* so) {
         s->col = first;
         if (++s->row >= rows) return QPWENDSHEET(st, so);
     }
-    // A stretch of empty cells is looked for behind an empty cell: where the walk finds cells,
-    // it finds each once.
-    bool empty = false;
+    // A stretch of empty cells is looked for behind an empty cell, where the host takes them:
+    // where the walk finds cells, it finds each once.
+    bool runs = vw_takes_empty_cells(so), empty = false;
     while (s->row < rows) {
-        if (empty) qpw_empty_run(st, so);
+        if (empty && runs) qpw_empty_run(st, so);
         if (QPWNEXTCELL(st, so, &empty) != 0) break;
     }
     return 0;

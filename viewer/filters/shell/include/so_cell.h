@@ -277,7 +277,8 @@ static_assert(sizeof(SOCOLRANGE) == 4, "the column range is two words");
 // each with its cell break but without the filter's state captured. It takes fewer than the run
 // and fewer than the chunk still holds, and on rebuilding stops before the chunk's last cell, so
 // the cell after them still fits and goes as a data cell and a break of its own: the filter moves
-// its walk past the cells taken and gives that one so.
+// its walk past the cells taken and gives that one so. A host that takes runs answers 0 also for
+// a run of no cells, so a filter can ask once before it looks for stretches.
 typedef struct tagSOEMPTYRUN {
     DWORD dwCells; // in: empty cells from the walk's position on
     DWORD dwTaken; // out: how many the chunk took, 0 for none

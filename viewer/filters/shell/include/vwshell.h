@@ -351,6 +351,8 @@ void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text,
 // gives the next as a cell of its own.
 void vw_empty_cells(const VWSOBLOCK* so, DWORD here, DWORD end, DWORD line, WORD* major,
                     WORD* minor);
+// Whether the host takes stretches of empty cells at all (the chunk answers SOINFO_EMPTYCELLS).
+bool vw_takes_empty_cells(const VWSOBLOCK* so);
 // The nine date and time formats of the 1-2-3 family, in the order its format codes number them
 // (and every sheet filter that reads those codes): day-month-year, day-month, month-year, the long
 // and the short international date, then the 12-hour clock with and without seconds and the
