@@ -10,6 +10,7 @@ set -euo pipefail
 build="${1:-build}"
 kvxview="$build/bin/kvxview"
 here="$(dirname "$0")"
+. "$here/best.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/sheets" "$work/runs/WINDOWS" "$work/cells/WINDOWS"
@@ -30,17 +31,10 @@ PY
 core=$(( $(nproc) - 1 ))
 # Best user seconds of three runs with the Windows directory of root.
 user_best() {
-    local root="$1" b=""
+    local root="$1"
     shift
-    for _ in 1 2 3; do
-        env W16_ROOT="$work/$root" /usr/bin/time -f '%U' -o "$work/time" \
-            taskset -c "$core" "$kvxview" --size 800x600 --key Ctrl+End --png "$work/out.png" "$@" \
-            >/dev/null 2>&1 || true
-        local t
-        t="$(tail -n 1 "$work/time")"
-        if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b="$t"; fi
-    done
-    echo "$b"
+    best_user "$work" env W16_ROOT="$work/$root" taskset -c "$core" "$kvxview" --size 800x600 \
+        --key Ctrl+End --png "$work/out.png" "$@"
 }
 row() {
     local what="$1"
