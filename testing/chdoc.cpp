@@ -70,6 +70,38 @@ CHCHUNKENTRY chdoc_entry(ChDoc& d, WORD section, WORD chunk) {
     return e;
 }
 
+std::vector<std::vector<BYTE>> chdoc_entries_and_chunks(const std::string& filter,
+                                                        const std::vector<BYTE>& bytes, WORD id) {
+    std::vector<std::vector<BYTE>> out;
+    ChDoc d = chdoc_open(filter, bytes, id);
+    if (d.chunker) chdoc_read_all(d);
+    for (WORD s = 0; d.chunker && s < chdoc_sections(d); ++s)
+        for (WORD c = 0; c < chdoc_chunks(d, s); ++c) {
+            CHCHUNKENTRY e = chdoc_entry(d, s, c);
+            out.emplace_back((const BYTE*)&e, (const BYTE*)&e + sizeof e);
+            out.push_back(chdoc_chunk(d, s, c));
+        }
+    chdoc_close(d);
+    return out;
+}
+
+std::string chdoc_cell_runs_differ(const std::string& filter, const std::vector<BYTE>& bytes,
+                                   WORD id, size_t min) {
+    std::vector<std::vector<BYTE>> with = chdoc_entries_and_chunks(filter, bytes, id);
+    WritePrivateProfileString("KVXVIEWER89", "CELLRUNS", "0", "KVX.INI");
+    std::vector<std::vector<BYTE>> without = chdoc_entries_and_chunks(filter, bytes, id);
+    WritePrivateProfileString("KVXVIEWER89", "CELLRUNS", nullptr, "KVX.INI");
+    if (with.size() < 2 * min) return std::to_string(with.size() / 2) + " chunks only";
+    if (with.size() != without.size())
+        return std::to_string(with.size() / 2) + " chunks with runs, " +
+               std::to_string(without.size() / 2) + " without";
+    for (size_t i = 0; i < with.size(); ++i)
+        if (with[i] != without[i])
+            return std::string(i % 2 ? "chunk " : "the entry of chunk ") + std::to_string(i / 2) +
+                   " differs with and without runs";
+    return "";
+}
+
 std::vector<BYTE> chdoc_chunk(ChDoc& d, WORD section, WORD chunk) {
     HGLOBAL h = _CHGETCHUNK(section, chunk, d.hFile);
     if (!h) return {};

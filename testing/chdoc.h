@@ -46,6 +46,14 @@ WORD chdoc_sections(ChDoc& d);
 WORD chdoc_chunks(ChDoc& d, WORD section);
 // A chunk-table entry.
 CHCHUNKENTRY chdoc_entry(ChDoc& d, WORD section, WORD chunk);
+// Every chunk of a file read to its end, section by section: its entry's bytes, then its own.
+std::vector<std::vector<BYTE>> chdoc_entries_and_chunks(const std::string& filter,
+                                                        const std::vector<BYTE>& bytes, WORD id);
+// Every entry and chunk of a file read with KVX.INI's [KVXVIEWER89] CELLRUNS on (the default: the
+// sheet filters give stretches of empty cells at once) and off (one cell at a time): empty when
+// they are the same, else what differs. Fewer than min chunks is a difference too.
+std::string chdoc_cell_runs_differ(const std::string& filter, const std::vector<BYTE>& bytes,
+                                   WORD id, size_t min = 2);
 
 // Every chunk of every section as first built, in order.
 typedef std::vector<std::vector<std::vector<BYTE>>> ChChunks;

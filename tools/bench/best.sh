@@ -1,10 +1,14 @@
 # Sourced by the benchmark scripts: best WORK COMMAND... prints the best wall time (seconds) of
 # three runs of a command, its output discarded; WORK is a scratch directory of the caller's.
 best() {
-    local work="$1" b=""
-    shift
+    best_of '%e' "$@"
+}
+# best_of FORMAT WORK COMMAND...: the best of three runs of the time's FORMAT figure.
+best_of() {
+    local format="$1" work="$2" b=""
+    shift 2
     for _ in 1 2 3; do
-        /usr/bin/time -f '%e' -o "$work/time" "$@" >/dev/null 2>&1 || true
+        /usr/bin/time -f "$format" -o "$work/time" "$@" >/dev/null 2>&1 || true
         local t
         t="$(tail -n 1 "$work/time")"
         if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b="$t"; fi
@@ -40,4 +44,9 @@ best_mb() {
         if [ -z "$bt" ] || awk "BEGIN{exit !($t < $bt)}"; then bt="$t"; bm="$((m / 1024))"; fi
     done
     echo "$bt $bm"
+}
+# best_user WORK COMMAND... prints the best user seconds of three runs of a command, its output
+# discarded (a figure the load of other processes moves less than wall time).
+best_user() {
+    best_of '%U' "$@"
 }

@@ -61,6 +61,55 @@ void ch_cell_advance(CHCELLSTATE* c) {
     }
 }
 
+// Moves the position on by k cells of the sheet's cell order, as k single steps do.
+void ch_cell_advance_by(CHCELLSTATE* c, DWORD k) {
+    if (!k) return;
+    ch_cell_advance(c);
+    --k;
+    c->dwNumber += k;
+    DWORD* minor = c->bColumnMajor ? &c->dwRow : &c->dwCol;
+    DWORD* major = c->bColumnMajor ? &c->dwCol : &c->dwRow;
+    unsigned long long m = (unsigned long long)*minor + k;
+    *major += (DWORD)(m / c->dwPerLine);
+    *minor = (DWORD)(m % c->dwPerLine);
+}
+
+// A run of empty cells taken at once: each gets its empty index word and is complete, as a null
+// data cell and its cell break would leave it, but the filter's state is not captured. So the
+// run leaves out its last cell and the chunk's last room, and on rebuilding the chunk's last
+// cell: the cell that follows fits and its own break captures the state a close would restart
+// from. Answers how many cells were taken.
+DWORD ch_cell_empty_run(CHSTATE* st, DWORD cells) {
+    CHCELLSTATE* c = &st->cell;
+    if (st->bClosed || c->bHasIndex || c->bMore || cells < 2 ||
+        st->slots[SO_PUTDATACELL] != CH_RTN(_SOPUTDATACELL))
+        return 0;
+    if (c->lIndex < (LONG)st->wUsed + 4) return 0;
+    DWORD room = (DWORD)(c->lIndex - (LONG)st->wUsed) / 2;
+    DWORD k = cells - 1 < room - 1 ? cells - 1 : room - 1;
+    if (!(st->wMode & CHM_BUILD) && c->dwLast >= c->dwNumber && c->dwLast - c->dwNumber < k)
+        k = c->dwLast - c->dwNumber;
+    if (!k) return 0;
+    for (DWORD i = 0; i < k; ++i) kv_put16(st->chunk + c->lIndex - 2 * (LONG)i, CHCELL_EMPTY);
+    c->lIndex -= 2 * (LONG)k;
+    ch_cell_advance_by(c, k - 1);
+    if (st->wMode & CHM_BUILD) {
+        LPBYTE e = (LPBYTE)ch_entry(st, st->wChunk);
+        kv_put16(e + CHCE_CELL_LASTROW, (WORD)c->dwRow);
+        kv_put16(e + CHCE_CELL_LASTCOL, (WORD)c->dwCol);
+        kv_put32(e + CHCE_CELL_LAST, c->dwNumber);
+    }
+    ch_cell_advance(c);
+    c->dwDone += k;
+    c->wUsedAtBreak = st->wUsed;
+    c->lIndexAtBreak = c->lIndex;
+    c->wField = 0;
+    c->bCut = FALSE;
+    st->dwCount += 2 * k;
+    st->cur->wFlags &= (WORD)~CHSF_EMPTY;
+    return k;
+}
+
 // The cell break: the finished cell recorded in the entry and the position advanced; while
 // building, the filter's state captured, so a chunk closed at the next cell restarts there.
 WORD ch_cell_end(CHSTATE* st) {
@@ -363,8 +412,17 @@ W16EXPORT WORD _SOPUTMORETEXT(WORD n, LPCSTR text, WORD more, SOUSER u1, SOUSER)
 }
 
 // SOINFO_COLUMNS: the columns every row of a chunk must cover, all of the sheet's (the count of
-// cells per column when they run column-major); other kinds write nothing.
+// cells per column when they run column-major). SOINFO_EMPTYCELLS: a spreadsheet chunk takes
+// what it can of a run of empty cells. Other kinds write nothing.
 W16EXPORT WORD _SOGETINFO(WORD kind, LPVOID out, SOUSER u1, SOUSER) {
+    if (kind == SOINFO_EMPTYCELLS) {
+        CHSTATE* st = ch_st(u1);
+        if (!st || !st->cur || st->cur->wType != SOSECT_SPREADSHEET || !out || !st->bCellRuns)
+            return 1;
+        BYTE* run = (BYTE*)out;
+        kv_put32(run + 4, ch_cell_empty_run(st, kv_get32(run)));
+        return 0;
+    }
     if (kind != SOINFO_COLUMNS) return (WORD)(kind - 1);
     CHSECTION* s = ch_st(u1)->cur;
     WORD last = 0xFFFF;

@@ -464,6 +464,7 @@ W16EXPORT WORD _CHINIT(HGLOBAL hFile) {
         fa->rtns.SetUser((DWORD_PTR)st, (DWORD_PTR)hFile, fa->hProc);
         ch_install_always(st, fa->hUserIndex != 0);
         ch_offer_char_run(st);
+        st->bCellRuns = GetPrivateProfileInt("KVXVIEWER89", "CELLRUNS", 1, "KVX.INI") != 0;
         st->wCharset = fa->wCharset;
         ch_open_section(st);
         st->building.hChunk = ch_alloc_chunk(CH_CHUNKSIZE);

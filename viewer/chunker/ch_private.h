@@ -180,6 +180,9 @@ typedef struct tagCHSTATE {
     WORD wArcIndex;
     WORD wArcEntry;
     BOOL bArcCaptured;
+    // Spreadsheet chunks take runs of empty cells at once (SOINFO_EMPTYCELLS), unless KVX.INI
+    // says every cell is to come with a call of its own.
+    BOOL bCellRuns;
 } CHSTATE;
 
 // The saved-state store.

@@ -21,6 +21,25 @@ void vw_column_letters(WORD col, char* out) {
     out[2] = 0;
 }
 
+void vw_empty_cells(const VWSOBLOCK* so, DWORD here, DWORD end, DWORD line, WORD* major,
+                    WORD* minor) {
+    if (end <= here || end - here < 2 || !line) return;
+    BYTE run[sizeof(SOEMPTYRUN)];
+    kv_put32(run, end - here);
+    kv_put32(run + 4, 0);
+    if (so_call<SO_GETINFO>(so, SOINFO_EMPTYCELLS, run) != 0) return;
+    DWORD taken = kv_get32(run + 4);
+    if (!taken || taken >= end - here) return;
+    here += taken;
+    *major = (WORD)(here / line);
+    *minor = (WORD)(here % line);
+}
+
+bool vw_takes_empty_cells(const VWSOBLOCK* so) {
+    BYTE run[sizeof(SOEMPTYRUN)] = {};
+    return so_call<SO_GETINFO>(so, SOINFO_EMPTYCELLS, run) == 0;
+}
+
 void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
                   WORD first, WORD piece) {
     WORD head = n < first ? n : first;

@@ -61,6 +61,23 @@ void qp6_cell(QP6STATE* st, VWSOBLOCK* so) {
     qp6_record(st, end);
 }
 
+// The empty cells from the walk's position up to the current cell record (or the sheet's end)
+// go to the chunk at once, as far as it takes them, and the walk moves past them: over such a
+// stretch a cell at a time neither moves the record nor reads, and changes nothing of the state
+// but the walk's position.
+void qp6_empty_run(QP6STATE* st, VWSOBLOCK* so) {
+    QP6SAVE* s = &st->s;
+    if (qp6_find(st, s->col, s->row) || qp6_cells_over(s)) return;
+    DWORD rows = s->rows;
+    DWORD here = (DWORD)s->col * rows + s->row;
+    DWORD end = (DWORD)s->cols * rows;
+    if (s->rec_col < s->cols) {
+        DWORD at = (DWORD)s->rec_col * rows + (s->rec_row < rows ? s->rec_row : rows);
+        if (at < end) end = at;
+    }
+    vw_empty_cells(so, here, end, rows, &s->col, &s->row);
+}
+
 } // namespace
 
 // Announces the sheet at the reader: its header, its name and its columns; the header of its
@@ -119,9 +136,12 @@ SHORT qp6_read_sheet(QP6STATE* st, VWSOBLOCK* so) {
     if (s->col >= s->cols || s->rows == 0) return qp6_end_sheet(st, so);
     SOCOLRANGE range = {0, 0xFFFF};
     so_call<SO_GETINFO>(so, SOINFO_COLUMNS, &range);
+    // Empty stretches go to the chunk in runs where every row of a column is given.
+    bool runs = range.wFirst == 0 && range.wLast >= s->rows - 1;
     for (;;) {
         // Past the sheet's last cell record every further cell is empty: the sheet ends there.
         if (qp6_cells_over(s)) return qp6_end_sheet(st, so);
+        if (runs) qp6_empty_run(st, so);
         bool cell = s->row >= range.wFirst && s->row <= range.wLast;
         if (cell) {
             if (qp6_find(st, s->col, s->row))

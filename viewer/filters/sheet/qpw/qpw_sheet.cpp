@@ -40,9 +40,76 @@ WORD QPWFINDCELL(QPWSTATE* st, WORD col, WORD row, WORD* len) {
     return type;
 }
 
+#define QPW_NOROW 0x10000ul
+
+// From the record at pos on, as QPWFINDCELL passes the column's records: the row of the first
+// record of column col at or after row, QPW_NOROW where the column's records end before one.
+DWORD qpw_first_row_from(QPWSTATE* st, DWORD pos, WORD col, DWORD row) {
+    qpw_seek(&st->q, pos);
+    WORD type = 0, len = 0, c = 0, r = 0;
+    qpw_cell_head(st, &type, &len, &c, &r);
+    while (c == col && r < row && len > 4 && type != QPR_END) {
+        pos += 4 + (DWORD)len;
+        qpw_seek(&st->q, pos);
+        qpw_cell_head(st, &type, &len, &c, &r);
+    }
+    return c == col && type != QPR_END && r >= row ? r : QPW_NOROW;
+}
+
+// The first row at or after row where QPWFINDCELL finds a cell of column col while no cell is
+// found in between (so no cursor moves): rows below the cursor's are looked for from the
+// column's first cell, the others from the cursor. QPW_NOROW for none.
+DWORD qpw_next_cell_row(QPWSTATE* st, WORD col, DWORD row) {
+    if (!st->col_index[col]) return QPW_NOROW;
+    const QPWCURSOR* k = &st->cursor[col];
+    st->q.r = qpw_column_reader(st, col);
+    DWORD found = QPW_NOROW;
+    if (!k->pos || row < k->next_row) {
+        found = qpw_first_row_from(st, st->col_index[col], col, row);
+        if (k->pos && found >= k->next_row) found = QPW_NOROW;
+    }
+    if (found == QPW_NOROW && k->pos)
+        found = qpw_first_row_from(st, k->pos, col, row > k->next_row ? row : k->next_row);
+    st->q.r = st->q.main;
+    return found;
+}
+
+// The empty cells from the walk's position up to the next cell any column of the chunk holds (or
+// the end of the walk's rows) go to the chunk at once, as far as it takes them, and the walk moves
+// past them: over such a stretch a cell at a time finds nothing, so it moves no cursor and no
+// read of the file's own reader, and changes nothing of the state but the walk's position.
+void qpw_empty_run(QPWSTATE* st, VWSOBLOCK* so) {
+    QPWSAVE* s = &st->s;
+    DWORD width = (DWORD)st->last_emit - st->chunk_first + 1;
+    DWORD rows = qpw_walk_rows(st);
+    DWORD here = (DWORD)s->row * width + (s->col - st->chunk_first);
+    DWORD end = rows * width;
+    // The rest of the row first: a cell there ends the stretch, and most often at once.
+    for (WORD c = s->col; c <= st->last_emit; ++c) {
+        DWORD row = qpw_next_cell_row(st, c, s->row);
+        if (row == s->row) {
+            end = here + (c - s->col);
+            break;
+        }
+        if (row < rows && row * width + (c - st->chunk_first) < end)
+            end = row * width + (c - st->chunk_first);
+    }
+    // Else the columns before the walk's, from the next row on.
+    if (end > (DWORD)(s->row + 1) * width)
+        for (WORD c = st->chunk_first; c < s->col; ++c) {
+            DWORD row = qpw_next_cell_row(st, c, (DWORD)s->row + 1);
+            if (row < rows && row * width + (c - st->chunk_first) < end)
+                end = row * width + (c - st->chunk_first);
+        }
+    WORD minor = (WORD)(s->col - st->chunk_first);
+    vw_empty_cells(so, here, end, width, &s->row, &minor);
+    s->col = (WORD)(st->chunk_first + minor);
+}
+
 // The cell at the walk's position, the walk's next position, and the cell's break; at the end of
-// the sheet its end too. Answers non-zero when the walk must stop.
-SHORT QPWNEXTCELL(QPWSTATE* st, VWSOBLOCK* so) {
+// the sheet its end too. Answers non-zero when the walk must stop; empty says whether the cell
+// was empty.
+SHORT QPWNEXTCELL(QPWSTATE* st, VWSOBLOCK* so, bool* empty) {
     QPWSAVE* s = &st->s;
     WORD len = 0;
     WORD type = QPR_END;
@@ -59,6 +126,7 @@ SHORT QPWNEXTCELL(QPWSTATE* st, VWSOBLOCK* so) {
     case QPR_FORMULA: QPWFORMULACELL(&st->q, so, style, len); break;
     default: qpw_empty_cell(&st->q, so); break;
     }
+    *empty = !qpw_is_cell(type);
     st->q.r = st->q.main;
     bool end = false;
     if (s->col < st->last_emit) {
@@ -210,7 +278,12 @@ SHORT qpw_read_sheet(QPWSTATE* st, VWSOBLOCK* so) {
         s->col = first;
         if (++s->row >= rows) return QPWENDSHEET(st, so);
     }
-    while (s->row < rows && QPWNEXTCELL(st, so) == 0) {
+    // A stretch of empty cells is looked for behind an empty cell, where the host takes them:
+    // where the walk finds cells, it finds each once.
+    bool runs = vw_takes_empty_cells(so), empty = false;
+    while (s->row < rows) {
+        if (empty && runs) qpw_empty_run(st, so);
+        if (QPWNEXTCELL(st, so, &empty) != 0) break;
     }
     return 0;
 }

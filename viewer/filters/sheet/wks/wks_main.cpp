@@ -391,6 +391,25 @@ SHORT wks_end_of_page(WKSSTATE* st, VWSOBLOCK* so) {
     return -1;
 }
 
+// Cells in row order: the empty cells from the walk's position up to the next cell record (or
+// the page's end) go to the chunk at once, as far as it takes them, and the walk moves past
+// them. Over such a stretch a cell at a time changes nothing of the state but the walk's
+// position. Cells in any other order go one at a time.
+void wks_empty_run(WKSSTATE* st, VWSOBLOCK* so) {
+    WKSSAVE* s = &st->s;
+    if (!st->row_order) return;
+    DWORD at = 0;
+    if (wks_cell_at(st, s->col, s->row, &at)) return;
+    DWORD width = (DWORD)s->last_col + 1;
+    DWORD here = (DWORD)s->row * width + s->col;
+    DWORD end = ((DWORD)s->last_row + 1) * width;
+    if (s->position != WKS_NONE && s->next_row <= s->last_row) {
+        DWORD next_col = s->next_col < width ? s->next_col : width;
+        end = (DWORD)s->next_row * width + next_col;
+    }
+    vw_empty_cells(so, here, end, width, &s->row, &s->col);
+}
+
 // The cells of the page row by row, each column of the chunk's range given its cell or an empty
 // one and a cell break.
 SHORT wks_read(VWHFILE, void* state) {
@@ -404,9 +423,12 @@ SHORT wks_read(VWHFILE, void* state) {
     bool any = false;
     for (WORD c = 0; c < WKS_COLUMNS; ++c) any = any || st->index_pos[c] != WKS_NONE;
     if (last < first || !any) return wks_end_of_page(st, so);
+    // Empty stretches go to the chunk in runs where every column of the page is given.
+    bool runs = first == 0 && last >= s->last_col;
     // Past the last row the column stands beyond the last column, so that a page reaching row
     // 65,535 ends there.
     while (s->row <= s->last_row && s->col <= s->last_col) {
+        if (runs) wks_empty_run(st, so);
         WORD row = s->row, col = s->col;
         if (s->col < s->last_col)
             ++s->col;

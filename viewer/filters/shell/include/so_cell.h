@@ -271,6 +271,20 @@ typedef struct tagSOCOLRANGE {
 } SOCOLRANGE;
 static_assert(sizeof(SOCOLRANGE) == 4, "the column range is two words");
 
+// The record of _SOGETINFO kind SOINFO_EMPTYCELLS (vwfilter.h). The filter gives the empty cells
+// that follow from its walk's position on, the one at the position among them, and its save data
+// as it stands before that one; the chunk takes the first dwTaken of them as complete empty cells,
+// each with its cell break but without the filter's state captured. It takes fewer than the run
+// and fewer than the chunk still holds, and on rebuilding stops before the chunk's last cell, so
+// the cell after them still fits and goes as a data cell and a break of its own: the filter moves
+// its walk past the cells taken and gives that one so. A host that takes runs answers 0 also for
+// a run of no cells, so a filter can ask once before it looks for stretches.
+typedef struct tagSOEMPTYRUN {
+    DWORD dwCells; // in: empty cells from the walk's position on
+    DWORD dwTaken; // out: how many the chunk took, 0 for none
+} SOEMPTYRUN;
+static_assert(sizeof(SOEMPTYRUN) == 8, "the empty run is two dwords");
+
 #pragma pack(pop)
 
 // ---- limits ----

@@ -259,6 +259,9 @@ template <WORD ID> using SoProc = typename SoForm<ID>::Args::Proc;
 
 // The kind of _SOGETINFO a cell section answers: the range of columns every row covers.
 #define SOINFO_COLUMNS 1
+// The kind a spreadsheet chunk answers for a run of empty cells (SOEMPTYRUN, so_cell.h): how many
+// of them it takes at once. A host that answers other than 0 took none.
+#define SOINFO_EMPTYCELLS 2
 
 // Section types.
 #define SOSECT_TEXT 0

@@ -336,6 +336,15 @@ void vw_column_letters(WORD col, char* out);
 // piece bytes through _SOPUTMORETEXT, each saying whether more follows.
 void vw_text_cell(const VWSOBLOCK* so, const SOTEXTATTR* attr, const char* text, WORD n,
                   WORD first, WORD piece);
+// Offers the chunk the empty cells of a walk from its place here up to the place end (places
+// count line cells a line: place = line number * line + place in the line), the filter's save
+// data standing at here (SOINFO_EMPTYCELLS). The chunk takes fewer than end - here, none where
+// the host takes none; the walk's line and place in it move past those taken, and the filter
+// gives the next as a cell of its own.
+void vw_empty_cells(const VWSOBLOCK* so, DWORD here, DWORD end, DWORD line, WORD* major,
+                    WORD* minor);
+// Whether the host takes stretches of empty cells at all (the chunk answers SOINFO_EMPTYCELLS).
+bool vw_takes_empty_cells(const VWSOBLOCK* so);
 // The nine date and time formats of the 1-2-3 family, in the order its format codes number them
 // (and every sheet filter that reads those codes): day-month-year, day-month, month-year, the long
 // and the short international date, then the 12-hour clock with and without seconds and the

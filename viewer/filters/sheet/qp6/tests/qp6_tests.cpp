@@ -132,6 +132,34 @@ TEST(Qp6Sheets, ExtentGivesColumnsAndRows) {
     EXPECT_TRUE(b2.t.ended);
 }
 
+// Sheets whose cells stand far apart in the column-by-column order, their empty stretches ending
+// just before, at and after a chunk's end (2,047 empty cells fill one): they reach the chunk in
+// runs, or a cell at a time where KVX.INI's CELLRUNS=0 says so, and every chunk and its entry
+// are the same either way. A cell at the last row of column 127, after 8.4 million empty cells,
+// rebuilds alike from every chunk's saved state.
+TEST(Qp6Sheets, EmptyStretchesChunkAsCellByCell) {
+    std::vector<std::vector<BYTE>> files;
+    KvQpw spread(0x1002);
+    spread.sheet(0).extent(40, 9999).integer(0, 0, 1).label(3, 100, '\'', "x").integer(3, 101, 2);
+    spread.integer(40, 9999, 3).end_sheet().end();
+    files.push_back(spread.data());
+    for (unsigned at : {2045u, 2046u, 2047u, 2048u, 4093u, 4094u, 4095u}) {
+        KvQpw w(0x1002);
+        w.sheet(0).extent(2, 1999).integer(at / 2000, at % 2000, 1).integer(2, 1999, 2);
+        w.end_sheet().end();
+        files.push_back(w.data());
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(chdoc_cell_runs_differ(qp6_path(), files[i], 1420, 3), "") << "file " << i;
+    KvQpw last(0x1002);
+    last.sheet(0).extent(127, 65534).integer(127, 65534, 7).end_sheet().end();
+    std::vector<BYTE> file = last.data();
+    ChRestartReport r = ch_restart_check([&] { return chdoc_open(qp6_path(), file, 1420); });
+    EXPECT_TRUE(r.ok) << r.failure;
+    Book b(file, 1420);
+    EXPECT_EQ(chdoc_chunks(b.d, 0), (128u * 65535u - 1) / 2047 + 1);
+}
+
 TEST(Qp6Open, ResultsOfTheHeader) {
     KvQpw old(0x1001);
     old.sheet(0).extent(0, 0).integer(0, 0, 1).end_sheet().end();

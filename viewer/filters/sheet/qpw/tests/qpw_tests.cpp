@@ -117,6 +117,33 @@ TEST(QpwSheets, RowsEndAtTheLastCell) {
     EXPECT_TRUE(t.t.ended);
 }
 
+// Sheets row by row over cells that lie column by column, far apart: stretches of empty cells
+// that end just before, at and after a chunk's end (2,047 empty cells fill one) or wrap across
+// rows, a column whose rows are out of order, a cell at the last row of the last column. They
+// reach the chunk in runs, or a cell at a time where KVX.INI's CELLRUNS=0 says so, and every
+// chunk and its entry are the same either way; every chunk of the farthest cell rebuilds alike.
+TEST(QpwSheets, EmptyStretchesChunkAsCellByCell) {
+    std::vector<std::vector<BYTE>> files;
+    KvQpw spread(0x1002);
+    spread.sheet(0).extent(40, 9999).integer(0, 0, 1).integer(0, 700, 2).label(3, 100, '\'', "x");
+    spread.integer(3, 101, 2).integer(7, 50, 1).integer(7, 10, 2).integer(7, 70, 3);
+    spread.integer(40, 9999, 3).end_sheet().end();
+    files.push_back(spread.data());
+    for (unsigned at : {2045u, 2046u, 2047u, 2048u, 4093u, 4094u, 4095u}) {
+        KvQpw w(0x1002);
+        w.sheet(0).extent(99, 59).integer(at % 100, at / 100, 1).integer(99, 59, 2);
+        w.end_sheet().end();
+        files.push_back(w.data());
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(chdoc_cell_runs_differ(filter_path(), files[i], 1420, 3), "") << "file " << i;
+    KvQpw last(0x1002);
+    last.sheet(0).extent(127, 65534).integer(127, 65534, 7).end_sheet().end();
+    std::vector<BYTE> file = last.data();
+    ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter_path(), file, 1420); });
+    EXPECT_TRUE(r.ok) << r.failure;
+}
+
 TEST(QpwSheets, ManySheetsOfManyChunks) {
     Book b(fixture("numbers").bytes, 1420);
     ASSERT_EQ(chdoc_sections(b.d), 3);

@@ -1,5 +1,6 @@
 // The WKS family filter's fixtures and their damage rows.
 #include "wks_fixtures.h"
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <kvcfbwriter.h>
@@ -264,8 +265,27 @@ std::vector<KvFixture> ks89wks_fixtures() {
     return out;
 }
 
+KvLotus wks_far_cells(const std::vector<unsigned>& places, unsigned columns) {
+    KvLotus w(0x406);
+    for (unsigned at : places) {
+        unsigned row = at / columns, col = at % columns;
+        if (at % 2)
+            w.label(col, row, '\'', "c" + std::to_string(at));
+        else
+            w.integer(col, row, (int)(at % 30000));
+    }
+    w.eof();
+    return w;
+}
+
 std::vector<KvFixture> wks_test_fixtures() {
     std::vector<KvFixture> out = ks89wks_fixtures();
+    // Cells far apart, their empty stretches ending at and around the ends of chunks, and the
+    // same cells out of row order.
+    std::vector<unsigned> sparse = {5, 2046, 2047, 4093, 4100, 4101, 9000, 20000, 51199};
+    out.push_back({"sparse", 1402, wks_far_cells(sparse, 256).data()});
+    std::reverse(sparse.begin(), sparse.end());
+    out.push_back({"sparse_out_of_order", 1402, wks_far_cells(sparse, 256).data()});
     KvLotus win = wks_works_win();
     out.push_back({"works_win_54ff", 1432, wks_works_win(0x54FF).data()});
     out.push_back({"works_win_mn0", 1426, wks_compound(win.data())});

@@ -44,6 +44,9 @@ KvLotus wks_numbers(unsigned rows, unsigned cols, bool by_column = false);
 // One label whose column word and row word are both word (0xBFBF: page 63 of the column mask,
 // column 191, row 49,087 as a word, a negative row as the signed word it is).
 KvLotus wks_far_label(unsigned word);
+// Cells at the given places of the cell order of a sheet of so many columns (place / columns is
+// the row): integers at even places, labels at odd ones.
+KvLotus wks_far_cells(const std::vector<unsigned>& places, unsigned columns);
 // A compound file holding the stream "MN0" (or another name).
 std::vector<BYTE> wks_compound(const std::vector<BYTE>& sheet, const char* name = "MN0");
 

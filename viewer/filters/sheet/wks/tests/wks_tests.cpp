@@ -247,6 +247,78 @@ TEST(WksCells, ColumnByColumnStorage) {
     EXPECT_EQ(g[399][5], "39905.5");
 }
 
+// Every chunk of the first section, each as its entry's first and last cell (row, column and
+// number) and its bytes.
+struct SheetChunks {
+    std::vector<std::string> entries;
+    std::vector<std::vector<BYTE>> bytes;
+};
+
+SheetChunks sheet_chunks(const std::vector<BYTE>& file) {
+    SheetChunks out;
+    Book b(file, 1402);
+    if (!b.d.chunker) return out;
+    for (WORD c = 0; c < chdoc_chunks(b.d, 0); ++c) {
+        CHCHUNKENTRY e = chdoc_entry(b.d, 0, c);
+        const BYTE* p = (const BYTE*)&e;
+        out.entries.push_back(
+            std::to_string(kv_get16(p + CHCE_CELL_FIRSTROW)) + "," +
+            std::to_string(kv_get16(p + CHCE_CELL_FIRSTCOL)) + " #" +
+            std::to_string(kv_get32(p + CHCE_CELL_FIRST)) + " to " +
+            std::to_string(kv_get16(p + CHCE_CELL_LASTROW)) + "," +
+            std::to_string(kv_get16(p + CHCE_CELL_LASTCOL)) + " #" +
+            std::to_string(kv_get32(p + CHCE_CELL_LAST)));
+        out.bytes.push_back(chdoc_chunk(b.d, 0, c));
+    }
+    return out;
+}
+
+// Empty stretches reach the chunk in runs, or a cell at a time where KVX.INI's [KVXVIEWER89]
+// CELLRUNS=0 says so: every chunk and its entry are the same either way, for stretches that end
+// just before, at and after a chunk's end, wrap across rows of a narrow sheet or lie in cells out
+// of row order (which go a cell at a time).
+TEST(WksCells, EmptyStretchesChunkAsCellByCell) {
+    std::vector<std::pair<std::string, std::vector<BYTE>>> files = {
+        {"sparse", fixture("sparse").bytes},
+        {"sparse_out_of_order", fixture("sparse_out_of_order").bytes},
+        {"narrow", wks_far_cells({2, 90000, 90001, 90002, 200000}, 3).data()},
+        {"far", wks_far_cells({0, 100000, 400000, 600001}, 256).data()},
+    };
+    for (unsigned at : {2045u, 2046u, 2047u, 2048u, 4093u, 4094u, 4095u})
+        files.push_back({"edge " + std::to_string(at), wks_far_cells({at, 10495}, 256).data()});
+    for (const auto& f : files)
+        EXPECT_EQ(chdoc_cell_runs_differ(filter_path(), f.second, 1402, 3), "") << f.first;
+}
+
+// The last cell a sheet holds, at row 32,767 and column 255, after 8,388,607 empty cells: an
+// empty cell takes an index word of 0x8000 and no record, so a chunk holds 2,047 of them (index
+// words from 4,094 down to 2) and the cell, a label, stands in chunk 4,098 behind one empty cell.
+// Every chunk rebuilt alone from its saved state is the same.
+TEST(WksCells, TheFarthestCellFollowsChunksOfEmptyCells) {
+    SheetChunks c = sheet_chunks(wks_far_cells({8388607}, 256).data());
+    ASSERT_EQ(c.entries.size(), 4099u);
+    EXPECT_EQ(c.entries[0], "0,0 #0 to 7,254 #2046");
+    EXPECT_EQ(c.entries[1], "7,255 #2047 to 15,253 #4093");
+    EXPECT_EQ(c.entries[4097], "32759,255 #8386559 to 32767,253 #8388605");
+    EXPECT_EQ(c.entries[4098], "32767,254 #8388606 to 32767,255 #8388607");
+    std::vector<BYTE> empty(CHCELL_CHUNKSIZE, 0);
+    for (int i = 0; i < CHCELL_MAXINDEX - 1; ++i) kv_put16(&empty[CHCELL_INDEXTOP - 2 * i], 0x8000);
+    EXPECT_TRUE(c.bytes[0] == empty);
+    EXPECT_TRUE(c.bytes[4097] == empty);
+    std::vector<BYTE> file = wks_far_cells({8388607}, 256).data();
+    ChRestartReport r = ch_restart_check([&] { return chdoc_open(filter_path(), file, 1402); });
+    EXPECT_TRUE(r.ok) << r.failure;
+    const std::vector<BYTE>& last = c.bytes[4098];
+    ASSERT_EQ(last.size(), (size_t)CHCELL_CHUNKSIZE);
+    EXPECT_EQ(kv_get16(&last[4094]), 0x8000);
+    EXPECT_EQ(kv_get16(&last[4092]), 0);
+    EXPECT_EQ(kv_get16(&last[0]), CHCELL_TEXT);
+    EXPECT_EQ(kv_get16(&last[CHTC_LENGTH]), 8);
+    EXPECT_EQ(std::string((const char*)&last[CHTC_TEXT], 8), "c8388607");
+    EXPECT_TRUE(std::all_of(last.begin() + CHTC_TEXT + 8, last.begin() + 4092,
+                            [](BYTE b) { return b == 0; }));
+}
+
 TEST(WksCells, ChunkOfAColumnRange) {
     // A chunk of columns 3 to 5 gives those columns of every row and nothing of columns 0 to 2;
     // a range that ends before it begins ends the page at once.
