@@ -103,5 +103,12 @@ int main(int argc, char** argv) {
                    kvfixture_hex("140000000000e803e803e803e8030000ffffff00170304640064001e036b6572"
                                  "6e696e670c0a00f401f4010a00de03f4012b030c0a000a007017581b28236400"
                                  "2c031464002001c29e58020064000084830014000000001d0306f401f4010807"));
+    // A polygon whose points, in device pixels, spanned 1,500,000 rows: every row of its whole
+    // height was made and tested against its 64 edges, though the window shows 120.
+    kvfixture_save(dir, "crasher_tall_polygon",
+                   kvfixture_hex("140300004303fa0009030848030000ffff03fa0009030848030000ffffff0017"
+                                 "0304640064001e03040000840328030c0a00f401f4010a00de03f4012b030c0a"
+                                 "000a00706f722049534f3130363401f4010a00de03f4012b030c0a000a00706f"
+                                 "722049534f313036343629ffffef5dffff001d0306f401f4010807"));
     return 0;
 }
