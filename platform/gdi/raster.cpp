@@ -209,8 +209,10 @@ void gdi_rows_add(W16ROWS* r, int y, int x0, int x1) {
 }
 
 void gdi_rows_normalise(W16ROWS* r) {
+    std::vector<std::pair<int, int>> iv;
     for (std::vector<int>& row : r->rows) {
-        std::vector<std::pair<int, int>> iv;
+        if (row.size() <= 2) continue; // one span is already in order
+        iv.clear();
         for (size_t k = 0; k + 1 < row.size(); k += 2) iv.push_back({row[k], row[k + 1]});
         std::sort(iv.begin(), iv.end());
         row.clear();
@@ -254,18 +256,55 @@ template <class F> static void walk_line(int x0, int y0, int x1, int y1, F&& fn)
     }
 }
 
+// A one-pixel line, the pixels walk_line gives, walked only over the steps whose major
+// coordinate lies inside the DC's clip bound: a line millions of pixels long reaching across a
+// small window costs the window's pixels. The walk's state at the first step drawn comes from
+// the step count: after i steps the minor coordinate has moved k = ceil((i * minor - major / 2)
+// / major) times and the error term is major / 2 - i * minor + k * major. The style position
+// moves on by every pixel of the line, drawn or not (kept modulo 24, which every style's period
+// divides).
+static void thin_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int rop2,
+                      int* pos) {
+    long long dx = std::llabs((long long)x1 - x0), dy = std::llabs((long long)y1 - y0);
+    bool xmajor = dx >= dy;
+    long long major = xmajor ? dx : dy, minor = xmajor ? dy : dx;
+    long long start = *pos;
+    *pos = (int)((start + major) % 24);
+    RECT cb;
+    if (major == 0 || !gdi_dc_clip_bound(dc, &cb)) return;
+    long long a0 = xmajor ? x0 : y0, b0 = xmajor ? y0 : x0;
+    int sa = (xmajor ? x1 >= x0 : y1 >= y0) ? 1 : -1, sb = (xmajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
+    long long lo = xmajor ? cb.left : cb.top, hi = xmajor ? cb.right : cb.bottom;
+    long long ia = sa > 0 ? lo - a0 : a0 - hi + 1, ib = sa > 0 ? hi - a0 : a0 - lo + 1;
+    ia = std::max(ia, 0LL);
+    ib = std::min(ib, major);
+    if (ia >= ib) return;
+    // ia * minor reaches major squared: 128-bit where a coordinate spans more than 2^31.
+    long long e0 = major / 2;
+    __int128 num = (__int128)ia * minor - e0;
+    long long k = num <= 0 ? 0 : (long long)((num + major - 1) / major);
+    long long err = (long long)(e0 - (__int128)ia * minor + (__int128)k * major);
+    long long a = a0 + sa * ia, b = b0 + sb * k;
+    for (long long i = ia; i < ib; ++i, a += sa) {
+        int x = (int)(xmajor ? a : b), y = (int)(xmajor ? b : a);
+        if (style_on(pen.style, (int)((start + i) % 24)))
+            gdi_plot(dc, x, y, pen.v, rop2);
+        else if (pen.bk_opaque)
+            gdi_plot(dc, x, y, pen.bkv, rop2);
+        err -= minor;
+        if (err < 0) {
+            b += sb;
+            err += major;
+        }
+    }
+}
+
 void gdi_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int rop2,
               int* style_pos) {
     if (pen.null || !dc->surf) return;
     if (pen.width <= 1) {
         int local = 0;
-        int* pos = style_pos ? style_pos : &local;
-        walk_line(x0, y0, x1, y1, [&](int x, int y) {
-            if (style_on(pen.style, (*pos)++))
-                gdi_plot(dc, x, y, pen.v, rop2);
-            else if (pen.bk_opaque)
-                gdi_plot(dc, x, y, pen.bkv, rop2);
-        });
+        thin_line(dc, x0, y0, x1, y1, pen, rop2, style_pos ? style_pos : &local);
         return;
     }
     // A wide line: a disc of the pen's width swept along it, ends included, drawn once per pixel.
