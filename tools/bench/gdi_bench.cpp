@@ -226,14 +226,17 @@ int main() {
     // A dashed one-pixel line 6,000,000 pixels long across the 160 x 120 bitmap against one
     // across the bitmap alone: walked a pixel at a time, each tested against the clip, the long
     // one took about 40 ms; now only its steps inside the clip's columns are walked (0.002 ms).
-    auto line_ms = [&](int x0, int x1) {
-        HPEN pen = CreatePen(PS_DASH, 1, RGB(200, 0, 0));
+    // A 5-pixel pen drawing a line 6,000,000 pixels tall down the bitmap: every pixel's disc was
+    // stamped into a row table of the line's whole height, about 240 ms and 380 MB; now the
+    // rows of the clip alone (0.006 ms).
+    auto line_ms = [&](int x0, int x1, int width = 1, bool down = false) {
+        HPEN pen = CreatePen(width > 1 ? PS_SOLID : PS_DASH, width, RGB(200, 0, 0));
         HGDIOBJ old_pen = SelectObject(mem, pen);
         double best = -1;
         for (int round = 0; round < 5; ++round) {
             double t = cpu_seconds();
-            MoveToEx(mem, x0, 20, nullptr);
-            LineTo(mem, x1, 100);
+            MoveToEx(mem, down ? 20 : x0, down ? x0 : 20, nullptr);
+            LineTo(mem, down ? 100 : x1, down ? x1 : 100);
             double ms = (cpu_seconds() - t) * 1000;
             if (best < 0 || ms < best) best = ms;
         }
@@ -242,6 +245,7 @@ int main() {
         return best;
     };
     double long_line_ms = line_ms(-3000000, 3000000), short_line_ms = line_ms(0, 160);
+    double tall_wide_ms = line_ms(-3000000, 3000000, 5, true), wide_ms5 = line_ms(0, 120, 5, true);
     SelectObject(mem, old_mem);
     DeleteObject(small_bm);
     DeleteDC(mem);
@@ -261,6 +265,8 @@ int main() {
     printf("CreatePolygonRgn of the star 1,500,000 rows tall (ms CPU)\t%.1f\t-\n", region_ms);
     printf("LineTo 6,000,000 pixels across 160x120 vs 160 (ms CPU)\t%.3f\t%.3f\n", long_line_ms,
            short_line_ms);
+    printf("LineTo 6,000,000 pixels down 160x120, 5-pixel pen, vs 120 (ms CPU)\t%.3f\t%.3f\n",
+           tall_wide_ms, wide_ms5);
     printf("Polygon of 20,000 points vs a square, 3000x3000 (ms CPU)\t%.2f\t%.2f\n", many_ms,
            square_ms);
     SelectObject(screen, GetStockObject(SYSTEM_FONT));
