@@ -163,6 +163,13 @@ const std::vector<RECT>& gdi_dc_clip(W16DC* dc) {
     return dc->eff;
 }
 
+bool gdi_dc_clip_bound(W16DC* dc, RECT* out) {
+    const std::vector<RECT>& clip = gdi_dc_clip(dc);
+    *out = RECT{0, 0, 0, 0};
+    for (const RECT& r : clip) UnionRect(out, out, &r);
+    return !IsRectEmpty(out);
+}
+
 bool gdi_dc_uses(HGDIOBJ h) {
     bool used = false;
     ds().table.each([&](uint16_t, W16DC* dc) {

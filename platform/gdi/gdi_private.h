@@ -209,6 +209,8 @@ template <class T> BOOL gdi_get_ex(HDC hdc, T W16DCSTATE::*field, T* out) {
 // The clip rectangles in surface coordinates, brought up to date.
 const std::vector<RECT>& gdi_dc_clip(W16DC* dc);
 void gdi_dc_clip_changed(W16DC* dc);
+// The surface rectangle holding every clip rectangle; false when nothing can be drawn.
+bool gdi_dc_clip_bound(W16DC* dc, RECT* out);
 // Logical to device (and surface) coordinates.
 POINT gdi_lp_to_dp(const W16DC* dc, POINT p);
 POINT gdi_dp_to_lp(const W16DC* dc, POINT p);
@@ -288,8 +290,10 @@ struct W16ROWS {
 void gdi_rows_add(W16ROWS* r, int y, int x0, int x1);
 // Sorts and merges each row's spans.
 void gdi_rows_normalise(W16ROWS* r);
-// Scan-converts polygons in surface coordinates into spans (polygon.cpp).
-void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode, W16ROWS* out);
+// Scan-converts polygons in surface coordinates into spans (shapes.cpp); with a bound, only the
+// rows of the polygon inside the bound's rows.
+void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode, W16ROWS* out,
+                      const RECT* bound = nullptr);
 // The raster value of a logical colour in the DC (PALETTEINDEX through its palette).
 uint32_t gdi_dc_value(W16DC* dc, COLORREF c);
 // The system palette index a realised logical palette entry stands for on an indexed surface.

@@ -209,8 +209,10 @@ void gdi_rows_add(W16ROWS* r, int y, int x0, int x1) {
 }
 
 void gdi_rows_normalise(W16ROWS* r) {
+    std::vector<std::pair<int, int>> iv;
     for (std::vector<int>& row : r->rows) {
-        std::vector<std::pair<int, int>> iv;
+        if (row.size() <= 2) continue; // one span is already in order
+        iv.clear();
         for (size_t k = 0; k + 1 < row.size(); k += 2) iv.push_back({row[k], row[k + 1]});
         std::sort(iv.begin(), iv.end());
         row.clear();
@@ -226,32 +228,58 @@ void gdi_rows_normalise(W16ROWS* r) {
 }
 
 // The pixels of a line from (x0, y0) towards (x1, y1), the end left out, one call per pixel in
-// order. The major axis steps one pixel at a time; the minor one follows the nearest integer,
-// halves rounded towards the start.
-template <class F> static void walk_line(int x0, int y0, int x1, int y1, F&& fn) {
-    int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-    if (dx >= dy) {
-        int err = dx / 2;
-        for (int i = 0, y = y0, x = x0; i < dx; ++i, x += sx) {
-            fn(x, y);
-            err -= dy;
-            if (err < 0) {
-                y += sy;
-                err += dx;
-            }
-        }
-    } else {
-        int err = dy / 2;
-        for (int i = 0, x = x0, y = y0; i < dy; ++i, y += sy) {
-            fn(x, y);
-            err -= dx;
-            if (err < 0) {
-                x += sx;
-                err += dy;
-            }
+// order with its step number. The major axis steps one pixel at a time; the minor one follows
+// the nearest integer, halves rounded towards the start. Only the steps whose major coordinate
+// lies in [lo, hi) are walked (a line millions of pixels long reaching across a small window
+// costs the window's pixels): the walk's state at the first of them comes from the step count,
+// after i steps the minor coordinate having moved k = ceil((i * minor - major / 2) / major)
+// times with the error term at major / 2 - i * minor + k * major.
+template <class F>
+static void walk_line(int x0, int y0, int x1, int y1, long long lo, long long hi, F&& fn) {
+    long long dx = std::llabs((long long)x1 - x0), dy = std::llabs((long long)y1 - y0);
+    bool xmajor = dx >= dy;
+    long long major = xmajor ? dx : dy, minor = xmajor ? dy : dx;
+    if (major == 0) return;
+    long long a0 = xmajor ? x0 : y0, b0 = xmajor ? y0 : x0;
+    int sa = (xmajor ? x1 >= x0 : y1 >= y0) ? 1 : -1, sb = (xmajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
+    long long ia = sa > 0 ? lo - a0 : a0 - hi + 1, ib = sa > 0 ? hi - a0 : a0 - lo + 1;
+    ia = std::max(ia, 0LL);
+    ib = std::min(ib, major);
+    if (ia >= ib) return;
+    // ia * minor reaches major squared: 128-bit where a coordinate spans more than 2^31.
+    long long e0 = major / 2;
+    __int128 num = (__int128)ia * minor - e0;
+    long long k = num <= 0 ? 0 : (long long)((num + major - 1) / major);
+    long long err = (long long)(e0 - (__int128)ia * minor + (__int128)k * major);
+    long long a = a0 + sa * ia, b = b0 + sb * k;
+    for (long long i = ia; i < ib; ++i, a += sa) {
+        fn((int)(xmajor ? a : b), (int)(xmajor ? b : a), i);
+        err -= minor;
+        if (err < 0) {
+            b += sb;
+            err += major;
         }
     }
+}
+
+// A one-pixel line, walked over the steps inside the DC's clip bound. The style position moves
+// on by every pixel of the line, drawn or not (kept modulo 24, which every style's period
+// divides).
+static void thin_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int rop2,
+                      int* pos) {
+    long long dx = std::llabs((long long)x1 - x0), dy = std::llabs((long long)y1 - y0);
+    long long start = *pos;
+    *pos = (int)((start + std::max(dx, dy)) % 24);
+    RECT cb;
+    if (!gdi_dc_clip_bound(dc, &cb)) return;
+    bool xmajor = dx >= dy;
+    walk_line(x0, y0, x1, y1, xmajor ? cb.left : cb.top, xmajor ? cb.right : cb.bottom,
+              [&](int x, int y, long long i) {
+                  if (style_on(pen.style, (int)((start + i) % 24)))
+                      gdi_plot(dc, x, y, pen.v, rop2);
+                  else if (pen.bk_opaque)
+                      gdi_plot(dc, x, y, pen.bkv, rop2);
+              });
 }
 
 void gdi_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int rop2,
@@ -259,13 +287,7 @@ void gdi_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int
     if (pen.null || !dc->surf) return;
     if (pen.width <= 1) {
         int local = 0;
-        int* pos = style_pos ? style_pos : &local;
-        walk_line(x0, y0, x1, y1, [&](int x, int y) {
-            if (style_on(pen.style, (*pos)++))
-                gdi_plot(dc, x, y, pen.v, rop2);
-            else if (pen.bk_opaque)
-                gdi_plot(dc, x, y, pen.bkv, rop2);
-        });
+        thin_line(dc, x0, y0, x1, y1, pen, rop2, style_pos ? style_pos : &local);
         return;
     }
     // A wide line: a disc of the pen's width swept along it, ends included, drawn once per pixel.
@@ -292,22 +314,35 @@ void gdi_line(W16DC* dc, int x0, int y0, int x1, int y1, const W16RPEN& pen, int
     // Every row of the disc holds pixels, and a row nearer the centre holds the rows beyond it;
     // the walk's y never turns back and its steps move by at most a pixel, so on each row the
     // discs of the pixels that reach it overlap or touch: the row is one run, from the least
-    // left end to the greatest right end, kept without collecting every disc's run.
-    int ya = std::min(y0, y1) + lo;
-    size_t n = (size_t)(std::abs(y1 - y0) + w);
-    std::vector<int> left(n, INT_MAX), right(n, INT_MIN);
+    // left end to the greatest right end, kept without collecting every disc's run. Only the
+    // rows inside the clip bound are kept, and only the pixels whose discs reach the bound along
+    // the major axis are walked (the discs left out lie wholly outside it, and those kept still
+    // overlap where they meet it).
+    RECT cb;
+    if (!gdi_dc_clip_bound(dc, &cb)) return;
+    long long ya = (long long)std::min(y0, y1) + lo, n = std::llabs((long long)y1 - y0) + w;
+    long long ra = std::max(ya, (long long)cb.top), rb = std::min(ya + n, (long long)cb.bottom);
+    if (ra >= rb) return;
+    std::vector<int> left((size_t)(rb - ra), INT_MAX), right((size_t)(rb - ra), INT_MIN);
+    auto clamp = [](long long v) {
+        return (int)std::max((long long)INT_MIN, std::min((long long)INT_MAX, v));
+    };
     auto stamp = [&](int x, int y) {
-        size_t r = (size_t)(y + lo - ya);
-        for (int i = 0; i < w; ++i, ++r) {
-            left[r] = std::min(left[r], x + from[i]);
-            right[r] = std::max(right[r], x + to[i] + 1);
+        long long top = (long long)y + lo;
+        long long i0 = std::max(0LL, ra - top), i1 = std::min((long long)w, rb - top);
+        for (long long i = i0; i < i1; ++i) {
+            size_t r = (size_t)(top + i - ra);
+            left[r] = std::min(left[r], clamp((long long)x + from[(size_t)i]));
+            right[r] = std::max(right[r], clamp((long long)x + to[(size_t)i] + 1));
         }
     };
-    walk_line(x0, y0, x1, y1, stamp);
+    bool xmajor = std::llabs((long long)x1 - x0) >= std::llabs((long long)y1 - y0);
+    long long L = xmajor ? cb.left : cb.top, H = xmajor ? cb.right : cb.bottom;
+    walk_line(x0, y0, x1, y1, L - lo - w + 1, H - lo, [&](int x, int y, long long) { stamp(x, y); });
     stamp(x1, y1);
-    rows.top = ya;
-    rows.rows.resize(n);
-    for (size_t r = 0; r < n; ++r)
+    rows.top = (int)ra;
+    rows.rows.resize((size_t)(rb - ra));
+    for (size_t r = 0; r < rows.rows.size(); ++r)
         if (left[r] < right[r]) rows.rows[r] = {left[r], right[r]};
     gdi_fill_rows(dc, rows.top, rows.rows, gdi_solid(pen.v), rop2);
 }

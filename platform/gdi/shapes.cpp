@@ -431,12 +431,18 @@ namespace {
 struct Edge {
     double x0, y0, x1, y1;
     int dir;
+    int top, bottom; // the rows [top, bottom) whose y the edge crosses
 };
 
 } // namespace
 
-// Scan-converts polygons given in surface coordinates into spans, by the fill mode.
-void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode, W16ROWS* out) {
+// Scan-converts polygons given in surface coordinates into spans, by the fill mode. Only rows
+// inside the bound, when one is given, are made: a polygon far larger than the surface costs
+// the rows it can draw, not its whole height. The edges are taken in order of their first row
+// and each row tests only the edges that cross it (the active list), so a row costs its own
+// crossings rather than every edge of the polygon.
+void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode, W16ROWS* out,
+                      const RECT* bound) {
     std::vector<Edge> edges;
     int miny = INT32_MAX, maxy = INT32_MIN;
     const POINT* p = pts;
@@ -447,30 +453,49 @@ void gdi_polygon_rows(const POINT* pts, const int* counts, int npolys, int mode,
             miny = std::min(miny, a.y);
             maxy = std::max(maxy, a.y);
             if (a.y == b.y) continue;
-            edges.push_back(
-                Edge{(double)a.x, (double)a.y, (double)b.x, (double)b.y, b.y > a.y ? 1 : -1});
+            edges.push_back(Edge{(double)a.x, (double)a.y, (double)b.x, (double)b.y,
+                                 b.y > a.y ? 1 : -1, std::min(a.y, b.y), std::max(a.y, b.y)});
         }
         p += n;
     }
     out->rows.clear();
     if (edges.empty() || miny >= maxy) return;
-    out->top = miny;
-    out->rows.resize((size_t)(maxy - miny));
+    int y0 = miny, y1 = maxy;
+    if (bound) {
+        y0 = std::max(y0, (int)bound->top);
+        y1 = std::min(y1, (int)bound->bottom);
+    }
+    out->top = y0;
+    if (y0 >= y1) return;
+    out->rows.resize((size_t)((long long)y1 - y0));
+    std::stable_sort(edges.begin(), edges.end(),
+                     [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    std::vector<const Edge*> active;
+    size_t next = 0;
     std::vector<std::pair<double, int>> xs;
     // A pixel is taken when its top-left corner, the point through which the pen's lines pass,
     // lies inside (edges crossed at the row's own y, top-left rule): sampling at pixel centres
     // instead put the fill half a pixel left of the outline, and a slanted right-hand edge left
     // a gap of unfilled pixels between the two.
-    for (int y = miny; y < maxy; ++y) {
+    for (int y = y0; y < y1; ++y) {
+        for (; next < edges.size() && edges[next].top <= y; ++next)
+            if (edges[next].bottom > y) active.push_back(&edges[next]);
+        size_t keep = 0;
+        for (const Edge* e : active)
+            if (e->bottom > y) active[keep++] = e;
+        active.resize(keep);
+        if (active.empty()) {
+            // No edge crosses this row: skip to the next edge's first row.
+            if (next == edges.size()) break;
+            y = std::min(edges[next].top, y1) - 1;
+            continue;
+        }
         double yc = y;
         xs.clear();
-        for (const Edge& e : edges) {
-            double lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
-            if (yc < lo || yc >= hi) continue;
-            xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
-        }
+        for (const Edge* e : active)
+            xs.push_back({e->x0 + (yc - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0), e->dir});
         std::sort(xs.begin(), xs.end());
-        std::vector<int>& row = out->rows[(size_t)(y - miny)];
+        std::vector<int>& row = out->rows[(size_t)(y - y0)];
         int wind = 0;
         for (size_t i = 0; i + 1 < xs.size(); ++i) {
             wind += xs[i].second;
@@ -511,7 +536,9 @@ static BOOL draw_polys(HDC hdc, const POINT* pts, const int* counts, int npolys,
                     npolys);
     std::vector<POINT> sp = surface_points(dc, pts, total);
     W16ROWS rows;
-    gdi_polygon_rows(sp.data(), counts, npolys, dc->st.polyfill, &rows);
+    RECT bound;
+    if (gdi_dc_clip_bound(dc, &bound))
+        gdi_polygon_rows(sp.data(), counts, npolys, dc->st.polyfill, &rows, &bound);
     W16RBRUSH b;
     gdi_realise_brush(dc, dc->st.brush, &b);
     gdi_fill_rows(dc, rows.top, rows.rows, b, dc->st.rop2);

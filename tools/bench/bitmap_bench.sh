@@ -5,6 +5,9 @@
 # 300 MB) and the same pixels as an LZW TIFF in tiffcp's default strips; a single-strip LZW TIFF
 # of 2000 x 2000 shows the decoded strip the filter holds (a strip is held whole, so one that
 # decodes to more than the largest global block, 16 MB less 64 KB, fails its section). Best of two runs each.
+# A run-length 4-bit bitmap of 9984 x 65520 pixels whose data end the bitmap at once (every row a
+# fill: a damaged file's shape) is read whole by kvxchunks --quiet, CPU seconds best of three:
+# when a fill was set a pixel at a time it took about 0.42 s, now about 0.02 s.
 # Prints "figure<TAB>ours<TAB>peer" lines; a peer that is not installed gives "-".
 #   tools/bench/bitmap_bench.sh [BUILD_DIRECTORY]
 set -euo pipefail
@@ -44,6 +47,16 @@ with open(tif, "wb") as f:
         f.write(struct.pack("<HHII", t, ty, n, v))
     f.write(struct.pack("<I", 0))
 PY
+python3 - "$work/fill.bmp" <<'PY'
+import struct, sys
+pal = bytes(b for i in range(16) for b in (i * 16, 255 - i * 16, i * 8, 0))
+data = bytes((0, 1))
+off = 14 + 40 + len(pal)
+with open(sys.argv[1], "wb") as f:
+    f.write(b"BM" + struct.pack("<IHHI", off + len(data), 0, 0, off))
+    f.write(struct.pack("<IiiHHIIiiII", 40, 9984, -65520, 1, 4, 2, len(data), 0, 0, 16, 0))
+    f.write(pal + data)
+PY
 tiffcp -c lzw "$work/raw.tif" "$work/big.tif"
 rm -f "$work/raw.tif"
 convert-im6.q16 -size 2000x2000 gradient:red-blue -swirl 60 -depth 8 -compress None "$work/one.tif"
@@ -63,6 +76,13 @@ read -r ot mt < <(view "$work/big.tif")
 read -r it jt < <(magick "$work/big.tif")
 read -r rt rm_ < <(measure tiff2rgba "$work/big.tif" "$work/rgba.tif")
 read -r os ms < <(view "$work/one_strip.tif")
+fill_s=""
+for _ in 1 2 3; do
+    /usr/bin/time -f '%U' -o "$work/time" env W16_ROOT="$work/root" "$build/bin/kvxchunks" \
+        --quiet "$work/fill.bmp" >/dev/null 2>&1 || true
+    t="$(tail -n 1 "$work/time")"
+    if [ -z "$fill_s" ] || awk "BEGIN{exit !($t < $fill_s)}"; then fill_s="$t"; fi
+done
 mb_bmp="$(du -m "$work/big.bmp" | cut -f1)"
 mb_tif="$(du -m "$work/big.tif" | cut -f1)"
 printf 'kvxview %s MB BMP: seconds to first screen vs convert -resize\t%s\t%s\n' "$mb_bmp" "$ob" "$ib"
@@ -71,3 +91,4 @@ printf 'kvxview %s MB LZW TIFF: seconds to first screen vs convert -resize\t%s\t
 printf 'kvxview %s MB LZW TIFF: seconds to first screen vs tiff2rgba\t%s\t%s\n' "$mb_tif" "$ot" "$rt"
 printf 'kvxview %s MB LZW TIFF: peak MB vs convert -resize\t%s\t%s\n' "$mb_tif" "$mt" "$jt"
 printf 'kvxview 2000x2000 single-strip LZW TIFF (12 MB strip): peak MB\t%s\t-\n' "$ms"
+printf 'kvxchunks 9984x65520 RLE4 BMP ending at once (every row a fill): CPU seconds\t%s\t-\n' "$fill_s"

@@ -1,13 +1,15 @@
 // The GDI benchmark: StretchDIBits of a 2,000 x 2,000 24-bit DIB onto the whole screen, TextOut
 // of 10,000 lines, and StretchBlt of one pixel onto an 8 x 8 bitmap through an 8,000 x 8,000
 // destination beside an 8 x 8 one (time and peak memory, each in a process of its own), and an
-// Ellipse and a Pie with a 1,000-pixel pen beside a 1-pixel one (CPU time), in w16
-// sessions of their own. Prints one line per figure: name, ours, peer, tab-separated, for
+// Ellipse and a Pie with a 1,000-pixel pen beside a 1-pixel one, and polygons far taller than
+// their bitmap or of thousands of points beside ones that fit (CPU time), in w16 sessions of
+// their own. Prints one line per figure: name, ours, peer, tab-separated, for
 // tools/bench/run to put in its table.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -125,6 +127,33 @@ double shape_ms(HDC dc, int pen_width, bool pie) {
     return best;
 }
 
+// Milliseconds of CPU time per filled Polygon (no pen) of the points onto the DC, best of five.
+double polygon_ms(HDC dc, const std::vector<POINT>& pts) {
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    double best = -1;
+    for (int round = 0; round < 5; ++round) {
+        double t = cpu_seconds();
+        Polygon(dc, pts.data(), (int)pts.size());
+        double ms = (cpu_seconds() - t) * 1000;
+        if (best < 0 || ms < best) best = ms;
+    }
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    return best;
+}
+
+// n points on an ellipse of radii rx, ry about (cx, cy); for a star, every second one drawn in
+// to half the radius.
+std::vector<POINT> ring_points(int n, int cx, int cy, int rx, int ry, bool star) {
+    std::vector<POINT> v;
+    for (int i = 0; i < n; ++i) {
+        double a = 6.283185307179586 * i / n, k = star && i % 2 ? 0.5 : 1.0;
+        v.push_back(POINT{cx + (int)(k * rx * std::cos(a)), cy + (int)(k * ry * std::sin(a))});
+    }
+    return v;
+}
+
 } // namespace
 
 int main() {
@@ -170,8 +199,55 @@ int main() {
     HGDIOBJ old_mem = SelectObject(mem, big_bm);
     double wide_ms = shape_ms(mem, 1000, false), thin_ms = shape_ms(mem, 1, false);
     double wide_pie_ms = shape_ms(mem, 1000, true), thin_pie_ms = shape_ms(mem, 1, true);
+    // Polygons: a 64-point star 1,500,000 rows tall over a 160 x 120 bitmap (a damaged
+    // drawing's coordinates), against the same star fitted to the bitmap; and an ellipse of
+    // 20,000 points on the 3,200 x 3,200 bitmap (each row crosses two of its edges) against a
+    // square of the same box. When every row of a polygon's whole height was made and each row
+    // tested every edge, the tall star took about 330 ms and the 20,000-point ellipse about
+    // 22 ms; now about 0.02 ms and 3.5 ms, what they fill. The region of the tall star holds
+    // every one of its rows, a rectangle each (about 360 ms before, 260 ms now).
+    double many_ms = polygon_ms(mem, ring_points(20000, 1600, 1600, 1500, 1500, false));
+    double square_ms = polygon_ms(mem, {{100, 100}, {3100, 100}, {3100, 3100}, {100, 3100}});
     SelectObject(mem, old_mem);
     DeleteObject(big_bm);
+    HBITMAP small_bm = CreateBitmap(160, 120, 1, 24, nullptr);
+    old_mem = SelectObject(mem, small_bm);
+    double tall_ms = polygon_ms(mem, ring_points(64, 80, 60, 30000, 750000, true));
+    double fitted_ms = polygon_ms(mem, ring_points(64, 80, 60, 78, 58, true));
+    double region_ms = -1;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<POINT> tall = ring_points(64, 80, 60, 30000, 750000, true);
+        double t = cpu_seconds();
+        HRGN r = CreatePolygonRgn(tall.data(), (int)tall.size(), ALTERNATE);
+        double ms = (cpu_seconds() - t) * 1000;
+        DeleteObject(r);
+        if (region_ms < 0 || ms < region_ms) region_ms = ms;
+    }
+    // A dashed one-pixel line 6,000,000 pixels long across the 160 x 120 bitmap against one
+    // across the bitmap alone: walked a pixel at a time, each tested against the clip, the long
+    // one took about 40 ms; now only its steps inside the clip's columns are walked (0.002 ms).
+    // A 5-pixel pen drawing a line 6,000,000 pixels tall down the bitmap: every pixel's disc was
+    // stamped into a row table of the line's whole height, about 240 ms and 380 MB; now the
+    // rows of the clip alone (0.006 ms).
+    auto line_ms = [&](int x0, int x1, int width = 1, bool down = false) {
+        HPEN pen = CreatePen(width > 1 ? PS_SOLID : PS_DASH, width, RGB(200, 0, 0));
+        HGDIOBJ old_pen = SelectObject(mem, pen);
+        double best = -1;
+        for (int round = 0; round < 5; ++round) {
+            double t = cpu_seconds();
+            MoveToEx(mem, down ? 20 : x0, down ? x0 : 20, nullptr);
+            LineTo(mem, down ? 100 : x1, down ? x1 : 100);
+            double ms = (cpu_seconds() - t) * 1000;
+            if (best < 0 || ms < best) best = ms;
+        }
+        SelectObject(mem, old_pen);
+        DeleteObject(pen);
+        return best;
+    };
+    double long_line_ms = line_ms(-3000000, 3000000), short_line_ms = line_ms(0, 160);
+    double tall_wide_ms = line_ms(-3000000, 3000000, 5, true), wide_ms5 = line_ms(0, 120, 5, true);
+    SelectObject(mem, old_mem);
+    DeleteObject(small_bm);
     DeleteDC(mem);
 
     printf("StretchDIBits 2000x2000 24-bit to screen (/s)\t%.2f\t-\n", stretch);
@@ -183,6 +259,16 @@ int main() {
     // The peer column holds the thin pen's figure: CPU milliseconds per Ellipse call.
     printf("Ellipse, 1000-pixel pen vs 1-pixel (ms CPU)\t%.2f\t%.2f\n", wide_ms, thin_ms);
     printf("Pie, 1000-pixel pen vs 1-pixel (ms CPU)\t%.2f\t%.2f\n", wide_pie_ms, thin_pie_ms);
+    // The peer column holds the polygon that fits: CPU milliseconds per Polygon call.
+    printf("Polygon 1,500,000 rows tall on 160x120 vs fitted (ms CPU)\t%.3f\t%.3f\n", tall_ms,
+           fitted_ms);
+    printf("CreatePolygonRgn of the star 1,500,000 rows tall (ms CPU)\t%.1f\t-\n", region_ms);
+    printf("LineTo 6,000,000 pixels across 160x120 vs 160 (ms CPU)\t%.3f\t%.3f\n", long_line_ms,
+           short_line_ms);
+    printf("LineTo 6,000,000 pixels down 160x120, 5-pixel pen, vs 120 (ms CPU)\t%.3f\t%.3f\n",
+           tall_wide_ms, wide_ms5);
+    printf("Polygon of 20,000 points vs a square, 3000x3000 (ms CPU)\t%.2f\t%.2f\n", many_ms,
+           square_ms);
     SelectObject(screen, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
     w16_gdi_release_window_dc(screen);

@@ -103,5 +103,23 @@ int main(int argc, char** argv) {
                    kvfixture_hex("140000000000e803e803e803e8030000ffffff00170304640064001e036b6572"
                                  "6e696e670c0a00f401f4010a00de03f4012b030c0a000a007017581b28236400"
                                  "2c031464002001c29e58020064000084830014000000001d0306f401f4010807"));
+    // A polygon whose points, in device pixels, spanned 1,500,000 rows: every row of its whole
+    // height was made and tested against its 64 edges, though the window shows 120.
+    kvfixture_save(dir, "crasher_tall_polygon",
+                   kvfixture_hex("140300004303fa0009030848030000ffff03fa0009030848030000ffffff0017"
+                                 "0304640064001e03040000840328030c0a00f401f4010a00de03f4012b030c0a"
+                                 "000a00706f722049534f3130363401f4010a00de03f4012b030c0a000a00706f"
+                                 "722049534f313036343629ffffef5dffff001d0306f401f4010807"));
+    // Lines whose device points lay millions of pixels apart, drawn a pixel at a time and every
+    // pixel tested against the clip (13 s a replay), though the window shows 160 x 120.
+    kvfixture_save(dir, "crasher_long_lines",
+                   kvfixture_hex("140000270000012c0103f4010a0084032c0110030c140000000000e803e803e8"
+                                 "03e8030000ffffff00000132c448756154696100ef616954693f0000fefff421"
+                                 "69616c00000000000000000000000000000000001a0000000000000010000601"
+                                 "048000000212030d64006400000005004168650100650100000000000000c800"
+                                 "84038403000000000000000000000d0102030026030705ffff0f02006672612d"
+                                 "ef0000f06200006d65270300aa26023df4010308f4010a0084032c0110030c0a"
+                                 "009000000310547970652030464d696e67ffff0300032628f40126020603100a"
+                                 "00bc022c01de0325032c0100521400ff000000"));
     return 0;
 }

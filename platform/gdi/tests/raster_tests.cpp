@@ -363,3 +363,63 @@ TEST(Raster, WideLineIsItsPensDiscAtEveryPixelOfTheThinLine) {
         EXPECT_EQ(wide.pic(RGB(0, 0, 0)), want);
     }
 }
+
+// A line walks only the steps whose pixels (or pen discs) reach the clip: through a clip window
+// it draws exactly the pixels of the whole line that lie in the window, dashes in step, wide
+// pens whole, whichever way it runs, shallow or steep, with its start or end outside the window
+// or the window past either end.
+TEST(Raster, LineThroughAClipIsTheWholeLineCutToTheClip) {
+    struct Seg {
+        int x0, y0, x1, y1;
+    } segs[] = {{2, 3, 117, 50}, {117, 50, 2, 3}, {5, 78, 40, 1}, {40, 1, 5, 78},
+                {3, 40, 118, 40}, {60, 2, 60, 78}, {2, 2, 77, 77}, {110, 70, 9, 64}};
+    RECT clips[] = {{0, 0, 120, 80}, {30, 10, 55, 60}, {90, 0, 120, 80}, {0, 0, 12, 80},
+                    {0, 35, 120, 45}, {58, 0, 61, 80}, {200, 0, 220, 80}};
+    struct PenCase {
+        int style, width;
+    } pens[] = {{PS_SOLID, 1}, {PS_DASHDOT, 1}, {PS_SOLID, 7}, {PS_SOLID, 16}};
+    for (const PenCase& pc : pens) {
+        int style = pc.style;
+        for (const Seg& s : segs) {
+            MemDC whole(120, 80);
+            HPEN pen = CreatePen(style, pc.width, RGB(0, 0, 0));
+            HGDIOBJ old = SelectObject(whole.dc, pen);
+            MoveToEx(whole.dc, s.x0, s.y0, nullptr);
+            LineTo(whole.dc, s.x1, s.y1);
+            SelectObject(whole.dc, old);
+            std::vector<std::string> all = whole.pic(RGB(0, 0, 0));
+            for (const RECT& c : clips) {
+                SCOPED_TRACE(std::to_string(s.x0) + "," + std::to_string(s.y0) + " -> " +
+                             std::to_string(s.x1) + "," + std::to_string(s.y1) + " clip " +
+                             std::to_string(c.left) + "," + std::to_string(c.top) + " style " +
+                             std::to_string(style) + " width " + std::to_string(pc.width));
+                MemDC cut(120, 80);
+                HRGN r = CreateRectRgnIndirect(&c);
+                SelectClipRgn(cut.dc, r);
+                DeleteObject(r);
+                old = SelectObject(cut.dc, pen);
+                MoveToEx(cut.dc, s.x0, s.y0, nullptr);
+                LineTo(cut.dc, s.x1, s.y1);
+                SelectObject(cut.dc, old);
+                std::vector<std::string> want = all;
+                for (int y = 0; y < 80; ++y)
+                    for (int x = 0; x < 120; ++x)
+                        if (!PtInRect(&c, POINT{x, y})) want[y][x] = '.';
+                EXPECT_EQ(cut.pic(RGB(0, 0, 0)), want);
+            }
+            DeleteObject(pen);
+        }
+    }
+    // Lines millions of pixels long across the window draw the window's part of them.
+    MemDC m(40, 30);
+    MoveToEx(m.dc, -3000000, 15, nullptr);
+    LineTo(m.dc, 3000000, 16);
+    EXPECT_EQ(40, m.count(RGB(0, 0, 0)));
+    HPEN wide = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(m.dc, wide);
+    MoveToEx(m.dc, 20, -3000000, nullptr);
+    LineTo(m.dc, 20, 3000000);
+    SelectObject(m.dc, old);
+    DeleteObject(wide);
+    EXPECT_EQ(40 + 30 * 3 - 3, m.count(RGB(0, 0, 0)));
+}

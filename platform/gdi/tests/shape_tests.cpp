@@ -247,6 +247,55 @@ TEST(Shapes, FillModes) {
     EXPECT_EQ(BLACK, GetPixel(m.dc, 12, 12));
 }
 
+// A polygon drawn through a clip is made only over the clip's rows, while its region is made
+// whole: the two must agree on every pixel of the clip, whether edges start above the clip's
+// first row, end below its last, lie on pixel rows, cross themselves, or reach far past the
+// surface; a polygon wholly outside draws nothing.
+TEST(Shapes, PolygonInAClipIsItsRegionCutToTheClip) {
+    POINT star[] = {{20, -6}, {34, 44}, {-4, 12}, {44, 12}, {4, 44}};
+    POINT rows[] = {{6, 7}, {30, 7}, {30, 12}, {18, 12}, {18, 29}, {6, 29}};
+    POINT vast[] = {{-30000, -30000}, {30000, -20000}, {1, 40000}};
+    POINT below[] = {{-5, 1000000}, {50, 1000000}, {20, 3000000}};
+    POINT two[] = {{0, 0}, {25, 0}, {25, 25}, {0, 25}, {8, 8}, {40, 8}, {40, 40}, {8, 40}};
+    int one5 = 5, one6 = 6, one3 = 3, two4[] = {4, 4};
+    struct Case {
+        const char* name;
+        const POINT* pts;
+        const int* counts;
+        int n;
+    } cases[] = {
+        {"self-crossing star", star, &one5, 1}, {"edges on the clip's rows", rows, &one6, 1},
+        {"far past the surface", vast, &one3, 1}, {"far below", below, &one3, 1},
+        {"two overlapping squares", two, two4, 2},
+    };
+    RECT clip{5, 7, 33, 30};
+    for (const Case& c : cases)
+        for (int mode : {ALTERNATE, WINDING}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == WINDING ? ", winding" : ", alternate"));
+            MemDC m(40, 40);
+            SelectObject(m.dc, GetStockObject(NULL_PEN));
+            SelectObject(m.dc, GetStockObject(BLACK_BRUSH));
+            SetPolyFillMode(m.dc, mode);
+            HRGN cr = CreateRectRgnIndirect(&clip);
+            SelectClipRgn(m.dc, cr);
+            DeleteObject(cr);
+            PolyPolygon(m.dc, c.pts, c.counts, c.n);
+            std::vector<std::string> pic = m.pic(BLACK);
+            bool far_off = c.pts == below;
+            HRGN r = far_off ? 0 : CreatePolyPolygonRgn(c.pts, c.counts, c.n, mode);
+            int inked = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    POINT pt{x, y};
+                    bool want = PtInRect(&clip, pt) && r && PtInRegion(r, x, y);
+                    inked += pic[(size_t)y][(size_t)x] == '#';
+                    ASSERT_EQ(want, pic[(size_t)y][(size_t)x] == '#') << x << "," << y;
+                }
+            if (!far_off) EXPECT_GT(inked, 40);
+            if (r) DeleteObject(r);
+        }
+}
+
 TEST(Shapes, BadPolygonRegions) {
     POINT p[] = {{0, 0}, {4, 0}};
     EXPECT_EQ(0, CreatePolygonRgn(p, 0, ALTERNATE)) << "no points";

@@ -35,15 +35,21 @@ struct RleInput {
 };
 
 // Sets pixels [x0, x1) of a row at a depth (8 or 4) to a value, keeping the other nibble of a
-// shared byte.
+// shared byte. The whole bytes between a 4-bit run's ends are set at once (a fill across a
+// wide row was a nibble at a time).
 void rle_set(BYTE* row, DWORD x0, DWORD x1, WORD depth, BYTE v) {
-    for (DWORD x = x0; x < x1; ++x) {
-        if (depth == 8)
-            row[x] = v;
-        else
-            row[x >> 1] =
-                (BYTE)((x & 1) ? (row[x >> 1] & 0xF0) | (v & 0x0F) : (row[x >> 1] & 0x0F) | v << 4);
+    if (x0 >= x1) return;
+    if (depth == 8) {
+        memset(row + x0, v, x1 - x0);
+        return;
     }
+    auto nibble = [&](DWORD x) {
+        row[x >> 1] =
+            (BYTE)((x & 1) ? (row[x >> 1] & 0xF0) | (v & 0x0F) : (row[x >> 1] & 0x0F) | v << 4);
+    };
+    if (x0 & 1) nibble(x0++);
+    if (x0 < x1 && (x1 & 1)) nibble(--x1);
+    if (x0 < x1) memset(row + (x0 >> 1), (BYTE)(v << 4 | (v & 0x0F)), (x1 - x0) >> 1);
 }
 
 // Reads the codes of a row past its width, writing nothing: runs and absolute runs are passed
