@@ -53,14 +53,18 @@ void ss_close(LPDESSBLOCK b) {
     st->state_flags &= (BYTE)~SSS_OPEN;
 }
 
-// The largest last row (or, column by column, last column) among the complete entries.
+// The largest last row (or, column by column, last column) among the complete entries. The
+// entries of the complete run at the front are read once: a section of thousands of chunks
+// growing a chunk at a time would otherwise read every entry at every step.
 DWORD ss_largest_complete(LPDESSBLOCK b, bool columns) {
     DESSSTATE* st = &b->st;
-    DWORD most = 0;
-    for (WORD i = 0; i <= st->last_chunk; ++i) {
-        LPBYTE e = ss_entry(b, i);
+    DWORD most = st->grew_most;
+    bool front = true;
+    for (DWORD i = st->grew_prefix; i <= st->last_chunk; ++i) {
+        LPBYTE e = ss_entry(b, (WORD)i);
         if (!e) break;
-        if (e[CHCE_ENTRYFLAGS] & CHCE_COMPLETE) {
+        bool complete = (e[CHCE_ENTRYFLAGS] & CHCE_COMPLETE) != 0;
+        if (complete) {
             DWORD v = columns                               ? kv_get16(e + CHCE_CELL_LASTCOL)
                       : st->section_type == SOSECT_DATABASE ? kv_get32(e + CHCE_REC_LAST)
                                                             : kv_get16(e + CHCE_CELL_LASTROW);
@@ -69,6 +73,11 @@ DWORD ss_largest_complete(LPDESSBLOCK b, bool columns) {
             if (!none && v > most) most = v;
         }
         ss_entry_done(b);
+        front = front && complete;
+        if (front) {
+            st->grew_prefix = i + 1;
+            st->grew_most = most;
+        }
     }
     return most;
 }

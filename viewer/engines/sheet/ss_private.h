@@ -134,6 +134,11 @@ typedef struct tagDESSSTATE {
     BYTE day_names[224];
     BYTE month_names[416];
     DWORD units;
+    // The chunk entries from the first on that were all complete when the section last grew, and
+    // the largest last row (column) among them: a complete entry stays so, so growing looks only
+    // at the entries behind them.
+    DWORD grew_prefix;
+    DWORD grew_most;
 } DESSSTATE;
 
 typedef struct tagDESSBLOCK {
