@@ -103,6 +103,18 @@ double cpu_seconds() {
     return (double)t.tv_sec + t.tv_nsec / 1e9;
 }
 
+// The least CPU milliseconds of one call of draw over some rounds.
+template <class F> double best_cpu_ms(int rounds, F&& draw) {
+    double best = -1;
+    for (int round = 0; round < rounds; ++round) {
+        double t = cpu_seconds();
+        draw();
+        double ms = (cpu_seconds() - t) * 1000;
+        if (best < 0 || ms < best) best = ms;
+    }
+    return best;
+}
+
 // Milliseconds of CPU time per call of a shape in the 2,000 x 2,000 box at (600, 600) on a
 // 3,200 x 3,200 bitmap with a solid pen of the width given in pixels, best of five calls: an
 // ellipse, or a pie of 300 degrees with its gap below (its lower rows two runs of pixels each).
@@ -110,16 +122,12 @@ double shape_ms(HDC dc, int pen_width, bool pie) {
     HPEN pen = CreatePen(PS_SOLID, pen_width, RGB(200, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
     HGDIOBJ old_pen = SelectObject(dc, pen), old_brush = SelectObject(dc, brush);
-    double best = -1;
-    for (int round = 0; round < 5; ++round) {
-        double t = cpu_seconds();
+    double best = best_cpu_ms(5, [&] {
         if (pie)
             Pie(dc, 600, 600, 2600, 2600, 2100, 2466, 1100, 2466);
         else
             Ellipse(dc, 600, 600, 2600, 2600);
-        double ms = (cpu_seconds() - t) * 1000;
-        if (best < 0 || ms < best) best = ms;
-    }
+    });
     SelectObject(dc, old_pen);
     SelectObject(dc, old_brush);
     DeleteObject(pen);
@@ -131,13 +139,7 @@ double shape_ms(HDC dc, int pen_width, bool pie) {
 double polygon_ms(HDC dc, const std::vector<POINT>& pts) {
     HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
     HGDIOBJ old_brush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
-    double best = -1;
-    for (int round = 0; round < 5; ++round) {
-        double t = cpu_seconds();
-        Polygon(dc, pts.data(), (int)pts.size());
-        double ms = (cpu_seconds() - t) * 1000;
-        if (best < 0 || ms < best) best = ms;
-    }
+    double best = best_cpu_ms(5, [&] { Polygon(dc, pts.data(), (int)pts.size()); });
     SelectObject(dc, old_pen);
     SelectObject(dc, old_brush);
     return best;
@@ -212,17 +214,14 @@ int main() {
     DeleteObject(big_bm);
     HBITMAP small_bm = CreateBitmap(160, 120, 1, 24, nullptr);
     old_mem = SelectObject(mem, small_bm);
-    double tall_ms = polygon_ms(mem, ring_points(64, 80, 60, 30000, 750000, true));
+    std::vector<POINT> tall = ring_points(64, 80, 60, 30000, 750000, true);
+    double tall_ms = polygon_ms(mem, tall);
     double fitted_ms = polygon_ms(mem, ring_points(64, 80, 60, 78, 58, true));
-    double region_ms = -1;
-    for (int round = 0; round < 3; ++round) {
-        std::vector<POINT> tall = ring_points(64, 80, 60, 30000, 750000, true);
-        double t = cpu_seconds();
-        HRGN r = CreatePolygonRgn(tall.data(), (int)tall.size(), ALTERNATE);
-        double ms = (cpu_seconds() - t) * 1000;
-        DeleteObject(r);
-        if (region_ms < 0 || ms < region_ms) region_ms = ms;
-    }
+    std::vector<HRGN> regions;
+    double region_ms = best_cpu_ms(3, [&] {
+        regions.push_back(CreatePolygonRgn(tall.data(), (int)tall.size(), ALTERNATE));
+    });
+    for (HRGN r : regions) DeleteObject(r);
     // A dashed one-pixel line 6,000,000 pixels long across the 160 x 120 bitmap against one
     // across the bitmap alone: walked a pixel at a time, each tested against the clip, the long
     // one took about 40 ms; now only its steps inside the clip's columns are walked (0.002 ms).
@@ -232,14 +231,10 @@ int main() {
     auto line_ms = [&](int x0, int x1, int width = 1, bool down = false) {
         HPEN pen = CreatePen(width > 1 ? PS_SOLID : PS_DASH, width, RGB(200, 0, 0));
         HGDIOBJ old_pen = SelectObject(mem, pen);
-        double best = -1;
-        for (int round = 0; round < 5; ++round) {
-            double t = cpu_seconds();
+        double best = best_cpu_ms(5, [&] {
             MoveToEx(mem, down ? 20 : x0, down ? x0 : 20, nullptr);
             LineTo(mem, down ? 100 : x1, down ? x1 : 100);
-            double ms = (cpu_seconds() - t) * 1000;
-            if (best < 0 || ms < best) best = ms;
-        }
+        });
         SelectObject(mem, old_pen);
         DeleteObject(pen);
         return best;
