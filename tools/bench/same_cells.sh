@@ -29,19 +29,5 @@ if [ -n "$artifacts" ]; then
         done
     done
 fi
-# Four files at a time: a line per file, "same" or "differ: NAME (type ID)".
-compare() {
-    local f="$1" id="${1##*-}"
-    local a b
-    a=$(timeout 60 "$old" --type "$id" "$f" 2>&1 | md5sum)
-    b=$(timeout 60 "$new" --type "$id" "$f" 2>&1 | md5sum)
-    if [ "$a" = "$b" ]; then echo same; else echo "differ: $(basename "$f") (type $id)"; fi
-}
-export -f compare
-export old new
-find "$work/cases" -type f -print0 | xargs -0 -n 1 -P 4 bash -c 'compare "$0"' > "$work/result"
-grep '^differ' "$work/result"
-files=$(wc -l < "$work/result")
-differ=$(grep -c '^differ' "$work/result")
-echo "same_cells: $files files, $differ differ"
-[ "$differ" -eq 0 ]
+. "$here/compare_builds.sh"
+compare_builds "$old" "$new" "$work/cases" same_cells

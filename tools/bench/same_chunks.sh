@@ -13,16 +13,5 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/cases"
 "$2/tools/fuzz/ks89text_sweep" --write "$work/cases" > /dev/null || exit 1
 "$(dirname "$0")/make_text.sh" $((100 * 1024 * 1024)) "$work/cases/bench-4004"
-differ=0 files=0
-for f in "$work/cases"/*; do
-    id="${f##*-}"
-    a=$("$old" --type "$id" "$f" 2>&1 | md5sum)
-    b=$("$new" --type "$id" "$f" 2>&1 | md5sum)
-    files=$((files + 1))
-    if [ "$a" != "$b" ]; then
-        echo "differ: $(basename "$f") (type $id)"
-        differ=$((differ + 1))
-    fi
-done
-echo "same_chunks: $files files, $differ differ"
-[ "$differ" -eq 0 ]
+. "$(dirname "$0")/compare_builds.sh"
+compare_builds "$old" "$new" "$work/cases" same_chunks
